@@ -1,0 +1,216 @@
+#include "foundation/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/fake_platform.h"
+#include "foundation/text.h"
+
+namespace checkbook {
+namespace {
+
+class CatalogueTest : public testing::Test {
+ public:
+  CatalogueTest()
+      : screen_([this](std::string_view b) { console_.Write(b); }),
+        catalogue_(files_, screen_, "122226") {
+    EXPECT_TRUE(WriteFreshHelpFile(files_, "010187").ok());
+  }
+
+  std::string Record(int n) {
+    return files_.Contents("HELP.DAT").substr(static_cast<size_t>(n - 1) * 64, 64);
+  }
+  void SetRecord(int n, const std::string& bytes) {
+    std::string h = files_.Contents("HELP.DAT");
+    if (h.size() < static_cast<size_t>(n) * 64) h.resize(static_cast<size_t>(n) * 64, ' ');
+    h.replace(static_cast<size_t>(n - 1) * 64, 64, bytes);
+    files_.SetContents("HELP.DAT", h);
+  }
+  // An EOF record in use with recognisable bytes everywhere.
+  void PutEof(int n, const std::string& name, int eof, bool in_use = true) {
+    std::string b(64, '\0');
+    for (int i = 0; i < 64; ++i) b[i] = static_cast<char>(0x80 + i);
+    EofRecord r(b);
+    r.set_name(name);
+    r.set_buffer('3');
+    r.set_eof_pointer(eof);
+    r.set_free_pointer(7);
+    r.set_in_use(in_use);
+    r.set_lrl(85);
+    r.set_mod_date("000000");
+    SetRecord(n, r.bytes());
+  }
+  void SetSecondRange(int first, int last) {
+    DriveRecord r6(Record(6));
+    r6.set_second_first(first);
+    r6.set_second_last(last);
+    SetRecord(6, r6.bytes());
+    RangesRecord r12(Record(12));
+    r12.set_second(first, last);
+    SetRecord(12, r12.bytes());
+  }
+
+  FakeFiles files_;
+  ScriptedConsole console_;
+  LineOutput screen_;
+  Catalogue catalogue_;
+};
+
+TEST_F(CatalogueTest, RegisterCopiesTheEofRecordAndClosesHelp) {
+  PutEof(25, "CHOME", 40);
+  ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
+  const Unit& u = catalogue_.unit(1);
+  EXPECT_EQ(u.name, "CHOME");
+  EXPECT_EQ(u.buffer, '3');
+  EXPECT_EQ(u.eof_pointer, 40);
+  EXPECT_EQ(u.free_pointer, 7);
+  EXPECT_EQ(u.lrl, 85);
+  EXPECT_EQ(u.record, 25);
+  EXPECT_TRUE(u.open);
+  EXPECT_FALSE(u.modified);
+}
+
+TEST_F(CatalogueTest, ReleaseUnchangedLeavesTheRecordAlone) {
+  PutEof(25, "CHOME", 40);
+  std::string before = files_.Contents("HELP.DAT");
+  ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
+  catalogue_.unit(1).eof_pointer = 99;  // changed but not marked
+  ASSERT_TRUE(catalogue_.Release(1).ok());
+  EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+  EXPECT_FALSE(catalogue_.unit(1).open);
+}
+
+TEST_F(CatalogueTest, ReleaseChangedWritesPointersAndDateOnly) {
+  PutEof(25, "CHOME", 40);
+  std::string before = Record(25);
+  ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
+  catalogue_.unit(1).eof_pointer = 300;
+  catalogue_.unit(1).modified = true;
+  ASSERT_TRUE(catalogue_.Release(1).ok());
+  std::string after = Record(25);
+  EofRecord r(after);
+  EXPECT_EQ(r.eof_pointer(), 300);
+  EXPECT_EQ(r.free_pointer(), 7);
+  EXPECT_EQ(r.mod_date(), "122226");
+  for (int i = 0; i < 64; ++i) {
+    bool owned = (i >= 9 && i < 13) || (i >= 17 && i < 23);
+    if (!owned) {
+      EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
+  }
+  // The flag survives the release; the next registration clears it.
+  EXPECT_TRUE(catalogue_.unit(1).modified);
+  ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
+  EXPECT_FALSE(catalogue_.unit(1).modified);
+}
+
+TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {
+  PutEof(25, "CHOME", 40);
+  std::string before = files_.Contents("HELP.DAT");
+  ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
+  EXPECT_FALSE(catalogue_.Register(1, "CHOME").ok());
+  EXPECT_EQ(console_.ScreenText(),
+            "LOGICAL UNIT IS ALREADY OPEN!\nPLEASE CONTACT YOUR DEALER FOR INSTRUCTIONS.\n");
+  EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+}
+
+TEST_F(CatalogueTest, NotFoundIsFatalInTheDataForm) {
+  std::string before = files_.Contents("HELP.DAT");
+  EXPECT_FALSE(catalogue_.Register(2, "LHOME").ok());
+  EXPECT_EQ(console_.ScreenText(),
+            "LHOME was not found!\nThere is something seriously wrong. Abort!\n");
+  EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+  EXPECT_FALSE(catalogue_.unit(2).open);
+}
+
+TEST_F(CatalogueTest, LookUpOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(CatalogueTest*)> setup;
+    const char* name;
+    int record;  // 0: not found
+  } cases[] = {
+      {"first range wins", [](auto* t) { t->PutEof(60, "CHOME", 1); t->PutEof(30, "CHOME", 2); },
+       "CHOME", 30},
+      {"second range", [](auto* t) { t->PutEof(61, "LHOME", 0); }, "LHOME", 61},
+      {"prefix match", [](auto* t) { t->PutEof(22, "CHOMEX", 1); }, "CHOME", 22},
+      {"freed record still found", [](auto* t) { t->PutEof(24, "CHOME", 1, false); }, "CHOME", 24},
+      {"empty second range skipped",
+       [](auto* t) { t->PutEof(60, "LHOME", 0); t->SetSecondRange(0, 62); }, "LHOME", 0},
+      {"data form reads record 6's copy",
+       [](auto* t) {
+         t->PutEof(60, "LHOME", 0);
+         RangesRecord r12(t->Record(12));
+         r12.set_second(0, 0);
+         t->SetRecord(12, r12.bytes());
+       },
+       "LHOME", 60},
+      {"grown second range", [](auto* t) { t->SetSecondRange(58, 63); t->PutEof(63, "CCASH", 1); },
+       "CCASH", 63},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    LineOutput screen([&](std::string_view b) { console.Write(b); });
+    ASSERT_TRUE(files_.Delete("HELP.DAT").ok());  // each case on a fresh book
+    ASSERT_TRUE(WriteFreshHelpFile(files_, "010187").ok());
+    c.setup(this);
+    Catalogue cat(files_, screen, "122226");
+    Status s = cat.Register(1, c.name);
+    if (c.record) {
+      ASSERT_TRUE(s.ok()) << c.what;
+      EXPECT_EQ(cat.unit(1).record, c.record) << c.what;
+    } else {
+      EXPECT_FALSE(s.ok()) << c.what;
+      EXPECT_NE(console.ScreenText().find("was not found!"), std::string::npos) << c.what;
+    }
+  }
+}
+
+TEST_F(CatalogueTest, RangePastTheEndOfHelpIsNamed) {
+  RangesRecord r12(Record(12));
+  r12.set_first(22, 42);
+  SetRecord(12, r12.bytes());
+  files_.SetContents("HELP.DAT", files_.Contents("HELP.DAT").substr(0, 30 * 64));
+  std::string before = files_.Contents("HELP.DAT");
+  Status s = catalogue_.Register(1, "CHOME");
+  EXPECT_TRUE(s.IsCorruption());
+  EXPECT_NE(s.message().find("record 31"), std::string::npos) << s.message();
+  EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+}
+
+TEST_F(CatalogueTest, NegativeOrReversedRangesFindNothingAndEnd) {
+  RangesRecord r12(Record(12));
+  r12.set_first(-5, -1);
+  SetRecord(12, r12.bytes());
+  SetSecondRange(62, 58);
+  EXPECT_FALSE(catalogue_.Register(1, "CHOME").ok());
+}
+
+TEST_F(CatalogueTest, ConfigurationFormKeepsHelpOpenAndReportsNotFound) {
+  PutEof(26, "CHOME   ", 1);
+  bool found = false;
+  ASSERT_TRUE(catalogue_.RegisterConfig(1, "LHOME   ", &found).ok());
+  EXPECT_FALSE(found);
+  EXPECT_EQ(console_.ScreenText(), "LHOME    was not found!\n");
+  EXPECT_NE(catalogue_.open_help(), nullptr);
+  ASSERT_TRUE(catalogue_.RegisterConfig(1, "CHOME   ", &found).ok());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(catalogue_.unit(1).record, 26);
+  std::string before = files_.Contents("HELP.DAT");
+  ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
+  EXPECT_EQ(catalogue_.open_help(), nullptr);
+  EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+}
+
+TEST(ScanEndTest, HeldWithinTheFile) {
+  struct Case {
+    int eof;
+    int64_t physical;
+    int end;
+  } cases[] = {
+      {40, 100, 40}, {400, 100, 100}, {-3, 100, 0}, {32767, 40000, 32767}, {5, 0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScanEnd(c.eof, c.physical), c.end) << c.eof;
+}
+
+}  // namespace
+}  // namespace checkbook

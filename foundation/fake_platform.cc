@@ -1,0 +1,261 @@
+#include "foundation/fake_platform.h"
+
+#include <strings.h>
+
+namespace checkbook {
+
+namespace {
+
+class FakeRecordFile : public RecordFile {
+ public:
+  FakeRecordFile(FakeFiles* files, std::string dir, std::string leaf, std::string name,
+                 int record_length)
+      : files_(files), dir_(std::move(dir)), leaf_(std::move(leaf)), name_(std::move(name)),
+        record_length_(record_length) {}
+
+  int record_length() const override { return record_length_; }
+  const std::string& name() const override { return name_; }
+
+  Status CountRecords(int64_t* count) override {
+    const std::string* bytes = files_->Find(dir_, leaf_);
+    *count = bytes ? static_cast<int64_t>(bytes->size()) / record_length_ : 0;
+    return open_ ? Status::Ok() : Closed();
+  }
+
+  Status ReadRange(int first, int count, std::string* out) override {
+    out->clear();
+    if (!open_) return Closed();
+    if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
+    const std::string* bytes = files_->Find(dir_, leaf_);
+    if (!bytes) return Status::IOError(name_ + " has gone");
+    size_t len = static_cast<size_t>(record_length_);
+    size_t start = static_cast<size_t>(first - 1) * len;
+    if (start >= bytes->size()) return Status::Ok();
+    size_t n = std::min(static_cast<size_t>(count) * len, bytes->size() - start);
+    *out = bytes->substr(start, n - n % len);
+    return Status::Ok();
+  }
+
+  Status WriteRange(int first, std::string_view bytes) override {
+    if (!open_) return Closed();
+    size_t len = static_cast<size_t>(record_length_);
+    if (first < 1 || bytes.size() % len != 0) {
+      return Status::InvalidArgument(name_ + ": bad record range");
+    }
+    return files_->WriteAt(dir_, leaf_, static_cast<size_t>(first - 1) * len, bytes);
+  }
+
+  Status Flush() override { return open_ ? Status::Ok() : Closed(); }
+  Status Close() override {
+    open_ = false;
+    return Status::Ok();
+  }
+
+ private:
+  Status Closed() const { return Status::InvalidArgument(name_ + " is not open"); }
+
+  FakeFiles* files_;
+  std::string dir_, leaf_, name_;
+  int record_length_;
+  bool open_ = true;
+};
+
+}  // namespace
+
+FakeFiles::FakeFiles() : drives_(kDataDir) { dirs_[kDataDir]; }
+
+void FakeFiles::SetReadOnly(const std::string& dir, bool read_only) {
+  if (read_only) {
+    read_only_.insert(dir);
+  } else {
+    read_only_.erase(dir);
+  }
+}
+
+Status FakeFiles::Locate(std::string_view name, Located* out) const {
+  FileName parsed;
+  CHECKBOOK_RETURN_IF_ERROR(ParseFileName(name, &parsed));
+  out->dir = drives_.Directory(parsed.drive);
+  out->leaf = UpperLeaf(parsed.leaf);
+  out->exists = false;
+  auto d = dirs_.find(out->dir);
+  if (d == dirs_.end()) {
+    std::string what = parsed.drive ? std::string("drive ") + parsed.drive + ": (" + out->dir + ")"
+                                    : "the data directory " + out->dir;
+    return Status::NotFound("cannot use " + what + ": no such file or directory");
+  }
+  for (const auto& [leaf, bytes] : d->second) {
+    if (strcasecmp(leaf.c_str(), out->leaf.c_str()) == 0) {
+      out->leaf = leaf;
+      out->exists = true;
+      break;
+    }
+  }
+  return Status::Ok();
+}
+
+std::string FakeFiles::PathOf(std::string_view name) const {
+  if (!name.empty() && name[0] == '/') return std::string(name);
+  Located at;
+  if (!Locate(name, &at).ok()) return std::string(name);
+  return at.dir + "/" + at.leaf;
+}
+
+const std::string* FakeFiles::Find(const std::string& dir, const std::string& leaf) const {
+  auto d = dirs_.find(dir);
+  if (d == dirs_.end()) return nullptr;
+  auto f = d->second.find(leaf);
+  return f == d->second.end() ? nullptr : &f->second;
+}
+
+bool FakeFiles::Has(std::string_view name) const {
+  std::string path = PathOf(name);
+  size_t slash = path.rfind('/');
+  return Find(path.substr(0, slash), path.substr(slash + 1)) != nullptr;
+}
+
+std::string FakeFiles::Contents(std::string_view name) const {
+  std::string path = PathOf(name);
+  size_t slash = path.rfind('/');
+  const std::string* bytes = Find(path.substr(0, slash), path.substr(slash + 1));
+  return bytes ? *bytes : std::string();
+}
+
+void FakeFiles::SetContents(std::string_view name, std::string bytes) {
+  std::string path = PathOf(name);
+  size_t slash = path.rfind('/');
+  dirs_[path.substr(0, slash)][path.substr(slash + 1)] = std::move(bytes);
+}
+
+std::vector<std::string> FakeFiles::Paths() const {
+  std::vector<std::string> out;
+  for (const auto& [dir, files] : dirs_) {
+    for (const auto& [leaf, bytes] : files) out.push_back(dir + "/" + leaf);
+  }
+  return out;
+}
+
+size_t FakeFiles::Used() const {
+  size_t n = 0;
+  for (const auto& [dir, files] : dirs_) {
+    for (const auto& [leaf, bytes] : files) n += bytes.size();
+  }
+  return n;
+}
+
+Status FakeFiles::WriteAt(const std::string& dir, const std::string& leaf, size_t offset,
+                          std::string_view bytes) {
+  if (read_only_.count(dir)) return Status::IOError("writing " + leaf + ": the disk is read-only");
+  std::string* file = const_cast<std::string*>(Find(dir, leaf));
+  if (!file) return Status::IOError(leaf + " has gone");
+  size_t grow = offset + bytes.size() > file->size() ? offset + bytes.size() - file->size() : 0;
+  if (Used() + grow > capacity_) return Status::IOError("writing " + leaf + ": the disk is full");
+  if (file->size() < offset + bytes.size()) file->resize(offset + bytes.size(), '\0');
+  file->replace(offset, bytes.size(), bytes);
+  return Status::Ok();
+}
+
+Status FakeFiles::Open(std::string_view name, int record_length, OpenMode mode,
+                       std::unique_ptr<RecordFile>* file) {
+  file->reset();
+  Located at;
+  CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));
+  if (!at.exists) {
+    if (mode == OpenMode::kExisting) {
+      return Status::NotFound(std::string(name) + " does not exist (" + at.dir + "/" + at.leaf +
+                              ")");
+    }
+    if (read_only_.count(at.dir)) {
+      return Status::IOError("opening " + std::string(name) + ": the disk is read-only");
+    }
+    dirs_[at.dir][at.leaf];
+    created_.push_back(at.dir + "/" + at.leaf);
+  }
+  file->reset(new FakeRecordFile(this, at.dir, at.leaf, std::string(name), record_length));
+  return Status::Ok();
+}
+
+Status FakeFiles::Exists(std::string_view name, bool* exists) {
+  Located at;
+  CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));
+  *exists = at.exists;
+  return Status::Ok();
+}
+
+Status FakeFiles::Delete(std::string_view name) {
+  Located at;
+  CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));
+  if (!at.exists) return Status::NotFound(std::string(name) + " does not exist");
+  if (read_only_.count(at.dir)) {
+    return Status::IOError("deleting " + std::string(name) + ": the disk is read-only");
+  }
+  dirs_[at.dir].erase(at.leaf);
+  removed_.push_back(at.dir + "/" + at.leaf);
+  return Status::Ok();
+}
+
+Status FakeFiles::Replace(std::string_view from, std::string_view to) {
+  Located a, b;
+  CHECKBOOK_RETURN_IF_ERROR(Locate(from, &a));
+  CHECKBOOK_RETURN_IF_ERROR(Locate(to, &b));
+  if (!a.exists) return Status::NotFound(std::string(from) + " does not exist");
+  if (read_only_.count(a.dir) || read_only_.count(b.dir)) {
+    return Status::IOError("renaming " + std::string(from) + ": the disk is read-only");
+  }
+  std::string bytes = std::move(dirs_[a.dir][a.leaf]);
+  dirs_[a.dir].erase(a.leaf);
+  dirs_[b.dir][b.leaf] = std::move(bytes);
+  return Status::Ok();
+}
+
+void ScriptedConsole::Type(std::string_view keys) {
+  for (char c : keys) script_.push_back(Key::Char(c));
+}
+
+void ScriptedConsole::Idle(int polls) {
+  for (int i = 0; i < polls; ++i) script_.push_back(Key::None());
+}
+
+void ScriptedConsole::Write(std::string_view bytes) {
+  output_.append(bytes);
+  grid_.Feed(bytes);
+}
+
+Key ScriptedConsole::Poll(int) {
+  ++polls_;
+  if (script_.empty()) return end_after_script_ ? Key::End() : Key::None();
+  Key k = script_.front();
+  script_.pop_front();
+  return k;
+}
+
+Status CapturedPrinter::BeginJob() {
+  if (fail_) return Status::IOError("the printer PRINTER.TXT cannot be opened");
+  jobs_.emplace_back();
+  in_job_ = true;
+  return Status::Ok();
+}
+
+Status CapturedPrinter::Write(std::string_view bytes) {
+  if (!in_job_) return Status::InvalidArgument("no print job");
+  jobs_.back().append(bytes);
+  return Status::Ok();
+}
+
+Status CapturedPrinter::EndJob() {
+  in_job_ = false;
+  return Status::Ok();
+}
+
+Status RecordingStarter::Start(std::string_view program) {
+  started_.emplace_back(program);
+  return Status::Ok();
+}
+
+std::optional<std::string> MapSettings::Get(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace checkbook

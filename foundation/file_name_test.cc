@@ -1,0 +1,72 @@
+#include "foundation/file_name.h"
+
+#include <gtest/gtest.h>
+
+namespace checkbook {
+namespace {
+
+TEST(FileNameTest, Accepted) {
+  struct Case {
+    const char* name;
+    char drive;
+    const char* leaf;
+  } cases[] = {
+      {"HELP.DAT", 0, "HELP.DAT"},
+      {"B:CHOME.TXT", 'B', "CHOME.TXT"},
+      {"b:CHOME.TXT", 'B', "CHOME.TXT"},
+      {"z:lhome.ndx", 'Z', "lhome.ndx"},
+      {"GIX.TXT", 0, "GIX.TXT"},
+  };
+  for (const auto& c : cases) {
+    FileName f;
+    ASSERT_TRUE(ParseFileName(c.name, &f).ok()) << c.name;
+    EXPECT_EQ(f.drive, c.drive) << c.name;
+    EXPECT_EQ(f.leaf, c.leaf) << c.name;
+  }
+}
+
+TEST(FileNameTest, RefusedNamesAreNamedInTheMessage) {
+  const std::string cases[] = {
+      "",          "B:",          "1:X.TXT",      "BC:CHOME.TXT", ":X",
+      "../HELP.DAT", "B:../X",    "A:/etc/passwd", "X/Y.TXT",     "X\\Y.TXT",
+      std::string("A:X\0Y", 5),   "A:X\tY",        "A:X\x7f",     "..",
+      "\xc3\x84:X.TXT",
+  };
+  for (const auto& name : cases) {
+    FileName f;
+    Status s = ParseFileName(name, &f);
+    EXPECT_TRUE(s.IsInvalidArgument()) << name;
+    EXPECT_NE(s.message().find("refused"), std::string::npos) << s.message();
+  }
+}
+
+TEST(FileNameTest, UpperLeafTouchesOnlyLetters) {
+  EXPECT_EQ(UpperLeaf("chome.txt"), "CHOME.TXT");
+  EXPECT_EQ(UpperLeaf("a-b_1.x"), "A-B_1.X");
+}
+
+TEST(DriveMapTest, EveryLetterIsTheDataDirectoryUnlessSet) {
+  auto map = DriveMap::FromSettings("/books", [](const std::string& key) -> std::string {
+    if (key == "CHECKBOOK_DRIVE_B") return "/floppy";
+    if (key == "CHECKBOOK_DRIVE_C") return "old";
+    return "";
+  });
+  EXPECT_EQ(map.Directory(0), "/books");
+  EXPECT_EQ(map.Directory('A'), "/books");
+  EXPECT_EQ(map.Directory('B'), "/floppy");
+  EXPECT_EQ(map.Directory('C'), "/books/old");
+  EXPECT_EQ(map.Directory('Z'), "/books");
+}
+
+TEST(SettingsTextTest, KeyValueLines) {
+  auto m = ParseSettingsText(
+      "# vendor\nCHECKBOOK_VENDOR_NAME = Ledger Shop \n\nnot a setting\n"
+      "CHECKBOOK_DRIVE_B=/mnt/b\r\n=x\nCHECKBOOK_VENDOR_PHONE=555-0100");
+  EXPECT_EQ(m.size(), 3u);
+  EXPECT_EQ(m["CHECKBOOK_VENDOR_NAME"], "Ledger Shop");
+  EXPECT_EQ(m["CHECKBOOK_DRIVE_B"], "/mnt/b");
+  EXPECT_EQ(m["CHECKBOOK_VENDOR_PHONE"], "555-0100");
+}
+
+}  // namespace
+}  // namespace checkbook

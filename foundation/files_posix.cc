@@ -1,0 +1,199 @@
+#include "foundation/files_posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace checkbook {
+
+Status ErrnoStatus(const std::string& context, int err) {
+  std::string why;
+  switch (err) {
+    case ENOSPC: why = "the disk is full"; break;
+    case EDQUOT: why = "the disk quota is used up"; break;
+    case EACCES: case EPERM: why = "permission denied"; break;
+    case EROFS: why = "the disk is read-only"; break;
+    case ENOENT: why = "no such file or directory"; break;
+    case ENOTDIR: why = "a part of the path is not a directory"; break;
+    default: why = std::strerror(err); break;
+  }
+  std::string msg = context + ": " + why;
+  if (err == ENOENT) return Status::NotFound(msg);
+  return Status::IOError(msg);
+}
+
+namespace {
+
+class PosixRecordFile : public RecordFile {
+ public:
+  PosixRecordFile(int fd, int record_length, std::string name, std::string path)
+      : fd_(fd), record_length_(record_length), name_(std::move(name)), path_(std::move(path)) {}
+  ~PosixRecordFile() override { (void)Close(); }
+
+  int record_length() const override { return record_length_; }
+  const std::string& name() const override { return name_; }
+
+  Status CountRecords(int64_t* count) override {
+    *count = 0;
+    if (fd_ < 0) return Closed();
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return ErrnoStatus(name_, errno);
+    *count = st.st_size / record_length_;
+    return Status::Ok();
+  }
+
+  Status ReadRange(int first, int count, std::string* bytes) override {
+    bytes->clear();
+    if (fd_ < 0) return Closed();
+    if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
+    bytes->resize(static_cast<size_t>(count) * static_cast<size_t>(record_length_));
+    size_t done = 0;
+    off_t at = Offset(first);
+    while (done < bytes->size()) {
+      ssize_t n = pread(fd_, bytes->data() + done, bytes->size() - done,
+                        at + static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return ErrnoStatus("reading " + name_, errno);
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    bytes->resize(done - done % static_cast<size_t>(record_length_));
+    return Status::Ok();
+  }
+
+  Status WriteRange(int first, std::string_view bytes) override {
+    if (fd_ < 0) return Closed();
+    if (first < 1 || bytes.size() % static_cast<size_t>(record_length_) != 0) {
+      return Status::InvalidArgument(name_ + ": bad record range");
+    }
+    size_t done = 0;
+    off_t at = Offset(first);
+    while (done < bytes.size()) {
+      ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                         at + static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return ErrnoStatus("writing " + name_, errno);
+      done += static_cast<size_t>(n);
+    }
+    return Status::Ok();
+  }
+
+  Status Flush() override {
+    if (fd_ < 0) return Closed();
+    if (fsync(fd_) != 0) return ErrnoStatus("writing " + name_ + " to disk", errno);
+    return Status::Ok();
+  }
+
+  Status Close() override {
+    if (fd_ < 0) return Status::Ok();
+    int fd = fd_;
+    fd_ = -1;
+    // Errors of delayed writes surface here; they must not pass as success.
+    if (close(fd) != 0 && errno != EINTR) return ErrnoStatus("closing " + name_, errno);
+    return Status::Ok();
+  }
+
+ private:
+  off_t Offset(int record) const {
+    return static_cast<off_t>(record - 1) * static_cast<off_t>(record_length_);
+  }
+  Status Closed() const { return Status::InvalidArgument(name_ + " is not open"); }
+
+  int fd_;
+  int record_length_;
+  std::string name_;
+  std::string path_;
+};
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Status SyncDirectory(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrnoStatus("opening the directory " + dir, errno);
+  int rc = fsync(fd);
+  int err = errno;
+  close(fd);
+  if (rc != 0 && err != EINVAL) return ErrnoStatus("writing the directory " + dir, err);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status PosixFiles::Resolve(std::string_view name, std::string* path, bool* exists) {
+  FileName parsed;
+  CHECKBOOK_RETURN_IF_ERROR(ParseFileName(name, &parsed));
+  const std::string& dir = drives_.Directory(parsed.drive);
+  std::string upper = UpperLeaf(parsed.leaf);
+  *path = dir + "/" + upper;
+  *exists = IsFile(*path);
+  if (*exists) return Status::Ok();
+  DIR* d = opendir(dir.c_str());
+  if (!d) {
+    std::string what = parsed.drive ? std::string("drive ") + parsed.drive + ": (" + dir + ")"
+                                    : "the data directory " + dir;
+    return ErrnoStatus("cannot use " + what, errno);
+  }
+  while (struct dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, upper.c_str()) == 0 && IsFile(dir + "/" + e->d_name)) {
+      *path = dir + "/" + e->d_name;
+      *exists = true;
+      break;
+    }
+  }
+  closedir(d);
+  return Status::Ok();
+}
+
+Status PosixFiles::Open(std::string_view name, int record_length, OpenMode mode,
+                        std::unique_ptr<RecordFile>* file) {
+  file->reset();
+  if (record_length < 1) return Status::InvalidArgument(std::string(name) + ": bad record length");
+  std::string path;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
+  if (!exists && mode == OpenMode::kExisting) {
+    return Status::NotFound(std::string(name) + " does not exist (" + path + ")");
+  }
+  int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT);
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return ErrnoStatus("opening " + std::string(name) + " (" + path + ")", errno);
+  file->reset(new PosixRecordFile(fd, record_length, std::string(name), path));
+  return Status::Ok();
+}
+
+Status PosixFiles::Exists(std::string_view name, bool* exists) {
+  std::string path;
+  return Resolve(name, &path, exists);
+}
+
+Status PosixFiles::Delete(std::string_view name) {
+  std::string path;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
+  if (!exists) return Status::NotFound(std::string(name) + " does not exist");
+  if (unlink(path.c_str()) != 0) return ErrnoStatus("deleting " + std::string(name), errno);
+  return Status::Ok();
+}
+
+Status PosixFiles::Replace(std::string_view from, std::string_view to) {
+  std::string from_path, to_path;
+  bool from_exists = false, to_exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(from, &from_path, &from_exists));
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(to, &to_path, &to_exists));
+  if (!from_exists) return Status::NotFound(std::string(from) + " does not exist");
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) {
+    return ErrnoStatus("putting " + std::string(from) + " in place of " + std::string(to), errno);
+  }
+  // The rename itself must reach the disk before anyone relies on it.
+  return SyncDirectory(to_path.substr(0, to_path.rfind('/')));
+}
+
+}  // namespace checkbook

@@ -1,0 +1,241 @@
+// The same contract, run against the real file system and the in-memory one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/fake_platform.h"
+#include "foundation/files_posix.h"
+
+namespace checkbook {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each world owns one data directory with a second directory for drive B.
+class World {
+ public:
+  virtual ~World() = default;
+  virtual Files& files() = 0;
+  // Puts a file straight into a drive's directory, bypassing the suite.
+  virtual void Plant(char drive, const std::string& leaf, const std::string& bytes) = 0;
+  virtual std::string Read(char drive, const std::string& leaf) = 0;
+  virtual bool Present(char drive, const std::string& leaf) = 0;
+  virtual void MakeReadOnly(char drive) = 0;
+  virtual void MapMissingDrive(char drive) = 0;
+};
+
+class PosixWorld : public World {
+ public:
+  PosixWorld() {
+    char tmpl[] = "/tmp/checkbook-files-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    fs::create_directory(root_ + "/b");
+    DriveMap map(root_);
+    map.Set('B', "b");
+    map.Set('Q', root_ + "/missing");
+    files_ = std::make_unique<PosixFiles>(map);
+  }
+  ~PosixWorld() override {
+    chmod((root_ + "/b").c_str(), 0755);
+    fs::remove_all(root_);
+  }
+  Files& files() override { return *files_; }
+  std::string Dir(char drive) { return drive == 'B' ? root_ + "/b" : root_; }
+  void Plant(char drive, const std::string& leaf, const std::string& bytes) override {
+    std::ofstream(Dir(drive) + "/" + leaf, std::ios::binary) << bytes;
+  }
+  std::string Read(char drive, const std::string& leaf) override {
+    std::ifstream in(Dir(drive) + "/" + leaf, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Present(char drive, const std::string& leaf) override {
+    return fs::exists(Dir(drive) + "/" + leaf);
+  }
+  void MakeReadOnly(char drive) override { chmod(Dir(drive).c_str(), 0555); }
+  void MapMissingDrive(char) override {}
+
+ private:
+  std::string root_;
+  std::unique_ptr<PosixFiles> files_;
+};
+
+class FakeWorld : public World {
+ public:
+  FakeWorld() {
+    files_.AddDirectory("/data/b");
+    files_.MapDrive('B', "/data/b");
+    files_.MapDrive('Q', "/data/missing");
+  }
+  Files& files() override { return files_; }
+  std::string Dir(char drive) { return drive == 'B' ? "/data/b" : "/data"; }
+  void Plant(char drive, const std::string& leaf, const std::string& bytes) override {
+    files_.SetContents(Dir(drive) + "/" + leaf, bytes);
+  }
+  std::string Read(char drive, const std::string& leaf) override {
+    return files_.Contents(Dir(drive) + "/" + leaf);
+  }
+  bool Present(char drive, const std::string& leaf) override {
+    return files_.Has(Dir(drive) + "/" + leaf);
+  }
+  void MakeReadOnly(char drive) override { files_.SetReadOnly(Dir(drive), true); }
+  void MapMissingDrive(char) override {}
+
+ private:
+  FakeFiles files_;
+};
+
+class FilesTest : public testing::TestWithParam<bool> {
+ protected:
+  FilesTest() {
+    if (GetParam()) {
+      world_ = std::make_unique<PosixWorld>();
+    } else {
+      world_ = std::make_unique<FakeWorld>();
+    }
+  }
+  bool IsRoot() const { return GetParam() && geteuid() == 0; }
+  Files& files() { return world_->files(); }
+  std::unique_ptr<RecordFile> OpenOrDie(const std::string& name, int len,
+                                        Files::OpenMode mode = Files::OpenMode::kCreate) {
+    std::unique_ptr<RecordFile> f;
+    Status s = files().Open(name, len, mode, &f);
+    EXPECT_TRUE(s.ok()) << s.ToString();
+    return f;
+  }
+  std::unique_ptr<World> world_;
+};
+
+TEST_P(FilesTest, RecordsReadBackAndPastTheEndIsEndOfFile) {
+  auto f = OpenOrDie("B:chome.txt", 4);
+  EXPECT_TRUE(world_->Present('B', "CHOME.TXT"));  // created in upper case
+  std::string rec;
+  EXPECT_TRUE(f->Read(1, &rec).IsEndOfFile());
+  ASSERT_TRUE(f->Write(3, "CCCC").ok());  // past the end extends the file
+  ASSERT_TRUE(f->Write(1, "AAAA").ok());
+  int64_t count = 0;
+  ASSERT_TRUE(f->CountRecords(&count).ok());
+  EXPECT_EQ(count, 3);
+  ASSERT_TRUE(f->Read(1, &rec).ok());
+  EXPECT_EQ(rec, "AAAA");
+  ASSERT_TRUE(f->Read(2, &rec).ok());
+  EXPECT_EQ(rec, std::string(4, '\0'));
+  EXPECT_TRUE(f->Read(4, &rec).IsEndOfFile());
+  EXPECT_TRUE(f->Read(0, &rec).IsInvalidArgument());
+  EXPECT_TRUE(f->Write(1, "TOO LONG").IsInvalidArgument());
+  ASSERT_TRUE(f->Flush().ok());
+  ASSERT_TRUE(f->Close().ok());
+  EXPECT_EQ(world_->Read('B', "CHOME.TXT"), std::string("AAAA\0\0\0\0CCCC", 12));
+}
+
+TEST_P(FilesTest, ManyRecordsAtOnceStopAtTheRealEnd) {
+  auto f = OpenOrDie("BIG.TXT", 85);
+  std::string all;
+  for (int i = 0; i < 32767; ++i) all += std::string(85, static_cast<char>('A' + i % 26));
+  ASSERT_TRUE(f->WriteRange(1, all).ok());
+  std::string back;
+  ASSERT_TRUE(f->ReadRange(1, 40000, &back).ok());
+  EXPECT_EQ(back, all);
+  ASSERT_TRUE(f->ReadRange(32767, 10, &back).ok());
+  EXPECT_EQ(back.size(), 85u);
+  ASSERT_TRUE(f->ReadRange(40000, 1, &back).ok());
+  EXPECT_TRUE(back.empty());
+}
+
+TEST_P(FilesTest, PartialLastRecordIsNotARecord) {
+  world_->Plant(0, "CUT.TXT", "ABCDEFG");
+  auto f = OpenOrDie("CUT.TXT", 4, Files::OpenMode::kExisting);
+  int64_t count = 0;
+  ASSERT_TRUE(f->CountRecords(&count).ok());
+  EXPECT_EQ(count, 1);
+  std::string rec;
+  EXPECT_TRUE(f->Read(2, &rec).IsEndOfFile());
+}
+
+TEST_P(FilesTest, OldFileOfAnotherCaseIsFoundAndUsed) {
+  world_->Plant(0, "help.dat", "0123");
+  auto f = OpenOrDie("HELP.DAT", 4, Files::OpenMode::kExisting);
+  std::string rec;
+  ASSERT_TRUE(f->Read(1, &rec).ok());
+  EXPECT_EQ(rec, "0123");
+  ASSERT_TRUE(f->Write(1, "4567").ok());
+  f->Close();
+  EXPECT_EQ(world_->Read(0, "help.dat"), "4567");
+  EXPECT_FALSE(world_->Present(0, "HELP.DAT") && world_->Read(0, "HELP.DAT") != "4567");
+}
+
+TEST_P(FilesTest, OpeningNeverShortens) {
+  world_->Plant(0, "KEEP.TXT", "AAAABBBB");
+  auto f = OpenOrDie("KEEP.TXT", 4);
+  ASSERT_TRUE(f->Write(1, "XXXX").ok());
+  f->Close();
+  EXPECT_EQ(world_->Read(0, "KEEP.TXT"), "XXXXBBBB");
+}
+
+TEST_P(FilesTest, ExistingModeDoesNotCreate) {
+  std::unique_ptr<RecordFile> f;
+  EXPECT_TRUE(files().Open("NONE.DAT", 4, Files::OpenMode::kExisting, &f).IsNotFound());
+  EXPECT_FALSE(world_->Present(0, "NONE.DAT"));
+}
+
+TEST_P(FilesTest, RefusedNamesTouchNothing) {
+  for (const char* name : {"../ESCAPE.TXT", "B:../ESCAPE.TXT", "1:X.TXT", "A:sub/X.TXT"}) {
+    std::unique_ptr<RecordFile> f;
+    Status s = files().Open(name, 4, Files::OpenMode::kCreate, &f);
+    EXPECT_TRUE(s.IsInvalidArgument()) << name;
+    EXPECT_NE(s.message().find(name), std::string::npos) << s.message();
+    bool exists = true;
+    EXPECT_TRUE(files().Exists(name, &exists).IsInvalidArgument());
+    EXPECT_TRUE(files().Delete(name).IsInvalidArgument());
+  }
+  EXPECT_FALSE(world_->Present(0, "ESCAPE.TXT"));
+}
+
+TEST_P(FilesTest, DeleteAndReplace) {
+  world_->Plant('B', "CHOME.TXT", "old!");
+  world_->Plant('B', "NHOME.TXT", "new!");
+  ASSERT_TRUE(files().Replace("B:NHOME.TXT", "B:CHOME.TXT").ok());
+  EXPECT_EQ(world_->Read('B', "CHOME.TXT"), "new!");
+  EXPECT_FALSE(world_->Present('B', "NHOME.TXT"));
+  EXPECT_TRUE(files().Replace("B:NHOME.TXT", "B:CHOME.TXT").IsNotFound());
+  ASSERT_TRUE(files().Delete("b:chome.txt").ok());
+  EXPECT_FALSE(world_->Present('B', "CHOME.TXT"));
+  EXPECT_TRUE(files().Delete("B:CHOME.TXT").IsNotFound());
+}
+
+TEST_P(FilesTest, MissingDriveDirectoryIsAnError) {
+  std::unique_ptr<RecordFile> f;
+  Status s = files().Open("Q:X.TXT", 4, Files::OpenMode::kCreate, &f);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("drive Q"), std::string::npos) << s.message();
+}
+
+TEST_P(FilesTest, ReadOnlyDirectoryRefusesNewFiles) {
+  if (IsRoot()) GTEST_SKIP() << "root writes to read-only directories";
+  world_->MakeReadOnly('B');
+  std::unique_ptr<RecordFile> f;
+  Status s = files().Open("B:NEW.TXT", 4, Files::OpenMode::kCreate, &f);
+  EXPECT_TRUE(s.IsIOError()) << s.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RealAndFake, FilesTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Posix" : "Fake"; });
+
+TEST(FakeFilesTest, FullDiskFailsTheWrite) {
+  FakeFiles files;
+  files.SetCapacity(10);
+  std::unique_ptr<RecordFile> f;
+  ASSERT_TRUE(files.Open("A.TXT", 4, Files::OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->Write(1, "1234").ok());
+  ASSERT_TRUE(f->Write(2, "5678").ok());
+  Status s = f->Write(3, "9abc");
+  EXPECT_TRUE(s.IsIOError());
+  EXPECT_NE(s.message().find("full"), std::string::npos);
+  EXPECT_EQ(files.Contents("A.TXT"), "12345678");
+}
+
+}  // namespace
+}  // namespace checkbook

@@ -1,0 +1,45 @@
+// The output-line model shared by the screen and the printer: items written
+// one after another with the column tracked, so that tabs and print zones land
+// where the original screens put them.
+#ifndef CHECKBOOK_FOUNDATION_LINE_OUTPUT_H_
+#define CHECKBOOK_FOUNDATION_LINE_OUTPUT_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace checkbook {
+
+class LineOutput {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  explicit LineOutput(Sink sink) : sink_(std::move(sink)) {}
+
+  // Printable characters; each moves the position one column.
+  LineOutput& Text(std::string_view text);
+  // Control bytes (ANSI sequences, a clear-screen code): no column moves.
+  LineOutput& Control(std::string_view bytes);
+  // An integer with one leading blank (or its minus) and one trailing blank.
+  LineOutput& Number(long value);
+  // Blanks up to column c; from beyond c, a line end first.
+  LineOutput& Tab(int c);
+  // Blanks up to the next of the columns 15, 29, 43, 57, 71; past 71, a line end.
+  LineOutput& NextZone();
+  // Carriage return and line feed.
+  LineOutput& EndLine();
+  // Text and a line end.
+  LineOutput& Line(std::string_view text) { return Text(text).EndLine(); }
+
+  // The column the next character goes to, counted from 1.
+  int column() const { return column_; }
+  // For steps that move the cursor themselves (a cursor position sequence).
+  void set_column(int c) { column_ = c; }
+
+ private:
+  Sink sink_;
+  int column_ = 1;
+};
+
+}  // namespace checkbook
+
+#endif  // CHECKBOOK_FOUNDATION_LINE_OUTPUT_H_

@@ -1,0 +1,144 @@
+// The platform seam: drives and record files, console, printer, program start,
+// clock and settings. platform_posix.cc holds the real implementation,
+// fake_platform.h an in-memory one for tests. Nothing outside those files talks
+// to the operating system.
+#ifndef CHECKBOOK_FOUNDATION_PLATFORM_H_
+#define CHECKBOOK_FOUNDATION_PLATFORM_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/status.h"
+
+namespace checkbook {
+
+// A random-access file of fixed-length records numbered from 1. Owned by the
+// caller of Files::Open; closed by Close() or by destruction.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+
+  virtual int record_length() const = 0;
+  // The name the file was opened under, for messages.
+  virtual const std::string& name() const = 0;
+
+  // Whole records the file holds now; a partial record at the end does not count.
+  virtual Status CountRecords(int64_t* count) = 0;
+  // Reads up to `count` records from `first` into `bytes` (whole records only).
+  // Fewer records come back when the file ends first; none at all past the end
+  // is still ok with `bytes` empty.
+  virtual Status ReadRange(int first, int count, std::string* bytes) = 0;
+  // Writes whole records from `first` on; `bytes` holds a multiple of the
+  // record length. Writing past the end extends the file.
+  virtual Status WriteRange(int first, std::string_view bytes) = 0;
+  // Pushes what was written to the disk itself.
+  virtual Status Flush() = 0;
+  virtual Status Close() = 0;
+
+  // One record: EndOfFile past the last whole record, never garbage.
+  Status Read(int n, std::string* record);
+  // One record; `record` must be exactly record_length() bytes.
+  Status Write(int n, std::string_view record);
+};
+
+// Drives and the files on them. Names keep the suite's form: an optional drive
+// letter and colon, then an 8.3 name ("B:CHOME.TXT", "HELP.DAT"). A name that
+// could leave its drive's directory is refused with InvalidArgument and
+// touches nothing.
+class Files {
+ public:
+  enum class OpenMode { kCreate, kExisting };
+
+  virtual ~Files() = default;
+
+  // Opens a record file; kCreate makes it (empty, upper-case name) when
+  // missing, kExisting gives NotFound instead. Never shortens a file.
+  virtual Status Open(std::string_view name, int record_length, OpenMode mode,
+                      std::unique_ptr<RecordFile>* file) = 0;
+  virtual Status Exists(std::string_view name, bool* exists) = 0;
+  // NotFound when there is no such file.
+  virtual Status Delete(std::string_view name) = 0;
+  // Puts the file `from` in the place of `to` in one rename, so that `to` is
+  // at every moment either wholly old or wholly new. Both must be on drives of
+  // one directory tree; `from` should have been flushed by its writer.
+  virtual Status Replace(std::string_view from, std::string_view to) = 0;
+  // The directory behind a drive letter ('\0': the default drive), for messages.
+  virtual std::string DriveDirectory(char drive) = 0;
+};
+
+// One key from the console.
+struct Key {
+  enum class Kind { kNone, kChar, kEnd };
+  Kind kind = Kind::kNone;
+  char ch = 0;
+
+  static Key None() { return {}; }
+  static Key End() { return {Kind::kEnd, 0}; }
+  static Key Char(char c) { return {Kind::kChar, c}; }
+  bool is_char() const { return kind == Kind::kChar; }
+  bool is_end() const { return kind == Kind::kEnd; }
+};
+
+constexpr char kEnter = 13;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Bytes in code page 437, with ANSI sequences; written as they come.
+  virtual void Write(std::string_view bytes) = 0;
+  // Waits at most `wait_ms` for one key and returns it, not echoed; returns at
+  // once when one is there. Enter is code 13 (a line feed, or a carriage return
+  // and line feed, arrive as one 13). Key::End once input has ended for good.
+  virtual Key Poll(int wait_ms) = 0;
+};
+
+// The line printer. A print job runs from BeginJob to EndJob; bytes go out as
+// written (code page 437, control bytes such as the page eject 140 included).
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  virtual Status BeginJob() = 0;
+  virtual Status Write(std::string_view bytes) = 0;
+  virtual Status EndJob() = 0;
+};
+
+// Starts another program of the suite in place of the running one: "CHECKS",
+// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT". The real one returns
+// only on failure; the fake records the request and returns ok.
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  virtual Status Start(std::string_view program) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Today as MMDDYY.
+  virtual std::string Today() = 0;
+};
+
+// The suite's settings outside HELP.DAT (CHECKBOOK_VENDOR_NAME and the like):
+// the environment first, then checkbook.conf in the data directory.
+class Settings {
+ public:
+  virtual ~Settings() = default;
+  virtual std::optional<std::string> Get(std::string_view key) = 0;
+};
+
+// What a program runs on; the parts are owned elsewhere.
+struct Platform {
+  Files& files;
+  Console& console;
+  Printer& printer;
+  ProgramStarter& starter;
+  Clock& clock;
+  Settings& settings;
+};
+
+}  // namespace checkbook
+
+#endif  // CHECKBOOK_FOUNDATION_PLATFORM_H_
