@@ -1,0 +1,151 @@
+#include "checkbook/checkbook.h"
+
+#include <cctype>
+
+#include "foundation/console.h"
+#include "foundation/help_file.h"
+
+namespace checkbook::checks {
+
+namespace {
+
+struct MenuItem {
+  char key;
+  const char* program;
+  const char* line;
+};
+
+constexpr MenuItem kMenu[] = {
+    {'1', "REPORTS", "1. REPORTS"},
+    {'2', "REBUILD", "2. REBUILD INDICES, CHAINS AND BALANCES"},
+    {'3', "SPLIT", "3. YEAR-END SPLIT"},
+    {'4', "ALLOCATE", "4. INITIALIZE THE CURRENT ACCOUNT"},
+    {'5', "KELBRIN", "5. CONFIGURATION (KELBRIN)"},
+};
+constexpr char kExitLine[] = "E. EXIT TO THE SHELL";
+constexpr int kFrameWidth = 59, kFrameColumn = 10;
+
+// A plain screen for the moments before HELP.DAT can be read.
+ScreenSetup PlainSetup() { return {"\x1b[2J", 8, {}}; }
+
+// Writes today's date into HELP.DAT record 6 for the programs to read.
+Status StampToday(Files& files, const std::string& today) {
+  std::unique_ptr<HelpFile> help;
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
+  std::string bytes;
+  Status s = help->Read(kDriveRecord, &bytes);
+  if (s.ok()) {
+    DriveRecord r(bytes);
+    r.set_current_date(today);
+    s = help->Write(kDriveRecord, r.bytes());
+  }
+  Status c = help->Close();
+  return s.ok() ? c : s;
+}
+
+// Offers a new book where there is none. Returns false when the user
+// declines or input ends, with `*status` set.
+bool OfferNewBook(Platform& p, int* status) {
+  Screen screen(p.console, PlainSetup());
+  screen.out().Line("There is no book (HELP.DAT) in " + p.files.DriveDirectory(0) + ".");
+  std::optional<std::string> answer = screen.LineEntry("Create a new book here (Y/N)");
+  if (!answer || answer->empty() || std::toupper(static_cast<unsigned char>((*answer)[0])) != 'Y') {
+    screen.out().Line("Nothing was created.");
+    *status = answer ? 1 : 0;
+    return false;
+  }
+  Status s = WriteFreshHelpFile(p.files, p.clock.Today());
+  if (!s.ok()) {
+    screen.out().Line(s.message());
+    *status = 1;
+    return false;
+  }
+  screen.out().Line("A new book was created in " + p.files.DriveDirectory(0) + ".");
+  return true;
+}
+
+void ShowMenu(Screen& screen, const StartupSettings& settings) {
+  screen.Heading();
+  screen.out().Tab(22).Line("=> MAIN MENU <=").EndLine();
+  std::string account = settings.current_account;
+  screen.out().Line("Account: " + (account == "       " ? std::string("(none)") : account));
+  screen.out().EndLine();
+  std::vector<std::string> lines;
+  for (const MenuItem& item : kMenu) lines.emplace_back(item.line);
+  lines.emplace_back(kExitLine);
+  screen.MenuFrame(kFrameWidth, kFrameColumn, lines);
+}
+
+}  // namespace
+
+int Run(Platform& p) {
+  bool exists = false;
+  Status s = p.files.Exists(kHelpFileName, &exists);
+  if (s.ok() && !exists) {
+    int status = 0;
+    if (!OfferNewBook(p, &status)) return status;
+  }
+  if (s.ok()) s = StampToday(p.files, p.clock.Today());
+  StartupSettings settings;
+  if (s.ok()) s = ReadStartupSettings(p.files, ProgramId::kChecks, &settings);
+  if (!s.ok()) {
+    Screen screen(p.console, PlainSetup());
+    screen.out().Line(s.message());
+    return 1;
+  }
+  Screen screen(p.console, SetupFrom(settings));
+  std::string notice;
+  for (;;) {
+    ShowMenu(screen, settings);
+    if (!notice.empty()) screen.out().Line(notice);
+    std::optional<char> key = screen.ChoicePrompt();
+    if (!key) return 0;
+    char k = static_cast<char>(std::toupper(static_cast<unsigned char>(*key)));
+    if (k == 'E') {
+      screen.out().Control(kNormal);
+      screen.Clear();
+      return 0;
+    }
+    notice.clear();
+    for (const MenuItem& item : kMenu) {
+      if (item.key != k) continue;
+      screen.out().Control(kNormal);
+      Status started = p.starter.Start(item.program);
+      if (started.ok()) return 0;
+      notice = started.message();
+    }
+  }
+}
+
+std::string Usage() {
+  return "usage: checkbook              the main menu (offers a new book where there is none)\n"
+         "       checkbook new [DIR]    create a new book in DIR or the data directory\n"
+         "       checkbook PROGRAM      start kelbrin, allocate, rebuild, reports or split\n"
+         "The data directory is the current directory, or CHECKBOOK_DATA.\n";
+}
+
+int RunCommand(Platform& p, const std::vector<std::string>& args) {
+  if (args.empty()) return Run(p);
+  Screen screen(p.console, {"", 8, {}});
+  const std::string& word = args[0];
+  if (word == "new" && args.size() <= 2) {
+    Status s = WriteFreshHelpFile(p.files, p.clock.Today());
+    screen.out().Line(s.ok() ? "A new book was created in " + p.files.DriveDirectory(0) + "."
+                             : s.message());
+    return s.ok() ? 0 : 1;
+  }
+  static const char* const kPrograms[] = {"kelbrin", "allocate", "rebuild", "reports", "split"};
+  for (const char* name : kPrograms) {
+    if (word != name || args.size() != 1) continue;
+    std::string upper;
+    for (char c : word) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Status s = p.starter.Start(upper);
+    if (s.ok()) return 0;
+    screen.out().Line(s.message());
+    return 1;
+  }
+  screen.out().Text(Usage());
+  return 2;
+}
+
+}  // namespace checkbook::checks

@@ -1,0 +1,108 @@
+#include "checkbook/checkbook.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/fake_platform.h"
+#include "foundation/help_file.h"
+
+namespace checkbook::checks {
+namespace {
+
+class ChecksTest : public testing::Test {
+ protected:
+  ChecksTest() { fake_.clock.set_today("122226"); }
+  void NewBook() { ASSERT_TRUE(WriteFreshHelpFile(fake_.files, "010101").ok()); }
+  std::string Record(int n) {
+    return fake_.files.Contents("HELP.DAT").substr(static_cast<size_t>(n - 1) * 64, 64);
+  }
+  FakePlatform fake_;
+};
+
+TEST_F(ChecksTest, EmptyFolderOffersABookAndShowsTheMenu) {
+  fake_.console.Type("y\rE");
+  EXPECT_EQ(checks::Run(fake_.platform), 0);
+  ASSERT_TRUE(fake_.files.Has("HELP.DAT"));
+  EXPECT_EQ(DriveRecord(Record(6)).current_date(), "122226");
+  EXPECT_NE(fake_.console.output().find("A new book was created in /data."), std::string::npos);
+  EXPECT_NE(fake_.console.output().find("=> MAIN MENU <="), std::string::npos);
+  EXPECT_TRUE(fake_.starter.started().empty());
+}
+
+TEST_F(ChecksTest, DecliningCreatesNothing) {
+  for (const char* answer : {"n\r", "\r", "no thanks\r"}) {
+    FakePlatform fake;
+    fake.console.Type(answer);
+    EXPECT_EQ(checks::Run(fake.platform), 1) << answer;
+    EXPECT_TRUE(fake.files.Paths().empty()) << answer;
+    EXPECT_NE(fake.console.ScreenText().find("Nothing was created."), std::string::npos);
+  }
+}
+
+TEST_F(ChecksTest, StampsTodayIntoRecord6Only) {
+  NewBook();
+  std::string before = fake_.files.Contents("HELP.DAT");
+  fake_.console.Type("e");
+  EXPECT_EQ(checks::Run(fake_.platform), 0);
+  std::string after = fake_.files.Contents("HELP.DAT");
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i < 5 * 64 + 52 || i >= 5 * 64 + 58) {
+      ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(DriveRecord(Record(6)).current_date(), "122226");
+}
+
+TEST_F(ChecksTest, MenuKeysStartTheirPrograms) {
+  struct Case {
+    char key;
+    const char* program;
+  } cases[] = {{'1', "REPORTS"}, {'2', "REBUILD"}, {'3', "SPLIT"}, {'4', "ALLOCATE"},
+               {'5', "KELBRIN"}};
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    ASSERT_TRUE(WriteFreshHelpFile(fake.files, "010101").ok());
+    fake.console.Type(std::string("x\x1b[A9") + c.key);
+    EXPECT_EQ(checks::Run(fake.platform), 0);
+    EXPECT_EQ(fake.starter.started(), std::vector<std::string>{c.program}) << c.key;
+  }
+}
+
+TEST_F(ChecksTest, MenuShowsTheCurrentAccount) {
+  NewBook();
+  std::string help = fake_.files.Contents("HELP.DAT");
+  AccountRecord r3(help.substr(128, 64));
+  r3.set_current_account("HOME");
+  help.replace(128, 64, r3.bytes());
+  fake_.files.SetContents("HELP.DAT", help);
+  fake_.console.Type("E");
+  checks::Run(fake_.platform);
+  EXPECT_NE(fake_.console.output().find("Account: HOME   "), std::string::npos);
+}
+
+TEST_F(ChecksTest, ShortHelpFileIsReported) {
+  NewBook();
+  fake_.files.SetContents("HELP.DAT", fake_.files.Contents("HELP.DAT").substr(0, 5 * 64));
+  EXPECT_EQ(checks::Run(fake_.platform), 1);
+  EXPECT_NE(fake_.console.ScreenText().find("has no record 6"), std::string::npos)
+      << fake_.console.ScreenText();
+}
+
+TEST_F(ChecksTest, Commands) {
+  EXPECT_EQ(RunCommand(fake_.platform, {"new"}), 0);
+  EXPECT_TRUE(fake_.files.Has("HELP.DAT"));
+  std::string before = fake_.files.Contents("HELP.DAT");
+  EXPECT_EQ(RunCommand(fake_.platform, {"new"}), 1);
+  EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
+  EXPECT_NE(fake_.console.ScreenText().find("already has a HELP.DAT"), std::string::npos);
+
+  EXPECT_EQ(RunCommand(fake_.platform, {"allocate"}), 0);
+  EXPECT_EQ(RunCommand(fake_.platform, {"split"}), 0);
+  EXPECT_EQ(fake_.starter.started(), (std::vector<std::string>{"ALLOCATE", "SPLIT"}));
+  EXPECT_EQ(RunCommand(fake_.platform, {"ls"}), 2);
+  EXPECT_EQ(RunCommand(fake_.platform, {"CHECKS"}), 2);
+  EXPECT_EQ(fake_.starter.started().size(), 2u);
+}
+
+}  // namespace
+}  // namespace checkbook::checks

@@ -1,0 +1,193 @@
+#include "foundation/console.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "foundation/fake_platform.h"
+
+namespace checkbook {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(CHECKBOOK_TESTDATA) + "/" + name);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ConsoleTest : public testing::Test {
+ protected:
+  ConsoleTest()
+      : screen_(console_, {"\x1b[2J", 8,
+                           {" CHECKBOOK & LEDGER SUITE   ", " FOR THE TERMINAL           ",
+                            " YOUR ACCOUNTS, YOUR FILES  "}}) {}
+  ScriptedConsole console_;
+  Screen screen_;
+};
+
+TEST_F(ConsoleTest, ClearWithoutCodeOnlyEndsTheLine) {
+  Screen plain(console_, {"", 8, {}});
+  plain.out().Text("abc");
+  plain.Clear();
+  EXPECT_EQ(console_.output(), "abc\r\n");
+  screen_.Clear();
+  EXPECT_EQ(console_.output(), "abc\r\n\r\n\x1b[2J");
+}
+
+TEST_F(ConsoleTest, HeadingDrawsTheTitlesInReverseFromColumn18) {
+  screen_.out().Text("old text");
+  screen_.Heading();
+  EXPECT_EQ(console_.ScreenText(), Golden("heading.txt"));
+  EXPECT_NE(console_.output().find(std::string(17, ' ') + kReverse +
+                                   " CHECKBOOK & LEDGER SUITE   " + kNormal + "\r\n"),
+            std::string::npos);
+}
+
+TEST_F(ConsoleTest, OutputLineModel) {
+  struct Case {
+    const char* what;
+    std::function<void(LineOutput&)> write;
+    const char* screen;
+  } cases[] = {
+      {"number", [](LineOutput& o) { o.Number(8).Text("."); }, " 8 .\n"},
+      {"negative number", [](LineOutput& o) { o.Number(-3).Text("|"); }, "-3 |\n"},
+      {"tab ahead", [](LineOutput& o) { o.Text("ab").Tab(6).Text("x"); }, "ab   x\n"},
+      {"tab behind", [](LineOutput& o) { o.Text(std::string(37, '-')).Tab(35).Text("x"); },
+       "-------------------------------------\n                                  x\n"},
+      {"tab here", [](LineOutput& o) { o.Text("abcd").Tab(5).Text("x"); }, "abcdx\n"},
+      {"zone from 1", [](LineOutput& o) { o.NextZone().Text("x"); }, "              x\n"},
+      {"zone at 15", [](LineOutput& o) { o.Tab(15).NextZone().Text("x"); },
+       "                            x\n"},
+      {"zone past 71", [](LineOutput& o) { o.Tab(72).NextZone().Text("x"); }, "\nx\n"},
+      {"control moves nothing", [](LineOutput& o) { o.Control(kReverse).Text("a").Tab(3).Text("b"); },
+       "a b\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    LineOutput out([&](std::string_view b) { console.Write(b); });
+    c.write(out);
+    EXPECT_EQ(console.ScreenText(), c.screen) << c.what;
+  }
+}
+
+TEST_F(ConsoleTest, LineEntryEchoesAndTakesBackspaces) {
+  console_.Type("  A\x1b[DBX\bC \x7f\x01 \r");
+  std::optional<std::string> answer = screen_.LineEntry("ENTER NAME");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, "  ABC ");
+  EXPECT_EQ(console_.ScreenText(), "ENTER NAME?   ABC\n");
+  EXPECT_EQ(screen_.out().column(), 1);
+}
+
+TEST_F(ConsoleTest, EmptyPromptAndEmptyAnswer) {
+  console_.Type("\r");
+  EXPECT_EQ(screen_.LineEntry(""), std::string());
+  EXPECT_EQ(console_.output(), "? \r\n");
+}
+
+TEST_F(ConsoleTest, IntegerEntryTakesTheNumericValue) {
+  struct Case {
+    const char* typed;
+    int value;
+  } cases[] = {{"12\r", 12}, {"1)\r", 1}, {"X\r", 0}, {"-4.7\r", -4}, {"99999\r", 32767}};
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    Screen screen(console, {"", 8, {}});
+    console.Type(c.typed);
+    EXPECT_EQ(screen.IntegerEntry("N"), c.value) << c.typed;
+  }
+}
+
+TEST_F(ConsoleTest, BlinkingCursorEchoesAfterTheMarkOrTheBlank) {
+  struct Case {
+    int idle;
+    const char* output;
+  } cases[] = {
+      {0, "_A"},
+      {kBlinkPolls, "_\b A"},
+      {2 * kBlinkPolls, "_\b \b_A"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    Screen screen(console, {"", 8, {}});
+    console.Idle(c.idle);
+    console.Type("A");
+    EXPECT_EQ(screen.BlinkWait(Screen::BlinkStyle::kMarkWritten), 'A');
+    EXPECT_EQ(console.output(), std::string(c.output).substr(1)) << c.idle;
+    EXPECT_EQ(screen.out().column(), 2);
+  }
+  ScriptedConsole console;
+  Screen kelbrin(console, {"", 8, {}});
+  console.Type("x");
+  EXPECT_EQ(kelbrin.BlinkWait(Screen::BlinkStyle::kWritesMark), 'x');
+  EXPECT_EQ(console.output(), "_x\r\n");
+}
+
+TEST_F(ConsoleTest, KeyAtTheFirstCharacterEndsTheAnimationAtOnce) {
+  console_.Type("3");
+  EXPECT_EQ(screen_.ChoicePrompt(), '3');
+  EXPECT_EQ(console_.output(), std::string(19, ' ') + kBlinkReverse + "ENTER YOUR CHOICE:" +
+                                   kNormal + kNormal);
+}
+
+TEST_F(ConsoleTest, AnimationWipesInNormalThenReverse) {
+  console_.Idle(kAnimationPolls * (28 * 3 + 1));
+  console_.Type("E");
+  EXPECT_EQ(screen_.TitleAnimation(), 'E');
+  const std::string& out = console_.output();
+  EXPECT_EQ(out.find(std::string(kNormal) + CursorPosition(1, 18) + " "), 0u);
+  std::string last_normal = CursorPosition(3, 45) + " ";
+  std::string first_reverse = std::string(kReverse) + CursorPosition(3, 45) + " ";
+  EXPECT_NE(out.find(last_normal + first_reverse), std::string::npos);
+  // A key after 85 characters: the 85th was the first one in reverse video.
+  EXPECT_EQ(out.rfind(CursorPosition(3, 45)), out.size() - CursorPosition(3, 45).size() - 1);
+}
+
+TEST_F(ConsoleTest, EscapeSequenceIsOneKey) {
+  console_.Type("\x1b[A1");
+  EXPECT_EQ(screen_.WaitKey(), kEscape);
+  EXPECT_EQ(screen_.WaitKey(), '1');
+}
+
+TEST_F(ConsoleTest, MenuFrame) {
+  screen_.MenuFrame(62, 10, {"1. FIRST LINE", "E. EXIT"});
+  EXPECT_EQ(console_.ScreenText(), Golden("menu_frame.txt"));
+}
+
+TEST_F(ConsoleTest, ScreenOrPrinterAsksUntilOneOrTwo) {
+  console_.Type("3\r0\r\rPRINTER\r2\r");
+  EXPECT_EQ(screen_.ScreenOrPrinter(false), 2);
+  std::string asked = "OUTPUT TO 1) SCREEN OR 2) PRINTER? ";
+  EXPECT_EQ(console_.ScreenText(), asked + "3\n" + asked + "0\n" + asked.substr(0, asked.size() - 1) + "\n" + asked +
+                                       "PRINTER\n" + asked + "2\n");
+  ScriptedConsole console;
+  Screen reports(console, {"\x1b[2J", 8, {}});
+  console.Type("1\r");
+  EXPECT_EQ(reports.ScreenOrPrinter(true), 1);
+  EXPECT_EQ(console.output().find("\r\n\x1b[2JOUTPUT TO"), 0u);
+}
+
+TEST_F(ConsoleTest, ReturnToChecks) {
+  RecordingStarter starter;
+  screen_.out().Text("x");
+  EXPECT_EQ(screen_.ReturnToChecks(starter, true), 0);
+  EXPECT_EQ(console_.ScreenText(), std::string(8, '\n') + std::string(19, ' ') +
+                                       "LOADING MAIN MENU\n");
+  EXPECT_EQ(console_.output().find(std::string("x") + kNormal + "\r\n\r\n\x1b[2J"), 0u);
+  EXPECT_EQ(starter.started(), std::vector<std::string>{"CHECKS"});
+}
+
+TEST_F(ConsoleTest, EndOfInputEndsEveryWait) {
+  EXPECT_EQ(screen_.WaitKey(), std::nullopt);
+  EXPECT_EQ(screen_.LineEntry("X"), std::nullopt);
+  EXPECT_EQ(screen_.BlinkWait(Screen::BlinkStyle::kWritesMark), std::nullopt);
+  EXPECT_EQ(screen_.ChoicePrompt(), std::nullopt);
+  EXPECT_EQ(screen_.ScreenOrPrinter(true), std::nullopt);
+  console_.Type("AB");
+  EXPECT_EQ(screen_.LineEntry("X"), std::nullopt);  // no Enter came
+}
+
+}  // namespace
+}  // namespace checkbook

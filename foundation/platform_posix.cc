@@ -1,0 +1,177 @@
+#include "foundation/platform_posix.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/file_name.h"
+#include "foundation/files_posix.h"
+#include "foundation/printer_posix.h"
+#include "foundation/terminal_posix.h"
+#include "foundation/text.h"
+
+namespace checkbook {
+
+std::optional<std::string> PosixSettings::Get(std::string_view key) {
+  std::string k(key);
+  if (const char* v = std::getenv(k.c_str())) return std::string(v);
+  auto it = file_.find(k);
+  if (it == file_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool PosixSettings::FromEnvironment(std::string_view key) const {
+  return std::getenv(std::string(key).c_str()) != nullptr;
+}
+
+std::string PosixClock::Today() {
+  if (IsDate(fixed_)) return fixed_;
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100);
+  return buf;
+}
+
+std::string ExecutableFor(std::string_view program) {
+  static const std::map<std::string, std::string, std::less<>> kNames = {
+      {"CHECKS", "checkbook"}, {"KELBRIN", "kelbrin"}, {"ALLOCATE", "allocate"},
+      {"REBUILD", "rebuild"},  {"REPORTS", "reports"}, {"SPLIT", "split"},
+  };
+  auto it = kNames.find(program);
+  return it == kNames.end() ? "" : it->second;
+}
+
+namespace {
+
+std::string SelfDirectory() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+bool IsExecutable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+Status PosixStarter::Start(std::string_view program) {
+  std::string exe = ExecutableFor(program);
+  if (exe.empty()) return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
+  std::string self = SelfDirectory();
+  // Build tree: all beside each other. Installed: checkbook in bin/, the rest
+  // in libexec/checkbook/.
+  for (const std::string& dir : {self, self + "/../libexec/checkbook", self + "/../../bin"}) {
+    std::string path = dir + "/" + exe;
+    if (!IsExecutable(path)) continue;
+    if (before_exec_) before_exec_();
+    char* argv[] = {path.data(), nullptr};
+    execv(path.c_str(), argv);
+    return ErrnoStatus("starting " + std::string(program) + " (" + path + ")", errno);
+  }
+  return Status::NotFound("cannot start " + std::string(program) + ": no " + exe + " beside " +
+                          self);
+}
+
+namespace {
+
+std::string DataDirectory(const std::string& given, std::string* error) {
+  const char* set = std::getenv("CHECKBOOK_DATA");
+  std::string dir;
+  if (!given.empty()) {
+    dir = given;
+    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+      *error = ErrnoStatus("cannot make the directory " + dir, errno).message();
+      return "";
+    }
+    set = nullptr;
+  } else if (set && *set) {
+    dir = set;
+  } else {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) {
+      *error = "cannot tell the current directory";
+      return "";
+    }
+    dir = buf;
+  }
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *error = "the data directory " + dir + " does not exist" +
+             (set ? " (CHECKBOOK_DATA)" : "");
+  }
+  char real[PATH_MAX];
+  if (error->empty() && realpath(dir.c_str(), real)) dir = real;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::map<std::string, std::string> ReadConf(const std::string& dir) {
+  std::ifstream in(dir + "/checkbook.conf");
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseSettingsText(ss.str());
+}
+
+std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::string& data_dir) {
+  std::string target = settings.Get("CHECKBOOK_PRINTER").value_or("");
+  if (target.empty()) target = "PRINTER.TXT";
+  if (target[0] == '|') {
+    // A command comes only from the user's own environment, never from a
+    // file that travels with the data.
+    if (!settings.FromEnvironment("CHECKBOOK_PRINTER")) {
+      return std::make_unique<PosixPrinter>(PosixPrinter::Refusing(
+          "The printer command in checkbook.conf is not used: set CHECKBOOK_PRINTER in the "
+          "environment to print through a command."));
+    }
+    return std::make_unique<PosixPrinter>(target);
+  }
+  if (target[0] != '/') target = data_dir + "/" + target;
+  return std::make_unique<PosixPrinter>(target);
+}
+
+}  // namespace
+
+int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& given_dir) {
+  std::string error;
+  std::string data_dir = DataDirectory(given_dir, &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "checkbook: %s\n", error.c_str());
+    return 2;
+  }
+  // A printer command that ends early must not kill the program.
+  signal(SIGPIPE, SIG_IGN);
+  PosixSettings settings(ReadConf(data_dir));
+  DriveMap drives = DriveMap::FromSettings(data_dir, [&](const std::string& key) {
+    return settings.Get(key).value_or("");
+  });
+  PosixFiles files(drives);
+  std::string charset = settings.Get("CHECKBOOK_CHARSET").value_or("");
+  PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, WantUtf8(charset.c_str()));
+  std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, data_dir);
+  PosixStarter starter([&] {
+    (void)printer->EndJob();
+    terminal.Restore();
+  });
+  PosixClock clock(settings.Get("CHECKBOOK_DATE").value_or(""));
+  Platform platform{files, terminal, *printer, starter, clock, settings};
+  int rc = run(platform);
+  terminal.Restore();
+  return rc;
+}
+
+}  // namespace checkbook

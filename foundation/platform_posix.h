@@ -1,0 +1,62 @@
+// The real platform: the data directory and its drives, the terminal, the
+// printer, program start by exec, the clock, and the settings from the
+// environment and checkbook.conf.
+#ifndef CHECKBOOK_FOUNDATION_PLATFORM_POSIX_H_
+#define CHECKBOOK_FOUNDATION_PLATFORM_POSIX_H_
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/platform.h"
+
+namespace checkbook {
+
+// The environment first, then checkbook.conf in the data directory.
+class PosixSettings : public Settings {
+ public:
+  PosixSettings(std::map<std::string, std::string> file) : file_(std::move(file)) {}
+  std::optional<std::string> Get(std::string_view key) override;
+  // True when the value comes from the environment.
+  bool FromEnvironment(std::string_view key) const;
+
+ private:
+  std::map<std::string, std::string> file_;
+};
+
+// Today from the system clock, or CHECKBOOK_DATE=MMDDYY when it is a date.
+class PosixClock : public Clock {
+ public:
+  explicit PosixClock(std::string fixed) : fixed_(std::move(fixed)) {}
+  std::string Today() override;
+
+ private:
+  std::string fixed_;
+};
+
+// Starts a program of the suite by exec: found beside the running executable
+// (the build tree) or in the suite's private program folder when installed.
+// Only the suite's own program names are accepted.
+class PosixStarter : public ProgramStarter {
+ public:
+  explicit PosixStarter(std::function<void()> before_exec) : before_exec_(std::move(before_exec)) {}
+  Status Start(std::string_view program) override;
+
+ private:
+  std::function<void()> before_exec_;
+};
+
+// The executable's file name for a program ("CHECKS" -> "checkbook"), or ""
+// for a name that is not the suite's.
+std::string ExecutableFor(std::string_view program);
+
+// Runs `run` on the real platform and returns its exit status. The data
+// directory is `data_dir` when given (made when missing), else CHECKBOOK_DATA
+// or the current directory. One that cannot be used is reported on stderr
+// with status 2.
+int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& data_dir = "");
+
+}  // namespace checkbook
+
+#endif  // CHECKBOOK_FOUNDATION_PLATFORM_POSIX_H_

@@ -1,0 +1,168 @@
+#include "foundation/terminal_posix.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <strings.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/cp437.h"
+
+namespace checkbook {
+
+namespace {
+
+// Signal handlers reach the terminal through these; only async-signal-safe
+// calls touch them there.
+int g_tty_fd = -1;
+struct termios g_saved, g_raw;
+volatile sig_atomic_t g_raw_on = 0;
+
+constexpr char kResetAttributes[] = "\x1b[0m";
+
+void LeaveRaw() {
+  if (!g_raw_on) return;
+  g_raw_on = 0;
+  (void)!write(g_tty_fd, kResetAttributes, sizeof(kResetAttributes) - 1);
+  tcsetattr(g_tty_fd, TCSAFLUSH, &g_saved);
+}
+
+void EnterRaw() {
+  if (g_tty_fd < 0 || g_raw_on) return;
+  if (tcsetattr(g_tty_fd, TCSAFLUSH, &g_raw) == 0) g_raw_on = 1;
+}
+
+void OnFatalSignal(int sig) {
+  int saved = errno;
+  LeaveRaw();
+  signal(sig, SIG_DFL);
+  raise(sig);
+  errno = saved;
+}
+
+void OnStop(int) {
+  int saved = errno;
+  LeaveRaw();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Running again.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnStop;
+  sigaction(SIGTSTP, &sa, nullptr);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  int saved = errno;
+  EnterRaw();
+  errno = saved;
+}
+
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
+void RestoreAtExit() { LeaveRaw(); }
+
+}  // namespace
+
+bool WantUtf8(const char* setting) {
+  if (setting && *setting) {
+    if (strcasecmp(setting, "cp437") == 0) return false;
+    if (strcasecmp(setting, "utf-8") == 0 || strcasecmp(setting, "utf8") == 0) return true;
+  }
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+}
+
+PosixTerminal::PosixTerminal(int in_fd, int out_fd, bool utf8)
+    : in_fd_(in_fd), out_fd_(out_fd), utf8_(utf8) {
+  if (!isatty(in_fd_) || tcgetattr(in_fd_, &g_saved) != 0) return;
+  g_tty_fd = in_fd_;
+  g_raw = g_saved;
+  // ISIG stays on: Ctrl-C interrupts and Ctrl-Z suspends as anywhere else.
+  g_raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN));
+  g_raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
+  g_raw.c_cc[VMIN] = 1;
+  g_raw.c_cc[VTIME] = 0;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Install(sig, OnFatalSignal);
+  Install(SIGTSTP, OnStop);
+  Install(SIGCONT, OnContinue);
+  std::atexit(RestoreAtExit);
+  EnterRaw();
+}
+
+PosixTerminal::~PosixTerminal() {
+  Flush();
+  Restore();
+}
+
+void PosixTerminal::Restore() {
+  Flush();
+  LeaveRaw();
+}
+
+void PosixTerminal::Write(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (utf8_ && c >= 128) {
+      AppendUtf8(Cp437ToUnicode(c), &out_);
+    } else {
+      out_.push_back(static_cast<char>(c));
+    }
+    // ESC [ 2 J homed the cursor on the suite's first terminals; today's
+    // terminals clear without moving it.
+    if (c == 'J' && out_.size() >= 4 && out_.compare(out_.size() - 4, 4, "\x1b[2J") == 0) {
+      out_ += "\x1b[H";
+    }
+  }
+  if (out_.size() > 4096) Flush();
+}
+
+void PosixTerminal::Flush() {
+  size_t done = 0;
+  while (done < out_.size()) {
+    ssize_t n = write(out_fd_, out_.data() + done, out_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a console that fails is not reported, as on the original machine
+    done += static_cast<size_t>(n);
+  }
+  out_.clear();
+}
+
+Key PosixTerminal::Poll(int wait_ms) {
+  char key;
+  if (keys_.Next(&key)) return Key::Char(key);
+  if (ended_) return Key::End();
+  Flush();
+  struct pollfd p = {in_fd_, POLLIN, 0};
+  int rc = poll(&p, 1, wait_ms);
+  if (rc < 0 && errno == EINTR) return Key::None();
+  if (rc <= 0) return rc < 0 ? (ended_ = true, Key::End()) : Key::None();
+  // One byte at a time: keys left unread stay in a pipe for the program that
+  // is started next.
+  char buf[1];
+  ssize_t n = read(in_fd_, buf, sizeof buf);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Key::None();
+  if (n <= 0) {
+    ended_ = true;
+    return Key::End();
+  }
+  keys_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+  if (keys_.Next(&key)) return Key::Char(key);
+  return Key::None();  // a lone line feed after a carriage return
+}
+
+}  // namespace checkbook
