@@ -44,6 +44,11 @@ ScreenSetup SetupFrom(const StartupSettings& settings);
 class Screen {
  public:
   Screen(Console& console, ScreenSetup setup);
+  Screen(const Screen&) = delete;  // the output sink points back at this screen
+  Screen& operator=(const Screen&) = delete;
+
+  // For a program that starts before it has read its start-up values.
+  void set_setup(ScreenSetup setup) { setup_ = std::move(setup); }
 
   LineOutput& out() { return out_; }
   Console& console() { return console_; }

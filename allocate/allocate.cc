@@ -1,0 +1,277 @@
+#include "allocate/allocate.h"
+
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "foundation/check_file.h"
+#include "foundation/console.h"
+#include "foundation/help_file.h"
+#include "foundation/index_file.h"
+#include "foundation/ledger_file.h"
+#include "foundation/text.h"
+
+namespace checkbook::allocate {
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kInputEnded = 0;
+
+// The three drive answers, each a letter as typed (no colon).
+using Drives = std::array<std::string, 3>;
+
+constexpr const char* kDrivePrompts[3] = {
+    "ENTER FIRST (CHECKBOOK) DRIVESPEC",
+    "ENTER SECOND (INDEX) DRIVESPEC",
+    "ENTER THIRD (OLD CHECKS) DRIVESPEC",
+};
+
+constexpr char kBadDrive[] =
+    "A DRIVESPEC IS ONE LETTER A TO Z (A COLON MAY FOLLOW). ENTER THEM AGAIN.";
+
+class Allocation {
+ public:
+  explicit Allocation(Platform& p) : p_(p), screen_(p.console, ScreenSetup{}) {}
+  int Run();
+
+ private:
+  bool Warned();
+  std::optional<Drives> AskDrives();
+  Status RecordDrives(const Drives& drives);
+  std::optional<bool> LastConfirmation();
+  Status WriteIndexFiles(const Drives& drives);
+  Status WriteCheckFile(const Drives& drives);
+  Status WriteGroupFile(const Drives& drives);
+  Status WriteRecord1(const std::string& name, int length, const std::string& bytes);
+  Status MarkInitialized(bool* slot_found);
+  int Fail(const Status& s, const std::string& what_stays);
+  std::string SupportLine();
+
+  Platform& p_;
+  Screen screen_;
+  StartupSettings settings_;
+  bool input_ended_ = false;
+};
+
+// A drive answer as the suite takes it: empty is "A"; a letter, optionally
+// with a colon, is that letter as typed. Anything else is refused.
+std::optional<std::string> DriveLetter(const std::string& answer) {
+  if (answer.empty()) return "A";
+  bool letter = std::isalpha(static_cast<unsigned char>(answer[0])) &&
+                static_cast<unsigned char>(answer[0]) < 128;
+  if (!letter || answer.size() > 2 || (answer.size() == 2 && answer[1] != ':')) return std::nullopt;
+  return answer.substr(0, 1);
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int Allocation::Run() {
+  Status s = ReadStartupSettings(p_.files, ProgramId::kAllocate, &settings_);
+  if (!s.ok()) {
+    screen_.out().Line(s.message());
+    return kRefused;
+  }
+  screen_.set_setup(SetupFrom(settings_));
+  if (NoCurrentAccount(settings_.current_account)) {
+    screen_.Clear();
+    screen_.out().Line("There is no CURRENT account. You must run KELBRIN to set one up.");
+    return kRefused;
+  }
+  if (settings_.toggle != '0' && !Warned()) return input_ended_ ? kInputEnded : kRefused;
+
+  screen_.Heading();
+  screen_.out().Tab(4).Line("=> INITIALIZATION/ALLOCATION PROGRAM <=");
+  screen_.out().EndLine().EndLine();
+  screen_.out().Line("Account: " + settings_.current_account);
+  std::optional<Drives> drives = AskDrives();
+  if (!drives) return kInputEnded;
+  s = RecordDrives(*drives);
+  if (!s.ok()) return Fail(s, "Nothing was changed.");
+
+  std::optional<bool> go = LastConfirmation();
+  if (!go) return kInputEnded;
+  if (!*go) {
+    screen_.Clear();
+    screen_.out().Line(SupportLine());
+    return kRefused;
+  }
+
+  screen_.Clear();
+  screen_.out().Line("INITIALIZING INDEX FILES");
+  const std::string kept =
+      "The files written so far stay as they are; the account is not marked initialized.";
+  if (!(s = WriteIndexFiles(*drives)).ok()) return Fail(s, kept);
+  if (!(s = WriteCheckFile(*drives)).ok()) return Fail(s, kept);
+  if (!(s = WriteGroupFile(*drives)).ok()) return Fail(s, kept);
+  screen_.out().Line("INITIALIZATION OF FILES COMPLETED");
+  screen_.out().Text("ENTER TO CONTINUE");
+  if (!screen_.WaitKey()) return kInputEnded;
+
+  bool slot_found = false;
+  s = MarkInitialized(&slot_found);
+  if (!s.ok()) return Fail(s, "The account's files are written; run ALLOCATE again to mark it.");
+  if (!slot_found) {
+    screen_.out().EndLine();
+    screen_.out().Line("The account list has no slot for " + settings_.account +
+                       "; use KELBRIN to add the account to it.");
+    if (!screen_.WaitKey()) return kInputEnded;
+  }
+  return screen_.ReturnToChecks(p_.starter, /*normal_first=*/false);
+}
+
+bool Allocation::Warned() {
+  screen_.Clear();
+  screen_.out().Line("This Account is already initialized. Unless you are forcing it");
+  screen_.out().Line("to reinitialize for some good reason, you should abort and call for help.");
+  screen_.out().EndLine();
+  screen_.out().Line("Enter any letter before <ENTER> to abort");
+  screen_.out().EndLine();
+  screen_.out().Text("<ENTER> to continue");
+  std::optional<char> key = screen_.WaitKey();
+  input_ended_ = !key;
+  return key == kEnter;
+}
+
+std::optional<Drives> Allocation::AskDrives() {
+  for (;;) {
+    screen_.out().EndLine();
+    Drives answers;
+    for (int i = 0; i < 3; ++i) {
+      std::optional<std::string> a = screen_.LineEntry(kDrivePrompts[i]);
+      if (!a) return std::nullopt;
+      answers[i] = *a;
+    }
+    Drives letters;
+    bool valid = true;
+    for (int i = 0; i < 3; ++i) {
+      std::optional<std::string> d = DriveLetter(answers[i]);
+      if (d) letters[i] = *d;
+      valid = valid && d.has_value();
+    }
+    if (!valid) {
+      screen_.out().Line(kBadDrive);
+      continue;
+    }
+    screen_.out().EndLine();
+    std::optional<std::string> errors = screen_.LineEntry("ANY ERRORS");
+    if (!errors) return std::nullopt;
+    if (*errors != "Y") return letters;
+  }
+}
+
+Status Allocation::RecordDrives(const Drives& drives) {
+  std::unique_ptr<HelpFile> help;
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
+  std::string bytes;
+  Status s = help->Read(kDriveRecord, &bytes);
+  if (s.ok()) {
+    DriveRecord r(bytes);
+    for (int i = 0; i < 3; ++i) r.set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
+    s = help->Write(kDriveRecord, r.bytes());
+  }
+  Status c = help->Close();
+  return s.ok() ? c : s;
+}
+
+std::optional<bool> Allocation::LastConfirmation() {
+  screen_.Clear();
+  screen_.out().Line("IF THIS IS NOT THE FIRST TIME YOU ARE USING THIS ACCOUNT,");
+  screen_.out().Line("THERE IS SOMETHING SERIOUSLY WRONG!");
+  screen_.out().Line(" <ENTER> TO CONTINUE. HIT ANY LETTER  KEY TO ABORT.");
+  screen_.out().Text("==> ");
+  std::optional<char> key = screen_.WaitKey();
+  if (!key) return std::nullopt;
+  return *key == kEnter;
+}
+
+Status Allocation::WriteRecord1(const std::string& name, int length, const std::string& bytes) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(p_.files.Open(name, length, Files::OpenMode::kCreate, &file));
+  Status s = file->Write(1, bytes);
+  if (s.ok()) s = file->Flush();
+  Status c = file->Close();
+  return s.ok() ? c : s;
+}
+
+Status Allocation::WriteIndexFiles(const Drives& drives) {
+  constexpr IndexKind kOrder[] = {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kPhone,
+                                  IndexKind::kGhost, IndexKind::kDeposit};
+  for (IndexKind kind : kOrder) {
+    const IndexLayout& layout = GetIndexLayout(kind);
+    CHECKBOOK_RETURN_IF_ERROR(WriteRecord1(IndexFileName(kind, drives[1], settings_.account),
+                                           layout.record_length,
+                                           IndexHeader::Fresh(kind).bytes()));
+    screen_.out().Tab(10).Line(layout.screen_line);
+  }
+  return Status::Ok();
+}
+
+Status Allocation::WriteCheckFile(const Drives& drives) {
+  std::string name = CheckFileName(drives[0], settings_.account);
+  // A re-initialized file keeps the header bytes that no program assigns.
+  std::string existing;
+  std::unique_ptr<RecordFile> file;
+  if (p_.files.Open(name, kCheckRecordLength, Files::OpenMode::kExisting, &file).ok()) {
+    (void)file->Read(1, &existing);
+    (void)file->Close();
+  }
+  CHECKBOOK_RETURN_IF_ERROR(
+      WriteRecord1(name, kCheckRecordLength, CheckHeader::Fresh(existing).bytes()));
+  screen_.out().Line("CHECK FILE INITIALIZED");
+  return Status::Ok();
+}
+
+Status Allocation::WriteGroupFile(const Drives& drives) {
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecord1(GroupFileName(drives[1], settings_.account),
+                                         kGroupRecordLength, GroupHeader::Fresh().bytes()));
+  screen_.out().Line("LEDGER GROUP FILE INITIALIZED");
+  return Status::Ok();
+}
+
+Status Allocation::MarkInitialized(bool* slot_found) {
+  *slot_found = false;
+  std::unique_ptr<HelpFile> help;
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
+  std::string bytes;
+  Status s = help->Read(kAccountRecord, &bytes);
+  if (s.ok()) {
+    AccountRecord r3(bytes);
+    r3.set_toggle('1');
+    s = help->Write(kAccountRecord, r3.bytes());
+  }
+  if (s.ok()) s = help->Read(kAccountListRecord, &bytes);
+  if (s.ok()) {
+    AccountListRecord r11(bytes);
+    int k = r11.FindSlot(settings_.account);
+    if (k > 0) {
+      r11.set_slot_flag(k, '1');
+      s = help->Write(kAccountListRecord, r11.bytes());
+      *slot_found = true;
+    }
+  }
+  Status c = help->Close();
+  return s.ok() ? c : s;
+}
+
+int Allocation::Fail(const Status& s, const std::string& what_stays) {
+  screen_.out().EndLine();
+  screen_.out().Line(s.message());
+  screen_.out().Line(what_stays);
+  return kRefused;
+}
+
+std::string Allocation::SupportLine() {
+  std::string name = p_.settings.Get("CHECKBOOK_VENDOR_NAME").value_or("");
+  std::string phone = p_.settings.Get("CHECKBOOK_VENDOR_PHONE").value_or("");
+  if (name.empty()) name = "YOUR DEALER";
+  if (phone.empty()) phone = "THE SUPPORT NUMBER IN YOUR PAPERS";
+  return "CALL " + name + " AT " + phone + " FOR HELP IN REPAIRING YOUR SYSTEM!";
+}
+
+}  // namespace
+
+int Run(Platform& platform) { return Allocation(platform).Run(); }
+
+}  // namespace checkbook::allocate

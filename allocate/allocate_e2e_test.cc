@@ -1,0 +1,119 @@
+// The real allocate binary, run as a user would: keys piped from a file, and
+// typed in a pseudo-terminal. Both end in the main menu it starts.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/files_posix.h"
+#include "foundation/help_file.h"
+#include "foundation/pty_testing.h"
+#include "foundation/screen_grid.h"
+
+namespace checkbook {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AllocateBinaryTest : public testing::Test {
+ protected:
+  AllocateBinaryTest() {
+    char tmpl[] = "/tmp/checkbook-allocate-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    PosixFiles files{DriveMap(dir_)};
+    EXPECT_TRUE(WriteFreshHelpFile(files, "122226").ok());
+    std::string bytes;
+    EXPECT_TRUE(ReadHelpRecord(files, kAccountRecord, &bytes).ok());
+    AccountRecord r3(bytes);
+    r3.set_current_account("HOME");
+    std::string help = Slurp("HELP.DAT");
+    help.replace(2 * 64, 64, r3.bytes());
+    AccountListRecord r11(help.substr(10 * 64, 64));
+    r11.set_slot_name(1, "HOME");
+    help.replace(10 * 64, 64, r11.bytes());
+    std::ofstream(dir_ + "/HELP.DAT", std::ios::binary) << help;
+  }
+  ~AllocateBinaryTest() override { fs::remove_all(dir_); }
+
+  std::string Slurp(const std::string& leaf) {
+    std::ifstream in(dir_ + "/" + leaf, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void ExpectInitialized() {
+    for (const char* f : {"LHOME.NDX", "CHOME.NDX", "PHOME.NDX", "GHOME.NDX", "DHOME.NDX",
+                          "CHOME.TXT", "LHOME.GRP"}) {
+      EXPECT_TRUE(fs::exists(dir_ + "/" + f)) << f;
+    }
+    std::string help = Slurp("HELP.DAT");
+    EXPECT_EQ(help.substr(5 * 64 + 1, 3), "BCD");
+    EXPECT_EQ(help[2 * 64 + 63], '1');
+    EXPECT_EQ(help.substr(10 * 64, 8), "HOME   1");
+  }
+
+  std::string dir_;
+  const std::string bin_ = CHECKBOOK_BIN_DIR;
+};
+
+TEST_F(AllocateBinaryTest, KeysPipedFromAFile) {
+  std::string cmd = "cd " + dir_ + " && CHECKBOOK_CHARSET=cp437 " + bin_ + "/allocate < " +
+                    CHECKBOOK_TESTDATA + "/keys.txt > out.txt 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp("out.txt");
+  ExpectInitialized();
+  std::string out = Slurp("out.txt");
+  EXPECT_NE(out.find("LOADING MAIN MENU"), std::string::npos);
+  EXPECT_NE(out.find("=> MAIN MENU <="), std::string::npos) << "CHECKS was started";
+}
+
+TEST_F(AllocateBinaryTest, TypedInATerminalAndTheTerminalRestored) {
+  PtySession pty(bin_ + "/allocate", dir_, {"CHECKBOOK_CHARSET=cp437"});
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.WaitFor("DRIVESPEC? "));
+  struct termios raw = pty.Modes();
+  EXPECT_FALSE(raw.c_lflag & ECHO);
+  EXPECT_FALSE(raw.c_lflag & ICANON);
+  EXPECT_TRUE(raw.c_lflag & ISIG);
+  pty.Type("b\rc\rd\r\r");
+  ASSERT_TRUE(pty.WaitFor("==> "));
+  pty.Type("\r");
+  ASSERT_TRUE(pty.WaitFor("ENTER TO CONTINUE"));
+  pty.Type(" ");
+  ASSERT_TRUE(pty.WaitFor("ENTER YOUR CHOICE:"));
+  pty.Type("E");
+  int status = pty.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectInitialized();
+  struct termios after = pty.Modes();
+  EXPECT_TRUE(after.c_lflag & ECHO);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+}
+
+TEST_F(AllocateBinaryTest, InterruptRestoresTheTerminal) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    PtySession pty(bin_ + "/allocate", dir_, {"CHECKBOOK_CHARSET=cp437"});
+    ASSERT_TRUE(pty.WaitFor("DRIVESPEC? "));
+    EXPECT_FALSE(pty.Modes().c_lflag & ICANON);
+    if (sig == SIGINT) {
+      pty.Type("\x03");  // Ctrl-C still interrupts in raw mode
+    } else {
+      pty.Signal(sig);
+    }
+    int status = pty.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(pty.Modes().c_lflag & ICANON) << sig;
+    EXPECT_TRUE(pty.Modes().c_lflag & ECHO) << sig;
+  }
+}
+
+}  // namespace
+}  // namespace checkbook
