@@ -61,6 +61,8 @@ TEST_F(ConsoleTest, OutputLineModel) {
       {"zone at 15", [](LineOutput& o) { o.Tab(15).NextZone().Text("x"); },
        "                            x\n"},
       {"zone past 71", [](LineOutput& o) { o.Tab(72).NextZone().Text("x"); }, "\nx\n"},
+      {"pattern then tab", [](LineOutput& o) { o.Pattern("$$####.##", {12.5}).Tab(12).Text("|"); },
+       "   $12.50  |\n"},
       {"control moves nothing", [](LineOutput& o) { o.Control(kReverse).Text("a").Tab(3).Text("b"); },
        "a b\n"},
   };

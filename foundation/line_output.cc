@@ -1,5 +1,7 @@
 #include "foundation/line_output.h"
 
+#include "foundation/edit_pattern.h"
+
 namespace checkbook {
 
 LineOutput& LineOutput::Text(std::string_view text) {
@@ -29,6 +31,10 @@ LineOutput& LineOutput::NextZone() {
     if (zone > column_) return Tab(zone);
   }
   return EndLine();
+}
+
+LineOutput& LineOutput::Pattern(std::string_view pattern, std::initializer_list<double> values) {
+  return Text(FormatEditPattern(pattern, values));
 }
 
 LineOutput& LineOutput::EndLine() {

@@ -5,6 +5,7 @@
 #define CHECKBOOK_FOUNDATION_LINE_OUTPUT_H_
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ class LineOutput {
   LineOutput& Tab(int c);
   // Blanks up to the next of the columns 15, 29, 43, 57, 71; past 71, a line end.
   LineOutput& NextZone();
+  // Values placed by an edit pattern.
+  LineOutput& Pattern(std::string_view pattern, std::initializer_list<double> values);
   // Carriage return and line feed.
   LineOutput& EndLine();
   // Text and a line end.

@@ -1,0 +1,128 @@
+#include "foundation/edit_pattern.h"
+
+#include <charconv>
+#include <cmath>
+#include <span>
+
+namespace checkbook {
+
+namespace {
+
+// Enough for any amount of the data files, and few enough that a double
+// always carries them: the digits beyond are binary noise.
+constexpr int kSignificantDigits = 15;
+
+struct NumericField {
+  size_t width = 0;  // 0: no field starts here
+  bool dollar = false;
+  bool point = false;
+  size_t decimals = 0;
+};
+
+NumericField FieldAt(std::string_view pattern, size_t pos) {
+  NumericField field;
+  size_t i = pos;
+  if (pattern.substr(i, 3) == "$$#") {
+    field.dollar = true;
+    i += 2;
+  }
+  if (i >= pattern.size() || pattern[i] != '#') return NumericField{};
+  while (i < pattern.size() && pattern[i] == '#') ++i;
+  if (i < pattern.size() && pattern[i] == '.') {
+    field.point = true;
+    for (++i; i < pattern.size() && pattern[i] == '#'; ++i) ++field.decimals;
+  }
+  field.width = i - pos;
+  return field;
+}
+
+// Adds one to a string of decimal digits ("" counts as 0).
+void Increment(std::string* digits) {
+  for (size_t i = digits->size(); i > 0; --i) {
+    char& c = (*digits)[i - 1];
+    if (c != '9') {
+      ++c;
+      return;
+    }
+    c = '0';
+  }
+  digits->insert(0, 1, '1');
+}
+
+// `magnitude` (finite, not negative) times 10^decimals, rounded half away from
+// zero, as digits without leading zeros ("0" for zero). The rounding works on
+// the 15-digit decimal, so a stored 2.67499999999999982 counts as 2.675.
+std::string ScaledDigits(double magnitude, size_t decimals) {
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                              kSignificantDigits - 1);
+  std::string_view text(buf, static_cast<size_t>(result.ptr - buf));  // d.dddde+xx
+  size_t e = text.find('e');
+  std::string digits(1, text[0]);
+  digits.append(text.substr(2, e - 2));
+  int exponent = 0;
+  std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
+  if (text[e + 1] == '-') exponent = -exponent;
+
+  // The digit string holds the value times 10^(14 - exponent).
+  long shift = exponent - (kSignificantDigits - 1) + static_cast<long>(decimals);
+  if (shift >= 0) {
+    digits.append(static_cast<size_t>(shift), '0');
+  } else {
+    long keep = kSignificantDigits + shift;
+    if (keep < 0) return "0";
+    bool round_up = digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep));
+    if (round_up) Increment(&digits);
+  }
+  size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+std::string RenderField(const NumericField& field, double value) {
+  if (!std::isfinite(value)) return "%?";
+  std::string digits = ScaledDigits(std::fabs(value), field.decimals);
+  // A negative amount that rounds to nothing is shown as a plain zero.
+  bool negative = value < 0 && digits != "0";
+  if (digits.size() <= field.decimals) digits.insert(0, field.decimals + 1 - digits.size(), '0');
+  size_t integer_digits = digits.size() - field.decimals;
+
+  std::string text = negative ? "-" : "";
+  if (field.dollar) text += '$';
+  text.append(digits, 0, integer_digits);
+  if (field.point) {
+    text += '.';
+    text.append(digits, integer_digits);
+  }
+  if (text.size() > field.width) return "%" + text;
+  return std::string(field.width - text.size(), ' ') + text;
+}
+
+std::string Format(std::string_view pattern, std::span<const double> values) {
+  std::string out;
+  size_t next_value = 0;
+  for (size_t pos = 0; pos < pattern.size();) {
+    NumericField field = FieldAt(pattern, pos);
+    if (field.width == 0) {
+      out += pattern[pos++];
+      continue;
+    }
+    double value = next_value < values.size() ? values[next_value] : 0.0;
+    ++next_value;
+    out += RenderField(field, value);
+    pos += field.width;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatEditPattern(std::string_view pattern, std::initializer_list<double> values) {
+  return Format(pattern, std::span<const double>(values.begin(), values.size()));
+}
+
+std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values) {
+  return Format(pattern, values);
+}
+
+}  // namespace checkbook

@@ -1,0 +1,186 @@
+#include "foundation/edit_pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace checkbook {
+namespace {
+
+// Expected texts mark each blank with '_' so that widths can be counted.
+std::string Blanks(std::string text) {
+  for (char& c : text) {
+    if (c == '_') c = ' ';
+  }
+  return text;
+}
+
+struct Case {
+  const char* pattern;
+  std::vector<double> values;
+  const char* expected;
+};
+
+void ExpectAll(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    std::string values;
+    for (double v : c.values) values += " " + std::to_string(v);
+    EXPECT_EQ(FormatEditPattern(c.pattern, c.values), Blanks(c.expected))
+        << "pattern \"" << c.pattern << "\" values" << values;
+  }
+}
+
+constexpr const char* kThreeAmounts =
+    "==> INCOME $$#####.##  EXPENSE $$#####.##   TOTAL $$#####.##";
+
+TEST(EditPatternTest, WorkedExamples) {
+  ExpectAll({
+      {"$$#####.##", {1234.5}, "__$1234.50"},
+      {"$$#####.##", {0}, "_____$0.00"},
+      {"$$#####.##", {0.456}, "_____$0.46"},
+      {"$$#####.##", {123456.78}, "$123456.78"},
+      {"$$#####.##", {1234567}, "%$1234567.00"},
+      {"$$#####.##", {999999.995}, "%$1000000.00"},
+      {"$$#####.##", {-12.5}, "___-$12.50"},
+      {"$$#####.##", {-123456.78}, "%-$123456.78"},
+      {"$$####.##", {1234.5}, "_$1234.50"},
+      {"$$####.##", {123456}, "%$123456.00"},
+      {kThreeAmounts,
+       {1500, 250.75, 1249.25},
+       "==>_INCOME___$1500.00__EXPENSE____$250.75___TOTAL___$1249.25"},
+      {kThreeAmounts, {0, 80, -80}, "==>_INCOME______$0.00__EXPENSE_____$80.00___TOTAL____-$80.00"},
+      {"####", {7}, "___7"},
+      {"####", {-5}, "__-5"},
+      {"####", {12345}, "%12345"},
+      {"##", {100}, "%100"},
+      {"   ####   ", {17}, "_____17___"},
+      {"#### #### ####  ", {12, 3, 85}, "__12____3___85__"},
+      {"#####  #### #### #### ####", {1500, 2, 3, 4, 1501}, "_1500_____2____3____4_1501"},
+      {"#. ", {3}, "3._"},
+  });
+}
+
+// Each pattern the programs use, at the edge of its width and just past it.
+TEST(EditPatternTest, PatternsOfTheSuite) {
+  ExpectAll({
+      {"$$#####.##", {-99999.99}, "-$99999.99"},
+      {"$$#####.##", {999999.994}, "$999999.99"},
+      {kThreeAmounts,
+       {1e6, 0, 1e6},
+       "==>_INCOME_%$1000000.00__EXPENSE______$0.00___TOTAL_%$1000000.00"},
+      {"$$####.##", {99999.99}, "$99999.99"},
+      {"$$####.##", {-9999.99}, "-$9999.99"},
+      {"$$####.##", {-12345.5}, "%-$12345.50"},
+      {"####", {9999}, "9999"},
+      {"####", {-999}, "-999"},
+      {"####", {-1000}, "%-1000"},
+      {"##", {3}, "_3"},
+      {"##", {99}, "99"},
+      {" ####", {42}, "___42"},
+      {" ####", {32767}, "_%32767"},
+      {"#####  #### #### #### ####", {32767, 1, 10000, 0, 9999}, "32767_____1_%10000____0_9999"},
+      {"   ####   ", {32767}, "___%32767___"},
+      {"#### #### ####  ", {0, 1, 85}, "___0____1___85__"},
+      {"#. ", {8}, "8._"},
+      {"#. ", {10}, "%10._"},
+  });
+}
+
+TEST(EditPatternTest, RoundingAndPlaces) {
+  ExpectAll({
+      {"$$#####.##", {0.004}, "_____$0.00"},
+      {"$$#####.##", {0.005}, "_____$0.01"},
+      {"$$#####.##", {-0.456}, "____-$0.46"},
+      {"$$#####.##", {99.999}, "___$100.00"},
+      {"####", {7.5}, "___8"},
+      {"####", {7.49}, "___7"},
+      {"#. ", {3.6}, "4._"},
+      {"#.#", {0.05}, "0.1"},
+      {"##.###", {1.5}, "_1.500"},
+  });
+}
+
+// Halves go away from zero on both sides.
+TEST(EditPatternTest, NegativeHalvesRoundAwayFromZero) {
+  ExpectAll({
+      {"####", {-2.5}, "__-3"},
+      {"####", {2.5}, "___3"},
+      {"####", {-0.5}, "__-1"},
+      {"$$#####.##", {-12.345}, "___-$12.35"},
+      {"$$#####.##", {-0.005}, "____-$0.01"},
+  });
+}
+
+// The decimal reading of a value decides a half, not the binary digits under it.
+TEST(EditPatternTest, DecimalValueDecidesTheHalf) {
+  ExpectAll({
+      {"#.##", {2.675}, "2.68"},  // stored as 2.67499999999999982...
+      {"#.##", {1.005}, "1.01"},  // stored as 1.00499999999999989...
+      {"$$#####.##", {185.17499999999998}, "___$185.18"},
+      {"$$#####.##", {-185.17499999999998}, "__-$185.18"},
+      {"$$#####.##", {0.1 + 0.2}, "_____$0.30"},
+      {"$$#####.##", {1234.565}, "__$1234.57"},
+  });
+}
+
+TEST(EditPatternTest, NegativeThatRoundsToZeroHasNoMinus) {
+  ExpectAll({
+      {"$$#####.##", {-0.001}, "_____$0.00"},
+      {"$$#####.##", {0.3 - (0.1 + 0.2)}, "_____$0.00"},
+      {"$$#####.##", {-0.0}, "_____$0.00"},
+      {"####", {-0.4}, "___0"},
+      {"#. ", {-0.49}, "0._"},
+      {kThreeAmounts,
+       {100.1, 100.1, 100.1 - 100.1000000000001},
+       "==>_INCOME____$100.10__EXPENSE____$100.10___TOTAL______$0.00"},
+  });
+}
+
+TEST(EditPatternTest, LiteralsAroundFields) {
+  ExpectAll({
+      {"", {}, ""},
+      {"no field", {5}, "no_field"},
+      {"$#", {7}, "$7"},         // one "$" is a literal
+      {"$$ #", {7}, "$$_7"},     // "$$" not followed by "#" too
+      {"$$$##", {7}, "$__$7"},   // the field starts at the last "$$"
+      {".##", {7}, "._7"},       // a point before any "#" is a literal
+      {"#.#.", {1.25}, "1.3."},  // the second point follows the field
+      {"[####]", {-5}, "[__-5]"},
+      {"##$$##", {1, 2}, "_1__$2"},
+  });
+}
+
+TEST(EditPatternTest, MissingValuesRenderZeroAndExtraValuesAreIgnored) {
+  ExpectAll({
+      {"#### ####", {5}, "___5____0"},
+      {"$$##.##", {}, "__$0.00"},
+      {"#### ####", {1, 2, 3}, "___1____2"},
+  });
+  EXPECT_EQ(FormatEditPattern("## ##", {4.0, 2.0}), Blanks("_4__2"));
+}
+
+TEST(EditPatternTest, LargeAndNonFiniteValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ExpectAll({
+      {"################", {1e15}, "1000000000000000"},
+      {"###############", {123456789012345}, "123456789012345"},
+      {"$$#############.##", {9999999999999.99}, "_$9999999999999.99"},
+      {"$$#############.##", {-1234567890123.45}, "-$1234567890123.45"},
+      {"####", {1e20}, "%100000000000000000000"},
+      {"x####y", {inf}, "x%?y"},
+      {"x####y", {-inf}, "x%?y"},
+      {"x####y", {nan}, "x%?y"},
+      {"$$#####.##", {1e-300}, "_____$0.00"},
+      {"$$#####.##", {-5e-324}, "_____$0.00"},
+  });
+  std::string huge = FormatEditPattern("####", {1e300});
+  EXPECT_EQ(huge, "%1" + std::string(300, '0'));
+  EXPECT_EQ(FormatEditPattern("####", {-std::numeric_limits<double>::max()}).substr(0, 17),
+            "%-179769313486232");
+}
+
+}  // namespace
+}  // namespace checkbook
