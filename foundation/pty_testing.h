@@ -18,6 +18,7 @@ class PtySession {
   ~PtySession();
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   void Type(const std::string& keys);
   // Reads until `text` has appeared in the output or `seconds` have passed.
   bool WaitFor(const std::string& text, double seconds = 10);

@@ -1,0 +1,61 @@
+// How much processor a program uses while it waits at its menu with the title
+// animation running: the checkbook main menu, in a pseudo-terminal, measured
+// over 10 seconds from the process's own CPU counters. The goal is under 2 %
+// of one core.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "foundation/pty_testing.h"
+
+namespace {
+
+// utime + stime of a process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string bin = argc > 1 ? argv[1] : "build/bin";
+  double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
+  char tmpl[] = "/tmp/checkbook-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string exe = std::filesystem::absolute(bin + "/checkbook").string();
+  if (std::system((exe + " new " + dir + " > /dev/null").c_str()) != 0) return 2;
+  {
+    checkbook::PtySession pty(exe, dir, {"CHECKBOOK_CHARSET=utf-8"});
+    if (!pty.WaitFor("ENTER YOUR CHOICE:")) return 2;
+    long before = CpuTicks(pty.pid());
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
+      pty.WaitFor("\x01never", 0.5);  // keep draining the screen output
+    }
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cpu = static_cast<double>(CpuTicks(pty.pid()) - before) /
+                 static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::printf("menu idle: %.3f s of CPU in %.1f s = %.2f %% of one core (goal: under 2 %%)\n",
+                cpu, elapsed, 100.0 * cpu / elapsed);
+    pty.Type("E");
+    pty.Wait();
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
