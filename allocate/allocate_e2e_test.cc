@@ -115,5 +115,21 @@ TEST_F(AllocateBinaryTest, InterruptRestoresTheTerminal) {
   }
 }
 
+TEST_F(AllocateBinaryTest, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
+  PtySession pty(bin_ + "/allocate", dir_, {"CHECKBOOK_CHARSET=cp437"});
+  ASSERT_TRUE(pty.WaitFor("DRIVESPEC? "));
+  pty.Signal(SIGTSTP);
+  pty.WaitFor("\x01never", 0.2);
+  pty.Signal(SIGCONT);
+  pty.WaitFor("\x01never", 0.2);
+  EXPECT_FALSE(pty.Modes().c_lflag & ICANON);
+  EXPECT_FALSE(pty.Modes().c_lflag & ECHO);
+  pty.Type("b\r");
+  EXPECT_TRUE(pty.WaitFor("ENTER SECOND (INDEX) DRIVESPEC? ", 3)) << pty.output();
+  pty.Signal(SIGTERM);
+  pty.Wait();
+  EXPECT_TRUE(pty.Modes().c_lflag & ICANON);
+}
+
 }  // namespace
 }  // namespace checkbook

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "foundation/fake_faults.h"
@@ -320,6 +321,24 @@ TEST_F(AllocateTest, MissingHelpFile) {
   EXPECT_EQ(allocate::Run(fake.platform), 1);
   EXPECT_NE(fake.console.ScreenText().find("has no HELP.DAT"), std::string::npos);
   EXPECT_TRUE(fake.files.Paths().empty());
+}
+
+// Whatever keys come, the run ends when they do: no crash, no endless loop.
+TEST_F(AllocateTest, AnyKeysEndCleanly) {
+  const std::string alphabet = std::string("\r\nYyNnbBz:1 \b\x7f\x1b[AO\x03\t", 21) +
+                               std::string(1, '\0') + "\xff\xcd";
+  std::mt19937 rng(11);
+  for (int run = 0; run < 300; ++run) {
+    FakePlatform fake;
+    std::string help = Help();
+    if (run % 2) help[2 * 64 + 63] = '1';
+    fake.files.SetContents("HELP.DAT", help);
+    std::string keys;
+    for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += alphabet[rng() % alphabet.size()];
+    fake.console.Type(keys);
+    int rc = allocate::Run(fake.platform);
+    EXPECT_TRUE(rc == 0 || rc == 1) << run;
+  }
 }
 
 }  // namespace

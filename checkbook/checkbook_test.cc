@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "foundation/fake_platform.h"
 #include "foundation/help_file.h"
 
@@ -102,6 +104,24 @@ TEST_F(ChecksTest, Commands) {
   EXPECT_EQ(RunCommand(fake_.platform, {"ls"}), 2);
   EXPECT_EQ(RunCommand(fake_.platform, {"CHECKS"}), 2);
   EXPECT_EQ(fake_.starter.started().size(), 2u);
+}
+
+// Whatever keys come, the menu ends when they do: no crash, no endless loop.
+TEST_F(ChecksTest, AnyKeysEndCleanly) {
+  const std::string alphabet = std::string("\rYyEe0689 \b\x1b[A\x03", 16) + "\xff";
+  std::mt19937 rng(5);
+  for (int run = 0; run < 300; ++run) {
+    FakePlatform fake;
+    if (run % 3) {
+      ASSERT_TRUE(WriteFreshHelpFile(fake.files, "010101").ok());
+    }
+    std::string keys;
+    for (int i = static_cast<int>(rng() % 20); i > 0; --i) keys += alphabet[rng() % alphabet.size()];
+    fake.console.Type(keys);
+    int rc = checks::Run(fake.platform);
+    EXPECT_TRUE(rc == 0 || rc == 1) << run;
+    EXPECT_LE(fake.starter.started().size(), 1u) << run;
+  }
 }
 
 }  // namespace

@@ -50,12 +50,20 @@ void OnStop(int) {
   int saved = errno;
   LeaveRaw();
   signal(SIGTSTP, SIG_DFL);
+  // Unblocked, the stop takes effect now instead of coming back to this
+  // handler once it returns.
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);
-  // Running again.
+  // Running again, or never stopped (the kernel drops a stop for an orphaned
+  // process group): either way raw mode comes back.
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnStop;
   sigaction(SIGTSTP, &sa, nullptr);
+  EnterRaw();
   errno = saved;
 }
 
