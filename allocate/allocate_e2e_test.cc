@@ -12,6 +12,7 @@
 
 #include "foundation/files_posix.h"
 #include "foundation/help_file.h"
+#include "foundation/files_testing.h"
 #include "foundation/pty_testing.h"
 #include "foundation/screen_grid.h"
 
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 class AllocateBinaryTest : public testing::Test {
  protected:
   AllocateBinaryTest() {
-    char tmpl[] = "/tmp/checkbook-allocate-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     PosixFiles files{DriveMap(dir_)};
     EXPECT_TRUE(WriteFreshHelpFile(files, "122226").ok());
     std::string bytes;
@@ -38,14 +37,7 @@ class AllocateBinaryTest : public testing::Test {
     help.replace(10 * 64, 64, r11.bytes());
     std::ofstream(dir_ + "/HELP.DAT", std::ios::binary) << help;
   }
-  ~AllocateBinaryTest() override { fs::remove_all(dir_); }
-
-  std::string Slurp(const std::string& leaf) {
-    std::ifstream in(dir_ + "/" + leaf, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string Slurp(const std::string& leaf) { return ReadFile(dir_ + "/" + leaf); }
   void ExpectInitialized() {
     for (const char* f : {"LHOME.NDX", "CHOME.NDX", "PHOME.NDX", "GHOME.NDX", "DHOME.NDX",
                           "CHOME.TXT", "LHOME.GRP"}) {
@@ -57,7 +49,8 @@ class AllocateBinaryTest : public testing::Test {
     EXPECT_EQ(help.substr(10 * 64, 8), "HOME   1");
   }
 
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.path();
   const std::string bin_ = CHECKBOOK_BIN_DIR;
 };
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
+#include "foundation/files_testing.h"
 #include "foundation/help_file.h"
 #include "foundation/int16.h"
 
@@ -15,10 +14,7 @@ namespace checkbook::allocate {
 namespace {
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(CHECKBOOK_TESTDATA) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return ReadFile(std::string(CHECKBOOK_TESTDATA) + "/" + name);
 }
 
 // Keys for a whole run: three drive answers, ANY ERRORS, the confirmation,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/files_testing.h"
 #include "foundation/pty_testing.h"
 #include "foundation/screen_grid.h"
 
@@ -17,12 +18,8 @@ namespace fs = std::filesystem;
 
 class CheckbookBinaryTest : public testing::Test {
  protected:
-  CheckbookBinaryTest() {
-    char tmpl[] = "/tmp/checkbook-menu-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  ~CheckbookBinaryTest() override { fs::remove_all(dir_); }
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.path();
   const std::string bin_ = CHECKBOOK_BIN_DIR;
 };
 

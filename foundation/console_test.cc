@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "foundation/fake_platform.h"
+#include "foundation/files_testing.h"
 
 namespace checkbook {
 namespace {
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(CHECKBOOK_TESTDATA) + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return ReadFile(std::string(CHECKBOOK_TESTDATA) + "/" + name);
 }
 
 class ConsoleTest : public testing::Test {
