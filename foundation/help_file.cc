@@ -168,6 +168,29 @@ void EofRecord::set_in_use(bool in_use) {
   bytes_[kAvailOffset] = static_cast<char>(in_use ? (a | 1) : (a & ~1));
 }
 
+void ResetCatalogueRanges(RangesRecord* r12, DriveRecord* r6) {
+  r12->set_first(22, 42);
+  r12->set_second(58, 62);
+  r6->set_second_first(58);
+  r6->set_second_last(62);
+}
+
+void MarkResetRecord23(std::string* record23) { record23->replace(23, 3, "R22"); }
+
+void TakeEofRecord(EofRecord* r, std::string_view name) {
+  r->set_name(name);
+  r->set_eof_pointer(!name.empty() && name[0] == 'C' ? 1 : 0);
+  r->set_free_pointer(0);
+  r->set_in_use(true);
+  r->set_lrl(85);
+  r->set_mod_date("000000");
+}
+
+void TakeAccountSlot(AccountListRecord* r11, int k, std::string_view name) {
+  r11->set_slot_name(k, name);
+  r11->set_slot_flag(k, '0');
+}
+
 namespace {
 
 bool Uses(ProgramId p, int record) {
@@ -248,8 +271,8 @@ std::string FreshRecord(int n, std::string_view today) {
       DriveRecord r(blank);
       for (int d = 0; d < 3; ++d) r.set_drive(static_cast<DriveRecord::Drive>(d), 'A');
       r.set_current_date(today);
-      r.set_second_first(58);
-      r.set_second_last(62);
+      RangesRecord unused;
+      ResetCatalogueRanges(&unused, &r);
       return r.bytes();
     }
     case kCodesRecord: {
@@ -265,8 +288,8 @@ std::string FreshRecord(int n, std::string_view today) {
     }
     case kRangesRecord: {
       RangesRecord r(std::string(kHelpRecordLength, '\0'));
-      r.set_first(22, 42);
-      r.set_second(58, 62);
+      DriveRecord unused;
+      ResetCatalogueRanges(&r, &unused);
       return r.bytes();
     }
     case kCheckFormatRecord:
@@ -283,7 +306,7 @@ std::string FreshRecord(int n, std::string_view today) {
     r.set_mod_date("000000");
     std::string bytes = r.bytes();
     bytes[EofRecord::kAvailOffset] = 0;
-    if (n == 23) bytes.replace(23, 3, "R22");
+    if (n == 23) MarkResetRecord23(&bytes);
     return bytes;
   }
   return blank;

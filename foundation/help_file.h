@@ -220,6 +220,22 @@ class EofRecord : public HelpRecord {
   void set_mod_date(std::string_view mmddyy);
 };
 
+// The fixed values that programs write into HELP.DAT, each changing only its
+// own bytes.
+
+// A catalogue reset: ranges 22-42 and 58-62 in record 12 and the second
+// range's copy in record 6.
+void ResetCatalogueRanges(RangesRecord* r12, DriveRecord* r6);
+// Record 23 after a reset carries "R22" in bytes 23-25.
+void MarkResetRecord23(std::string* record23);
+// An EOF record taken for a new data file `name` ("C..." or "L..." and the
+// account): end-of-file pointer 1 for a check file, 0 otherwise; free record
+// pointer 0; in use (bits 1-7 of the availability byte kept); LRL 85; date
+// "000000". Buffer number and reserved bytes stay as they were.
+void TakeEofRecord(EofRecord* r, std::string_view name);
+// A new account in slot k: its name and the flag "0".
+void TakeAccountSlot(AccountListRecord* r11, int k, std::string_view name);
+
 enum class ProgramId { kKelbrin, kReports, kRebuild, kSplit, kAllocate, kChecks };
 
 // What a program reads from HELP.DAT at start and keeps for its run.

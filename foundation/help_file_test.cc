@@ -125,6 +125,48 @@ TEST(HelpRecordTest, SettersChangeOnlyTheirBytes) {
   }
 }
 
+TEST(HelpValuesTest, ResetWritesTheRangesAndNothingElse) {
+  std::string noise(64, '\0');
+  for (int i = 0; i < 64; ++i) noise[i] = static_cast<char>(0x41 + i);
+  RangesRecord r12(noise);
+  DriveRecord r6(noise);
+  ResetCatalogueRanges(&r12, &r6);
+  EXPECT_EQ(r12.bytes(), std::string("\x16\x00\x2A\x00", 4) + noise.substr(4, 4) +
+                             std::string("\x3A\x00\x3E\x00", 4) + noise.substr(12));
+  EXPECT_EQ(r6.bytes(), noise.substr(0, 58) + std::string("\x3A\x00", 2) + noise.substr(60, 2) +
+                            std::string("\x3E\x00", 2));
+  std::string r23 = noise;
+  MarkResetRecord23(&r23);
+  EXPECT_EQ(r23, noise.substr(0, 23) + "R22" + noise.substr(26));
+}
+
+TEST(HelpValuesTest, NewAccountEofRecordsAndSlot) {
+  struct Case {
+    const char* name;
+    int eof;
+  } cases[] = {{"CHOME", 1}, {"LHOME", 0}};
+  for (const auto& c : cases) {
+    std::string old(64, '\0');
+    for (int i = 0; i < 64; ++i) old[i] = static_cast<char>(0x80 + i);
+    old[EofRecord::kAvailOffset] = static_cast<char>(0xF0);
+    EofRecord r(old);
+    TakeEofRecord(&r, c.name);
+    EXPECT_EQ(r.name(), std::string(c.name) + "   ");
+    EXPECT_EQ(r.eof_pointer(), c.eof);
+    EXPECT_EQ(r.free_pointer(), 0);
+    EXPECT_EQ(r.availability(), 0xF1);
+    EXPECT_EQ(r.lrl(), 85);
+    EXPECT_EQ(r.mod_date(), "000000");
+    EXPECT_EQ(r.buffer(), old[EofRecord::kBufferOffset]);
+    EXPECT_EQ(r.bytes().substr(14, 1), old.substr(14, 1));
+    EXPECT_EQ(r.bytes().substr(23), old.substr(23));
+  }
+  AccountListRecord r11(std::string(64, ' '));
+  r11.set_slot_flag(2, '1');  // a deleted account kept its flag
+  TakeAccountSlot(&r11, 2, "CASH");
+  EXPECT_EQ(r11.slot(2), "CASH   0");
+}
+
 TEST(HelpRecordTest, AvailabilityKeepsHighBits) {
   std::string b(64, ' ');
   b[EofRecord::kAvailOffset] = static_cast<char>(0xF0);
