@@ -1,7 +1,7 @@
 // How much processor a program uses while it waits at its menu with the title
 // animation running: the checkbook main menu, in a pseudo-terminal, measured
 // over 10 seconds from the process's own CPU counters. The goal is under 2 %
-// of one core.
+// of one core, and one wipe of the title lines between 1 and 10 seconds.
 #include <unistd.h>
 
 #include <chrono>
@@ -53,6 +53,16 @@ int main(int argc, char** argv) {
                  static_cast<double>(sysconf(_SC_CLK_TCK));
     std::printf("menu idle: %.3f s of CPU in %.1f s = %.2f %% of one core (goal: under 2 %%)\n",
                 cpu, elapsed, 100.0 * cpu / elapsed);
+    // Each full wipe of the title lines starts twice at row 1, column 18:
+    // once in normal video, once in reverse.
+    const std::string& out = pty.output();
+    size_t starts = 0;
+    for (size_t at = out.find("\x1b[1;18f"); at != std::string::npos; at = out.find("\x1b[1;18f", at + 1)) {
+      ++starts;
+    }
+    if (starts > 2) {
+      std::printf("title wipe: %.2f s per pass (goal: 1 to 10 s)\n", elapsed / (static_cast<double>(starts) / 2.0));
+    }
     pty.Type("E");
     pty.Wait();
   }

@@ -50,7 +50,7 @@ Key Screen::Poll(int wait_ms) {
 
 std::optional<char> Screen::WaitKey() {
   for (;;) {
-    Key k = Poll(kBlinkPollMs);
+    Key k = Poll(kKeyWaitMs);
     if (k.is_end()) return std::nullopt;
     if (k.is_char()) return k.ch;
   }

@@ -26,10 +26,14 @@ constexpr char kEscape = 27;
 std::string CursorPosition(int row, int column);
 
 // Polls per phase of the blinking cursor and per character of the title
-// animation, and how long each poll waits: a blink phase of 0.6 s and a wipe
-// of the three title lines in about 3.4 s, with the processor idle meanwhile.
-constexpr int kBlinkPolls = 60, kBlinkPollMs = 10;
-constexpr int kAnimationPolls = 20, kAnimationPollMs = 1;
+// animation, and how long each poll waits. The original counted 60 and 20
+// quick polls; one wait of the same span per step behaves the same (a key
+// ends it at once) and leaves the processor idle: a blink phase of 0.6 s, a
+// wipe of the three title lines in about 3.4 s.
+constexpr int kBlinkPolls = 1, kBlinkPollMs = 600;
+constexpr int kAnimationPolls = 1, kAnimationPollMs = 20;
+// A plain key wait polls in these steps.
+constexpr int kKeyWaitMs = 500;
 
 // The start-up values the steps use.
 struct ScreenSetup {
