@@ -71,7 +71,7 @@ bool IsExecutable(const std::string& path) {
 Status PosixStarter::Start(std::string_view program) {
   std::string exe = ExecutableFor(program);
   if (exe.empty()) return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
-  std::string self = SelfDirectory();
+  std::string self = self_dir_.empty() ? SelfDirectory() : self_dir_;
   // Build tree: all beside each other. Installed: checkbook in bin/, the rest
   // in libexec/checkbook/.
   for (const std::string& dir : {self, self + "/../libexec/checkbook", self + "/../../bin"}) {
@@ -127,6 +127,8 @@ std::map<std::string, std::string> ReadConf(const std::string& dir) {
   return ParseSettingsText(ss.str());
 }
 
+}  // namespace
+
 std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::string& data_dir) {
   std::string target = settings.Get("CHECKBOOK_PRINTER").value_or("");
   if (target.empty()) target = "PRINTER.TXT";
@@ -143,8 +145,6 @@ std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::st
   if (target[0] != '/') target = data_dir + "/" + target;
   return std::make_unique<PosixPrinter>(target);
 }
-
-}  // namespace
 
 int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& given_dir) {
   std::string error;

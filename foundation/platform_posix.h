@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/platform.h"
+#include "foundation/printer_posix.h"
 
 namespace checkbook {
 
@@ -37,19 +38,28 @@ class PosixClock : public Clock {
 
 // Starts a program of the suite by exec: found beside the running executable
 // (the build tree) or in the suite's private program folder when installed.
-// Only the suite's own program names are accepted.
+// Only the suite's own program names are accepted. `before_exec` runs just
+// before the exec; `self_dir`, when given (tests), stands for the running
+// executable's directory.
 class PosixStarter : public ProgramStarter {
  public:
-  explicit PosixStarter(std::function<void()> before_exec) : before_exec_(std::move(before_exec)) {}
+  explicit PosixStarter(std::function<void()> before_exec, std::string self_dir = "")
+      : before_exec_(std::move(before_exec)), self_dir_(std::move(self_dir)) {}
   Status Start(std::string_view program) override;
 
  private:
   std::function<void()> before_exec_;
+  std::string self_dir_;
 };
 
 // The executable's file name for a program ("CHECKS" -> "checkbook"), or ""
 // for a name that is not the suite's.
 std::string ExecutableFor(std::string_view program);
+
+// The printer CHECKBOOK_PRINTER names: a file (relative to `data_dir`;
+// PRINTER.TXT when unset or empty) or "|command". A command set only in
+// checkbook.conf gives a printer that refuses every job, saying why.
+std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::string& data_dir);
 
 // Runs `run` on the real platform and returns its exit status. The data
 // directory is `data_dir` when given (made when missing), else CHECKBOOK_DATA

@@ -151,10 +151,12 @@ void PosixTerminal::Flush() {
 }
 
 Key PosixTerminal::Poll(int wait_ms) {
+  // Flush first, even once input has ended: what was written must show before
+  // any wait for a key.
+  Flush();
   char key;
   if (keys_.Next(&key)) return Key::Char(key);
   if (ended_) return Key::End();
-  Flush();
   struct pollfd p = {in_fd_, POLLIN, 0};
   int rc = poll(&p, 1, wait_ms);
   if (rc < 0 && errno == EINTR) return Key::None();

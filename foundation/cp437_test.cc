@@ -1,0 +1,76 @@
+#include "foundation/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace checkbook {
+namespace {
+
+TEST(Cp437Test, BytesOfTheMenusAndReports) {
+  struct Case {
+    unsigned char byte;
+    char32_t code_point;
+    const char* utf8;
+  } cases[] = {
+      {0x80, 0x00C7, "\xC3\x87"},      // first of the upper half
+      {0x8C, 0x00EE, "\xC3\xAE"},      // also the printer's page eject
+      {0x9E, 0x20A7, "\xE2\x82\xA7"},  // peseta sign
+      {0xBA, 0x2551, "\xE2\x95\x91"},  // the menu frame: vertical
+      {0xBB, 0x2557, "\xE2\x95\x97"}, {0xBC, 0x255D, "\xE2\x95\x9D"},
+      {0xC8, 0x255A, "\xE2\x95\x9A"}, {0xC9, 0x2554, "\xE2\x95\x94"},
+      {0xCD, 0x2550, "\xE2\x95\x90"},  // horizontal
+      {0xDB, 0x2588, "\xE2\x96\x88"}, {0xE1, 0x00DF, "\xC3\x9F"},
+      {0xF9, 0x2219, "\xE2\x88\x99"}, {0xFA, 0x00B7, "\xC2\xB7"},
+      {0xFF, 0x00A0, "\xC2\xA0"},  // last: no-break space
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437ToUnicode(c.byte), c.code_point) << "byte " << int{c.byte};
+    EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8)
+        << "byte " << int{c.byte};
+  }
+}
+
+TEST(Cp437Test, UpperHalfIsPrintableAndHasNoDuplicates) {
+  std::set<char32_t> seen;
+  for (int b = 128; b < 256; ++b) {
+    char32_t cp = Cp437ToUnicode(static_cast<unsigned char>(b));
+    EXPECT_GE(cp, char32_t{0xA0}) << "byte " << b;  // no ASCII, no C1 control
+    EXPECT_TRUE(seen.insert(cp).second) << "byte " << b;
+  }
+}
+
+TEST(Cp437Test, ControlsAndAnsiSequencesPassUnchanged) {
+  std::string ascii;
+  for (int b = 0; b < 128; ++b) ascii.push_back(static_cast<char>(b));
+  EXPECT_EQ(Cp437ToUtf8(ascii), ascii);
+  EXPECT_EQ(Cp437ToUtf8("\x1b[0;7m\xC9\xCD\xBB\x1b[0m\r\n"),
+            "\x1b[0;7m\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\x1b[0m\r\n");
+  EXPECT_EQ(Cp437ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Cp437Test, Utf8LengthBoundaries) {
+  struct Case {
+    char32_t code_point;
+    const char* utf8;
+  } cases[] = {
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    AppendUtf8(c.code_point, &out);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << "U+" << std::hex << uint32_t{c.code_point};
+  }
+}
+
+}  // namespace
+}  // namespace checkbook

@@ -1,0 +1,290 @@
+#include "foundation/platform_posix.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace checkbook {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or, for nullptr, removes) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (saved_) {
+      setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> saved_;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/checkbook-platform-XXXXXX";
+    root_ = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(root_); }
+  std::string Path(const std::string& leaf) const { return root_ + "/" + leaf; }
+  std::string Read(const std::string& leaf) const {
+    std::ifstream in(Path(leaf), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Plant(const std::string& leaf, const std::string& bytes, fs::perms perms) const {
+    fs::create_directories(fs::path(Path(leaf)).parent_path());
+    std::ofstream(Path(leaf), std::ios::binary) << bytes;
+    fs::permissions(Path(leaf), perms);
+  }
+
+ private:
+  std::string root_;
+};
+
+constexpr char kKey[] = "CHECKBOOK_VENDOR_NAME";
+
+TEST(PosixSettingsTest, EnvironmentFirstThenTheFile) {
+  struct Case {
+    const char* what;
+    const char* env;
+    const char* file;
+    std::optional<std::string> value;
+  } cases[] = {
+      {"file only", nullptr, "From File", "From File"},
+      {"both", "From Env", "From File", "From Env"},
+      {"environment only", "From Env", nullptr, "From Env"},
+      {"an empty variable still counts", "", "From File", ""},
+      {"neither", nullptr, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env(kKey, c.env);
+    std::map<std::string, std::string> file;
+    if (c.file) file[kKey] = c.file;
+    file["CHECKBOOK_OTHER"] = "other";
+    PosixSettings settings(file);
+    EXPECT_EQ(settings.Get(kKey), c.value) << c.what;
+    EXPECT_EQ(settings.FromEnvironment(kKey), c.env != nullptr) << c.what;
+  }
+}
+
+std::string SystemToday() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%m%d%y", &tm);
+  return buf;
+}
+
+TEST(PosixClockTest, FixedDateWhenItIsADate) {
+  for (const char* date : {"123199", "010100", "070485"}) {
+    EXPECT_EQ(PosixClock(date).Today(), date);
+  }
+}
+
+TEST(PosixClockTest, SystemDateWhenTheFixedOneIsNoDate) {
+  for (const char* bad : {"", "13", "130199", "001599", "010099", "013299", "0704851", "07/04/85",
+                          "ABCDEF", " 70485"}) {
+    std::string before = SystemToday();
+    std::string today = PosixClock(bad).Today();
+    std::string after = SystemToday();  // midnight may pass in between
+    EXPECT_TRUE(today == before || today == after) << '"' << bad << "\" gave " << today;
+  }
+}
+
+TEST(ExecutableForTest, OnlyTheSuitesProgramsByTheirNames) {
+  struct Case {
+    const char* program;
+    const char* exe;
+  } cases[] = {
+      {"CHECKS", "checkbook"},  {"KELBRIN", "kelbrin"},
+      {"ALLOCATE", "allocate"}, {"REBUILD", "rebuild"},
+      {"REPORTS", "reports"},   {"SPLIT", "split"},
+      {"checks", ""},           {"CHECKBOOK", ""},
+      {"SPLIT ", ""},           {"", ""},
+      {"../CHECKS", ""},        {"sh", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExecutableFor(c.program), c.exe) << c.program;
+}
+
+// What Start did in a child process, so that an exec replaces only the child.
+struct StartOutcome {
+  bool hook_ran = false;
+  bool returned = false;
+  std::string message;  // of the Status Start returned
+  int exit_code = -1;
+};
+
+StartOutcome StartInChild(const std::string& self_dir, const std::string& program) {
+  int p[2];
+  StartOutcome outcome;
+  if (pipe(p) != 0) return outcome;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(p[0]);
+    PosixStarter starter([&] { (void)!write(p[1], "H", 1); }, self_dir);
+    Status s = starter.Start(program);
+    std::string said = "R" + s.message();
+    (void)!write(p[1], said.data(), said.size());
+    _exit(s.IsIOError() ? 1 : 2);
+  }
+  close(p[1]);
+  std::string got;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(p[0], buf, sizeof buf)) > 0) got.append(buf, static_cast<size_t>(n));
+  close(p[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    outcome.exit_code = WEXITSTATUS(status);
+  }
+  outcome.hook_ran = !got.empty() && got[0] == 'H';
+  size_t r = got.find('R');
+  outcome.returned = r != std::string::npos;
+  if (outcome.returned) outcome.message = got.substr(r + 1);
+  return outcome;
+}
+
+class PosixStarterTest : public testing::Test {
+ protected:
+  // The running program as if it lived in <tmp>/x/bin.
+  std::string Self() const { return dir_.Path("x/bin"); }
+  std::string Script() const {
+    return "#!/bin/sh\necho \"$# $0\" > " + dir_.Path("started") + "\nexit 42\n";
+  }
+  TempDir dir_;
+};
+
+TEST_F(PosixStarterTest, UnknownNamesAreRefusedBeforeAnythingRuns) {
+  dir_.Plant("x/bin/sh", Script(), fs::perms::owner_all);
+  for (const char* name : {"sh", "checks", "FORMAT", ""}) {
+    bool hook_ran = false;
+    PosixStarter starter([&] { hook_ran = true; }, Self());
+    Status s = starter.Start(name);
+    EXPECT_TRUE(s.IsInvalidArgument()) << name << ": " << s.ToString();
+    EXPECT_NE(s.message().find(std::string(name) + " is not a program"), std::string::npos)
+        << s.message();
+    EXPECT_FALSE(hook_ran) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir_.Path("started")));
+}
+
+TEST_F(PosixStarterTest, MissingExecutableIsNotFoundNamingTheProgram) {
+  // Present but not executable: no better than missing.
+  dir_.Plant("x/bin/split", Script(), fs::perms::owner_read | fs::perms::owner_write);
+  bool hook_ran = false;
+  PosixStarter starter([&] { hook_ran = true; }, Self());
+  Status s = starter.Start("SPLIT");
+  EXPECT_TRUE(s.IsNotFound()) << s.ToString();
+  EXPECT_NE(s.message().find("cannot start SPLIT: no split"), std::string::npos) << s.message();
+  EXPECT_FALSE(hook_ran);
+  EXPECT_FALSE(fs::exists(dir_.Path("started")));
+}
+
+TEST_F(PosixStarterTest, StartsTheProgramInPlaceWithoutArguments) {
+  struct Case {
+    const char* layout;
+    const char* exe;
+  } cases[] = {
+      {"beside the running one", "x/bin/checkbook"},
+      {"installed", "x/libexec/checkbook/checkbook"},
+      {"a build tree's bin", "bin/checkbook"},
+  };
+  for (const Case& c : cases) {
+    dir_.Plant(c.exe, Script(), fs::perms::owner_all);
+    StartOutcome o = StartInChild(Self(), "CHECKS");
+    EXPECT_TRUE(o.hook_ran) << c.layout;
+    EXPECT_FALSE(o.returned) << c.layout << ": " << o.message;
+    EXPECT_EQ(o.exit_code, 42) << c.layout;
+    std::string started = dir_.Read("started");  // argument count, blank, path, line end
+    ASSERT_GT(started.size(), 3u) << c.layout;
+    EXPECT_EQ(started.substr(0, 2), "0 ") << c.layout;
+    EXPECT_TRUE(fs::equivalent(started.substr(2, started.size() - 3), dir_.Path(c.exe)))
+        << c.layout << ": " << started;
+    fs::remove(dir_.Path(c.exe));
+    fs::remove(dir_.Path("started"));
+  }
+}
+
+TEST_F(PosixStarterTest, ExecThatFailsComesBackAsAnError) {
+  dir_.Plant("x/bin/reports", "not a program\n", fs::perms::owner_all);
+  StartOutcome o = StartInChild(Self(), "REPORTS");
+  ASSERT_TRUE(o.returned);
+  EXPECT_EQ(o.exit_code, 1) << o.message;  // an I/O error
+  EXPECT_NE(o.message.find("starting REPORTS (" + dir_.Path("x/bin/reports") + ")"),
+            std::string::npos)
+      << o.message;
+}
+
+TEST(MakePrinterTest, SettingChoosesTheTarget) {
+  // "@" stands for the temporary directory; data lives in @/data.
+  struct Case {
+    const char* what;
+    const char* env;
+    const char* conf;
+    const char* lands_in;  // nullptr: refused
+  } cases[] = {
+      {"default spool", nullptr, nullptr, "data/PRINTER.TXT"},
+      {"empty setting", "", nullptr, "data/PRINTER.TXT"},
+      {"file from the conf", nullptr, "LPT1.TXT", "data/LPT1.TXT"},
+      {"absolute file", nullptr, "@/elsewhere.prn", "elsewhere.prn"},
+      {"environment before conf", "ENV.TXT", "CONF.TXT", "data/ENV.TXT"},
+      {"command from the environment", "|cat > @/piped", nullptr, "piped"},
+      {"command from the conf", nullptr, "|cat > @/piped", nullptr},
+      {"conf command under an env file", "ENV.TXT", "|cat > @/piped", "data/ENV.TXT"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir.Path("data"));
+    auto expand = [&](const char* s) -> std::optional<std::string> {
+      if (!s) return std::nullopt;
+      std::string out = s;
+      if (size_t at = out.find('@'); at != std::string::npos) out.replace(at, 1, dir.Path(""));
+      return out;
+    };
+    std::optional<std::string> env = expand(c.env);
+    ScopedEnv scoped("CHECKBOOK_PRINTER", env ? env->c_str() : nullptr);
+    std::map<std::string, std::string> conf;
+    if (c.conf) conf["CHECKBOOK_PRINTER"] = *expand(c.conf);
+    PosixSettings settings(conf);
+    std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, dir.Path("data"));
+    Status begin = printer->BeginJob();
+    if (!c.lands_in) {
+      EXPECT_TRUE(begin.IsInvalidArgument()) << c.what;
+      EXPECT_NE(begin.message().find("checkbook.conf is not used"), std::string::npos)
+          << c.what << ": " << begin.message();
+      EXPECT_FALSE(fs::exists(dir.Path("piped"))) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(begin.ok()) << c.what << ": " << begin.ToString();
+    ASSERT_TRUE(printer->Write("page\x8C").ok()) << c.what;
+    ASSERT_TRUE(printer->EndJob().ok()) << c.what;
+    EXPECT_EQ(dir.Read(c.lands_in), "page\x8C") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace checkbook

@@ -1,0 +1,191 @@
+// PosixTerminal over pipes: not a terminal, so no raw mode, but the same
+// output translation, buffering and key reading as on a terminal.
+#include "foundation/terminal_posix.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace checkbook {
+namespace {
+
+class TerminalTest : public testing::Test {
+ protected:
+  TerminalTest() {
+    EXPECT_EQ(pipe(in_), 0);
+    EXPECT_EQ(pipe(out_), 0);
+  }
+  ~TerminalTest() override {
+    terminal_.reset();  // flushes into out_ while it is still open
+    for (int fd : {in_[0], in_[1], out_[0], out_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  PosixTerminal& Open(bool utf8) {
+    terminal_ = std::make_unique<PosixTerminal>(in_[0], out_[1], utf8);
+    return *terminal_;
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(in_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void EndInput() {
+    close(in_[1]);
+    in_[1] = -1;
+  }
+  // What is readable now from a pipe, without waiting.
+  static std::string Pending(int fd) {
+    std::string got;
+    struct pollfd p = {fd, POLLIN, 0};
+    char buf[256];
+    while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  std::string Shown() { return Pending(out_[0]); }
+  // Polls until input has ended; a bounded loop since every byte is there.
+  std::string KeysUntilEnd(PosixTerminal& t) {
+    std::string keys;
+    for (int i = 0; i < 100; ++i) {
+      Key k = t.Poll(0);
+      if (k.is_end()) return keys;
+      if (k.is_char()) keys.push_back(k.ch);
+    }
+    ADD_FAILURE() << "no end of input after " << keys.size() << " keys";
+    return keys;
+  }
+
+  int in_[2] = {-1, -1};
+  int out_[2] = {-1, -1};
+  std::unique_ptr<PosixTerminal> terminal_;
+};
+
+TEST_F(TerminalTest, OutputTranslation) {
+  struct Case {
+    const char* what;
+    bool utf8;
+    std::vector<std::string> writes;
+    std::string shown;
+  } cases[] = {
+      {"code page 437 as it is", false, {"\xC9\xCD\xBB \x8C\xFF"}, "\xC9\xCD\xBB \x8C\xFF"},
+      {"code page 437 to UTF-8", true, {"\xC9\xCD\xBB"}, "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},
+      {"ANSI sequences pass",
+       true,
+       {"\x1b[0;7mX\x1b[0m\x1b[5;10f\x1b[5;7m"},
+       "\x1b[0;7mX\x1b[0m\x1b[5;10f\x1b[5;7m"},
+      {"line ends pass", true, {"a\r\nb\x08 "}, "a\r\nb\x08 "},
+      {"clear screen homes", false, {"ab\x1b[2Jcd"}, "ab\x1b[2J\x1b[Hcd"},
+      {"clear screen homes in UTF-8", true, {"\r\n\x1b[2J\xC9"}, "\r\n\x1b[2J\x1b[H\xE2\x95\x94"},
+      {"clear screen written in parts", false, {"\x1b[", "2", "J"}, "\x1b[2J\x1b[H"},
+      {"twice", false, {"\x1b[2J\x1b[2J"}, "\x1b[2J\x1b[H\x1b[2J\x1b[H"},
+      {"other erase sequences", false, {"\x1b[J\x1b[2K\x1b[1J"}, "\x1b[J\x1b[2K\x1b[1J"},
+  };
+  for (const Case& c : cases) {
+    PosixTerminal& t = Open(c.utf8);
+    for (const std::string& w : c.writes) t.Write(w);
+    t.Flush();
+    EXPECT_EQ(Shown(), c.shown) << c.what;
+  }
+}
+
+TEST_F(TerminalTest, OutputWaitsForFlushPollRestoreOrEnd) {
+  PosixTerminal& t = Open(false);
+  t.Write("menu");
+  EXPECT_EQ(Shown(), "");
+  EXPECT_TRUE(t.Poll(0).kind == Key::Kind::kNone);
+  EXPECT_EQ(Shown(), "menu");
+
+  t.Write("leaving");
+  t.Restore();
+  EXPECT_EQ(Shown(), "leaving");
+  t.Restore();  // again: nothing more, no harm
+
+  t.Write("bye");
+  terminal_.reset();
+  EXPECT_EQ(Shown(), "bye");
+}
+
+TEST_F(TerminalTest, OutputAfterInputEndedStillShowsAtEachPoll) {
+  PosixTerminal& t = Open(false);
+  EndInput();
+  EXPECT_TRUE(t.Poll(0).is_end());
+  t.Write("no more keys");
+  EXPECT_TRUE(t.Poll(0).is_end());
+  EXPECT_EQ(Shown(), "no more keys");
+}
+
+TEST_F(TerminalTest, PipedKeysWithEveryKindOfLineEnd) {
+  PosixTerminal& t = Open(false);
+  Type("ab\r\n\n\rc\xC9");
+  EndInput();
+  EXPECT_EQ(KeysUntilEnd(t), "ab\r\r\rc\xC9");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.Poll(0).is_end()) << "poll " << i;
+}
+
+TEST_F(TerminalTest, NoKeyYetIsNotTheEnd) {
+  PosixTerminal& t = Open(false);
+  EXPECT_TRUE(t.Poll(0).kind == Key::Kind::kNone);
+  Type("1");
+  Key k = t.Poll(0);
+  ASSERT_TRUE(k.is_char());
+  EXPECT_EQ(k.ch, '1');
+  EXPECT_TRUE(t.Poll(0).kind == Key::Kind::kNone);
+}
+
+TEST_F(TerminalTest, UnreadKeysStayInThePipeForTheNextProgram) {
+  PosixTerminal& t = Open(false);
+  Type("E2\rY");
+  Key k = t.Poll(0);
+  ASSERT_TRUE(k.is_char());
+  EXPECT_EQ(k.ch, 'E');
+  terminal_.reset();
+  EXPECT_EQ(Pending(in_[0]), "2\rY");
+}
+
+// LC_ALL for one test; puts it and the process's character set back.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* lc_all) {
+    if (const char* v = std::getenv("LC_ALL")) saved_env_ = v;
+    if (const char* l = std::setlocale(LC_CTYPE, nullptr)) saved_locale_ = l;
+    setenv("LC_ALL", lc_all, 1);
+  }
+  ~ScopedLocale() {
+    if (saved_env_) {
+      setenv("LC_ALL", saved_env_->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    std::setlocale(LC_CTYPE, saved_locale_.c_str());
+  }
+
+ private:
+  std::optional<std::string> saved_env_;
+  std::string saved_locale_ = "C";
+};
+
+TEST(WantUtf8Test, SettingOverridesTheLocale) {
+  ScopedLocale plain("C");  // a locale whose character set is not UTF-8
+  struct Case {
+    const char* setting;
+    bool utf8;
+  } cases[] = {
+      {"cp437", false}, {"CP437", false}, {"utf-8", true},   {"UTF-8", true},
+      {"utf8", true},   {"", false},      {"latin1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WantUtf8(c.setting), c.utf8) << '"' << c.setting << '"';
+  EXPECT_FALSE(WantUtf8(nullptr));
+}
+
+}  // namespace
+}  // namespace checkbook
