@@ -168,7 +168,8 @@ Status Allocation::RecordDrives(const Drives& drives) {
   Status s = help->Read(kDriveRecord, &bytes);
   if (s.ok()) {
     DriveRecord r(bytes);
-    for (int i = 0; i < 3; ++i) r.set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
+    for (int i = 0; i < 3; ++i)
+      r.set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
     s = help->Write(kDriveRecord, r.bytes());
   }
   Status c = help->Close();
@@ -201,8 +202,7 @@ Status Allocation::WriteIndexFiles(const Drives& drives) {
   for (IndexKind kind : kOrder) {
     const IndexLayout& layout = GetIndexLayout(kind);
     CHECKBOOK_RETURN_IF_ERROR(WriteRecord1(IndexFileName(kind, drives[1], settings_.account),
-                                           layout.record_length,
-                                           IndexHeader::Fresh(kind).bytes()));
+                                           layout.record_length, IndexHeader::Fresh(kind).bytes()));
     screen_.out().Tab(10).Line(layout.screen_line);
   }
   return Status::Ok();

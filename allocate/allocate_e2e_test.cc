@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "foundation/files_posix.h"
-#include "foundation/help_file.h"
 #include "foundation/files_testing.h"
+#include "foundation/help_file.h"
 #include "foundation/pty_testing.h"
 #include "foundation/screen_grid.h"
 

@@ -23,8 +23,7 @@ std::string Keys(const std::string& d1, const std::string& d2, const std::string
   return d1 + "\r" + d2 + "\r" + d3 + "\r\r\r\r";
 }
 
-const std::string kIndexFiles[] = {"LHOME.NDX", "CHOME.NDX", "PHOME.NDX", "GHOME.NDX",
-                                   "DHOME.NDX"};
+const std::string kIndexFiles[] = {"LHOME.NDX", "CHOME.NDX", "PHOME.NDX", "GHOME.NDX", "DHOME.NDX"};
 
 class AllocateTest : public testing::Test {
  protected:
@@ -160,7 +159,9 @@ TEST_F(AllocateTest, DriveAnswers) {
 }
 
 TEST_F(AllocateTest, OnlyCapitalYAsksAgain) {
-  EXPECT_EQ(RunWith("x\rx\rx\rY\r" "\r\r\rYES\r\r\r"), 0);
+  EXPECT_EQ(RunWith("x\rx\rx\rY\r"
+                    "\r\r\rYES\r\r\r"),
+            0);
   std::string out = fake_.console.output();
   size_t asked = 0;
   for (size_t at = 0; (at = out.find("ANY ERRORS? ", at)) != std::string::npos; ++at) ++asked;
@@ -196,7 +197,10 @@ TEST_F(AllocateTest, AlreadyInitializedWarning) {
     const char* keys;
     bool goes_on;
   } cases[] = {
-      {'1', "x", false}, {' ', "\x1b", false}, {'1', "\r", true}, {'X', "\r", true},
+      {'1', "x", false},
+      {' ', "\x1b", false},
+      {'1', "\r", true},
+      {'X', "\r", true},
   };
   for (const auto& c : cases) {
     FakePlatform fake;
@@ -321,8 +325,8 @@ TEST_F(AllocateTest, MissingHelpFile) {
 
 // Whatever keys come, the run ends when they do: no crash, no endless loop.
 TEST_F(AllocateTest, AnyKeysEndCleanly) {
-  const std::string alphabet = std::string("\r\nYyNnbBz:1 \b\x7f\x1b[AO\x03\t", 21) +
-                               std::string(1, '\0') + "\xff\xcd";
+  const std::string alphabet =
+      std::string("\r\nYyNnbBz:1 \b\x7f\x1b[AO\x03\t", 21) + std::string(1, '\0') + "\xff\xcd";
   std::mt19937 rng(11);
   for (int run = 0; run < 300; ++run) {
     FakePlatform fake;
@@ -330,7 +334,8 @@ TEST_F(AllocateTest, AnyKeysEndCleanly) {
     if (run % 2) help[2 * 64 + 63] = '1';
     fake.files.SetContents("HELP.DAT", help);
     std::string keys;
-    for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += alphabet[rng() % alphabet.size()];
+    for (int i = static_cast<int>(rng() % 40); i > 0; --i)
+      keys += alphabet[rng() % alphabet.size()];
     fake.console.Type(keys);
     int rc = allocate::Run(fake.platform);
     EXPECT_TRUE(rc == 0 || rc == 1) << run;

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
       pty.WaitFor("\x01never", 0.5);  // keep draining the screen output
     }
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = static_cast<double>(CpuTicks(pty.pid()) - before) /
                  static_cast<double>(sysconf(_SC_CLK_TCK));
     std::printf("menu idle: %.3f s of CPU in %.1f s = %.2f %% of one core (goal: under 2 %%)\n",
@@ -57,11 +58,13 @@ int main(int argc, char** argv) {
     // once in normal video, once in reverse.
     const std::string& out = pty.output();
     size_t starts = 0;
-    for (size_t at = out.find("\x1b[1;18f"); at != std::string::npos; at = out.find("\x1b[1;18f", at + 1)) {
+    for (size_t at = out.find("\x1b[1;18f"); at != std::string::npos;
+         at = out.find("\x1b[1;18f", at + 1)) {
       ++starts;
     }
     if (starts > 2) {
-      std::printf("title wipe: %.2f s per pass (goal: 1 to 10 s)\n", elapsed / (static_cast<double>(starts) / 2.0));
+      std::printf("title wipe: %.2f s per pass (goal: 1 to 10 s)\n",
+                  elapsed / (static_cast<double>(starts) / 2.0));
     }
     pty.Type("E");
     pty.Wait();

@@ -59,8 +59,8 @@ TEST_F(ChecksTest, MenuKeysStartTheirPrograms) {
   struct Case {
     char key;
     const char* program;
-  } cases[] = {{'1', "REPORTS"}, {'2', "REBUILD"}, {'3', "SPLIT"}, {'4', "ALLOCATE"},
-               {'5', "KELBRIN"}};
+  } cases[] = {
+      {'1', "REPORTS"}, {'2', "REBUILD"}, {'3', "SPLIT"}, {'4', "ALLOCATE"}, {'5', "KELBRIN"}};
   for (const auto& c : cases) {
     FakePlatform fake;
     ASSERT_TRUE(WriteFreshHelpFile(fake.files, "010101").ok());
@@ -116,7 +116,8 @@ TEST_F(ChecksTest, AnyKeysEndCleanly) {
       ASSERT_TRUE(WriteFreshHelpFile(fake.files, "010101").ok());
     }
     std::string keys;
-    for (int i = static_cast<int>(rng() % 20); i > 0; --i) keys += alphabet[rng() % alphabet.size()];
+    for (int i = static_cast<int>(rng() % 20); i > 0; --i)
+      keys += alphabet[rng() % alphabet.size()];
     fake.console.Type(keys);
     int rc = checks::Run(fake.platform);
     EXPECT_TRUE(rc == 0 || rc == 1) << run;

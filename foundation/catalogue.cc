@@ -83,8 +83,9 @@ Status Catalogue::Register(int unit, std::string_view name) {
   help_.reset();
   CHECKBOOK_RETURN_IF_ERROR(s);
   CHECKBOOK_RETURN_IF_ERROR(c);
-  units_[unit] = Unit{std::string(name), found.buffer(), found.eof_pointer(), found.free_pointer(),
-                      true, false, found.lrl(), record};
+  units_[unit] = Unit{std::string(name),    found.buffer(), found.eof_pointer(),
+                      found.free_pointer(), true,           false,
+                      found.lrl(),          record};
   return Status::Ok();
 }
 
@@ -100,8 +101,9 @@ Status Catalogue::RegisterConfig(int unit, std::string_view name, bool* found) {
     return Status::Ok();
   }
   if (units_[unit].open) return Fatal(kUnitOpen, kContactDealer, name);
-  units_[unit] = Unit{std::string(name), eof.buffer(), eof.eof_pointer(), eof.free_pointer(),
-                      true, false, eof.lrl(), record};
+  units_[unit] =
+      Unit{std::string(name), eof.buffer(), eof.eof_pointer(), eof.free_pointer(), true, false,
+           eof.lrl(),         record};
   *found = true;
   return Status::Ok();
 }

@@ -129,13 +129,21 @@ TEST_F(CatalogueTest, LookUpOrder) {
     const char* name;
     int record;  // 0: not found
   } cases[] = {
-      {"first range wins", [](auto* t) { t->PutEof(60, "CHOME", 1); t->PutEof(30, "CHOME", 2); },
+      {"first range wins",
+       [](auto* t) {
+         t->PutEof(60, "CHOME", 1);
+         t->PutEof(30, "CHOME", 2);
+       },
        "CHOME", 30},
       {"second range", [](auto* t) { t->PutEof(61, "LHOME", 0); }, "LHOME", 61},
       {"prefix match", [](auto* t) { t->PutEof(22, "CHOMEX", 1); }, "CHOME", 22},
       {"freed record still found", [](auto* t) { t->PutEof(24, "CHOME", 1, false); }, "CHOME", 24},
       {"empty second range skipped",
-       [](auto* t) { t->PutEof(60, "LHOME", 0); t->SetSecondRange(0, 62); }, "LHOME", 0},
+       [](auto* t) {
+         t->PutEof(60, "LHOME", 0);
+         t->SetSecondRange(0, 62);
+       },
+       "LHOME", 0},
       {"data form reads record 6's copy",
        [](auto* t) {
          t->PutEof(60, "LHOME", 0);
@@ -144,7 +152,11 @@ TEST_F(CatalogueTest, LookUpOrder) {
          t->SetRecord(12, r12.bytes());
        },
        "LHOME", 60},
-      {"grown second range", [](auto* t) { t->SetSecondRange(58, 63); t->PutEof(63, "CCASH", 1); },
+      {"grown second range",
+       [](auto* t) {
+         t->SetSecondRange(58, 63);
+         t->PutEof(63, "CCASH", 1);
+       },
        "CCASH", 63},
   };
   for (const auto& c : cases) {

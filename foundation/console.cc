@@ -136,13 +136,15 @@ std::optional<char> Screen::TitleAnimation() {
     out_.Control(kNormal);
     for (int row = 1; row <= 3; ++row) {
       for (int col = 1; col <= 28; ++col) {
-        if (auto k = step(row, col)) return k->is_char() ? std::optional<char>(k->ch) : std::nullopt;
+        if (auto k = step(row, col))
+          return k->is_char() ? std::optional<char>(k->ch) : std::nullopt;
       }
     }
     for (int row = 3; row >= 1; --row) {
       out_.Control(kReverse);
       for (int col = 28; col >= 1; --col) {
-        if (auto k = step(row, col)) return k->is_char() ? std::optional<char>(k->ch) : std::nullopt;
+        if (auto k = step(row, col))
+          return k->is_char() ? std::optional<char>(k->ch) : std::nullopt;
       }
     }
   }

@@ -15,7 +15,8 @@ std::string Golden(const std::string& name) {
 class ConsoleTest : public testing::Test {
  protected:
   ConsoleTest()
-      : screen_(console_, {"\x1b[2J", 8,
+      : screen_(console_, {"\x1b[2J",
+                           8,
                            {" CHECKBOOK & LEDGER SUITE   ", " FOR THE TERMINAL           ",
                             " YOUR ACCOUNTS, YOUR FILES  "}}) {}
   ScriptedConsole console_;
@@ -58,8 +59,8 @@ TEST_F(ConsoleTest, OutputLineModel) {
       {"zone past 71", [](LineOutput& o) { o.Tab(72).NextZone().Text("x"); }, "\nx\n"},
       {"pattern then tab", [](LineOutput& o) { o.Pattern("$$####.##", {12.5}).Tab(12).Text("|"); },
        "   $12.50  |\n"},
-      {"control moves nothing", [](LineOutput& o) { o.Control(kReverse).Text("a").Tab(3).Text("b"); },
-       "a b\n"},
+      {"control moves nothing",
+       [](LineOutput& o) { o.Control(kReverse).Text("a").Tab(3).Text("b"); }, "a b\n"},
   };
   for (const auto& c : cases) {
     ScriptedConsole console;
@@ -125,8 +126,8 @@ TEST_F(ConsoleTest, BlinkingCursorEchoesAfterTheMarkOrTheBlank) {
 TEST_F(ConsoleTest, KeyAtTheFirstCharacterEndsTheAnimationAtOnce) {
   console_.Type("3");
   EXPECT_EQ(screen_.ChoicePrompt(), '3');
-  EXPECT_EQ(console_.output(), std::string(19, ' ') + kBlinkReverse + "ENTER YOUR CHOICE:" +
-                                   kNormal + kNormal);
+  EXPECT_EQ(console_.output(),
+            std::string(19, ' ') + kBlinkReverse + "ENTER YOUR CHOICE:" + kNormal + kNormal);
 }
 
 TEST_F(ConsoleTest, AnimationWipesInNormalThenReverse) {
@@ -157,7 +158,8 @@ TEST_F(ConsoleTest, ScreenOrPrinterAsksUntilOneOrTwo) {
   console_.Type("3\r0\r\rPRINTER\r2\r");
   EXPECT_EQ(screen_.ScreenOrPrinter(false), 2);
   std::string asked = "OUTPUT TO 1) SCREEN OR 2) PRINTER? ";
-  EXPECT_EQ(console_.ScreenText(), asked + "3\n" + asked + "0\n" + asked.substr(0, asked.size() - 1) + "\n" + asked +
+  EXPECT_EQ(console_.ScreenText(), asked + "3\n" + asked + "0\n" +
+                                       asked.substr(0, asked.size() - 1) + "\n" + asked +
                                        "PRINTER\n" + asked + "2\n");
   ScriptedConsole console;
   Screen reports(console, {"\x1b[2J", 8, {}});
@@ -170,8 +172,8 @@ TEST_F(ConsoleTest, ReturnToChecks) {
   RecordingStarter starter;
   screen_.out().Text("x");
   EXPECT_EQ(screen_.ReturnToChecks(starter, true), 0);
-  EXPECT_EQ(console_.ScreenText(), std::string(8, '\n') + std::string(19, ' ') +
-                                       "LOADING MAIN MENU\n");
+  EXPECT_EQ(console_.ScreenText(),
+            std::string(8, '\n') + std::string(19, ' ') + "LOADING MAIN MENU\n");
   EXPECT_EQ(console_.output().find(std::string("x") + kNormal + "\r\n\r\n\x1b[2J"), 0u);
   EXPECT_EQ(starter.started(), std::vector<std::string>{"CHECKS"});
 }

@@ -25,9 +25,7 @@ constexpr char16_t kHigh[128] = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(unsigned char byte) {
-  return byte < 128 ? byte : kHigh[byte - 128];
-}
+char32_t Cp437ToUnicode(unsigned char byte) { return byte < 128 ? byte : kHigh[byte - 128]; }
 
 void AppendUtf8(char32_t cp, std::string* out) {
   if (cp < 0x80) {

@@ -29,8 +29,8 @@ class CountingFile : public ForwardingRecordFile {
           count + 1 >= owner_->fail_at_) {
         return Status::IOError("writing " + name() + ": the disk is full");
       }
-      CHECKBOOK_RETURN_IF_ERROR(base_->WriteRange(
-          first + static_cast<int>(off) / len, bytes.substr(off, static_cast<size_t>(len))));
+      CHECKBOOK_RETURN_IF_ERROR(base_->WriteRange(first + static_cast<int>(off) / len,
+                                                  bytes.substr(off, static_cast<size_t>(len))));
       ++count;
     }
     return Status::Ok();

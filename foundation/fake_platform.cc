@@ -10,7 +10,10 @@ class FakeRecordFile : public RecordFile {
  public:
   FakeRecordFile(FakeFiles* files, std::string dir, std::string leaf, std::string name,
                  int record_length)
-      : files_(files), dir_(std::move(dir)), leaf_(std::move(leaf)), name_(std::move(name)),
+      : files_(files),
+        dir_(std::move(dir)),
+        leaf_(std::move(leaf)),
+        name_(std::move(name)),
         record_length_(record_length) {}
 
   int record_length() const override { return record_length_; }

@@ -7,8 +7,8 @@ namespace checkbook {
 namespace {
 
 Status Refuse(std::string_view name, std::string_view why) {
-  return Status::InvalidArgument("the file name \"" + std::string(name) + "\" is refused: " +
-                                 std::string(why));
+  return Status::InvalidArgument("the file name \"" + std::string(name) +
+                                 "\" is refused: " + std::string(why));
 }
 
 std::string Trim(std::string_view s) {
@@ -51,9 +51,7 @@ std::string UpperLeaf(std::string_view leaf) {
   return s;
 }
 
-DriveMap::DriveMap(std::string data_dir) : data_dir_(std::move(data_dir)) {
-  dirs_.fill(data_dir_);
-}
+DriveMap::DriveMap(std::string data_dir) : data_dir_(std::move(data_dir)) { dirs_.fill(data_dir_); }
 
 void DriveMap::Set(char drive, std::string_view dir) {
   std::string d(dir);

@@ -11,10 +11,8 @@ TEST(FileNameTest, Accepted) {
     char drive;
     const char* leaf;
   } cases[] = {
-      {"HELP.DAT", 0, "HELP.DAT"},
-      {"B:CHOME.TXT", 'B', "CHOME.TXT"},
-      {"b:CHOME.TXT", 'B', "CHOME.TXT"},
-      {"z:lhome.ndx", 'Z', "lhome.ndx"},
+      {"HELP.DAT", 0, "HELP.DAT"},       {"B:CHOME.TXT", 'B', "CHOME.TXT"},
+      {"b:CHOME.TXT", 'B', "CHOME.TXT"}, {"z:lhome.ndx", 'Z', "lhome.ndx"},
       {"GIX.TXT", 0, "GIX.TXT"},
   };
   for (const auto& c : cases) {
@@ -27,9 +25,20 @@ TEST(FileNameTest, Accepted) {
 
 TEST(FileNameTest, RefusedNamesAreNamedInTheMessage) {
   const std::string cases[] = {
-      "",          "B:",          "1:X.TXT",      "BC:CHOME.TXT", ":X",
-      "../HELP.DAT", "B:../X",    "A:/etc/passwd", "X/Y.TXT",     "X\\Y.TXT",
-      std::string("A:X\0Y", 5),   "A:X\tY",        "A:X\x7f",     "..",
+      "",
+      "B:",
+      "1:X.TXT",
+      "BC:CHOME.TXT",
+      ":X",
+      "../HELP.DAT",
+      "B:../X",
+      "A:/etc/passwd",
+      "X/Y.TXT",
+      "X\\Y.TXT",
+      std::string("A:X\0Y", 5),
+      "A:X\tY",
+      "A:X\x7f",
+      "..",
       "\xc3\x84:X.TXT",
   };
   for (const auto& name : cases) {

@@ -14,13 +14,28 @@ namespace checkbook {
 Status ErrnoStatus(const std::string& context, int err) {
   std::string why;
   switch (err) {
-    case ENOSPC: why = "the disk is full"; break;
-    case EDQUOT: why = "the disk quota is used up"; break;
-    case EACCES: case EPERM: why = "permission denied"; break;
-    case EROFS: why = "the disk is read-only"; break;
-    case ENOENT: why = "no such file or directory"; break;
-    case ENOTDIR: why = "a part of the path is not a directory"; break;
-    default: why = std::strerror(err); break;
+    case ENOSPC:
+      why = "the disk is full";
+      break;
+    case EDQUOT:
+      why = "the disk quota is used up";
+      break;
+    case EACCES:
+    case EPERM:
+      why = "permission denied";
+      break;
+    case EROFS:
+      why = "the disk is read-only";
+      break;
+    case ENOENT:
+      why = "no such file or directory";
+      break;
+    case ENOTDIR:
+      why = "a part of the path is not a directory";
+      break;
+    default:
+      why = std::strerror(err);
+      break;
   }
   std::string msg = context + ": " + why;
   if (err == ENOENT) return Status::NotFound(msg);
@@ -55,8 +70,8 @@ class PosixRecordFile : public RecordFile {
     size_t done = 0;
     off_t at = Offset(first);
     while (done < bytes->size()) {
-      ssize_t n = pread(fd_, bytes->data() + done, bytes->size() - done,
-                        at + static_cast<off_t>(done));
+      ssize_t n =
+          pread(fd_, bytes->data() + done, bytes->size() - done, at + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return ErrnoStatus("reading " + name_, errno);
       if (n == 0) break;
@@ -74,8 +89,8 @@ class PosixRecordFile : public RecordFile {
     size_t done = 0;
     off_t at = Offset(first);
     while (done < bytes.size()) {
-      ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                         at + static_cast<off_t>(done));
+      ssize_t n =
+          pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return ErrnoStatus("writing " + name_, errno);
       done += static_cast<size_t>(n);

@@ -222,7 +222,9 @@ TEST_P(FilesTest, ReadOnlyDirectoryRefusesNewFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealAndFake, FilesTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Posix" : "Fake"; });
+                         [](const testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Posix" : "Fake";
+                         });
 
 TEST(FakeFilesTest, FullDiskFailsTheWrite) {
   FakeFiles files;

@@ -18,15 +18,26 @@ void PutInt(std::string* bytes, size_t offset, int value) {
 std::string DescribeHelpRecord(int n) {
   std::string s = "record " + std::to_string(n);
   switch (n) {
-    case 1: case 2: case 4: return s + " (title line " + std::to_string(n) + ")";
-    case kAccountRecord: return s + " (title line 3 and current account)";
-    case kPercentRecord: return s + " (percentages)";
-    case kDriveRecord: return s + " (drives and current date)";
-    case kCodesRecord: return s + " (clear-screen and backspace codes)";
-    case kAccountListRecord: return s + " (account list)";
-    case kRangesRecord: return s + " (catalogue ranges)";
-    case kCheckFormatRecord: return s + " (check printing format)";
-    default: return s;
+    case 1:
+    case 2:
+    case 4:
+      return s + " (title line " + std::to_string(n) + ")";
+    case kAccountRecord:
+      return s + " (title line 3 and current account)";
+    case kPercentRecord:
+      return s + " (percentages)";
+    case kDriveRecord:
+      return s + " (drives and current date)";
+    case kCodesRecord:
+      return s + " (clear-screen and backspace codes)";
+    case kAccountListRecord:
+      return s + " (account list)";
+    case kRangesRecord:
+      return s + " (catalogue ranges)";
+    case kCheckFormatRecord:
+      return s + " (check printing format)";
+    default:
+      return s;
   }
 }
 
@@ -80,8 +91,7 @@ std::string PercentRecord::credit(int k) const {
 }
 
 std::string PercentRecord::depreciation(int k) const {
-  return bytes_.substr(kDepreciationOffset + kValueWidth * static_cast<size_t>(k - 1),
-                       kValueWidth);
+  return bytes_.substr(kDepreciationOffset + kValueWidth * static_cast<size_t>(k - 1), kValueWidth);
 }
 
 void PercentRecord::set_credit(int k, std::string_view v) {
@@ -89,8 +99,7 @@ void PercentRecord::set_credit(int k, std::string_view v) {
 }
 
 void PercentRecord::set_depreciation(int k, std::string_view v) {
-  PutField(&bytes_, kDepreciationOffset + kValueWidth * static_cast<size_t>(k - 1), kValueWidth,
-           v);
+  PutField(&bytes_, kDepreciationOffset + kValueWidth * static_cast<size_t>(k - 1), kValueWidth, v);
 }
 
 void DriveRecord::set_current_date(std::string_view mmddyy) {
@@ -195,9 +204,12 @@ namespace {
 
 bool Uses(ProgramId p, int record) {
   switch (record) {
-    case kPercentRecord: return p == ProgramId::kReports;
-    case kDriveRecord: return p != ProgramId::kAllocate;
-    default: return true;
+    case kPercentRecord:
+      return p == ProgramId::kReports;
+    case kDriveRecord:
+      return p != ProgramId::kAllocate;
+    default:
+      return true;
   }
 }
 
@@ -255,7 +267,8 @@ constexpr char kFreshWorkName[] = "HELP.NEW";
 std::string FreshRecord(int n, std::string_view today) {
   std::string blank(kHelpRecordLength, ' ');
   switch (n) {
-    case 1: case 2: {
+    case 1:
+    case 2: {
       TitleRecord r(blank);
       r.set_title(kSuiteTitles[n - 1]);
       return r.bytes();
@@ -326,8 +339,8 @@ Status WriteFreshHelpFile(Files& files, std::string_view today) {
 
   (void)files.Delete(kFreshWorkName);  // a leftover of an interrupted run
   std::unique_ptr<RecordFile> file;
-  CHECKBOOK_RETURN_IF_ERROR(files.Open(kFreshWorkName, kHelpRecordLength,
-                                       Files::OpenMode::kCreate, &file));
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(kFreshWorkName, kHelpRecordLength, Files::OpenMode::kCreate, &file));
   Status s = file->WriteRange(1, all);
   if (s.ok()) s = file->Flush();
   Status c = file->Close();

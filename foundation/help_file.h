@@ -163,7 +163,7 @@ class AccountListRecord : public HelpRecord {
 class RangesRecord : public HelpRecord {
  public:
   using HelpRecord::HelpRecord;
-  static constexpr size_t kFirstFirst = 0, kFirstLast = 2;    // then reserved 4-7
+  static constexpr size_t kFirstFirst = 0, kFirstLast = 2;     // then reserved 4-7
   static constexpr size_t kSecondFirst = 8, kSecondLast = 10;  // then reserved 12-63
   int first_first() const;
   int first_last() const;
@@ -196,12 +196,12 @@ class EofRecord : public HelpRecord {
   using HelpRecord::HelpRecord;
   static constexpr size_t kNameOffset = 0, kNameWidth = 8;
   static constexpr size_t kBufferOffset = 8;
-  static constexpr size_t kEofOffset = 9;       // 2-byte integer
-  static constexpr size_t kFreeOffset = 11;     // 2-byte integer
-  static constexpr size_t kAvailOffset = 13;    // bit 0: in use
+  static constexpr size_t kEofOffset = 9;     // 2-byte integer
+  static constexpr size_t kFreeOffset = 11;   // 2-byte integer
+  static constexpr size_t kAvailOffset = 13;  // bit 0: in use
   static constexpr size_t kReservedOffset = 14;
-  static constexpr size_t kLrlOffset = 15;      // 2-byte integer
-  static constexpr size_t kDateOffset = 17;     // MMDDYY; reserved 23-63 follow
+  static constexpr size_t kLrlOffset = 15;   // 2-byte integer
+  static constexpr size_t kDateOffset = 17;  // MMDDYY; reserved 23-63 follow
   std::string name() const { return bytes_.substr(kNameOffset, kNameWidth); }
   char buffer() const { return bytes_[kBufferOffset]; }
   int eof_pointer() const;
@@ -246,9 +246,9 @@ struct StartupSettings {
   std::string current_account;  // the 7 characters as stored
   std::string account;          // shortened for file names
   char toggle = '0';
-  std::array<char, 3> drives = {'A', 'A', 'A'};  // not read by ALLOCATE
-  std::string current_date;                      // not read by ALLOCATE
-  std::string version;                           // KELBRIN
+  std::array<char, 3> drives = {'A', 'A', 'A'};    // not read by ALLOCATE
+  std::string current_date;                        // not read by ALLOCATE
+  std::string version;                             // KELBRIN
   std::array<double, 4> credit{}, depreciation{};  // REPORTS
 };
 

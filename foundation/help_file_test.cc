@@ -94,25 +94,141 @@ TEST(HelpRecordTest, SettersChangeOnlyTheirBytes) {
     std::function<std::string(const std::string&)> apply;
     int from, to;  // changed bytes lie in [from, to)
   } cases[] = {
-      {"title", [](auto b) { TitleRecord r(b); r.set_title("X"); return r.bytes(); }, 0, 27},
-      {"version", [](auto b) { AccountRecord r(b); r.set_version("2.1"); return r.bytes(); }, 41, 46},
-      {"current", [](auto b) { AccountRecord r(b); r.set_current_account("HOME"); return r.bytes(); }, 56, 63},
-      {"toggle", [](auto b) { AccountRecord r(b); r.set_toggle('1'); return r.bytes(); }, 63, 64},
-      {"credit 2", [](auto b) { PercentRecord r(b); r.set_credit(2, "7.5"); return r.bytes(); }, 31, 35},
-      {"deprec 4", [](auto b) { PercentRecord r(b); r.set_depreciation(4, "10"); return r.bytes(); }, 55, 59},
-      {"drive 3", [](auto b) { DriveRecord r(b); r.set_drive(DriveRecord::kOldChecks, 'C'); return r.bytes(); }, 3, 4},
-      {"date", [](auto b) { DriveRecord r(b); r.set_current_date("010287"); return r.bytes(); }, 52, 58},
-      {"second last", [](auto b) { DriveRecord r(b); r.set_second_last(63); return r.bytes(); }, 62, 64},
-      {"clear code", [](auto b) { CodesRecord r(b); r.set_clear_code("\x1b[2J"); return r.bytes(); }, 0, 5},
-      {"backspace", [](auto b) { CodesRecord r(b); r.set_backspace(8); return r.bytes(); }, 5, 6},
-      {"slot 3 flag", [](auto b) { AccountListRecord r(b); r.set_slot_flag(3, '1'); return r.bytes(); }, 23, 24},
-      {"slot 8 name", [](auto b) { AccountListRecord r(b); r.set_slot_name(8, "CASH"); return r.bytes(); }, 56, 63},
-      {"ranges", [](auto b) { RangesRecord r(b); r.set_first(22, 42); r.set_second(58, 62); return r.bytes(); }, 0, 12},
-      {"item 8", [](auto b) { CheckFormatRecord r(b); r.set_item(8, {1, 2, 3}); return r.bytes(); }, 21, 24},
-      {"check length", [](auto b) { CheckFormatRecord r(b); r.set_check_length(22); return r.bytes(); }, 24, 26},
-      {"eof ptr", [](auto b) { EofRecord r(b); r.set_eof_pointer(9); r.set_free_pointer(0); return r.bytes(); }, 9, 13},
-      {"in use", [](auto b) { EofRecord r(b); r.set_in_use(true); return r.bytes(); }, 13, 14},
-      {"mod date", [](auto b) { EofRecord r(b); r.set_mod_date("122226"); return r.bytes(); }, 17, 23},
+      {"title",
+       [](auto b) {
+         TitleRecord r(b);
+         r.set_title("X");
+         return r.bytes();
+       },
+       0, 27},
+      {"version",
+       [](auto b) {
+         AccountRecord r(b);
+         r.set_version("2.1");
+         return r.bytes();
+       },
+       41, 46},
+      {"current",
+       [](auto b) {
+         AccountRecord r(b);
+         r.set_current_account("HOME");
+         return r.bytes();
+       },
+       56, 63},
+      {"toggle",
+       [](auto b) {
+         AccountRecord r(b);
+         r.set_toggle('1');
+         return r.bytes();
+       },
+       63, 64},
+      {"credit 2",
+       [](auto b) {
+         PercentRecord r(b);
+         r.set_credit(2, "7.5");
+         return r.bytes();
+       },
+       31, 35},
+      {"deprec 4",
+       [](auto b) {
+         PercentRecord r(b);
+         r.set_depreciation(4, "10");
+         return r.bytes();
+       },
+       55, 59},
+      {"drive 3",
+       [](auto b) {
+         DriveRecord r(b);
+         r.set_drive(DriveRecord::kOldChecks, 'C');
+         return r.bytes();
+       },
+       3, 4},
+      {"date",
+       [](auto b) {
+         DriveRecord r(b);
+         r.set_current_date("010287");
+         return r.bytes();
+       },
+       52, 58},
+      {"second last",
+       [](auto b) {
+         DriveRecord r(b);
+         r.set_second_last(63);
+         return r.bytes();
+       },
+       62, 64},
+      {"clear code",
+       [](auto b) {
+         CodesRecord r(b);
+         r.set_clear_code("\x1b[2J");
+         return r.bytes();
+       },
+       0, 5},
+      {"backspace",
+       [](auto b) {
+         CodesRecord r(b);
+         r.set_backspace(8);
+         return r.bytes();
+       },
+       5, 6},
+      {"slot 3 flag",
+       [](auto b) {
+         AccountListRecord r(b);
+         r.set_slot_flag(3, '1');
+         return r.bytes();
+       },
+       23, 24},
+      {"slot 8 name",
+       [](auto b) {
+         AccountListRecord r(b);
+         r.set_slot_name(8, "CASH");
+         return r.bytes();
+       },
+       56, 63},
+      {"ranges",
+       [](auto b) {
+         RangesRecord r(b);
+         r.set_first(22, 42);
+         r.set_second(58, 62);
+         return r.bytes();
+       },
+       0, 12},
+      {"item 8",
+       [](auto b) {
+         CheckFormatRecord r(b);
+         r.set_item(8, {1, 2, 3});
+         return r.bytes();
+       },
+       21, 24},
+      {"check length",
+       [](auto b) {
+         CheckFormatRecord r(b);
+         r.set_check_length(22);
+         return r.bytes();
+       },
+       24, 26},
+      {"eof ptr",
+       [](auto b) {
+         EofRecord r(b);
+         r.set_eof_pointer(9);
+         r.set_free_pointer(0);
+         return r.bytes();
+       },
+       9, 13},
+      {"in use",
+       [](auto b) {
+         EofRecord r(b);
+         r.set_in_use(true);
+         return r.bytes();
+       },
+       13, 14},
+      {"mod date",
+       [](auto b) {
+         EofRecord r(b);
+         r.set_mod_date("122226");
+         return r.bytes();
+       },
+       17, 23},
   };
   for (const auto& c : cases) {
     std::string out = c.apply(noise);
@@ -239,12 +355,9 @@ TEST_F(HelpFileTest, ShortFileNamesTheMissingRecord) {
     ProgramId program;
     const char* named;
   } cases[] = {
-      {5, ProgramId::kAllocate, "record 7 "},
-      {6, ProgramId::kAllocate, "record 7 "},
-      {5, ProgramId::kRebuild, "record 7 "},
-      {7, ProgramId::kReports, ""},
-      {4, ProgramId::kReports, "record 7 "},
-      {2, ProgramId::kSplit, "record 3 "},
+      {5, ProgramId::kAllocate, "record 7 "}, {6, ProgramId::kAllocate, "record 7 "},
+      {5, ProgramId::kRebuild, "record 7 "},  {7, ProgramId::kReports, ""},
+      {4, ProgramId::kReports, "record 7 "},  {2, ProgramId::kSplit, "record 3 "},
   };
   std::string full = Help();
   for (const auto& c : cases) {

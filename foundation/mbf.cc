@@ -31,8 +31,8 @@ double DecodeMbf(std::string_view bytes, size_t offset) {
   mantissa |= uint64_t{1} << 55;
   // The conversion rounds 56 bits to 53 to nearest, ties to even; the scaling
   // after it is exact.
-  double magnitude = std::ldexp(static_cast<double>(mantissa),
-                                exponent - kExponentBias - kMantissaBits);
+  double magnitude =
+      std::ldexp(static_cast<double>(mantissa), exponent - kExponentBias - kMantissaBits);
   return negative ? -magnitude : magnitude;
 }
 

@@ -26,12 +26,9 @@ TEST(MbfTest, KnownEncodings) {
     double value;
     const char* hex;
   } cases[] = {
-      {1.0, "00 00 00 00 00 00 00 81"},
-      {10.0, "00 00 00 00 00 00 20 84"},
-      {-1.0, "00 00 00 00 00 00 80 81"},
-      {0.5, "00 00 00 00 00 00 00 80"},
-      {0.0, "00 00 00 00 00 00 00 00"},
-      {-0.0, "00 00 00 00 00 00 00 00"},
+      {1.0, "00 00 00 00 00 00 00 81"},  {10.0, "00 00 00 00 00 00 20 84"},
+      {-1.0, "00 00 00 00 00 00 80 81"}, {0.5, "00 00 00 00 00 00 00 80"},
+      {0.0, "00 00 00 00 00 00 00 00"},  {-0.0, "00 00 00 00 00 00 00 00"},
   };
   for (const auto& c : cases) {
     MbfBytes b;
@@ -48,8 +45,13 @@ TEST(MbfTest, ZeroExponentIsZeroWhateverTheMantissa) {
 }
 
 TEST(MbfTest, RefusesWhatItCannotHold) {
-  const double bad[] = {NAN, INFINITY, -INFINITY, std::ldexp(1.0, 127), -std::ldexp(1.0, 200),
-                        std::ldexp(1.0, -129), 1e-300};
+  const double bad[] = {NAN,
+                        INFINITY,
+                        -INFINITY,
+                        std::ldexp(1.0, 127),
+                        -std::ldexp(1.0, 200),
+                        std::ldexp(1.0, -129),
+                        1e-300};
   for (double v : bad) {
     MbfBytes b;
     EXPECT_TRUE(EncodeMbf(v, &b).IsInvalidArgument()) << v;
@@ -105,9 +107,15 @@ TEST(MbfTest, DecimalAmountsAgreeWithDoublesWhereExact) {
     const char* text;
     double value;
   } cases[] = {
-      {"1", 1.0},       {"10.00", 10.0},    {"-12.5", -12.5},  {"+0.25", 0.25},
-      {"0", 0.0},       {"  7.75 ", 7.75},  {"999999999.5", 999999999.5},
-      {".5", 0.5},      {"3.", 3.0},
+      {"1", 1.0},
+      {"10.00", 10.0},
+      {"-12.5", -12.5},
+      {"+0.25", 0.25},
+      {"0", 0.0},
+      {"  7.75 ", 7.75},
+      {"999999999.5", 999999999.5},
+      {".5", 0.5},
+      {"3.", 3.0},
   };
   for (const auto& c : cases) {
     MbfBytes a, b;
@@ -124,8 +132,8 @@ TEST(MbfTest, DecimalAmountIsNearestInSweep) {
   std::uniform_int_distribution<long long> cents(1, 99999999999LL);
   for (int i = 0; i < 20000; ++i) {
     long long c = cents(rng);
-    std::string text = std::to_string(c / 100) + "." + (c % 100 < 10 ? "0" : "") +
-                       std::to_string(c % 100);
+    std::string text =
+        std::to_string(c / 100) + "." + (c % 100 < 10 ? "0" : "") + std::to_string(c % 100);
     MbfBytes b;
     ASSERT_TRUE(EncodeDecimalAmount(text, &b).ok()) << text;
     uint64_t m = 0;

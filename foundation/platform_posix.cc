@@ -70,7 +70,8 @@ bool IsExecutable(const std::string& path) {
 
 Status PosixStarter::Start(std::string_view program) {
   std::string exe = ExecutableFor(program);
-  if (exe.empty()) return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
+  if (exe.empty())
+    return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
   std::string self = self_dir_.empty() ? SelfDirectory() : self_dir_;
   // Build tree: all beside each other. Installed: checkbook in bin/, the rest
   // in libexec/checkbook/.
@@ -110,8 +111,7 @@ std::string DataDirectory(const std::string& given, std::string* error) {
   }
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    *error = "the data directory " + dir + " does not exist" +
-             (set ? " (CHECKBOOK_DATA)" : "");
+    *error = "the data directory " + dir + " does not exist" + (set ? " (CHECKBOOK_DATA)" : "");
   }
   char real[PATH_MAX];
   if (error->empty() && realpath(dir.c_str(), real)) dir = real;
@@ -156,9 +156,8 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
   // A printer command that ends early must not kill the program.
   signal(SIGPIPE, SIG_IGN);
   PosixSettings settings(ReadConf(data_dir));
-  DriveMap drives = DriveMap::FromSettings(data_dir, [&](const std::string& key) {
-    return settings.Get(key).value_or("");
-  });
+  DriveMap drives = DriveMap::FromSettings(
+      data_dir, [&](const std::string& key) { return settings.Get(key).value_or(""); });
   PosixFiles files(drives);
   std::string charset = settings.Get("CHECKBOOK_CHARSET").value_or("");
   PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, WantUtf8(charset.c_str()));

@@ -37,7 +37,9 @@ void ScreenGrid::Sequence(std::string_view params, char final) {
   } else if (final == 'f' || final == 'H') {
     size_t semi = params.find(';');
     int r = std::atoi(std::string(params.substr(0, semi)).c_str());
-    int c = semi == std::string_view::npos ? 1 : std::atoi(std::string(params.substr(semi + 1)).c_str());
+    int c = semi == std::string_view::npos
+                ? 1
+                : std::atoi(std::string(params.substr(semi + 1)).c_str());
     row_ = std::max(0, std::min(kRows - 1, (r ? r : 1) - 1));
     col_ = std::max(0, std::min(kColumns - 1, (c ? c : 1) - 1));
   }

@@ -51,10 +51,10 @@ inline std::string Status::ToString() const {
 
 }  // namespace checkbook
 
-#define CHECKBOOK_RETURN_IF_ERROR(expr)      \
-  do {                                       \
-    ::checkbook::Status _status = (expr);    \
-    if (!_status.ok()) return _status;       \
+#define CHECKBOOK_RETURN_IF_ERROR(expr)   \
+  do {                                    \
+    ::checkbook::Status _status = (expr); \
+    if (!_status.ok()) return _status;    \
   } while (0)
 
 #endif  // CHECKBOOK_FOUNDATION_STATUS_H_

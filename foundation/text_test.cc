@@ -21,8 +21,8 @@ TEST(TextTest, AccountName) {
     const char* stored;
     const char* name;
   } cases[] = {
-      {"HOME   ", "HOME"},     {"SAVINGS", "SAVINGS"}, {" HOME  ", " HOME  "},
-      {"A B C  ", "A"},       {"       ", "       "}, {"HOMEX  ", "HOMEX"},
+      {"HOME   ", "HOME"}, {"SAVINGS", "SAVINGS"}, {" HOME  ", " HOME  "},
+      {"A B C  ", "A"},    {"       ", "       "}, {"HOMEX  ", "HOMEX"},
   };
   for (const auto& c : cases) EXPECT_EQ(AccountName(c.stored), c.name) << c.stored;
   EXPECT_TRUE(NoCurrentAccount("       "));
@@ -39,9 +39,9 @@ TEST(TextTest, NumericValueOfAnAnswer) {
     const char* answer;
     double value;
   } cases[] = {
-      {"1", 1},       {"1)", 1},       {"X", 0},     {"", 0},      {"7.5 ", 7.5},
-      {"ABCD", 0},    {"  2", 2},      {"-3", -3},   {"12.25%", 12.25}, {"2 PRINTER", 2},
-      {"PRINTER", 0}, {"1.2.3", 1.2},  {"+4", 4},    {"-", 0},
+      {"1", 1},       {"1)", 1},      {"X", 0},   {"", 0},           {"7.5 ", 7.5},
+      {"ABCD", 0},    {"  2", 2},     {"-3", -3}, {"12.25%", 12.25}, {"2 PRINTER", 2},
+      {"PRINTER", 0}, {"1.2.3", 1.2}, {"+4", 4},  {"-", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.answer), c.value) << c.answer;
 }
@@ -60,8 +60,8 @@ TEST(Int16Test, LowByteFirstTwosComplement) {
     int16_t value;
     const char bytes[3];
   } cases[] = {
-      {1, "\x01\x00"}, {256, "\x00\x01"}, {-1, "\xFF\xFF"}, {32767, "\xFF\x7F"},
-      {-32768, "\x00\x80"}, {85, "\x55\x00"},
+      {1, "\x01\x00"},     {256, "\x00\x01"},    {-1, "\xFF\xFF"},
+      {32767, "\xFF\x7F"}, {-32768, "\x00\x80"}, {85, "\x55\x00"},
   };
   for (const auto& c : cases) {
     std::string b(2, '?');
