@@ -26,16 +26,18 @@ volatile sig_atomic_t g_raw_on = 0;
 
 constexpr char kResetAttributes[] = "\x1b[0m";
 
+// TCSADRAIN, not TCSAFLUSH: keys typed ahead while one program hands over to
+// the next are kept for it.
 void LeaveRaw() {
   if (!g_raw_on) return;
   g_raw_on = 0;
   (void)!write(g_tty_fd, kResetAttributes, sizeof(kResetAttributes) - 1);
-  tcsetattr(g_tty_fd, TCSAFLUSH, &g_saved);
+  tcsetattr(g_tty_fd, TCSADRAIN, &g_saved);
 }
 
 void EnterRaw() {
   if (g_tty_fd < 0 || g_raw_on) return;
-  if (tcsetattr(g_tty_fd, TCSAFLUSH, &g_raw) == 0) g_raw_on = 1;
+  if (tcsetattr(g_tty_fd, TCSADRAIN, &g_raw) == 0) g_raw_on = 1;
 }
 
 void OnFatalSignal(int sig) {
