@@ -90,6 +90,17 @@ TEST_F(AllocateBinaryTest, TypedInATerminalAndTheTerminalRestored) {
   EXPECT_TRUE(after.c_lflag & ICANON);
 }
 
+TEST_F(AllocateBinaryTest, KeysTypedAheadReachTheProgramStartedNext) {
+  PtySession pty(bin_ + "/allocate", dir_, {"CHECKBOOK_CHARSET=cp437"});
+  ASSERT_TRUE(pty.WaitFor("DRIVESPEC? "));
+  pty.Type("b\rc\rd\r\r\r E");  // the last key is for the main menu
+  int status = pty.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(pty.output().find("=> MAIN MENU <="), std::string::npos);
+  ExpectInitialized();
+}
+
 TEST_F(AllocateBinaryTest, InterruptRestoresTheTerminal) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     PtySession pty(bin_ + "/allocate", dir_, {"CHECKBOOK_CHARSET=cp437"});
