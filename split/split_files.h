@@ -1,0 +1,50 @@
+// The files of a year-end split: reading the register, making sure the old
+// checks file holds nothing that a split would overwrite, and writing a file
+// whole from record 1.
+#ifndef CHECKBOOK_SPLIT_SPLIT_FILES_H_
+#define CHECKBOOK_SPLIT_SPLIT_FILES_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/help_file.h"
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook::split {
+
+struct SplitFileNames {
+  std::string check;       // "B:CHOME.TXT", first drive
+  std::string old_checks;  // "C:OHOME.TXT", third drive
+  std::string work;        // "B:NHOME.TXT", first drive
+  std::string catalogue;   // "CHOME", the check file's EOF record
+};
+
+SplitFileNames NamesFor(const StartupSettings& settings);
+
+// Reads the check file's records 1 to the last in use: the end-of-file
+// pointer, held within the records the file really has. `*physical` is what
+// the file holds. NotFound when there is no check file.
+Status ReadRegister(Files& files, const std::string& name, int eof_pointer,
+                    std::vector<std::string>* records, int64_t* physical);
+
+// Ok when `name` does not exist or holds no whole record; otherwise an error
+// saying how many records it holds. An error too when its drive is missing.
+Status CheckOldChecksFree(Files& files, const std::string& name);
+
+// Creates `name` (or opens it where it exists empty), writes `records` from
+// record 1, flushes and closes. `on_record(r)` follows each record written.
+// `*touched` becomes true once the file was opened, so that the caller knows
+// there is something to remove when a later step fails. A file that already
+// holds records is refused, untouched: nothing may keep a stale tail.
+Status WriteWholeFile(Files& files, const std::string& name,
+                      const std::vector<std::string>& records,
+                      const std::function<void(int)>& on_record, bool* touched);
+
+// Deletes `name`; a file that is not there is no error.
+Status RemoveIfPresent(Files& files, const std::string& name);
+
+}  // namespace checkbook::split
+
+#endif  // CHECKBOOK_SPLIT_SPLIT_FILES_H_

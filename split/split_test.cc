@@ -1,0 +1,484 @@
+#include "split/split.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "foundation/check_file.h"
+#include "foundation/fake_faults.h"
+#include "foundation/fake_platform.h"
+#include "foundation/files_testing.h"
+#include "foundation/help_file.h"
+#include "foundation/int16.h"
+
+namespace checkbook::split {
+namespace {
+
+std::string Golden(const std::string& name) {
+  return ReadFile(std::string(CHECKBOOK_TESTDATA) + "/" + name);
+}
+
+std::string Entry(const std::string& kind, const std::string& number, const std::string& date,
+                  double amount, const std::string& mark) {
+  CheckEntry e;
+  e.set_kind(kind);
+  e.set_check_number(number);
+  e.set_date(date);
+  e.set_payee("PAYEE " + number);
+  EXPECT_TRUE(e.set_amount(amount).ok());
+  e.set_ledger_account("5100");
+  e.set_description("MEMO " + number);
+  e.set_reconcile_mark(mark);
+  e.set_chain_link(3);
+  e.set_account("A-" + number);
+  return e.bytes();
+}
+
+std::string Join(const std::vector<std::string>& records) {
+  std::string out;
+  for (const auto& r : records) out += r;
+  return out;
+}
+
+// The MBF bytes of 540 (0.1000011100 binary times 2^10) and of 500.
+const std::string kMbf540("\0\0\0\0\0\0\x07\x8A", 8);
+const std::string kMbf500("\0\0\0\0\0\0\x7A\x89", 8);
+
+constexpr char kCheck[] = "B:CHOME.TXT";
+constexpr char kOld[] = "D:OHOME.TXT";
+constexpr char kWork[] = "B:NHOME.TXT";
+constexpr int kEofRecord = 22;
+constexpr char kToday[] = "122287";
+
+// Keys of a whole split of 1987: the choice, Enter at the disk warning, the
+// year, its confirmation, and the key of the closing screen.
+std::string SplitKeys(char kind) { return std::string(1, kind) + "\r87\rY\r\r"; }
+
+// A book with the account HOME: its register on drive B, old checks on
+// drive D, and the check file's EOF record in HELP.DAT record 22.
+struct Book {
+  Book() {
+    EXPECT_TRUE(WriteFreshHelpFile(fake.files, kToday).ok());
+    AccountRecord r3(Record(3));
+    r3.set_current_account("HOME   ");
+    SetRecord(3, r3.bytes());
+    DriveRecord r6(Record(6));
+    r6.set_drive(DriveRecord::kCheckbook, 'B');
+    r6.set_drive(DriveRecord::kIndex, 'C');
+    r6.set_drive(DriveRecord::kOldChecks, 'D');
+    SetRecord(6, r6.bytes());
+    EofRecord eof(Record(kEofRecord));
+    TakeEofRecord(&eof, "CHOME");
+    eof.set_free_pointer(7);
+    SetRecord(kEofRecord, eof.bytes());
+    for (char d : {'B', 'D'}) {
+      std::string dir = std::string("/data/") + d;
+      fake.files.AddDirectory(dir);
+      fake.files.MapDrive(d, dir);
+    }
+    CheckHeader h;
+    h.set_balance_date("113087");
+    EXPECT_TRUE(h.set_balance(480).ok());
+    h.set_reconcile_date("113087");
+    EXPECT_TRUE(h.set_reconcile_balance(510).ok());
+    std::string header = h.bytes();
+    header.replace(59, 26, "UNASSIGNED BYTES KEPT 1234");
+    records = {header,
+               Entry("B ", "", "010187", 500, "X "),
+               Entry("C ", "101", "020187", 20, "X "),   // 3 moves
+               Entry("C ", "102", "020287", 30, "  "),   // 4 stays, outstanding
+               Entry("D ", "103", "030186", 40, "X "),   // 5 stays, 1986
+               Entry("G ", "104", "030587", 50, "  "),   // 6 moves, ghost
+               Entry("D ", "105", "040187", 60, "X "),   // 7 moves
+               Entry("C ", "106", "050188", 70, "X ")};  // 8 stays, 1988
+    SetRegister(records, 8);
+  }
+
+  std::string Help() { return fake.files.Contents("HELP.DAT"); }
+  std::string Record(int n) { return Help().substr(static_cast<size_t>(n - 1) * 64, 64); }
+  void SetRecord(int n, const std::string& bytes) {
+    std::string h = Help();
+    h.replace(static_cast<size_t>(n - 1) * 64, 64, bytes);
+    fake.files.SetContents("HELP.DAT", h);
+  }
+  void SetRegister(const std::vector<std::string>& rs, int eof_pointer) {
+    fake.files.SetContents(kCheck, Join(rs));
+    SetEofPointer(eof_pointer);
+  }
+  void SetEofPointer(int p) {
+    EofRecord eof(Record(kEofRecord));
+    eof.set_eof_pointer(p);
+    SetRecord(kEofRecord, eof.bytes());
+  }
+  // HELP.DAT as the release of the check file's unit leaves it.
+  static std::string Released(const std::string& before, int eof_pointer) {
+    std::string after = before;
+    size_t at = (kEofRecord - 1) * 64;
+    EncodeInt16(static_cast<int16_t>(eof_pointer), &after, at + 9);
+    after.replace(at + 17, 6, kToday);
+    return after;
+  }
+  // The register after the 1987 split of `records`.
+  std::string SplitRegister() {
+    std::string forward = records[1];
+    forward.replace(33, 8, kMbf540);
+    return Join({records[0], forward, records[3], records[4], records[7]});
+  }
+  std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> out;
+    for (const auto& path : fake.files.Paths()) out[path] = fake.files.Contents(path);
+    return out;
+  }
+  int Run(const std::string& keys) { return Run(keys, fake.platform); }
+  int Run(const std::string& keys, Platform& platform) {
+    fake.console.Type(keys);
+    return split::Run(platform);
+  }
+  const std::string& Output() { return fake.console.output(); }
+  bool Shown(const std::string& text) { return Output().find(text) != std::string::npos; }
+  std::vector<std::string> Started() { return fake.starter.started(); }
+
+  FakePlatform fake;
+  std::vector<std::string> records;
+};
+
+int Count(const std::string& out, const std::string& what) {
+  int n = 0;
+  for (size_t at = 0; (at = out.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+TEST(SplitTest, FirstSplitWritesTheRegisterTheOldChecksFileAndHelp) {
+  Book book;
+  std::string help = book.Help();
+  EXPECT_EQ(book.Run(SplitKeys('1')), 0);
+  EXPECT_EQ(book.records[1].substr(33, 8), kMbf500);
+  EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
+  const auto& r = book.records;
+  EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[0], r[1], r[2], r[5], r[6]}));
+  EXPECT_EQ(book.Help(), Book::Released(help, 5));
+  EXPECT_FALSE(book.fake.files.Has(kWork));
+  EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"});
+  EXPECT_EQ(book.fake.console.ScreenText(), Golden("loading.txt"));
+}
+
+TEST(SplitTest, SecondarySplitWritesOnlyTheMovedEntriesFromRecordOne) {
+  Book book;
+  std::string help = book.Help();
+  EXPECT_EQ(book.Run(SplitKeys('2')), 0);
+  EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
+  const auto& r = book.records;
+  EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[2], r[5], r[6]}));
+  EXPECT_EQ(book.Help(), Book::Released(help, 5));
+  EXPECT_FALSE(book.fake.files.Has(kWork));
+  EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"});
+}
+
+TEST(SplitTest, RegistersThatMoveNothing) {
+  struct Case {
+    const char* what;
+    int eof_pointer;
+    const char* year;
+  } cases[] = {
+      {"a year no entry carries", 8, "79"},
+      {"only the balance-forward entry", 2, "87"},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    book.SetEofPointer(c.eof_pointer);
+    std::string help = book.Help();
+    std::string kept =
+        Join(std::vector<std::string>(book.records.begin(), book.records.begin() + c.eof_pointer));
+    EXPECT_EQ(book.Run(std::string("1\r") + c.year + "\rY\r\r"), 0) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kCheck), kept) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kOld), Join({book.records[0], book.records[1]})) << c.what;
+    EXPECT_EQ(book.Help(), Book::Released(help, c.eof_pointer)) << c.what;
+  }
+}
+
+TEST(SplitTest, Screens) {
+  struct Case {
+    const char* keys;  // input ends after these
+    const char* golden;
+    bool split;
+  } cases[] = {
+      {"", "menu.txt", false},
+      {"1", "warning.txt", false},
+      {"1\r8\r87\ry\r87\r", "year.txt", false},
+      {"2\r87\rY\r", "closing.txt", true},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    auto before = book.Snapshot();
+    EXPECT_EQ(book.Run(c.keys), 0) << c.golden;
+    EXPECT_EQ(book.fake.console.ScreenText(), Golden(c.golden)) << c.golden;
+    EXPECT_TRUE(book.Started().empty()) << c.golden;
+    if (c.split) {
+      EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.golden;
+    } else {
+      EXPECT_EQ(book.Snapshot(), before) << c.golden;
+    }
+  }
+}
+
+TEST(SplitTest, ProgressLineCountsTheEntriesThenTheNewRegister) {
+  Book book;
+  book.Run(SplitKeys('1'));
+  std::string bs4(4, '\b');
+  std::string expected = "\x1b[2JSPLITTING CHECKING ACCOUNT\r\n\r\nWORKING ON CHECK # ==> ";
+  for (int r = 3; r <= 8; ++r) expected += bs4 + "   " + std::to_string(r);
+  expected +=
+      "\r\nRESETTING CURRENT ACCOUNT\r\nKILLING CHECKBOOK\r\n\r\nRECREATING CHECKBOOK\r\n\r\n     ";
+  for (int r = 1; r <= 5; ++r) expected += bs4 + "   " + std::to_string(r);
+  expected += "\r\n\x1b[2JTHE ACCOUNT HAS BEEN SPLIT";
+  EXPECT_TRUE(book.Shown(expected)) << book.Output();
+}
+
+TEST(SplitTest, MenuKeys) {
+  struct Case {
+    const char* keys;
+    int menus;  // times the menu was drawn
+  } cases[] = {
+      {"E", 1}, {"e", 1}, {"3x0\x1b E", 1}, {"1xE", 2}, {"2x1 e", 3},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    auto before = book.Snapshot();
+    EXPECT_EQ(book.Run(c.keys), 0) << c.keys;
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.keys;
+    EXPECT_EQ(Count(book.Output(), "1. FIRST SPLIT FOR THE YEAR"), c.menus) << c.keys;
+    EXPECT_EQ(Count(book.Output(), "ENTER YOUR CHOICE:"), c.menus) << c.keys;
+    EXPECT_EQ(book.Snapshot(), before) << c.keys;
+    EXPECT_EQ(book.fake.console.ScreenText(), Golden("loading.txt")) << c.keys;
+  }
+}
+
+TEST(SplitTest, OnlyATwoCharacterYearConfirmedWithCapitalYIsTaken) {
+  Book book;
+  EXPECT_EQ(book.Run("1\r"
+                     "8\r"
+                     "877\r"
+                     "\r"
+                     "86\ry\r"
+                     "86\rYES\r"
+                     "87\r\r"
+                     "87\rY\r"
+                     "\r"),
+            0);
+  EXPECT_EQ(Count(book.Output(), "ENTER YEAR TO CLEAR TO OLD CHECKS (nn)? "), 7);
+  EXPECT_EQ(Count(book.Output(), "IS THE YEAR OKAY? "), 4);
+  EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << "1987 was split";
+}
+
+TEST(SplitTest, CheckFileNotInTheCatalogueStopsTheProgram) {
+  Book book;
+  EofRecord eof(book.Record(kEofRecord));
+  eof.set_name("LHOME");
+  book.SetRecord(kEofRecord, eof.bytes());
+  auto before = book.Snapshot();
+  EXPECT_EQ(book.Run(SplitKeys('1')), 1);
+  EXPECT_TRUE(book.Shown("CHOME was not found!\r\nThere is something seriously wrong. Abort!\r\n"));
+  EXPECT_FALSE(book.Shown("ENTER YEAR"));
+  EXPECT_EQ(book.Snapshot(), before);
+  EXPECT_TRUE(book.Started().empty());
+}
+
+TEST(SplitTest, RefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(Book&)> set_up;
+    const char* shown;
+  } cases[] = {
+      {"an old checks file of an earlier split",
+       [](Book& b) { b.fake.files.SetContents(kOld, std::string(3 * 85, 'x')); },
+       "D:OHOME.TXT ALREADY HOLDS 3 RECORDS OF AN EARLIER SPLIT.\r\n"
+       "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE D:, AND SPLIT AGAIN.\r\n"},
+      {"end-of-file pointer 1", [](Book& b) { b.SetEofPointer(1); },
+       "THE CHECK FILE B:CHOME.TXT HAS NO BALANCE-FORWARD ENTRY (RECORD 2):\r\n"
+       "ITS END-OF-FILE POINTER IS 1 AND IT HOLDS 8 RECORDS.\r\n"},
+      {"negative end-of-file pointer", [](Book& b) { b.SetEofPointer(-3); },
+       "ITS END-OF-FILE POINTER IS -3 AND IT HOLDS 8 RECORDS.\r\n"},
+      {"a register of one record",
+       [](Book& b) { b.fake.files.SetContents(kCheck, b.records[0] + "short"); },
+       "ITS END-OF-FILE POINTER IS 8 AND IT HOLDS 1 RECORDS.\r\n"},
+      {"no check file", [](Book& b) { (void)b.fake.files.Delete(kCheck); },
+       "B:CHOME.TXT does not exist"},
+      {"no third drive", [](Book& b) { b.fake.files.MapDrive('D', "/data/none"); },
+       "cannot use drive D: (/data/none)"},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    c.set_up(book);
+    auto before = book.Snapshot();
+    EXPECT_EQ(book.Run(SplitKeys('1')), 1) << c.what;
+    EXPECT_TRUE(book.Shown(c.shown)) << c.what << "\n" << book.Output();
+    EXPECT_TRUE(
+        book.Shown("NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE.\r\n"
+                   "\r\n<ENTER> TO RETURN TO THE MENU PROGRAM. _"))
+        << c.what;
+    EXPECT_FALSE(book.Shown("ENTER YEAR")) << c.what;
+    EXPECT_EQ(book.Snapshot(), before) << c.what;
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
+}
+
+TEST(SplitTest, EndOfFilePointerAndFileLengthDisagree) {
+  struct Case {
+    const char* what;
+    int eof_pointer;
+    int tail;  // records past the eighth
+  } cases[] = {
+      {"pointer beyond the file", 50, 0},
+      {"pointer at the largest record number", 32767, 0},
+      {"records past the pointer are not in use", 8, 3},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    std::vector<std::string> rs = book.records;
+    for (int i = 0; i < c.tail; ++i) rs.push_back(Entry("C ", "999", "010187", 1, "X "));
+    book.SetRegister(rs, c.eof_pointer);
+    std::string help = book.Help();
+    EXPECT_EQ(book.Run(SplitKeys('1')), 0) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kOld).size(), 5u * 85) << c.what;
+    EXPECT_EQ(book.Help(), Book::Released(help, 5)) << c.what;
+  }
+}
+
+TEST(SplitTest, FilesLeftBehindAreNotMixedIn) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a longer work file of an interrupted split", kWork, std::string(20 * 85, 'w')},
+      {"an empty old checks file", kOld, ""},
+      {"an old checks file shorter than a record", kOld, "junk"},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    book.fake.files.SetContents(c.name, c.bytes);
+    EXPECT_EQ(book.Run(SplitKeys('2')), 0) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
+    const auto& r = book.records;
+    EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[2], r[5], r[6]})) << c.what;
+    EXPECT_FALSE(book.fake.files.Has(kWork)) << c.what;
+  }
+}
+
+// Fails the deletion of one file, as a write-protected disk would.
+class UndeletableFiles : public FaultyFiles {
+ public:
+  UndeletableFiles(Files& base, std::string name) : FaultyFiles(base), name_(std::move(name)) {}
+  Status Delete(std::string_view name) override {
+    if (name == name_)
+      return Status::IOError("deleting " + name_ + ": the disk is write-protected");
+    return FaultyFiles::Delete(name);
+  }
+
+ private:
+  std::string name_;
+};
+
+TEST(SplitTest, AFailedWriteLeavesTheRegisterAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(Book&, UndeletableFiles&)> fault;
+    std::vector<std::string> shown;
+    bool old_left;  // the old checks file could not be removed
+  } cases[] = {
+      {"the old checks file cannot be opened",
+       [](Book&, UndeletableFiles& f) { f.FailOpen(kOld); },
+       {"cannot use D:OHOME.TXT: no such file or directory"},
+       false},
+      {"the disk is full while the old checks file is written",
+       [](Book&, UndeletableFiles& f) { f.FailWriteOfRecord(kOld, 3); },
+       {"writing D:OHOME.TXT: the disk is full",
+        "THE OLD CHECKS FILE D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
+       false},
+      {"the work file cannot be opened",
+       [](Book&, UndeletableFiles& f) { f.FailOpen(kWork); },
+       {"cannot use B:NHOME.TXT", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
+       false},
+      {"the disk is full while the work file is written",
+       [](Book&, UndeletableFiles& f) { f.FailWriteOfRecord(kWork, 4); },
+       {"writing B:NHOME.TXT: the disk is full", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
+       false},
+      {"the disk has room for three records more",
+       [](Book& b, UndeletableFiles&) {
+         size_t used = b.Help().size() + b.fake.files.Contents(kCheck).size();
+         b.fake.files.SetCapacity(used + 3 * 85);
+       },
+       {"the disk is full", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
+       false},
+      {"the rename fails",
+       [](Book&, UndeletableFiles& f) { f.FailReplace(); },
+       {"renaming B:NHOME.TXT: I/O error", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
+       false},
+      {"the rename fails and the old checks file cannot be removed",
+       [](Book&, UndeletableFiles& f) { f.FailReplace(); },
+       {"D:OHOME.TXT COULD NOT BE REMOVED: deleting D:OHOME.TXT: the disk is write-protected; "
+        "DELETE IT BEFORE YOU SPLIT AGAIN."},
+       true},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    UndeletableFiles files(book.fake.files, c.old_left ? kOld : "none");
+    c.fault(book, files);
+    Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
+                      book.fake.clock, book.fake.settings};
+    std::string help = book.Help();
+    EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records)) << c.what;
+    EXPECT_EQ(book.Help(), help) << c.what;
+    EXPECT_FALSE(book.fake.files.Has(kWork)) << c.what;
+    EXPECT_EQ(book.fake.files.Has(kOld), c.old_left) << c.what;
+    for (const auto& line : c.shown) EXPECT_TRUE(book.Shown(line)) << c.what << ": " << line;
+    EXPECT_TRUE(book.Shown("NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE."))
+        << c.what;
+    EXPECT_FALSE(book.Shown("THE ACCOUNT HAS BEEN SPLIT")) << c.what;
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
+}
+
+TEST(SplitTest, FailureScreen) {
+  Book book;
+  FaultyFiles files(book.fake.files);
+  files.FailWriteOfRecord(kWork, 4);
+  Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
+                    book.fake.clock, book.fake.settings};
+  EXPECT_EQ(book.Run("1\r87\rY\r", platform), 0);  // input ends at the key wait
+  EXPECT_EQ(book.fake.console.ScreenText(), Golden("failure.txt"));
+  EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records));
+}
+
+TEST(SplitTest, HelpFileThatCannotBeUpdatedAfterTheSplitIsSaid) {
+  Book book;
+  FaultyFiles files(book.fake.files);
+  files.FailWriteOfRecord("HELP.DAT", 1);
+  Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
+                    book.fake.clock, book.fake.settings};
+  std::string help = book.Help();
+  EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1);
+  EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
+  EXPECT_EQ(book.fake.files.Contents(kOld).size(), 5u * 85);
+  EXPECT_EQ(book.Help(), help);
+  EXPECT_TRUE(
+      book.Shown("THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:\r\n"
+                 "writing HELP.DAT: the disk is full\r\n"
+                 "THE END-OF-FILE POINTER OF B:CHOME.TXT STILL SAYS 8 INSTEAD OF 5;\r\n"
+                 "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT.\r\n"))
+      << book.Output();
+  EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"});
+}
+
+TEST(SplitTest, HelpFileMissingAtStart) {
+  FakePlatform fake;
+  EXPECT_EQ(split::Run(fake.platform), 1);
+  EXPECT_NE(fake.console.output().find("HELP.DAT"), std::string::npos);
+  EXPECT_TRUE(fake.starter.started().empty());
+}
+
+}  // namespace
+}  // namespace checkbook::split

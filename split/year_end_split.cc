@@ -1,0 +1,165 @@
+#include "split/year_end_split.h"
+
+#include <algorithm>
+
+namespace checkbook::split {
+
+namespace {
+
+constexpr int kCheckUnit = 1;
+constexpr char kYearPrompt[] = "ENTER YEAR TO CLEAR TO OLD CHECKS (nn)";
+constexpr char kReturnPrompt[] = "<ENTER> TO RETURN TO THE MENU PROGRAM. _";
+
+constexpr const char* kClosingLines[] = {
+    "THE ACCOUNT HAS BEEN SPLIT INTO OLD AND CURRENT ACCOUNTS.",
+    "IF YOU NEED TO MOVE THE OLD ACCOUNT TO ANOTHER DISK, MAKE",
+    "THAT COPY AND RUN 'REBUILD' FOR THAT DISK. YOU MUST ALSO RUN",
+    "'REBUILD' ON THE CURRENT ACCOUNT TO BE ABLE TO USE IT.",
+    "IF YOU DID A SECONDARY REBUILD REMEMBER TO APPEND OLDCHECK.TXT",
+    "TO CHECKS.TXT BEFORE RUNNING REBUILD ON THE OLD CHECK FILE",
+};
+
+}  // namespace
+
+YearEndSplit::YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue,
+                           const StartupSettings& settings)
+    : files_(files), screen_(screen), catalogue_(catalogue), names_(NamesFor(settings)) {}
+
+YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
+  Status s = catalogue_.Register(kCheckUnit, names_.catalogue);
+  // The fatal paths have shown their messages; a HELP.DAT that cannot be
+  // read has not.
+  if (s.IsInvalidArgument()) return Result::kStopped;
+  if (!s.ok()) return Fail({s.message(), NothingChanged()});
+  std::vector<std::string> records;
+  std::vector<std::string> refused = Prepare(&records);
+  if (!refused.empty()) {
+    refused.push_back(NothingChanged());
+    return Fail(refused);
+  }
+  std::optional<std::string> year = AskYear();
+  if (!year) return Result::kInputEnded;
+
+  screen_.Clear();
+  screen_.out().Line("SPLITTING CHECKING ACCOUNT").EndLine().Text("WORKING ON CHECK # ==> ");
+  SplitPlan plan;
+  s = PlanSplit(
+      records, kind, *year, [this](int r) { ShowProgress(r); }, &plan);
+  if (!s.ok()) return Fail({s.message(), NothingChanged()});
+  return Rewrite(plan);
+}
+
+std::vector<std::string> YearEndSplit::Prepare(std::vector<std::string>* records) {
+  int eof = catalogue_.unit(kCheckUnit).eof_pointer;
+  int64_t physical = 0;
+  Status s = ReadRegister(files_, names_.check, eof, records, &physical);
+  if (!s.ok()) return {s.message()};
+  if (records->size() < 2) {
+    return {"THE CHECK FILE " + names_.check + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):",
+            "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
+                std::to_string(physical) + " RECORDS."};
+  }
+  s = CheckOldChecksFree(files_, names_.old_checks);
+  if (s.IsInvalidArgument()) {
+    return {s.message(), "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
+                             names_.old_checks.substr(0, 2) + ", AND SPLIT AGAIN."};
+  }
+  if (!s.ok()) return {s.message()};
+  return {};
+}
+
+std::optional<std::string> YearEndSplit::AskYear() {
+  for (;;) {
+    screen_.Clear();
+    std::optional<std::string> year = screen_.LineEntry(kYearPrompt);
+    if (!year) return std::nullopt;
+    if (year->size() != 2) continue;
+    std::optional<std::string> okay = screen_.LineEntry("IS THE YEAR OKAY");
+    if (!okay) return std::nullopt;
+    if (*okay == "Y") return year;
+  }
+}
+
+void YearEndSplit::ShowProgress(int record) {
+  LineOutput& out = screen_.out();
+  out.Control(std::string(4, screen_.setup().backspace));
+  out.set_column(std::max(1, out.column() - 4));
+  out.Pattern("####", {static_cast<double>(record)});
+}
+
+YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
+  LineOutput& out = screen_.out();
+  out.EndLine().Line("RESETTING CURRENT ACCOUNT");
+  Status s = WriteWholeFile(files_, names_.old_checks, plan.old_checks, nullptr, &old_touched_);
+  if (!s.ok()) return RollBack(s);
+
+  out.Line("KILLING CHECKBOOK");
+  out.EndLine().Line("RECREATING CHECKBOOK").EndLine().Text("     ");
+  // A work file left by an interrupted run must not lend the register its tail.
+  s = RemoveIfPresent(files_, names_.work);
+  if (s.ok()) {
+    s = WriteWholeFile(
+        files_, names_.work, plan.kept, [this](int r) { ShowProgress(r); }, &work_touched_);
+  }
+  if (s.ok()) s = files_.Replace(names_.work, names_.check);
+  if (!s.ok()) return RollBack(s);
+  work_touched_ = false;  // it is the register now
+
+  Unit& unit = catalogue_.unit(kCheckUnit);
+  int old_pointer = unit.eof_pointer;
+  unit.eof_pointer = static_cast<int>(plan.kept.size());
+  unit.modified = true;
+  s = catalogue_.Release(kCheckUnit);
+  if (!s.ok()) {
+    return Fail({"THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:", s.message(),
+                 "THE END-OF-FILE POINTER OF " + names_.check + " STILL SAYS " +
+                     std::to_string(old_pointer) + " INSTEAD OF " +
+                     std::to_string(unit.eof_pointer) + ";",
+                 "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT."});
+  }
+  return Closing();
+}
+
+std::string YearEndSplit::NothingChanged() const {
+  return "NOTHING WAS CHANGED: " + names_.check + " AND HELP.DAT ARE AS THEY WERE.";
+}
+
+YearEndSplit::Result YearEndSplit::RollBack(const Status& cause) {
+  std::vector<std::string> lines = {cause.message(), NothingChanged()};
+  if (work_touched_) {
+    Status r = RemoveIfPresent(files_, names_.work);
+    if (!r.ok()) {
+      lines.push_back("THE SPLIT WORK FILE " + names_.work +
+                      " COULD NOT BE REMOVED: " + r.message());
+    }
+  }
+  if (old_touched_) {
+    Status r = RemoveIfPresent(files_, names_.old_checks);
+    lines.push_back(r.ok() ? "THE OLD CHECKS FILE " + names_.old_checks +
+                                 " BEGUN BY THIS SPLIT WAS REMOVED."
+                           : names_.old_checks + " COULD NOT BE REMOVED: " + r.message() +
+                                 "; DELETE IT BEFORE YOU SPLIT AGAIN.");
+  }
+  return Fail(lines);
+}
+
+YearEndSplit::Result YearEndSplit::Fail(const std::vector<std::string>& lines) {
+  // Unchanged, so this writes nothing; the unit is free again.
+  (void)catalogue_.Release(kCheckUnit);
+  LineOutput& out = screen_.out();
+  if (out.column() != 1) out.EndLine();
+  out.EndLine();
+  for (const std::string& line : lines) out.Line(line);
+  out.EndLine().Text(kReturnPrompt);
+  return screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten) ? Result::kFailed
+                                                             : Result::kInputEnded;
+}
+
+YearEndSplit::Result YearEndSplit::Closing() {
+  screen_.Clear();
+  for (const char* line : kClosingLines) screen_.out().Line(line);
+  screen_.out().EndLine().Text(kReturnPrompt);
+  return screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten) ? Result::kDone : Result::kInputEnded;
+}
+
+}  // namespace checkbook::split

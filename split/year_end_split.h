@@ -1,0 +1,62 @@
+// One year-end split, from the registration of the check file to the closing
+// screen: the entries of the chosen year that are finished move to the old
+// checks file, and the register is rewritten without them.
+//
+// The new register is built whole in the split work file, flushed, and put in
+// place of the check file by one rename, after the old checks file has been
+// written and flushed; only then is the end-of-file pointer released into
+// HELP.DAT. So the check file is at every moment wholly old or wholly new, and
+// a failure before the rename leaves the register and HELP.DAT as they were,
+// with the files this split began removed.
+#ifndef CHECKBOOK_SPLIT_YEAR_END_SPLIT_H_
+#define CHECKBOOK_SPLIT_YEAR_END_SPLIT_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/catalogue.h"
+#include "foundation/console.h"
+#include "foundation/help_file.h"
+#include "foundation/platform.h"
+#include "split/split_files.h"
+#include "split/year_selection.h"
+
+namespace checkbook::split {
+
+class YearEndSplit {
+ public:
+  enum class Result {
+    kDone,        // split; the user has seen the closing screen
+    kFailed,      // not done, or done only in part; the screen said what and the user saw it
+    kStopped,     // the catalogue's fatal path: the program ends at once, without CHECKS
+    kInputEnded,  // input ended for good: the program ends at once
+  };
+
+  // The screen, catalogue and settings belong to the caller and outlive this.
+  YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const StartupSettings& settings);
+
+  // Runs the split of `kind`, starting right after the disk warning.
+  Result Run(SplitKind kind);
+
+ private:
+  // The lines that say why the split cannot start; none when it can.
+  std::vector<std::string> Prepare(std::vector<std::string>* records);
+  std::optional<std::string> AskYear();
+  void ShowProgress(int record);
+  Result Rewrite(const SplitPlan& plan);
+  Result Fail(const std::vector<std::string>& lines);
+  Result RollBack(const Status& cause);
+  Result Closing();
+  std::string NothingChanged() const;
+
+  Files& files_;
+  Screen& screen_;
+  Catalogue& catalogue_;
+  const SplitFileNames names_;
+  bool old_touched_ = false, work_touched_ = false;
+};
+
+}  // namespace checkbook::split
+
+#endif  // CHECKBOOK_SPLIT_YEAR_END_SPLIT_H_
