@@ -20,6 +20,7 @@ Catalogue::Catalogue(Files& files, LineOutput& screen, std::string current_date)
     : files_(files), screen_(screen), current_date_(std::move(current_date)) {}
 
 Status Catalogue::Fatal(const char* line1, const char* line2, std::string_view name) {
+  fatal_ = true;
   if (help_) {
     (void)help_->Close();
     help_.reset();

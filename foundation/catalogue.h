@@ -67,6 +67,9 @@ class Catalogue {
   HelpFile* open_help() { return help_.get(); }
 
   Unit& unit(int u) { return units_[static_cast<size_t>(u)]; }
+  // True once a fatal path has shown its messages: the program must end at
+  // once, without starting CHECKS.
+  bool fatal() const { return fatal_; }
 
  private:
   enum class Form { kData, kConfig };
@@ -80,6 +83,7 @@ class Catalogue {
   std::string current_date_;
   std::array<Unit, kUnits> units_;
   std::unique_ptr<HelpFile> help_;
+  bool fatal_ = false;
 };
 
 // The last record a scan of a data file may visit: the end-of-file pointer,

@@ -107,7 +107,9 @@ TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {
   PutEof(25, "CHOME", 40);
   std::string before = files_.Contents("HELP.DAT");
   ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
+  EXPECT_FALSE(catalogue_.fatal());
   EXPECT_FALSE(catalogue_.Register(1, "CHOME").ok());
+  EXPECT_TRUE(catalogue_.fatal());
   EXPECT_EQ(console_.ScreenText(),
             "LOGICAL UNIT IS ALREADY OPEN!\nPLEASE CONTACT YOUR DEALER FOR INSTRUCTIONS.\n");
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
@@ -116,6 +118,7 @@ TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {
 TEST_F(CatalogueTest, NotFoundIsFatalInTheDataForm) {
   std::string before = files_.Contents("HELP.DAT");
   EXPECT_FALSE(catalogue_.Register(2, "LHOME").ok());
+  EXPECT_TRUE(catalogue_.fatal());
   EXPECT_EQ(console_.ScreenText(),
             "LHOME was not found!\nThere is something seriously wrong. Abort!\n");
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
@@ -185,6 +188,7 @@ TEST_F(CatalogueTest, RangePastTheEndOfHelpIsNamed) {
   std::string before = files_.Contents("HELP.DAT");
   Status s = catalogue_.Register(1, "CHOME");
   EXPECT_TRUE(s.IsCorruption());
+  EXPECT_FALSE(catalogue_.fatal()) << "not shown: the caller says it";
   EXPECT_NE(s.message().find("record 31"), std::string::npos) << s.message();
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
 }

@@ -34,11 +34,20 @@ void Screen::Heading() {
 }
 
 Key Screen::Poll(int wait_ms) {
+  if (pending_) {
+    Key k = *pending_;
+    pending_.reset();
+    return k;
+  }
   Key k = console_.Poll(wait_ms);
   if (!k.is_char() || k.ch != kEscape) return k;
-  // Swallow the rest of an escape sequence; a lone ESC stays ESC.
+  // Swallow the rest of an escape sequence; a lone ESC stays ESC, and the key
+  // after it is kept for the next poll.
   Key next = console_.Poll(0);
-  if (!next.is_char() || (next.ch != '[' && next.ch != 'O')) return k;
+  if (!next.is_char() || (next.ch != '[' && next.ch != 'O')) {
+    if (next.kind != Key::Kind::kNone) pending_ = next;
+    return k;
+  }
   for (int i = 0; i < 16; ++i) {
     Key part = console_.Poll(0);
     if (!part.is_char()) break;

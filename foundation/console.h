@@ -107,6 +107,7 @@ class Screen {
   Console& console_;
   ScreenSetup setup_;
   LineOutput out_;
+  std::optional<Key> pending_;  // a key read while looking past a lone ESC
 };
 
 }  // namespace checkbook

@@ -144,9 +144,14 @@ TEST_F(ConsoleTest, AnimationWipesInNormalThenReverse) {
 }
 
 TEST_F(ConsoleTest, EscapeSequenceIsOneKey) {
-  console_.Type("\x1b[A1");
+  console_.Type("\x1b[A1\x1bOP2\x1b" "3");
   EXPECT_EQ(screen_.WaitKey(), kEscape);
   EXPECT_EQ(screen_.WaitKey(), '1');
+  EXPECT_EQ(screen_.WaitKey(), kEscape);
+  EXPECT_EQ(screen_.WaitKey(), '2');
+  EXPECT_EQ(screen_.WaitKey(), kEscape);  // a lone ESC, and the key after it kept
+  EXPECT_EQ(screen_.WaitKey(), '3');
+  EXPECT_EQ(screen_.WaitKey(), std::nullopt);
 }
 
 TEST_F(ConsoleTest, MenuFrame) {

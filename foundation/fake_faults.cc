@@ -21,6 +21,13 @@ class CountingFile : public ForwardingRecordFile {
   CountingFile(std::unique_ptr<RecordFile> base, FaultyFiles* owner)
       : ForwardingRecordFile(std::move(base)), owner_(owner), key_(Upper(base_->name())) {}
 
+  Status Flush() override {
+    if (!owner_->fail_flush_.empty() && key_ == Upper(owner_->fail_flush_)) {
+      return Status::IOError("writing " + name() + " to disk: I/O error");
+    }
+    return base_->Flush();
+  }
+
   Status WriteRange(int first, std::string_view bytes) override {
     int len = record_length();
     for (size_t off = 0; off < bytes.size(); off += static_cast<size_t>(len)) {
@@ -55,6 +62,13 @@ Status FaultyFiles::Open(std::string_view name, int record_length, OpenMode mode
   CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, &base));
   file->reset(new CountingFile(std::move(base), this));
   return Status::Ok();
+}
+
+Status FaultyFiles::Delete(std::string_view name) {
+  if (!fail_delete_.empty() && Upper(name) == Upper(fail_delete_)) {
+    return Status::IOError("deleting " + std::string(name) + ": permission denied");
+  }
+  return base_.Delete(name);
 }
 
 Status FaultyFiles::Replace(std::string_view from, std::string_view to) {

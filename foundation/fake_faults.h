@@ -66,15 +66,20 @@ class FaultyFiles : public ForwardingFiles {
   void FailOpen(std::string name) { fail_open_ = std::move(name); }
   // Every Replace fails.
   void FailReplace() { fail_replace_ = true; }
+  // Flushing `name` fails as a disk that lost the write would.
+  void FailFlush(std::string name) { fail_flush_ = std::move(name); }
+  // Deleting `name` fails.
+  void FailDelete(std::string name) { fail_delete_ = std::move(name); }
   int records_written(const std::string& name) const;
 
   Status Open(std::string_view name, int record_length, OpenMode mode,
               std::unique_ptr<RecordFile>* file) override;
   Status Replace(std::string_view from, std::string_view to) override;
+  Status Delete(std::string_view name) override;
 
  private:
   friend class CountingFile;
-  std::string fail_name_, fail_open_;
+  std::string fail_name_, fail_open_, fail_flush_, fail_delete_;
   int fail_at_ = 0;
   bool fail_replace_ = false;
   std::map<std::string, int> written_;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_posix.h"
 
@@ -237,6 +238,27 @@ TEST(FakeFilesTest, FullDiskFailsTheWrite) {
   EXPECT_TRUE(s.IsIOError());
   EXPECT_NE(s.message().find("full"), std::string::npos);
   EXPECT_EQ(files.Contents("A.TXT"), "12345678");
+}
+
+TEST(FaultyFilesTest, EachFaultHitsOnlyItsFile) {
+  FakeFiles base;
+  FaultyFiles files(base);
+  files.FailWriteOfRecord("a:one.txt", 2);
+  files.FailFlush("TWO.TXT");
+  files.FailDelete("THREE.TXT");
+  std::unique_ptr<RecordFile> one, two;
+  ASSERT_TRUE(files.Open("A:ONE.TXT", 2, Files::OpenMode::kCreate, &one).ok());
+  ASSERT_TRUE(files.Open("TWO.TXT", 2, Files::OpenMode::kCreate, &two).ok());
+  EXPECT_TRUE(one->WriteRange(1, "aabbcc").IsIOError());
+  EXPECT_EQ(base.Contents("ONE.TXT"), "aa");
+  EXPECT_EQ(files.records_written("A:ONE.TXT"), 1);
+  EXPECT_TRUE(one->Flush().ok());
+  EXPECT_TRUE(two->WriteRange(1, "xxyy").ok());
+  EXPECT_TRUE(two->Flush().IsIOError());
+  base.SetContents("THREE.TXT", "z");
+  EXPECT_TRUE(files.Delete("THREE.TXT").IsIOError());
+  EXPECT_TRUE(base.Has("THREE.TXT"));
+  EXPECT_TRUE(files.Delete("TWO.TXT").ok());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
   Status s = catalogue_.Register(kCheckUnit, names_.catalogue);
   // The fatal paths have shown their messages; a HELP.DAT that cannot be
   // read has not.
-  if (s.IsInvalidArgument()) return Result::kStopped;
+  if (catalogue_.fatal()) return Result::kStopped;
   if (!s.ok()) return Fail({s.message(), NothingChanged()});
   std::vector<std::string> records;
   std::vector<std::string> refused = Prepare(&records);
