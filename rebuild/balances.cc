@@ -1,0 +1,82 @@
+#include "rebuild/balances.h"
+
+#include "foundation/check_file.h"
+#include "rebuild/progress_line.h"
+
+namespace checkbook::rebuild {
+
+bool AddEntry(const std::string& record, Balances* b) {
+  CheckEntry entry(record);
+  if (entry.IsGhost()) return false;
+  const double a = entry.IsDebit() ? -entry.amount() : entry.amount();
+  b->account += a;
+  if (entry.IsReconciled()) b->reconcile += a;
+  return true;
+}
+
+namespace {
+
+constexpr char kNothingChanged[] = "Nothing was changed.";
+
+// Record 1 and the entries 2 to the end-of-file pointer.
+Status ReadCheckFile(Session& session, std::string* header, std::string* entries) {
+  const std::string name = session.CheckFile();
+  int count = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadRecords(session.files(), name, kCheckRecordLength, 1, 1, header, &count));
+  if (count == 0) {
+    return Status::NotFound(name + " has no header record (record 1); ALLOCATE makes one.");
+  }
+  return ReadRecords(session.files(), name, kCheckRecordLength, 2,
+                     session.catalogue().unit(kUnit2).eof_pointer, entries, &count);
+}
+
+Balances Sum(Session& session, const std::string& entries) {
+  Balances b;
+  session.out().EndLine().Tab(10);
+  ProgressLine progress(session.out(), session.settings().backspace, 4);
+  const int count = static_cast<int>(entries.size() / kCheckRecordLength);
+  for (int i = 1; i <= count; ++i) {
+    if (AddEntry(std::string(RecordAt(entries, kCheckRecordLength, i)), &b)) {
+      progress.Show("####", i + 1);
+    }
+  }
+  return b;
+}
+
+Status Fail(Session& session, const Status& s, const std::string& what) {
+  (void)session.Release(kUnit2);
+  session.ReportFailure(s, {what});
+  return s;
+}
+
+}  // namespace
+
+Status CalculateBalances(Session& session) {
+  session.screen().Clear();
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.CheckName()));
+  std::string header_bytes, entries;
+  Status s = ReadCheckFile(session, &header_bytes, &entries);
+  if (!s.ok()) return Fail(session, s, kNothingChanged);
+  const Balances b = Sum(session, entries);
+  CheckHeader header(header_bytes);
+  s = header.set_balance(b.account);
+  if (s.ok()) s = header.set_reconcile_balance(b.reconcile);
+  if (!s.ok()) {
+    return Fail(session, Status::InvalidArgument("A balance is too large for the check file."),
+                kNothingChanged);
+  }
+  LineOutput& out = session.out();
+  out.EndLine();
+  out.Tab(10).Text("ACCOUNT BALANCE: ").Pattern("$$####.##", {b.account}).EndLine();
+  out.Tab(10).Text("RECONCILE BALANCE: ").Pattern("$$####.##", {b.reconcile}).EndLine();
+  header.set_balance_date(session.settings().current_date);
+  header.set_reconcile_date(session.settings().current_date);
+  s = WriteRecords(session.files(), session.CheckFile(), kCheckRecordLength, 1, header.bytes());
+  if (!s.ok()) {
+    return Fail(session, s, "The balances shown were not stored in " + session.CheckFile() + ".");
+  }
+  return session.Release(kUnit2);
+}
+
+}  // namespace checkbook::rebuild

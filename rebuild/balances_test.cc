@@ -1,0 +1,175 @@
+#include "rebuild/balances.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/fake_faults.h"
+#include "rebuild/test_book.h"
+
+namespace checkbook::rebuild {
+namespace {
+
+TEST(AddEntryTest, SignsGhostsAndReconcileMarks) {
+  struct Case {
+    const char* kind;
+    const char* mark;
+    double account, reconcile;  // what 10.00 adds
+    bool shown;
+  } cases[] = {
+      {"C ", "  ", -10, 0, true},   {"W ", "* ", -10, -10, true}, {"S ", "  ", -10, 0, true},
+      {"P ", " X", -10, -10, true}, {"D ", "X ", 10, 10, true},   {"D ", "  ", 10, 0, true},
+      {"X ", "  ", 10, 0, true},    {"c ", "  ", 10, 0, true},    {"G ", "XX", 0, 0, false},
+      {"GX", "  ", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    Balances b;
+    EXPECT_EQ(AddEntry(EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark}), &b), c.shown)
+        << c.kind << "/" << c.mark;
+    EXPECT_EQ(b.account, c.account) << c.kind << "/" << c.mark;
+    EXPECT_EQ(b.reconcile, c.reconcile) << c.kind << "/" << c.mark;
+  }
+}
+
+class CalculateBalancesTest : public testing::Test {
+ protected:
+  Status Calculate(Platform& p) {
+    SessionFor session(p);
+    Status s = CalculateBalances(*session);
+    ended_ = session->ended();
+    return s;
+  }
+  Status Calculate() { return Calculate(book_.fake.platform); }
+  // HeaderRecord() with the balances and `date` in both date fields.
+  static std::string Header(double account, double reconcile, const std::string& date = kToday) {
+    CheckHeader h(HeaderRecord());
+    EXPECT_TRUE(h.set_balance(account).ok());
+    EXPECT_TRUE(h.set_reconcile_balance(reconcile).ok());
+    h.set_balance_date(date);
+    h.set_reconcile_date(date);
+    return h.bytes();
+  }
+
+  TestBook book_;
+  bool ended_ = false;
+};
+
+TEST_F(CalculateBalancesTest, HeaderRecordByteForByte) {
+  const std::vector<Entry> entries = {
+      {"D ", "     ", "010187", 100, "BAL ", "R "},
+      {"C ", "  101", "010287", 40, "FOOD", "  "},
+      {"G ", "  200", "010387", 999, "AUTO", "R "},
+  };
+  book_.SetCheckFile(entries);
+  const std::string help = book_.Contents("HELP.DAT");
+  ASSERT_TRUE(Calculate().ok());
+  EXPECT_EQ(book_.Contents("CHOME.TXT"), Header(60, 100) + Entries(entries));
+  EXPECT_EQ(book_.Contents("HELP.DAT"), help);
+  ExpectScreen(book_.AllScreens(), "choice3_screens.txt");
+}
+
+TEST_F(CalculateBalancesTest, Cases) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    int pointer;  // -1: the last entry
+    double account, reconcile;
+    const char* shown;  // the two lines of balances
+  } cases[] = {
+      {"no entries",
+       {},
+       1,
+       0,
+       0,
+       "         ACCOUNT BALANCE:     $0.00\n         RECONCILE BALANCE:     $0.00\n"},
+      {"only record 2",
+       {{"W ", "", "010187", 12.5, "CASH", "  "}},
+       -1,
+       -12.5,
+       0,
+       "         ACCOUNT BALANCE:   -$12.50\n         RECONCILE BALANCE:     $0.00\n"},
+      {"too large for the pattern, stored whole",
+       {{"D ", "", "010187", 123456, "BAL ", "R "}},
+       -1,
+       123456,
+       123456,
+       "         ACCOUNT BALANCE: %$123456.00\n         RECONCILE BALANCE: %$123456.00\n"},
+      {"a pointer past the end stops at the last record",
+       {{"D ", "", "010187", 5, "BAL ", "  "}},
+       32767,
+       5,
+       0,
+       "         ACCOUNT BALANCE:     $5.00\n         RECONCILE BALANCE:     $0.00\n"},
+      {"a negative pointer reads no entry",
+       {{"D ", "", "010187", 5, "BAL ", "  "}},
+       -30000,
+       0,
+       0,
+       "         ACCOUNT BALANCE:     $0.00\n         RECONCILE BALANCE:     $0.00\n"},
+  };
+  for (const Case& c : cases) {
+    TestBook book;
+    book.SetCheckFile(c.entries);
+    if (c.pointer != -1) book.SetEof(kCheckEofRecord, c.pointer);
+    SessionFor session(book.fake.platform);
+    ASSERT_TRUE(CalculateBalances(*session).ok()) << c.name;
+    EXPECT_EQ(book.Contents("CHOME.TXT"), Header(c.account, c.reconcile) + Entries(c.entries))
+        << c.name;
+    EXPECT_NE(book.Screen().find(c.shown), std::string::npos) << c.name << "\n" << book.Screen();
+  }
+}
+
+TEST_F(CalculateBalancesTest, RunTwiceOnlyTheDateFollowsTheHelpFile) {
+  book_.SetCheckFile({{"D ", "", "010187", 7.25, "BAL ", "  "}});
+  ASSERT_TRUE(Calculate().ok());
+  DriveRecord r6(book_.HelpRecord(kDriveRecord));
+  r6.set_current_date("123187");
+  book_.SetHelpRecord(kDriveRecord, r6.bytes());
+  ASSERT_TRUE(Calculate().ok());
+  EXPECT_EQ(book_.Contents("CHOME.TXT").substr(0, kCheckRecordLength), Header(7.25, 0, "123187"));
+}
+
+TEST_F(CalculateBalancesTest, NoHeaderRecordIsRefused) {
+  for (bool file : {false, true}) {
+    TestBook book;
+    if (file) book.fake.files.SetContents("CHOME.TXT", "");
+    SessionFor session(book.fake.platform);
+    EXPECT_TRUE(CalculateBalances(*session).IsNotFound());
+    EXPECT_FALSE(session->ended());
+    EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), file) << "not made";
+    EXPECT_EQ(book.Contents("CHOME.TXT"), "");
+    EXPECT_EQ(book.Screen(),
+              "A:CHOME.TXT has no header record (record 1); ALLOCATE makes one.\n"
+              "Nothing was changed.\n");
+  }
+}
+
+TEST_F(CalculateBalancesTest, FailedWriteKeepsTheOldBalances) {
+  book_.SetCheckFile({{"D ", "", "010187", 5, "BAL ", "  "}});
+  const std::string check = book_.Contents("CHOME.TXT");
+  FaultyFiles files(book_.fake.files);
+  files.FailWriteOfRecord("A:CHOME.TXT", 1);
+  Platform p{files,
+             book_.fake.console,
+             book_.fake.printer,
+             book_.fake.starter,
+             book_.fake.clock,
+             book_.fake.settings};
+  EXPECT_FALSE(Calculate(p).ok());
+  EXPECT_EQ(book_.Contents("CHOME.TXT"), check);
+  EXPECT_NE(book_.Screen().find("writing A:CHOME.TXT: the disk is full\n"
+                                "The balances shown were not stored in A:CHOME.TXT.\n"),
+            std::string::npos)
+      << book_.Screen();
+}
+
+TEST_F(CalculateBalancesTest, MissingCatalogueRecordEndsTheProgram) {
+  book_.SetCheckFile({});
+  EofRecord eof(book_.HelpRecord(kCheckEofRecord));
+  eof.set_name("LHOME");
+  book_.SetHelpRecord(kCheckEofRecord, eof.bytes());
+  EXPECT_FALSE(Calculate().ok());
+  EXPECT_TRUE(ended_);
+  EXPECT_EQ(book_.Screen(), "CHOME was not found!\nThere is something seriously wrong. Abort!\n");
+}
+
+}  // namespace
+}  // namespace checkbook::rebuild

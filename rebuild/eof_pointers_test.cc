@@ -1,0 +1,120 @@
+#include "rebuild/eof_pointers.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/fake_faults.h"
+#include "rebuild/test_book.h"
+
+namespace checkbook::rebuild {
+namespace {
+
+class ResetEofPointersTest : public testing::Test {
+ protected:
+  Status Reset(Platform& p) {
+    SessionFor session(p);
+    Status s = ResetEofPointers(*session);
+    ended_ = session->ended();
+    return s;
+  }
+  Status Reset() { return Reset(book_.fake.platform); }
+  // The EOF record `n` as it was, with the new pointer and today's date.
+  std::string Expected(const std::string& before, int pointer) {
+    EofRecord r(before);
+    r.set_eof_pointer(pointer);
+    r.set_mod_date(kToday);
+    return r.bytes();
+  }
+
+  TestBook book_;
+  bool ended_ = false;
+};
+
+TEST_F(ResetEofPointersTest, StoresTheRecordCountsAndTheDate) {
+  book_.fake.files.SetContents("CHOME.TXT", std::string(120 * kCheckRecordLength, 'c'));
+  book_.fake.files.SetContents("LHOME.TXT", std::string(7 * kLedgerRecordLength, 'l'));
+  book_.SetEof(kCheckEofRecord, 5);
+  book_.SetEof(kLedgerEofRecord, 900);
+  std::string help = book_.Contents("HELP.DAT");
+  const std::string check_before = TestBook::Record(help, kCheckEofRecord);
+  const std::string ledger_before = TestBook::Record(help, kLedgerEofRecord);
+  ASSERT_TRUE(Reset().ok());
+  TestBook::Put(&help, kCheckEofRecord, Expected(check_before, 120));
+  TestBook::Put(&help, kLedgerEofRecord, Expected(ledger_before, 7));
+  EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "only the pointers and dates";
+  EXPECT_EQ(EofRecord(book_.HelpRecord(kCheckEofRecord)).free_pointer(), 7);
+  ExpectScreen(book_.AllScreens(), "choice6_screens.txt");
+}
+
+TEST_F(ResetEofPointersTest, Counts) {
+  struct Case {
+    const char* name;
+    bool file;
+    size_t bytes;  // of the check file
+    int stored;
+  } cases[] = {
+      {"no file: not made", false, 0, 0},
+      {"an empty file", true, 0, 0},
+      {"a partial record does not count", true, 3 * 85 + 40, 3},
+      {"more records than a pointer can name", true, 32770u * 85, 32767},
+  };
+  for (const Case& c : cases) {
+    TestBook book;
+    if (c.file) book.fake.files.SetContents("CHOME.TXT", std::string(c.bytes, 'c'));
+    SessionFor session(book.fake.platform);
+    ASSERT_TRUE(ResetEofPointers(*session).ok()) << c.name;
+    EXPECT_EQ(book.Eof(kCheckEofRecord), c.stored) << c.name;
+    EXPECT_EQ(book.Eof(kLedgerEofRecord), 0) << c.name;
+    EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), c.file) << c.name;
+    EXPECT_FALSE(book.fake.files.Has("LHOME.TXT")) << c.name;
+    EXPECT_EQ(EofRecord(book.HelpRecord(kCheckEofRecord)).mod_date(), kToday) << c.name;
+  }
+}
+
+TEST_F(ResetEofPointersTest, FailedCatalogueWritesAreSaid) {
+  struct Case {
+    int nth;  // HELP.DAT record write that fails
+    int check, ledger;
+    const char* said;
+  } cases[] = {
+      {1, 3, 0, "No end-of-file pointer was changed.\n"},
+      {2, 2, 0,
+       "The end-of-file pointer of A:CHOME.TXT is reset.\n"
+       "The end-of-file pointer of A:LHOME.TXT was not changed.\n"},
+  };
+  for (const Case& c : cases) {
+    TestBook book;
+    book.fake.files.SetContents("CHOME.TXT", std::string(2 * kCheckRecordLength, 'c'));
+    book.fake.files.SetContents("LHOME.TXT", std::string(kLedgerRecordLength, 'l'));
+    book.SetEof(kCheckEofRecord, 3);
+    FaultyFiles files(book.fake.files);
+    files.FailWriteOfRecord("HELP.DAT", c.nth);
+    Platform p{files,           book.fake.console, book.fake.printer, book.fake.starter,
+               book.fake.clock, book.fake.settings};
+    SessionFor session(p);
+    EXPECT_FALSE(ResetEofPointers(*session).ok()) << c.nth;
+    EXPECT_FALSE(session->ended());
+    EXPECT_EQ(book.Eof(kCheckEofRecord), c.check) << c.nth;
+    EXPECT_EQ(book.Eof(kLedgerEofRecord), c.ledger) << c.nth;
+    EXPECT_NE(book.Screen().find(std::string("HELP.DAT: the disk is full\n") + c.said),
+              std::string::npos)
+        << book.Screen();
+    EXPECT_EQ(book.Screen().find("END OF FILES RESET"), std::string::npos);
+  }
+}
+
+TEST_F(ResetEofPointersTest, MissingLedgerRecordEndsTheProgramAfterTheCheckFile) {
+  book_.fake.files.SetContents("CHOME.TXT", std::string(4 * kCheckRecordLength, 'c'));
+  EofRecord eof(book_.HelpRecord(kLedgerEofRecord));
+  eof.set_name("XHOME");
+  book_.SetHelpRecord(kLedgerEofRecord, eof.bytes());
+  EXPECT_FALSE(Reset().ok());
+  EXPECT_TRUE(ended_);
+  EXPECT_EQ(book_.Eof(kCheckEofRecord), 4);
+  EXPECT_NE(
+      book_.Screen().find("LHOME was not found!\nThere is something seriously wrong. Abort!\n"),
+      std::string::npos)
+      << book_.Screen();
+}
+
+}  // namespace
+}  // namespace checkbook::rebuild

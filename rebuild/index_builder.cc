@@ -1,0 +1,361 @@
+#include "rebuild/index_builder.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/check_file.h"
+#include "foundation/edit_pattern.h"
+#include "foundation/ledger_file.h"
+#include "rebuild/key_sort.h"
+#include "rebuild/progress_line.h"
+
+namespace checkbook::rebuild {
+
+namespace {
+
+constexpr int kMaxRecord = 32767;
+constexpr char kNothingChanged[] = "Nothing was changed.";
+
+// The entries of one index in the order the scan met them: the work file's
+// records from record 1 on.
+struct WorkFile {
+  explicit WorkFile(IndexKind k) : kind(k) {}
+
+  IndexKind kind;
+  std::string bytes;
+  int count = 0;
+
+  void Add(const IndexEntry& entry) {
+    bytes += entry.Encode();
+    ++count;
+  }
+  const IndexLayout& layout() const { return GetIndexLayout(kind); }
+};
+
+// The four work files of choice 1, with the counters in the order the
+// progress line shows them.
+struct Distribution {
+  WorkFile check{IndexKind::kCheck};
+  WorkFile ghost{IndexKind::kGhost};
+  WorkFile phone{IndexKind::kPhone};
+  WorkFile deposit{IndexKind::kDeposit};
+};
+
+void ShowScan(ProgressLine& progress, int r, const Distribution& d) {
+  progress.Show(
+      FormatEditPattern("#####  #### #### #### ####",
+                        {static_cast<double>(r), static_cast<double>(d.check.count),
+                         static_cast<double>(d.ghost.count), static_cast<double>(d.phone.count),
+                         static_cast<double>(d.deposit.count)}));
+}
+
+// Entries 2 on, `entries` holding them from record 2. Counters and the
+// remembered phone number start afresh on every call.
+Distribution Distribute(Session& session, const std::string& entries, int count) {
+  Distribution d;
+  std::optional<std::string> last_phone;
+  ProgressLine progress(session.out(), session.settings().backspace, 26);
+  for (int i = 1; i <= count; ++i) {
+    const int r = i + 1;
+    CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
+    ShowScan(progress, r, d);
+    const char letter = entry.kind_letter();
+    WorkFile* work = nullptr;
+    if (letter == kCheckKind) {
+      work = &d.check;
+    } else if (letter == kGhostKind) {
+      work = &d.ghost;
+    } else if (letter == kPhoneKind) {
+      // A run of phone entries with one number is indexed by its first.
+      if (last_phone == entry.check_number()) continue;
+      last_phone = entry.check_number();
+      work = &d.phone;
+    } else if (letter == kDepositKind || letter == kWKind || letter == kSKind) {
+      d.deposit.Add(IndexEntry::Deposit(entry.DateKey(), letter, r));
+      ShowScan(progress, r, d);
+      continue;
+    } else {
+      continue;
+    }
+    work->Add(IndexEntry(work->kind, entry.check_number(), r));
+    ShowScan(progress, r, d);
+  }
+  return d;
+}
+
+Status WriteWorkFile(Session& session, const WorkFile& work) {
+  const IndexLayout& layout = work.layout();
+  return WriteRecords(session.files(), layout.work_file, layout.record_length, 1, work.bytes);
+}
+
+// The work files of `works` that may still be on the disk, removed so that a
+// stopped run leaves no clutter; a failure here changes nothing worth saying.
+void DropWorkFiles(Session& session, const std::vector<const WorkFile*>& works) {
+  for (const WorkFile* work : works) (void)DeleteIfThere(session.files(), work->layout().work_file);
+}
+
+// Loads the N keys of a work file and sorts them; `*records` gets the work
+// records, `*items` the sorted keys and pointers.
+Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::string* records,
+                   std::vector<SortItem>* items) {
+  LineOutput& out = session.out();
+  out.Line("READING IN FILE FOR SORTING");
+  int got = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadRecords(session.files(), layout.work_file, layout.record_length, 1, n, records, &got));
+  if (got != n) {
+    return Status::Corruption(std::string(layout.work_file) + " holds " + std::to_string(got) +
+                              " of the " + std::to_string(n) + " records just written");
+  }
+  items->clear();
+  items->reserve(static_cast<size_t>(n));
+  for (int k = 1; k <= n; ++k) {
+    std::string_view record = RecordAt(*records, layout.record_length, k);
+    items->push_back({std::string(record.substr(0, static_cast<size_t>(layout.key_width))), k});
+  }
+  out.Line("SORTING KEYS").EndLine().EndLine();
+  out.Text("PASS ==>   ");
+  ProgressLine progress(out, session.settings().backspace, 2);
+  KeySort(items, [&](int pass) { progress.Show("##", pass); });
+  out.EndLine();
+  return Status::Ok();
+}
+
+// Index records 2 on: the work records in sorted order.
+std::string SortedRecords(const IndexLayout& layout, const std::string& records,
+                          const std::vector<SortItem>& items) {
+  std::string out;
+  out.reserve(items.size() * static_cast<size_t>(layout.record_length));
+  for (const SortItem& item : items) out += RecordAt(records, layout.record_length, item.pointer);
+  return out;
+}
+
+// Record 1 of the index as it stands, read before the entries are written
+// (they would make a missing record 1 of zeros). An index without a record 1
+// gets the one initialization writes.
+Status ReadIndexHeader(Session& session, IndexKind kind, std::optional<IndexHeader>* header) {
+  std::string bytes;
+  int got = 0;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.IndexFile(kind),
+                                        GetIndexLayout(kind).record_length, 1, 1, &bytes, &got));
+  header->emplace(got == 1 ? IndexHeader(kind, bytes) : IndexHeader::Fresh(kind));
+  return Status::Ok();
+}
+
+// Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1 kept.
+Status SetIndexPointer(Session& session, IndexHeader header, int n) {
+  header.set_pointer(n + 1);
+  return WriteRecords(session.files(), session.IndexFile(header.kind()),
+                      GetIndexLayout(header.kind()).record_length, 1, header.bytes());
+}
+
+std::string IndexTitle(IndexKind kind) {
+  switch (kind) {
+    case IndexKind::kCheck:
+      return "check index";
+    case IndexKind::kGhost:
+      return "ghost index";
+    case IndexKind::kPhone:
+      return "phone index";
+    case IndexKind::kDeposit:
+      return "deposit index";
+    case IndexKind::kLedger:
+      break;
+  }
+  return "ledger index";
+}
+
+std::string Listed(const std::vector<const WorkFile*>& works, size_t from, size_t to) {
+  if (from >= to) return "none";
+  std::string text;
+  for (size_t i = from; i < to; ++i) {
+    if (!text.empty()) text += i + 1 == to ? " and " : ", ";
+    text += IndexTitle(works[i]->kind);
+  }
+  return text;
+}
+
+// How far an index got when its writing stopped.
+enum class Stage { kUntouched, kIncomplete, kComplete };
+
+// One index of choice 1 from its work file.
+Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
+  *stage = Stage::kUntouched;
+  const IndexLayout& layout = work.layout();
+  std::string records;
+  std::vector<SortItem> items;
+  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
+  LineOutput& out = session.out();
+  session.screen().Clear();
+  out.Line("WRITING OUT FILE").EndLine().EndLine();
+  out.Tab(20);
+  ProgressLine progress(out, session.settings().backspace, 15);
+  for (int j = 1; j <= work.count; ++j) {
+    progress.Show("RECORD ==>" + FormatEditPattern(" ####", {static_cast<double>(j)}));
+  }
+  std::optional<IndexHeader> header;
+  CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
+  *stage = Stage::kIncomplete;
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.IndexFile(work.kind),
+                                         layout.record_length, 2,
+                                         SortedRecords(layout, records, items)));
+  out.EndLine();
+  CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
+  *stage = Stage::kComplete;
+  return session.files().Delete(layout.work_file);
+}
+
+// What a stopped index write left.
+std::vector<std::string> StageLines(Session& session, IndexKind kind, Stage stage, char choice) {
+  const std::string index = "The " + IndexTitle(kind) + " " + session.IndexFile(kind);
+  switch (stage) {
+    case Stage::kUntouched:
+      break;
+    case Stage::kIncomplete:
+      return {index + " is incomplete.",
+              std::string("Choose ") + choice + " again once the fault is mended."};
+    case Stage::kComplete:
+      return {index + " is rebuilt; only its work file " + GetIndexLayout(kind).work_file +
+              " is left."};
+  }
+  return {index + " was not changed."};
+}
+
+Status ScanCheckFile(Session& session, Distribution* d) {
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.CheckName()));
+  const int eof = session.catalogue().unit(kUnit2).eof_pointer;
+  std::string entries;
+  int count = 0;
+  Status s = ReadRecords(session.files(), session.CheckFile(), kCheckRecordLength, 2, eof, &entries,
+                         &count);
+  if (!s.ok()) {
+    (void)session.Release(kUnit2);
+    session.ReportFailure(s, {kNothingChanged});
+    return s;
+  }
+  session.screen().Clear();
+  *d = Distribute(session, entries, count);
+  // In the order the work files were always opened.
+  for (const WorkFile* work : {&d->deposit, &d->check, &d->phone, &d->ghost}) {
+    if (!s.ok()) break;
+    s = WriteWorkFile(session, *work);
+  }
+  if (!s.ok()) {
+    (void)session.Release(kUnit2);
+    DropWorkFiles(session, {&d->deposit, &d->check, &d->phone, &d->ghost});
+    session.ReportFailure(s, {"No index was changed; the check file was not changed."});
+    return s;
+  }
+  session.screen().Clear();
+  session.out().Line("CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED");
+  return session.Release(kUnit2);
+}
+
+}  // namespace
+
+Status BuildCheckIndices(Session& session) {
+  Distribution d;
+  Status s = ScanCheckFile(session, &d);
+  if (!s.ok()) return s;
+  const std::vector<const WorkFile*> order = {&d.ghost, &d.check, &d.phone, &d.deposit};
+  for (size_t i = 0; i < order.size(); ++i) {
+    Stage stage = Stage::kUntouched;
+    s = WriteCheckIndex(session, *order[i], &stage);
+    if (s.ok()) continue;
+    DropWorkFiles(session, std::vector<const WorkFile*>(order.begin() + i, order.end()));
+    const size_t done = stage == Stage::kComplete ? i + 1 : i;
+    std::vector<std::string> what = StageLines(session, order[i]->kind, stage, '1');
+    what.push_back("Rebuilt: " + Listed(order, 0, done) + ".");
+    what.push_back("Not rebuilt: " + Listed(order, i + 1, order.size()) + ".");
+    what.push_back("The check file and the ledger file were not changed.");
+    session.ReportFailure(s, what);
+    return s;
+  }
+  return Status::Ok();
+}
+
+namespace {
+
+// Choice 4, steps 1 to 4: the ledger codes into LIX.TXT.
+Status CollectLedgerCodes(Session& session, WorkFile* work) {
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.LedgerName()));
+  const int eof = session.catalogue().unit(kUnit2).eof_pointer;
+  std::string ledger;
+  int count = 0;
+  Status s = ReadRecords(session.files(), session.LedgerFile(), kLedgerRecordLength, 1, eof,
+                         &ledger, &count);
+  if (s.ok() && count >= kMaxRecord) {
+    // Its own EOF pointer, count + 1, would not fit in two bytes.
+    s = Status::InvalidArgument("The ledger index holds at most " + std::to_string(kMaxRecord - 1) +
+                                " accounts; " + session.LedgerFile() + " has " +
+                                std::to_string(count) + ".");
+  }
+  if (!s.ok()) {
+    (void)session.Release(kUnit2);
+    session.ReportFailure(s, {kNothingChanged});
+    return s;
+  }
+  session.screen().Clear();
+  session.out().Text("CREATING LINKS").Text(std::string(7, ' '));
+  ProgressLine progress(session.out(), session.settings().backspace, 4);
+  for (int r = 1; r <= count; ++r) {
+    LedgerRecord record{std::string(RecordAt(ledger, kLedgerRecordLength, r))};
+    progress.Show(record.code());
+    work->Add(IndexEntry(IndexKind::kLedger, record.code(), r));
+  }
+  s = WriteWorkFile(session, *work);
+  Status released = session.Release(kUnit2);
+  if (s.ok()) s = released;
+  if (!s.ok()) {
+    DropWorkFiles(session, {work});
+    session.ReportFailure(s, {"The ledger index was not changed."});
+  }
+  return s;
+}
+
+// Choice 4, steps 5 to 8: sorted into the ledger index.
+Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
+  *stage = Stage::kUntouched;
+  const IndexLayout& layout = work.layout();
+  std::string records;
+  std::vector<SortItem> items;
+  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
+  LineOutput& out = session.out();
+  session.screen().Clear();
+  out.Line("WRITING OUT FILE").EndLine().EndLine();
+  out.Tab(14).Text("RECORD ==> ");
+  ProgressLine progress(out, session.settings().backspace, 4);
+  for (int j = 1; j <= work.count; ++j) progress.Show("####", j);
+  std::optional<IndexHeader> header;
+  CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, IndexKind::kLedger, &header));
+  *stage = Stage::kIncomplete;
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.IndexFile(IndexKind::kLedger),
+                                         layout.record_length, 2,
+                                         SortedRecords(layout, records, items)));
+  out.EndLine();
+  CHECKBOOK_RETURN_IF_ERROR(session.files().Delete(layout.work_file));
+  out.Line("SETTING INTERNAL EOF POINTER");
+  CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
+  *stage = Stage::kComplete;
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status BuildLedgerIndex(Session& session) {
+  WorkFile work{IndexKind::kLedger};
+  Status s = CollectLedgerCodes(session, &work);
+  if (!s.ok()) return s;
+  Stage stage = Stage::kUntouched;
+  s = WriteLedgerIndex(session, work, &stage);
+  if (!s.ok()) {
+    DropWorkFiles(session, {&work});
+    std::vector<std::string> what = StageLines(session, IndexKind::kLedger, stage, '4');
+    what.push_back("The ledger file and the check file were not changed.");
+    session.ReportFailure(s, what);
+  }
+  return s;
+}
+
+}  // namespace checkbook::rebuild

@@ -1,0 +1,4 @@
+#include "foundation/platform_posix.h"
+#include "rebuild/rebuild.h"
+
+int main() { return checkbook::RunOnPosix(checkbook::rebuild::Run); }

@@ -1,0 +1,260 @@
+#include "rebuild/rebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "foundation/fake_faults.h"
+#include "rebuild/balances.h"
+#include "rebuild/index_builder.h"
+#include "rebuild/ledger_chains.h"
+#include "rebuild/test_book.h"
+
+namespace checkbook::rebuild {
+namespace {
+
+const std::vector<Entry> kRegister = {
+    {"D ", "     ", "010187", 500, "BAL ", "R "},  // 2
+    {"C ", "  101", "010287", 40, "FOOD", "R "},   // 3
+    {"P ", "  555", "010387", 10, "PHON"},         // 4
+    {"G ", "  200", "010587", 70, "AUTO"},         // 5
+    {"W ", "     ", "123186", 30, "CASH"},         // 6
+    {"C ", "   99", "010887", 2.5, "FOOD"},        // 7
+};
+
+std::vector<std::string> Ledger() {
+  return {LedgerBytes("FOOD", "GROCERIES"), LedgerBytes("BAL ", "OPENING"),
+          LedgerBytes("AUTO", "CAR", "C2"), LedgerBytes("PHON", "TELEPHONE")};
+}
+
+class RebuildTest : public testing::Test {
+ protected:
+  RebuildTest() {
+    book_.SetCheckFile(kRegister);
+    book_.SetLedgerFile(Ledger());
+  }
+  int RunWith(const std::string& keys) {
+    book_.fake.console.Type(keys);
+    return rebuild::Run(book_.fake.platform);
+  }
+  // Every file but HELP.DAT, by path.
+  static std::map<std::string, std::string> AccountFiles(const FakeFiles& files) {
+    std::map<std::string, std::string> out;
+    for (const std::string& path : files.Paths()) {
+      if (path.find("HELP.DAT") == std::string::npos) out[path] = files.Contents(path);
+    }
+    return out;
+  }
+  const std::string& Output() { return book_.fake.console.output(); }
+
+  TestBook book_;
+};
+
+TEST_F(RebuildTest, MenuScreen) {
+  EXPECT_EQ(RunWith(""), 0) << "input ended at the menu";
+  ExpectScreen(book_.Screen(), "menu.txt");
+  EXPECT_TRUE(book_.fake.starter.started().empty());
+}
+
+TEST_F(RebuildTest, MenuLinesCarryTheNamePlate) {
+  for (int item : {1, 2, 3}) {
+    EXPECT_EQ(std::string(kMenuLines[item]).substr(46), item == 2 ? "REBUILD" : "*******");
+  }
+  EXPECT_EQ(std::string(kMenuLines[3]), "4. RESET LEDGER INDEX" + std::string(25, ' ') + "*******");
+}
+
+TEST_F(RebuildTest, OtherKeysOnlyRedrawTheMenu) {
+  RunWith("");
+  const std::string once = Output();  // the menu, then the animation's first normal sequence
+  const auto files = AccountFiles(book_.fake.files);
+  const std::string help = book_.Contents("HELP.DAT");
+  for (const char* key : {"0", "7", "9", "x", "\x01", " ", "\r", "\x1b", "\x1b[A"}) {
+    TestBook book;
+    book.fake.files.SetContents("HELP.DAT", help);
+    for (const auto& [path, bytes] : files) book.fake.files.SetContents(path, bytes);
+    book.fake.console.Type(key);
+    EXPECT_EQ(rebuild::Run(book.fake.platform), 0);
+    EXPECT_EQ(book.fake.console.output(), once + kNormal + once) << "key " << key;
+    EXPECT_EQ(AccountFiles(book.fake.files), files) << "key " << key;
+    EXPECT_EQ(book.Contents("HELP.DAT"), help) << "key " << key;
+    EXPECT_TRUE(book.fake.starter.started().empty());
+  }
+}
+
+TEST_F(RebuildTest, EReturnsToChecks) {
+  for (const char* key : {"E", "e"}) {
+    TestBook book;
+    book.fake.console.Type(key);
+    EXPECT_EQ(rebuild::Run(book.fake.platform), 0) << key;
+    EXPECT_EQ(book.fake.starter.started(), std::vector<std::string>{"CHECKS"}) << key;
+    ExpectScreen(book.Screen(), "loading.txt");
+    const std::string& out = book.fake.console.output();
+    EXPECT_EQ(out.substr(out.size() - 38), std::string(19, ' ') + "LOADING MAIN MENU\r\n");
+    EXPECT_NE(out.find(std::string(kNormal) + "\r\n\r\n\x1b[2J"), std::string::npos) << key;
+  }
+}
+
+// Choice 5 leaves every file exactly as choices 4, 1, 2 and 3 run one after
+// the other, and shows the menu only after the last.
+TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
+  TestBook separate;
+  separate.SetCheckFile(kRegister);
+  separate.SetLedgerFile(Ledger());
+  {
+    SessionFor session(separate.fake.platform);
+    ASSERT_TRUE(BuildLedgerIndex(*session).ok());
+    ASSERT_TRUE(BuildCheckIndices(*session).ok());
+    ASSERT_TRUE(SetLedgerPointers(*session).ok());
+    ASSERT_TRUE(CalculateBalances(*session).ok());
+  }
+  EXPECT_EQ(RunWith("5"), 0);
+  EXPECT_EQ(AccountFiles(book_.fake.files), AccountFiles(separate.fake.files));
+  EXPECT_EQ(book_.Contents("HELP.DAT"), separate.Contents("HELP.DAT"));
+  // Spot checks against the layouts, so the comparison above is not empty.
+  EXPECT_EQ(book_.Contents("LHOME.NDX").substr(6, 6), std::string("AUTO\x03\x00", 6));
+  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), 42.5);
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(), 460);
+  size_t at = 0;
+  for (const char* text : {"ENTER YOUR CHOICE:", "CREATING LINKS", "SETTING INTERNAL EOF POINTER",
+                           "CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED",
+                           "LEDGER POINTER INIT COMPLETE", "RECONCILE BALANCE:"}) {
+    at = Output().find(text, at);
+    ASSERT_NE(at, std::string::npos) << text;
+  }
+  const size_t first = Output().find("ENTER YOUR CHOICE:");
+  EXPECT_GT(Output().find("ENTER YOUR CHOICE:", first + 1), at) << "the menu came back too soon";
+  EXPECT_FALSE(book_.fake.files.Has("LIX.TXT"));
+}
+
+TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
+  struct Case {
+    const char* key;
+    const char* golden;
+  } cases[] = {{"1", "no_account_1.txt"}, {"2", "no_account_2.txt"}};
+  for (const Case& c : cases) {
+    TestBook book;
+    AccountRecord r3(book.HelpRecord(kAccountRecord));
+    r3.set_current_account("       ");
+    book.SetHelpRecord(kAccountRecord, r3.bytes());
+    const std::string help = book.Contents("HELP.DAT");
+    book.fake.console.Type(c.key);
+    EXPECT_EQ(rebuild::Run(book.fake.platform), 1) << c.key;
+    ExpectScreen(book.Screen(), c.golden);
+    EXPECT_TRUE(book.fake.starter.started().empty());
+    EXPECT_EQ(book.Contents("HELP.DAT"), help);
+    EXPECT_EQ(book.fake.files.Paths().size(), 1u) << "nothing made beside HELP.DAT";
+  }
+}
+
+TEST_F(RebuildTest, FailureStopsTheCompleteRebuildAndWaitsForAKey) {
+  FaultyFiles files(book_.fake.files);
+  files.FailWriteOfRecord("A:PHOME.NDX", 1);
+  Platform p{files,
+             book_.fake.console,
+             book_.fake.printer,
+             book_.fake.starter,
+             book_.fake.clock,
+             book_.fake.settings};
+  const std::string check = book_.Contents("CHOME.TXT");
+  const std::string ledger = book_.Contents("LHOME.TXT");
+  book_.fake.console.Type("5");
+  EXPECT_EQ(rebuild::Run(p), 0) << "input ended at the key wait";
+  ExpectScreen(book_.Screen(), "complete_rebuild_failed.txt");
+  EXPECT_EQ(book_.Contents("CHOME.TXT"), check) << "choices 2 and 3 did not run";
+  EXPECT_EQ(book_.Contents("LHOME.TXT"), ledger);
+
+  book_.fake.console.Type("5 E");
+  const size_t before = Output().size();
+  EXPECT_EQ(rebuild::Run(p), 0);
+  const std::string second = Output().substr(before);
+  EXPECT_NE(second.find("PRESS ANY KEY FOR THE MENU" + std::string("\r\n\x1b[2J")),
+            std::string::npos);
+  EXPECT_EQ(book_.fake.starter.started(), std::vector<std::string>{"CHECKS"});
+}
+
+TEST_F(RebuildTest, KeyTypedHalfwayThroughTheAnimation) {
+  // 84 characters wipe in normal video; the key comes in the reverse wipe.
+  book_.fake.console.Idle(90);
+  book_.fake.console.Type("6");
+  EXPECT_EQ(rebuild::Run(book_.fake.platform), 0);
+  // The bottom row wiped from the right in reverse for six characters, then
+  // the normal sequence before the operation clears the screen.
+  const std::string title = " " + TitleRecord(book_.HelpRecord(3)).title();
+  std::string wipe = kReverse;
+  for (int col = 28; col > 22; --col) {
+    wipe += CursorPosition(3, col + 17) + title[static_cast<size_t>(col - 1)];
+  }
+  const std::string expected = wipe + kNormal + "\r\n\x1b[2JRESETTING";
+  const size_t at = Output().find("RESETTING");
+  ASSERT_GE(at + 9, expected.size());
+  EXPECT_EQ(Output().substr(at + 9 - expected.size(), expected.size()), expected);
+  EXPECT_EQ(book_.Eof(kCheckEofRecord), 7);
+  EXPECT_EQ(book_.Eof(kLedgerEofRecord), 4);
+}
+
+TEST_F(RebuildTest, FilesOnTheirDrives) {
+  TestBook book;
+  DriveRecord r6(book.HelpRecord(kDriveRecord));
+  r6.set_drive(DriveRecord::kCheckbook, 'B');
+  r6.set_drive(DriveRecord::kIndex, 'C');
+  book.SetHelpRecord(kDriveRecord, r6.bytes());
+  for (char d : {'B', 'C'}) {
+    std::string dir = std::string("/data/") + d;
+    book.fake.files.AddDirectory(dir);
+    book.fake.files.MapDrive(d, dir);
+  }
+  book.fake.files.SetContents("/data/B/CHOME.TXT", HeaderRecord() + Entries(kRegister));
+  book.SetEof(kCheckEofRecord, 7);
+  book.fake.files.SetContents("/data/C/LHOME.TXT", LedgerBytes("FOOD", "GROCERIES"));
+  book.SetEof(kLedgerEofRecord, 1);
+  book.fake.console.Type("5E");
+  EXPECT_EQ(rebuild::Run(book.fake.platform), 0);
+  for (const char* f : {"LHOME.NDX", "CHOME.NDX", "GHOME.NDX", "PHOME.NDX", "DHOME.NDX"}) {
+    EXPECT_TRUE(book.fake.files.Has(std::string("/data/C/") + f)) << f;
+    EXPECT_FALSE(book.fake.files.Has(std::string("/data/") + f)) << f;
+  }
+  EXPECT_EQ(LedgerRecord(book.Contents("/data/C/LHOME.TXT")).ledger_pointer(), 7);
+  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
+    EXPECT_TRUE(std::find(book.fake.files.created().begin(), book.fake.files.created().end(),
+                          std::string("/data/") + work) != book.fake.files.created().end())
+        << work << " on the default drive";
+  }
+}
+
+TEST_F(RebuildTest, MissingHelpFile) {
+  FakePlatform fake;
+  fake.console.Type("5");
+  EXPECT_EQ(rebuild::Run(fake.platform), 1);
+  EXPECT_NE(fake.console.ScreenText().find("HELP.DAT"), std::string::npos)
+      << fake.console.ScreenText();
+  EXPECT_TRUE(fake.files.Paths().empty());
+}
+
+// Whatever keys come, and wherever input ends, the run ends: no crash, no
+// endless loop, and never a work file left behind.
+TEST_F(RebuildTest, AnyKeysEndCleanly) {
+  const std::string alphabet = "0123456789Ee \r\x1b[Ax";
+  std::mt19937 rng(4);
+  for (int run = 0; run < 150; ++run) {
+    TestBook book;
+    book.SetCheckFile(kRegister);
+    book.SetLedgerFile(Ledger());
+    if (run % 3 == 0) book.SetEof(kCheckEofRecord, run % 2 ? 32767 : -1);
+    for (int i = static_cast<int>(rng() % 8); i > 0; --i) {
+      if (rng() % 4 == 0) book.fake.console.Idle(static_cast<int>(rng() % 200));
+      book.fake.console.Type(std::string(1, alphabet[rng() % alphabet.size()]));
+    }
+    int rc = rebuild::Run(book.fake.platform);
+    EXPECT_TRUE(rc == 0) << run;
+    for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
+      EXPECT_FALSE(book.fake.files.Has(work)) << run << " " << work;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checkbook::rebuild
