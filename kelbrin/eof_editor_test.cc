@@ -1,0 +1,184 @@
+#include "kelbrin/eof_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "kelbrin/kelbrin_testing.h"
+
+namespace checkbook::kelbrin {
+namespace {
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Main menu 1, then choice 1 of the end-of-file file menu.
+constexpr char kEditor[] = "11\r";
+
+class EofEditorTest : public KelbrinTest {
+ protected:
+  EofEditorTest() {
+    SetEof(22, "CHOME", 1, true, "122226");
+    SetEof(23, "LHOME", 0, true, "000000");
+    std::string r22 = Record(22);
+    r22[EofRecord::kBufferOffset] = '1';
+    r22[EofRecord::kAvailOffset] = 0x0B;  // in use, and bits 1 and 3 of other meaning
+    r22[EofRecord::kReservedOffset] = 'R';
+    r22.replace(40, 5, "KEEP!");  // reserved bytes of the record
+    SetRecord(22, r22);
+  }
+};
+
+TEST_F(EofEditorTest, EntryScreen) {
+  EXPECT_EQ(RunWith(kEditor), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "entry_screen.txt"));
+}
+
+TEST_F(EofEditorTest, EndForEveryRecordChangesNothing) {
+  const std::string before = Help();
+  for (const char* end : {"END\r", "end\r"}) {
+    FakePlatform fake;
+    fake.files.SetContents("HELP.DAT", before);
+    fake.console.Type(kEditor + Repeat(end, 26));
+    EXPECT_EQ(kelbrin::Run(fake.platform), 0);
+    EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), "eof_menu.txt")) << end;
+    EXPECT_TRUE(SameHelp(before, fake.files.Contents("HELP.DAT"))) << end;
+  }
+}
+
+TEST_F(EofEditorTest, EachLineWritesItsOwnBytes) {
+  struct Case {
+    const char* line;
+    std::string text;
+    size_t offset;  // in record 22
+    std::string bytes;
+  } cases[] = {
+      {"1", "cwork", 0, "cwork   "},
+      {"1", "CHOMEWORK", 0, "CHOMEWOR"},
+      {"2", "", 8, " "},
+      {"2", "XY", 8, "X"},
+      {"3", "250", 9, Int16(250)},
+      {"3", "abc", 9, Int16(0)},
+      {"3", "-5", 9, Int16(-5)},
+      {"3", "12.9", 9, Int16(12)},
+      {"3", "32767", 9, Int16(32767)},
+      {"3", "-32768", 9, Int16(-32768)},
+      {"4", "7", 11, Int16(7)},
+      {"5", "0", 13, "\x0a"},
+      {"5", "1", 13, "\x0b"},
+      {"5", "2", 13, "\x0b"},  // marks the record changed, and writes it as it was
+      {"6", "Q", 14, "Q"},
+      {"6", "", 14, " "},
+      {"7", "46", 15, Int16(46)},
+      {"8", "0101875", 17, "010187"},
+      {"8", "1", 17, "1     "},
+      {"8 ", "", 17, "      "},
+  };
+  const std::string before = Help();
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    fake.files.SetContents("HELP.DAT", before);
+    fake.console.Type(kEditor + std::string(c.line) + "\r" + c.text + "\r" + "END\r");
+    EXPECT_EQ(kelbrin::Run(fake.platform), 0);
+    std::string want = before;
+    Patch(&want, 22, c.offset, c.bytes);
+    EXPECT_TRUE(SameHelp(want, fake.files.Contents("HELP.DAT"))) << c.line << " " << c.text;
+    EXPECT_NE(fake.console.ScreenText().find("1. FILE NAME: LHOME"), std::string::npos)
+        << "record 23 is shown next";
+  }
+}
+
+TEST_F(EofEditorTest, EditedLinesAreShownBeforeTheyAreWritten) {
+  EXPECT_EQ(RunWith(std::string(kEditor) + "1\rXNEW\r3\r-7\r5\r0\r"), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "entry_edited.txt"));
+}
+
+TEST_F(EofEditorTest, BracketDropsTheRecordOnScreenAndEnds) {
+  const std::string before = Help();
+  EXPECT_EQ(RunWith(std::string(kEditor) + "3\r99\rEND\r" + "3\r77\r7\r1\r[\r"), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "eof_menu.txt"));
+  std::string want = before;
+  Patch(&want, 22, 9, Int16(99));
+  EXPECT_TRUE(SameHelp(want, Help())) << "record 22 kept, record 23 dropped";
+}
+
+TEST_F(EofEditorTest, PointerThatDoesNotFitIsRefused) {
+  const std::string before = Help();
+  EXPECT_EQ(RunWith(std::string(kEditor) + "3\r70000\r"), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "entry_refused.txt"));
+  EXPECT_TRUE(SameHelp(before, Help()));
+  FakePlatform fake;
+  fake.files.SetContents("HELP.DAT", before);
+  fake.console.Type(std::string(kEditor) + "7\r-32769\rEND\r");
+  EXPECT_EQ(kelbrin::Run(fake.platform), 0);
+  EXPECT_TRUE(SameHelp(before, fake.files.Contents("HELP.DAT")));
+}
+
+TEST_F(EofEditorTest, InputEndingOnAnEntryScreenWritesNothingOfIt) {
+  const std::string before = Help();
+  EXPECT_EQ(RunWith(std::string(kEditor) + "3\r99\r"), 0);
+  EXPECT_TRUE(SameHelp(before, Help()));
+}
+
+TEST_F(EofEditorTest, RecordsWalked) {
+  struct Case {
+    int first_first, first_last, second_first, second_last;
+    int records;  // entry screens before the editor ends by itself
+  } cases[] = {
+      {22, 42, 58, 62, 26},   {22, 42, 0, 62, 21},  // an empty second range
+      {22, 100, 0, 0, 41},                          // HELP.DAT ends at record 62
+      {22, 21, 58, 60, 3},                          // an empty first range
+      {60, 62, 60, 32767, 6},                       // a record in both ranges is shown in each
+  };
+  const std::string book = Help();
+  for (const auto& c : cases) {
+    SetHelp(book);
+    SetRanges(c.first_first, c.first_last, c.second_first, c.second_last);
+    const std::string before = Help();
+    std::string what = std::to_string(c.first_first) + "-" + std::to_string(c.first_last);
+    std::string last = ScreenAfter(kEditor + Repeat("END\r", c.records - 1));
+    EXPECT_EQ(last.substr(last.size() - 23), "\nENTER LINE # TO EDIT?\n")
+        << what << ": the last entry screen";
+    auto fake = RunCopy(kEditor + Repeat("END\r", c.records));
+    EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "eof_menu.txt")) << what;
+    EXPECT_TRUE(SameHelp(before, fake->files.Contents("HELP.DAT"))) << what;
+  }
+}
+
+TEST_F(EofEditorTest, SecondRangeFollowsTheFirst) {
+  SetEof(58, "L2ND", 4, false, "010287");
+  EXPECT_EQ(RunWith(kEditor + Repeat("END\r", 21)), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "entry_second_range.txt"));
+}
+
+class ResetTest : public KelbrinTest {};
+
+TEST_F(ResetTest, PutsTheRangesInPlaceAndNothingElse) {
+  std::string help = Help();
+  Patch(&help, kRangesRecord, 0, Int16(1) + Int16(2) + "ABCD" + Int16(0) + Int16(-9) + "Z");
+  Patch(&help, kDriveRecord, 58, Int16(7) + "xy" + Int16(8));
+  Patch(&help, 23, 0, "LHOME   ");
+  Patch(&help, 23, 23, "xyz!");
+  SetHelp(help);
+  EXPECT_EQ(RunWith("13\r"), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "eof_menu.txt"));
+  std::string want = help;
+  Patch(&want, 23, 23, "R22");
+  Patch(&want, kRangesRecord, 0, Int16(22) + Int16(42));
+  Patch(&want, kRangesRecord, 8, Int16(58) + Int16(62));
+  Patch(&want, kDriveRecord, 58, Int16(58));
+  Patch(&want, kDriveRecord, 62, Int16(62));
+  EXPECT_TRUE(SameHelp(want, Help()));
+}
+
+TEST_F(ResetTest, ShortHelpFileIsSaidAndLeftAsItWas) {
+  std::string short_help = Help().substr(0, At(23, 0));
+  SetHelp(short_help);
+  EXPECT_EQ(RunWith("13\r"), 0);
+  EXPECT_TRUE(MatchesGolden(Screen(), "reset_failure.txt"));
+  EXPECT_TRUE(SameHelp(short_help, Help()));
+}
+
+}  // namespace
+}  // namespace checkbook::kelbrin

@@ -1,0 +1,167 @@
+#include "kelbrin/eof_listing.h"
+
+#include <optional>
+#include <string>
+
+#include "foundation/edit_pattern.h"
+#include "foundation/print_job.h"
+#include "foundation/text.h"
+
+namespace checkbook::kelbrin {
+
+const char kListingHeading[] = "   REC #   FILE   BUF EOF FREE  LRL  MOD DATE   AVAILABILITY";
+
+namespace {
+
+constexpr unsigned char kPageEject = 140;  // the printers of the suite: not the form feed 12
+constexpr int kScreenPageLines = 14;       // the heading counts as one
+constexpr int kPrinterPageEntries = 60;    // a page ejects when more have been printed
+constexpr int kFirstListed = 22;           // a first range ending below lists nothing
+constexpr int kDateColumn = 35;            // behind the tab, on the next printer line
+constexpr char kAbortKey = '[';
+constexpr int kPrinter = 2;  // the answer to the screen-or-printer choice
+
+// Record number, name, buffer number and the three numbers: 37 columns.
+std::string Prefix(int r, const EofRecord& e) {
+  return FormatEditPattern("   ####   ", {static_cast<double>(r)}) + e.name() + " " + e.buffer() +
+         " " +
+         FormatEditPattern("#### #### ####  ",
+                           {static_cast<double>(e.eof_pointer()),
+                            static_cast<double>(e.free_pointer()), static_cast<double>(e.lrl())});
+}
+
+class Listing {
+ public:
+  explicit Listing(Session& s) : s_(s) {}
+  Result Run();
+
+ private:
+  void Begin(int where);
+  // Lists one range; `*stopped` when "[" was typed at a pause.
+  Result ListRange(int first, int last, bool* stopped);
+  // False when input ended.
+  bool ScreenLine(int r, const EofRecord& e);
+  void PrinterLine(int r, const EofRecord& e);
+  bool PageEnd();
+  // The end after the last record: a last pause, or the page eject.
+  Result End();
+  // Closes HELP.DAT; a printer failure said on the screen is waited on.
+  Result Close();
+
+  Session& s_;
+  std::unique_ptr<HelpFile> help_;
+  std::optional<PrintJob> job_;
+  int counter_ = 0;
+  char last_key_ = 0;
+};
+
+Result Listing::Run() {
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &bytes));
+  RangesRecord r12(bytes);
+  s_.screen.Clear();
+  std::optional<int> where = s_.screen.ScreenOrPrinter(/*clear_each=*/false);
+  if (!where) return std::nullopt;
+  Begin(*where);
+  if (r12.first_last() < kFirstListed) return Close();
+  bool stopped = false;
+  Result r = ListRange(r12.first_first(), r12.first_last(), &stopped);
+  if (!r || !r->ok()) return r;
+  if (stopped) return Close();
+  if (r12.second_first() != 0) {
+    r = ListRange(r12.second_first(), r12.second_last(), &stopped);
+    if (!r || !r->ok()) return r;
+    if (stopped) return Close();
+  }
+  return End();
+}
+
+void Listing::Begin(int where) {
+  if (where == kPrinter) {
+    job_.emplace(s_.platform.printer, s_.out());
+    job_->out().EndLine().EndLine().EndLine().Line(kListingHeading).EndLine();
+    counter_ = 0;
+    return;
+  }
+  s_.screen.Clear();
+  s_.out().Line(kListingHeading);
+  counter_ = 1;
+}
+
+Result Listing::ListRange(int first, int last, bool* stopped) {
+  Span span = RangeSpan(first, last);
+  for (int r = span.first; r <= span.last; ++r) {
+    std::string bytes;
+    bool past_end = false;
+    CHECKBOOK_RETURN_IF_ERROR(ReadRangeRecord(*help_, r, &bytes, &past_end));
+    if (past_end) break;
+    EofRecord e(bytes);
+    if (job_) {
+      PrinterLine(r, e);
+    } else if (!ScreenLine(r, e)) {
+      return std::nullopt;
+    }
+    if (last_key_ == kAbortKey) {
+      *stopped = true;
+      break;
+    }
+  }
+  return Status::Ok();
+}
+
+bool Listing::ScreenLine(int r, const EofRecord& e) {
+  if (counter_ == kScreenPageLines) {
+    if (!PageEnd()) return false;
+  } else {
+    ++counter_;
+  }
+  s_.out()
+      .Text(Prefix(r, e))
+      .Text(ShowDate(e.mod_date()))
+      .Text("   ")
+      .Text(e.in_use() ? "NOT" : "")
+      .Line(" Available");
+  return true;
+}
+
+void Listing::PrinterLine(int r, const EofRecord& e) {
+  if (counter_ > kPrinterPageEntries) {
+    job_->Byte(kPageEject);
+    counter_ = 0;
+  }
+  ++counter_;
+  job_->out().Text(Prefix(r, e)).Tab(kDateColumn).Line(ShowDate(e.mod_date()));
+}
+
+bool Listing::PageEnd() {
+  std::optional<char> key = ContinuePause(s_.screen);
+  if (!key) return false;
+  last_key_ = *key;
+  s_.screen.Clear();
+  s_.out().Line(kListingHeading);
+  counter_ = 1;
+  return true;
+}
+
+Result Listing::End() {
+  CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
+  if (!job_) return PageEnd() ? Result(Status::Ok()) : std::nullopt;
+  job_->Byte(kPageEject);
+  return Close();
+}
+
+Result Listing::Close() {
+  CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
+  if (!job_) return Status::Ok();
+  job_->End();
+  // The menu clears the screen at once; let the failure be read first.
+  if (job_->failed() && !ContinuePause(s_.screen)) return std::nullopt;
+  return Status::Ok();
+}
+
+}  // namespace
+
+Result ListEofRecords(Session& s) { return Listing(s).Run(); }
+
+}  // namespace checkbook::kelbrin

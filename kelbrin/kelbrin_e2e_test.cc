@@ -1,0 +1,93 @@
+// The real kelbrin binary, run as a user would: keys piped from a file, and
+// typed in a pseudo-terminal. It ends to the shell and starts nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "foundation/files_posix.h"
+#include "foundation/files_testing.h"
+#include "foundation/help_file.h"
+#include "foundation/pty_testing.h"
+#include "kelbrin/kelbrin_testing.h"
+
+namespace checkbook::kelbrin {
+namespace {
+
+class KelbrinBinaryTest : public testing::Test {
+ protected:
+  KelbrinBinaryTest() {
+    PosixFiles files{DriveMap(dir_)};
+    EXPECT_TRUE(WriteFreshHelpFile(files, "122226").ok());
+    fresh_ = Slurp("HELP.DAT");
+  }
+  std::string Slurp(const std::string& leaf) { return ReadFile(dir_ + "/" + leaf); }
+
+  TempDir temp_;
+  const std::string dir_ = temp_.path();
+  const std::string bin_ = CHECKBOOK_BIN_DIR;
+  std::string fresh_;
+};
+
+// keys.txt: add HOME in slot 1, make it current, depreciation value 2 .25,
+// list the end-of-file file on the printer, put the check number at line 2
+// column 60 of a 3-line check and print a sample, then E.
+TEST_F(KelbrinBinaryTest, KeysPipedFromAFile) {
+  std::string cmd = "cd " + dir_ + " && CHECKBOOK_CHARSET=cp437 " + bin_ + "/kelbrin < " +
+                    CHECKBOOK_TESTDATA + "/keys.txt > out.txt 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp("out.txt");
+  EXPECT_EQ(Slurp("out.txt").find("MAIN MENU"), std::string::npos) << "CHECKS was not started";
+
+  std::string want = fresh_;
+  Patch(&want, kAccountListRecord, 0, "HOME   0");
+  Patch(&want, 22, 0, "CHOME   ");
+  Patch(&want, 22, 9, Int16(1) + Int16(0) + "\x01");
+  Patch(&want, 22, 15, Int16(85) + "000000");
+  Patch(&want, 23, 0, "LHOME   ");
+  Patch(&want, 23, 9, Int16(0) + Int16(0) + "\x01");
+  Patch(&want, 23, 15, Int16(85) + "000000");
+  Patch(&want, kAccountRecord, 56, "HOME   0");
+  Patch(&want, kPercentRecord, 47, ".25 ");
+  Patch(&want, kCheckFormatRecord, 0, "\x02\x3c\x01");
+  Patch(&want, kCheckFormatRecord, 24, Int16(3));
+  EXPECT_TRUE(SameHelp(want, Slurp("HELP.DAT")));
+
+  std::string printed = Slurp("PRINTER.TXT");
+  std::string listing_start =
+      "\r\n\r\n\r\n   REC #   FILE   BUF EOF FREE  LRL  MOD DATE   "
+      "AVAILABILITY\r\n\r\n"
+      "     22   CHOME         1    0   85  \r\n" +
+      std::string(34, ' ') + "00/00/00\r\n";
+  EXPECT_EQ(printed.substr(0, listing_start.size()), listing_start);
+  std::string blank79(79, ' ');
+  std::string sample = blank79 + "\r\n" + std::string(59, ' ') + "307" + std::string(17, ' ') +
+                       "\r\n" + blank79 + "\r\n";
+  ASSERT_GT(printed.size(), sample.size());
+  EXPECT_EQ(printed.substr(printed.size() - sample.size() - 1), "\x8c" + sample)
+      << "the listing's page eject, then the sample check";
+}
+
+TEST_F(KelbrinBinaryTest, TypedInATerminalAndTheTerminalRestored) {
+  PtySession pty(bin_ + "/kelbrin", dir_, {"CHECKBOOK_CHARSET=cp437"});
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.WaitFor("ENTER CHOICE _"));
+  EXPECT_FALSE(pty.Modes().c_lflag & ICANON);
+  pty.Type("9");
+  ASSERT_TRUE(pty.WaitFor("<E>xit _"));
+  pty.Type("e");
+  ASSERT_TRUE(pty.WaitFor("VERSION"));
+  pty.Type("E");
+  int status = pty.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(pty.Modes().c_lflag & ICANON);
+  EXPECT_TRUE(pty.Modes().c_lflag & ECHO);
+  EXPECT_TRUE(SameHelp(fresh_, Slurp("HELP.DAT")));
+}
+
+}  // namespace
+}  // namespace checkbook::kelbrin

@@ -1,0 +1,85 @@
+#include "kelbrin/session.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/text.h"
+
+namespace checkbook::kelbrin {
+
+namespace {
+
+constexpr int kLastRecord = 32767;
+
+}  // namespace
+
+bool IsEnd(std::string_view answer) { return answer == "END" || answer == "end"; }
+
+int Choice(std::string_view answer, int last) {
+  double v = NumericValue(answer);
+  if (v != std::floor(v) || v < 1 || v > last) return 0;
+  return static_cast<int>(v);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+std::optional<char> ContinuePause(Screen& screen) {
+  screen.out().EndLine().Text("<ENTER> TO CONTINUE ");
+  return screen.BlinkWait(Screen::BlinkStyle::kWritesMark);
+}
+
+std::optional<bool> RangedEntry(Screen& screen, std::string_view prompt, int lo, int hi, int* value,
+                                std::string* refusal) {
+  std::optional<std::string> answer = screen.LineEntry(prompt);
+  if (!answer) return std::nullopt;
+  double v = std::trunc(NumericValue(*answer));
+  if (!(v >= lo && v <= hi)) {
+    *refusal = "The answer " + *answer + " is not from " + std::to_string(lo) + " to " +
+               std::to_string(hi) + "; nothing was changed.";
+    return false;
+  }
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool ShowFailure(Screen& screen, const Status& failure) {
+  LineOutput& out = screen.out();
+  if (out.column() != 1) out.EndLine();
+  out.EndLine();
+  out.Line(failure.message());
+  out.Line("The operation stopped there; what was written before it stays.");
+  return ContinuePause(screen).has_value();
+}
+
+Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s) {
+  if (!*help) return s;
+  Status c = (*help)->Close();
+  help->reset();
+  return s.ok() ? c : s;
+}
+
+Status UpdateRecord(HelpFile& help, int n, const std::function<void(std::string*)>& change) {
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(help.Read(n, &bytes));
+  change(&bytes);
+  return help.Write(n, bytes);
+}
+
+Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end) {
+  Status s = help.Read(r, bytes);
+  // HelpFile gives Corruption only for a record the file does not hold.
+  *past_end = s.IsCorruption();
+  return *past_end ? Status::Ok() : s;
+}
+
+Span RangeSpan(int first, int last) { return {std::max(first, 1), std::min(last, kLastRecord)}; }
+
+}  // namespace checkbook::kelbrin

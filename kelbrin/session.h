@@ -1,0 +1,84 @@
+// What every KELBRIN operation works with, and the small steps its screens
+// share. An operation opens HELP.DAT itself, reads what it needs afresh and
+// closes it before it returns to its menu.
+#ifndef CHECKBOOK_KELBRIN_SESSION_H_
+#define CHECKBOOK_KELBRIN_SESSION_H_
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/catalogue.h"
+#include "foundation/console.h"
+#include "foundation/help_file.h"
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook::kelbrin {
+
+// How an operation ends: a Status (ok, or a failure for the menu to show), or
+// nullopt when input has ended for good and the program must end at once.
+using Result = std::optional<Status>;
+
+// The run's context. The settings are the start-up values (title line 4
+// already a blank); the catalogue's unit table lives for the whole run.
+struct Session {
+  Platform& platform;
+  Screen& screen;
+  Catalogue& catalogue;
+  const StartupSettings& settings;
+
+  Files& files() { return platform.files; }
+  LineOutput& out() { return screen.out(); }
+};
+
+// END or end: the answer that leaves an editor.
+bool IsEnd(std::string_view answer);
+
+// The line or item 1 to `last` that an answer's numeric value names; 0 when
+// it names none. A fraction names none.
+int Choice(std::string_view answer, int last);
+
+// a to z become A to Z; every other byte stays.
+std::string UpperCase(std::string_view text);
+
+// True when `text` is all blanks (or empty).
+bool IsBlank(std::string_view text);
+
+// An empty line, "<ENTER> TO CONTINUE " and the blinking-cursor key wait.
+// The key typed, or nullopt when input ended.
+std::optional<char> ContinuePause(Screen& screen);
+
+// A line entry for a whole number from `lo` to `hi`: the numeric value of the
+// answer, truncated toward zero. True with `*value` set when it is in range;
+// false when it is not, with `*refusal` saying so. nullopt when input ended.
+std::optional<bool> RangedEntry(Screen& screen, std::string_view prompt, int lo, int hi, int* value,
+                                std::string* refusal);
+
+// Says a failed operation on the screen (what failed, and that the operation
+// stopped there) and waits for a key so that it can be read. False when input
+// ended.
+bool ShowFailure(Screen& screen, const Status& failure);
+
+// The first failure of an operation's work `s` and of closing `help`.
+Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s = Status::Ok());
+
+// Reads record n, lets `change` alter its 64 bytes, writes it back.
+Status UpdateRecord(HelpFile& help, int n, const std::function<void(std::string*)>& change);
+
+// Reads record r of a catalogue range. `*past_end` is set, with ok, when
+// HELP.DAT ends before r: a range that points past the file stops there.
+Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end);
+
+// The records a walk over a catalogue range visits: from `first` (at least 1)
+// to `last` (at most 32767).
+struct Span {
+  int first = 1, last = 0;
+};
+Span RangeSpan(int first, int last);
+
+}  // namespace checkbook::kelbrin
+
+#endif  // CHECKBOOK_KELBRIN_SESSION_H_
