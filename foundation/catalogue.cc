@@ -96,7 +96,12 @@ Status Catalogue::RegisterConfig(int unit, std::string_view name, bool* found) {
   if (!help_) CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files_, &help_));
   int record = 0;
   EofRecord eof;
-  CHECKBOOK_RETURN_IF_ERROR(Find(name, Form::kConfig, &record, &eof));
+  Status s = Find(name, Form::kConfig, &record, &eof);
+  if (!s.ok()) {
+    (void)help_->Close();
+    help_.reset();
+    return s;
+  }
   if (record == 0) {
     screen_.Line(std::string(name) + kNotFoundSuffix);
     return Status::Ok();

@@ -58,7 +58,8 @@ class Catalogue {
   // Configuration form (KELBRIN). HELP.DAT is opened (if not open) and stays
   // open; `*found` tells whether `name` was found, and when it was not the
   // message "<name> was not found!" has been shown and the entry is unchanged.
-  // A unit already open shows its messages and returns a non-ok Status.
+  // A unit already open shows its messages and returns a non-ok Status. On
+  // any non-ok Status HELP.DAT is closed again.
   Status RegisterConfig(int unit, std::string_view name, bool* found);
   // Configuration form: clears the open flag and closes HELP.DAT (after writing
   // the pointers back if the unit was modified).

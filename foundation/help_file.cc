@@ -126,6 +126,8 @@ void AccountListRecord::set_slot_name(int k, std::string_view name) {
 }
 
 int AccountListRecord::FindSlot(std::string_view account) const {
+  // A longer text would run into the flag byte and the next slot.
+  if (account.size() > kNameWidth) return 0;
   for (int k = 1; k <= kSlots; ++k) {
     if (bytes_.compare(SlotOffset(k), account.size(), account) == 0) return k;
   }

@@ -151,7 +151,7 @@ class AccountListRecord : public HelpRecord {
   void set_slot_name(int k, std::string_view name);
   void set_slot_flag(int k, char flag) { bytes_[SlotOffset(k) + kNameWidth] = flag; }
   // The first slot whose first n characters equal the n characters of
-  // `account`; 0 when none does.
+  // `account`; 0 when none does, and for a text longer than a name.
   int FindSlot(std::string_view account) const;
 
  private:

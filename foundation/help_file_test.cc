@@ -300,6 +300,7 @@ TEST(HelpRecordTest, FindSlotIsAPrefixMatchFirstSlotFirst) {
   EXPECT_EQ(r.FindSlot("HOME"), 2);
   EXPECT_EQ(r.FindSlot("HOMEX"), 2);
   EXPECT_EQ(r.FindSlot("CASH"), 0);
+  EXPECT_EQ(r.FindSlot("HOME   0"), 0) << "never compares the flag";
 }
 
 TEST_F(HelpFileTest, StartupSettings) {
