@@ -4,6 +4,7 @@
 
 #include "foundation/fake_platform.h"
 #include "foundation/files_testing.h"
+#include "foundation/progress_line.h"
 
 namespace checkbook {
 namespace {
@@ -68,6 +69,16 @@ TEST_F(ConsoleTest, OutputLineModel) {
     c.write(out);
     EXPECT_EQ(console.ScreenText(), c.screen) << c.what;
   }
+}
+
+TEST_F(ConsoleTest, ProgressLineOverwritesItselfInPlace) {
+  screen_.out().Text("WORKING ON CHECK # ==> ");
+  ProgressLine progress(screen_.out(), 8, 4);
+  for (int r : {3, 4, 12345, 17}) progress.Show("####", r);
+  // The first value backs over "==> "; a value too wide for the field runs on
+  // to the right, and the next one backs up only the width from there.
+  EXPECT_EQ(console_.ScreenText(), "WORKING ON CHECK # %1  17\n");
+  EXPECT_EQ(screen_.out().column(), 26);
 }
 
 TEST_F(ConsoleTest, LineEntryEchoesAndTakesBackspaces) {

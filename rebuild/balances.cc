@@ -1,7 +1,7 @@
 #include "rebuild/balances.h"
 
 #include "foundation/check_file.h"
-#include "rebuild/progress_line.h"
+#include "foundation/progress_line.h"
 
 namespace checkbook::rebuild {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
-#include "rebuild/progress_line.h"
+#include "foundation/progress_line.h"
 
 namespace checkbook::rebuild {
 

@@ -8,7 +8,7 @@
 #include "foundation/edit_pattern.h"
 #include "foundation/ledger_file.h"
 #include "rebuild/key_sort.h"
-#include "rebuild/progress_line.h"
+#include "foundation/progress_line.h"
 
 namespace checkbook::rebuild {
 

@@ -1,5 +1,7 @@
 #include "split/year_end_split.h"
 
+#include "foundation/progress_line.h"
+
 #include <algorithm>
 
 namespace checkbook::split {
@@ -81,10 +83,7 @@ std::optional<std::string> YearEndSplit::AskYear() {
 }
 
 void YearEndSplit::ShowProgress(int record) {
-  LineOutput& out = screen_.out();
-  out.Control(std::string(4, screen_.setup().backspace));
-  out.set_column(std::max(1, out.column() - 4));
-  out.Pattern("####", {static_cast<double>(record)});
+  ProgressLine(screen_.out(), screen_.setup().backspace, 4).Show("####", record);
 }
 
 YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {

@@ -1,15 +1,15 @@
 // A running counter that overwrites itself in place: before each value it
 // writes as many backspace codes as the counter is wide, so the first value
 // stands that many columns left of where the cursor was.
-#ifndef CHECKBOOK_REBUILD_PROGRESS_LINE_H_
-#define CHECKBOOK_REBUILD_PROGRESS_LINE_H_
+#ifndef CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_
+#define CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_
 
 #include <string>
 #include <string_view>
 
 #include "foundation/line_output.h"
 
-namespace checkbook::rebuild {
+namespace checkbook {
 
 class ProgressLine {
  public:
@@ -27,6 +27,6 @@ class ProgressLine {
   std::string back_;
 };
 
-}  // namespace checkbook::rebuild
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REBUILD_PROGRESS_LINE_H_
+#endif  // CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_

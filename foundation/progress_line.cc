@@ -1,10 +1,10 @@
-#include "rebuild/progress_line.h"
+#include "foundation/progress_line.h"
 
 #include <algorithm>
 
 #include "foundation/edit_pattern.h"
 
-namespace checkbook::rebuild {
+namespace checkbook {
 
 ProgressLine::ProgressLine(LineOutput& out, char backspace, int width)
     : out_(out), back_(static_cast<size_t>(width), backspace) {}
@@ -20,4 +20,4 @@ void ProgressLine::Show(std::string_view pattern, int value) {
   Show(FormatEditPattern(pattern, {static_cast<double>(value)}));
 }
 
-}  // namespace checkbook::rebuild
+}  // namespace checkbook
