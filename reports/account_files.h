@@ -1,0 +1,82 @@
+// The current account's files as the reports read them: the check file, the
+// ledger file, the ledger index and the ledger group file. Each is read whole
+// when a report starts and closed again at once; none is ever created or
+// written. A file that is not there reads as a file without records.
+//
+// Damaged pointers cannot run a report off the data: the index and group
+// pointers are held to the records the files really have, an index entry that
+// names a ledger record the file does not hold is no account, and a ledger
+// chain ends where a link leaves the check file or after as many steps as the
+// check file has records.
+#ifndef CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
+#define CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
+
+#include <string>
+#include <vector>
+
+#include "foundation/check_file.h"
+#include "foundation/help_file.h"
+#include "foundation/index_file.h"
+#include "foundation/ledger_file.h"
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook::reports {
+
+// Reads every whole record of `name` (at most 32767) into `records`, record n
+// at [n - 1]. No such file: no records and ok. A drive that cannot be used or
+// a failed read is an error naming the file.
+Status ReadAllRecords(Files& files, const std::string& name, int record_length,
+                      std::vector<std::string>* records);
+
+class AccountFiles {
+ public:
+  AccountFiles(Files& files, const StartupSettings& settings);
+
+  std::string check_name() const;
+  std::string ledger_name() const;
+  std::string index_name() const;
+  std::string group_name() const;
+
+  Status LoadIndex();
+  Status LoadLedger();
+  Status LoadChecks();
+  Status LoadGroups();
+
+  // Ledger index: the last record to read (its pointer, held to the file);
+  // below 2 the index is empty. Entries are records 2 to index_end().
+  int index_end() const { return index_end_; }
+  const IndexEntry& index(int record) const { return index_[static_cast<size_t>(record - 2)]; }
+  // The ledger record an index record points to; null when the ledger file
+  // does not hold it.
+  const LedgerRecord* IndexedLedger(int record) const;
+
+  int ledger_records() const { return static_cast<int>(ledger_.size()); }
+  // Ledger record n, or null outside the file.
+  const LedgerRecord* ledger(int n) const;
+
+  int check_records() const { return static_cast<int>(checks_.size()); }
+  // Check-file record n; n from 1 to check_records().
+  const CheckEntry& entry(int n) const { return checks_[static_cast<size_t>(n - 1)]; }
+  // The entries of a ledger chain from `pointer`, newest first, as record
+  // numbers (see above for where it ends). Empty when the pointer is below 1
+  // or beyond the file.
+  std::vector<int> Chain(int pointer) const;
+
+  // Ledger group file: groups in record order (records 2 to its pointer).
+  const std::vector<GroupRecord>& groups() const { return groups_; }
+
+ private:
+  Files& files_;
+  std::string account_;
+  char check_drive_, index_drive_;
+  int index_end_ = 0;
+  std::vector<IndexEntry> index_;
+  std::vector<LedgerRecord> ledger_;
+  std::vector<CheckEntry> checks_;
+  std::vector<GroupRecord> groups_;
+};
+
+}  // namespace checkbook::reports
+
+#endif  // CHECKBOOK_REPORTS_ACCOUNT_FILES_H_

@@ -1,0 +1,4 @@
+#include "foundation/platform_posix.h"
+#include "reports/reports.h"
+
+int main() { return checkbook::RunOnPosix(checkbook::reports::Run); }

@@ -1,0 +1,208 @@
+#include "reports/other_reports.h"
+
+#include "reports/account_files.h"
+
+namespace checkbook::reports {
+
+namespace {
+
+constexpr int kCheckUnit = 1;
+constexpr int kFirstListed = 3;  // after the header and the balance-forward entry
+constexpr size_t kEntryWidth = 4;
+constexpr char kEndOfEntry = 1;
+
+bool Printable(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u != 127;
+}
+
+// The printer's page-separation question of reports 6 and 7.
+std::optional<bool> SeparatePages(Reporting& r) {
+  if (!r.out.to_printer()) return false;
+  std::optional<std::string> answer =
+      r.screen.LineEntry("Do you want a separate page for each ACCOUNT");
+  if (!answer) return std::nullopt;
+  return *answer == "Y" || *answer == "y";
+}
+
+// Reports 6 and 7 read the check file whole and learn from the catalogue how
+// far its entries go; `listings` runs with the last entry to scan.
+template <typename Listings>
+Outcome OverEntries(Reporting& r, Listings listings) {
+  AccountFiles files(r.files, r.settings);
+  Status s = files.LoadChecks();
+  if (!s.ok()) return SayFileTrouble(r.out, s);
+  if (!RegisterUnit(r, kCheckUnit, "C" + r.settings.account)) return Outcome::kFatal;
+  int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
+  Outcome o = last < kFirstListed ? Outcome::kMenu : listings(files, last);
+  (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
+  return o;
+}
+
+struct PayeeQuestion {
+  std::string payee;   // in capitals
+  std::string ledger;  // the account filter in capitals; empty for none
+};
+
+// Returns false when input ended; `*leave` for END.
+bool AskPayee(Reporting& r, PayeeQuestion* q, bool* leave) {
+  std::optional<std::string> payee = r.screen.LineEntry("ENTER PAYEE YOU WANT LISTED");
+  if (!payee) return false;
+  *leave = IsEnd(*payee);
+  if (*leave) return true;
+  q->payee = Capitals(*payee);
+  LineOutput& s = r.screen.out();
+  s.EndLine();
+  s.Line("IF YOU WANT TO LIST ONLY ONE ACCOUNT FOR THIS PAYEE,");
+  s.Text("ENTER THE CODE FOR THE ACCOUNT. OTHERWISE SIMPLY ").Text("ENTER. ").EndLine();
+  std::optional<std::string> code = FourCharacterEntry(r.screen);
+  if (!code) return false;
+  r.screen.Clear();
+  q->ledger = *code == " " ? "" : Capitals(*code);
+  return true;
+}
+
+// One payee's listing and total; `*aborted` when the abort key stopped it.
+bool PayeeListing(Reporting& r, const AccountFiles& files, int last, const PayeeQuestion& q,
+                  bool separate_pages, bool* aborted) {
+  ReportOutput& out = r.out;
+  double total = 0;
+  for (int i = kFirstListed; i <= last; ++i) {
+    const CheckEntry& e = files.entry(i);
+    if (Capitals(e.payee()).compare(0, q.payee.size(), q.payee) != 0) continue;
+    if (!q.ledger.empty() && e.ledger_account().compare(0, q.ledger.size(), q.ledger) != 0) {
+      continue;
+    }
+    total += e.amount();
+    if (!out.TransactionLine(e)) return false;
+    if (out.abort_requested()) {
+      out.clear_abort();
+      *aborted = true;
+      return true;
+    }
+  }
+  out.add_lines(2);
+  out.screen().EndLine();
+  out.PrinterBlank();
+  out.device().Tab(20).Text("TOTAL ==> ").Pattern(kAmountPattern, {total}).EndLine();
+  if (separate_pages) out.PageEject();
+  return true;
+}
+
+Outcome PayeeListings(Reporting& r, const AccountFiles& files, int last) {
+  if (!r.out.Choose()) return Outcome::kInputEnded;
+  std::optional<bool> separate_pages = SeparatePages(r);
+  if (!separate_pages) return Outcome::kInputEnded;
+  for (;;) {
+    PayeeQuestion q;
+    bool leave = false, aborted = false;
+    if (!AskPayee(r, &q, &leave)) return Outcome::kInputEnded;
+    if (leave) return Outcome::kMenu;
+    if (!PayeeListing(r, files, last, q, *separate_pages, &aborted)) return Outcome::kInputEnded;
+    if (!aborted && !r.out.Pause()) return Outcome::kInputEnded;
+  }
+}
+
+// One customer account's listing and totals.
+bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const std::string& wanted,
+                     bool separate_pages, bool* aborted) {
+  ReportOutput& out = r.out;
+  double income = 0, expense = 0;
+  for (int i = kFirstListed; i <= last; ++i) {
+    const CheckEntry& e = files.entry(i);
+    const std::string account = e.account();
+    if (wanted.size() > account.size() ||
+        account.compare(account.size() - wanted.size(), wanted.size(), wanted) != 0) {
+      continue;
+    }
+    if (!out.TransactionLine(e)) return false;
+    (e.kind_letter() == kDepositKind ? income : expense) += e.amount();
+    if (out.abort_requested()) {
+      out.clear_abort();
+      *aborted = true;
+      return true;
+    }
+  }
+  out.screen().EndLine();
+  out.add_lines(2);
+  out.PrinterBlank();
+  out.device().Pattern(kThreeAmountPattern, {income, expense, income - expense}).EndLine();
+  if (separate_pages) out.PageEject();
+  return true;
+}
+
+Outcome CustomerListings(Reporting& r, const AccountFiles& files, int last) {
+  if (!r.out.Choose()) return Outcome::kInputEnded;
+  std::optional<bool> separate_pages = SeparatePages(r);
+  if (!separate_pages) return Outcome::kInputEnded;
+  for (;;) {
+    r.screen.Clear();
+    std::optional<std::string> wanted = r.screen.LineEntry("ENTER CUSTOMER ACCOUNT # YOU WANT");
+    if (!wanted) return Outcome::kInputEnded;
+    if (IsEnd(*wanted)) return Outcome::kMenu;
+    r.screen.Clear();
+    bool aborted = false;
+    if (!CustomerListing(r, files, last, *wanted, *separate_pages, &aborted)) {
+      return Outcome::kInputEnded;
+    }
+    if (!aborted && !r.out.Pause()) return Outcome::kInputEnded;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> FourCharacterEntry(Screen& screen) {
+  const char backspace = screen.setup().backspace;
+  std::string entry;
+  for (;;) {
+    std::optional<char> key = screen.WaitKey();
+    if (!key) return std::nullopt;
+    const char c = *key;
+    if (c == backspace || c == 8 || c == 127) {
+      if (entry.empty()) continue;
+      entry.pop_back();
+      screen.out().Control(std::string(1, backspace));
+      screen.out().set_column(screen.out().column() - 1);
+      continue;
+    }
+    if (c == kEnter || c == kEndOfEntry) {
+      if (entry.empty()) entry.push_back(' ');
+      screen.out().EndLine();
+      return entry;
+    }
+    if (!Printable(c) || entry.size() >= kEntryWidth) continue;
+    entry.push_back(c);
+    screen.out().Text(std::string(1, c));
+  }
+}
+
+Outcome DeductionSummary(Reporting& r) {
+  AccountFiles files(r.files, r.settings);
+  Status s = files.LoadIndex();
+  if (!s.ok()) return SayFileTrouble(r.out, s);
+  if (files.index_end() < 2) return Outcome::kMenu;
+  s = files.LoadLedger();
+  if (!s.ok()) return SayFileTrouble(r.out, s);
+  r.screen.Clear();
+  if (!r.out.Choose()) return Outcome::kInputEnded;
+  r.out.set_lines(1);
+  for (int i = 2; i <= files.index_end(); ++i) {
+    const LedgerRecord* account = files.IndexedLedger(i);
+    if (!account || account->Classify().ledger_class != LedgerClass::kDeduction) continue;
+    if (!r.out.AccountLine(account->name(), account->total())) return Outcome::kInputEnded;
+  }
+  r.out.PageEject();
+  return r.out.Pause() ? Outcome::kMenu : Outcome::kInputEnded;
+}
+
+Outcome OnePayee(Reporting& r) {
+  return OverEntries(
+      r, [&r](const AccountFiles& files, int last) { return PayeeListings(r, files, last); });
+}
+
+Outcome CustomerAccount(Reporting& r) {
+  return OverEntries(
+      r, [&r](const AccountFiles& files, int last) { return CustomerListings(r, files, last); });
+}
+
+}  // namespace checkbook::reports

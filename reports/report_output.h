@@ -1,0 +1,150 @@
+// What every report of REPORTS shares: the choice of screen or printer with
+// the printer-width question, the line counter with screen pauses and printer
+// pages, the abort key, and the two detail lines (a check-file entry and a
+// ledger account with an amount).
+#ifndef CHECKBOOK_REPORTS_REPORT_OUTPUT_H_
+#define CHECKBOOK_REPORTS_REPORT_OUTPUT_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/catalogue.h"
+#include "foundation/check_file.h"
+#include "foundation/console.h"
+#include "foundation/help_file.h"
+#include "foundation/platform.h"
+#include "foundation/print_job.h"
+
+namespace checkbook::reports {
+
+constexpr char kAmountPattern[] = "$$#####.##";
+constexpr char kThreeAmountPattern[] =
+    "==> INCOME $$#####.##  EXPENSE $$#####.##   TOTAL $$#####.##";
+constexpr char kAccountTotal[] = "ACCOUNT TOTAL ==> ";
+constexpr char kAbortKey = '[';
+
+// How a report ended: back to the menu, input gone for good (the program
+// ends at once), or a catalogue failure that ends the program.
+enum class Outcome { kMenu, kInputEnded, kFatal };
+
+// The console REPORTS talks through: the platform's, with room for one key
+// taken during a short wait and handed back to the next poll.
+class HoldingConsole : public Console {
+ public:
+  explicit HoldingConsole(Console& base) : base_(base) {}
+  void Write(std::string_view bytes) override { base_.Write(bytes); }
+  Key Poll(int wait_ms) override;
+  // Waits up to `ms` without taking a key from the user: one that comes ends
+  // the wait and is kept for the next poll (an end of input too).
+  void Linger(int ms);
+
+ private:
+  Console& base_;
+  std::optional<Key> held_;
+};
+
+// Data text as it may be shown: control bytes become blanks, so a damaged
+// record can neither move the cursor nor drive the printer.
+std::string Shown(std::string_view field);
+
+// Output of one report at a time, and the state that lives for the run (the
+// description width and whether the printer question was asked). Every call
+// that may wait for a key returns false when input has ended.
+class ReportOutput {
+ public:
+  static constexpr int kNarrowDescription = 19, kWideDescription = 30;
+
+  ReportOutput(Screen& screen, Printer& printer);
+  ReportOutput(const ReportOutput&) = delete;
+  ReportOutput& operator=(const ReportOutput&) = delete;
+
+  // Screen or printer; on the first printer choice of the run the 132-column
+  // question; clears the abort request; then a cleared screen with the line
+  // counter at 1, or a new print job at its top of page.
+  [[nodiscard]] bool Choose();
+  bool to_printer() const { return job_ != nullptr; }
+  // Where the report writes: the screen or the print job.
+  LineOutput& device();
+  LineOutput& screen() { return screen_.out(); }
+
+  int lines() const { return lines_; }
+  void set_lines(int n) { lines_ = n; }
+  void add_lines(int n) { lines_ += n; }
+  int description_width() const { return width_; }
+
+  // Before a counted line on the current device: a screen pause after 22
+  // lines on the screen, a new page after 63 on the printer.
+  [[nodiscard]] bool Count();
+  // From column 20 "<ENTER> TO CONTINUE _" and one key, which raises the
+  // abort request when it is the abort key and clears it otherwise; then a
+  // cleared screen and the line counter at 1. Runs on either device.
+  [[nodiscard]] bool Pause();
+  bool abort_requested() const { return abort_; }
+  void clear_abort() { abort_ = false; }
+
+  // Printer only: blank lines to the end of the form (67 minus the counter).
+  void PageEject();
+  // Printer only: two blank lines, the counter at 3.
+  void TopOfPage();
+  // An empty line on the current device (a printer's is one blank).
+  void Blank();
+  // A blank line on the printer, nothing on the screen.
+  void PrinterBlank();
+
+  // A check-file entry on the current device, counted.
+  [[nodiscard]] bool TransactionLine(const CheckEntry& entry);
+  // A ledger account's name and an amount from column 30, counted.
+  [[nodiscard]] bool AccountLine(std::string_view name, double amount);
+
+  // Ends the report's print job. A printer failure not yet said on the
+  // screen is said now, with a key wait so that it can be read.
+  [[nodiscard]] bool Finish();
+  // Drops the print job without a word (the program is ending).
+  void Drop() { job_.reset(); }
+
+ private:
+  bool SayPrinterFailure(bool wait);
+
+  Screen& screen_;
+  Printer& printer_;
+  std::unique_ptr<PrintJob> job_;
+  // A failing print job tells this sink; the report says it where the user
+  // can read it before the screen is cleared.
+  std::string printer_message_;
+  LineOutput printer_notice_;
+  bool failure_said_ = false;
+  int lines_ = 0;
+  int width_ = kNarrowDescription;
+  bool asked_ = false;
+  bool abort_ = false;
+};
+
+// Everything a report works with.
+struct Reporting {
+  Files& files;
+  Screen& screen;
+  HoldingConsole& console;
+  ReportOutput& out;
+  Catalogue& catalogue;
+  const StartupSettings& settings;
+};
+
+// A file a report could not read: its message on the screen, then the
+// screen pause; the report goes back to the menu.
+Outcome SayFileTrouble(ReportOutput& out, const Status& status);
+
+// Registers a data file to learn its end-of-file pointer. False when the
+// program must end: the catalogue said why (a name it does not hold, a unit
+// already open), or HELP.DAT could not be read, which is said here.
+bool RegisterUnit(Reporting& r, int unit, const std::string& name);
+
+// "END" or "end": the answer that leaves a report's question.
+bool IsEnd(std::string_view answer);
+// The letters a to z as capitals; every other byte as it is.
+std::string Capitals(std::string_view text);
+
+}  // namespace checkbook::reports
+
+#endif  // CHECKBOOK_REPORTS_REPORT_OUTPUT_H_
