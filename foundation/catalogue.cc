@@ -71,7 +71,7 @@ Status Catalogue::Find(std::string_view name, Form form, int* record, EofRecord*
 
 Status Catalogue::Register(int unit, std::string_view name) {
   if (!ValidUnit(unit)) return BadUnit(unit);
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files_, &help_));
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::OpenForReading(files_, &help_));
   int record = 0;
   EofRecord found;
   Status s = Find(name, Form::kData, &record, &found);

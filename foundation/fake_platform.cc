@@ -9,12 +9,13 @@ namespace {
 class FakeRecordFile : public RecordFile {
  public:
   FakeRecordFile(FakeFiles* files, std::string dir, std::string leaf, std::string name,
-                 int record_length)
+                 int record_length, bool read_only)
       : files_(files),
         dir_(std::move(dir)),
         leaf_(std::move(leaf)),
         name_(std::move(name)),
-        record_length_(record_length) {}
+        record_length_(record_length),
+        read_only_(read_only) {}
 
   int record_length() const override { return record_length_; }
   const std::string& name() const override { return name_; }
@@ -41,6 +42,7 @@ class FakeRecordFile : public RecordFile {
 
   Status WriteRange(int first, std::string_view bytes) override {
     if (!open_) return Closed();
+    if (read_only_) return Status::IOError("writing " + name_ + ": opened for reading only");
     size_t len = static_cast<size_t>(record_length_);
     if (first < 1 || bytes.size() % len != 0) {
       return Status::InvalidArgument(name_ + ": bad record range");
@@ -60,6 +62,7 @@ class FakeRecordFile : public RecordFile {
   FakeFiles* files_;
   std::string dir_, leaf_, name_;
   int record_length_;
+  bool read_only_;
   bool open_ = true;
 };
 
@@ -164,7 +167,7 @@ Status FakeFiles::Open(std::string_view name, int record_length, OpenMode mode,
   Located at;
   CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));
   if (!at.exists) {
-    if (mode == OpenMode::kExisting) {
+    if (mode != OpenMode::kCreate) {
       return Status::NotFound(std::string(name) + " does not exist (" + at.dir + "/" + at.leaf +
                               ")");
     }
@@ -174,7 +177,8 @@ Status FakeFiles::Open(std::string_view name, int record_length, OpenMode mode,
     dirs_[at.dir][at.leaf];
     created_.push_back(at.dir + "/" + at.leaf);
   }
-  file->reset(new FakeRecordFile(this, at.dir, at.leaf, std::string(name), record_length));
+  file->reset(new FakeRecordFile(this, at.dir, at.leaf, std::string(name), record_length,
+                                 mode == OpenMode::kReadOnly));
   return Status::Ok();
 }
 

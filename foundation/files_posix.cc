@@ -174,10 +174,11 @@ Status PosixFiles::Open(std::string_view name, int record_length, OpenMode mode,
   std::string path;
   bool exists = false;
   CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
-  if (!exists && mode == OpenMode::kExisting) {
+  if (!exists && mode != OpenMode::kCreate) {
     return Status::NotFound(std::string(name) + " does not exist (" + path + ")");
   }
-  int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT);
+  int access = mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR;
+  int flags = access | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT);
   int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) return ErrnoStatus("opening " + std::string(name) + " (" + path + ")", errno);
   file->reset(new PosixRecordFile(fd, record_length, std::string(name), path));

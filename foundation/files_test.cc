@@ -176,6 +176,20 @@ TEST_P(FilesTest, OpeningNeverShortens) {
   EXPECT_EQ(world_->Read(0, "KEEP.TXT"), "XXXXBBBB");
 }
 
+TEST_P(FilesTest, ReadOnlyModeReadsAndRefusesWrites) {
+  world_->Plant(0, "BOOK.TXT", "ABCD");
+  auto f = OpenOrDie("book.txt", 2, Files::OpenMode::kReadOnly);
+  std::string rec;
+  ASSERT_TRUE(f->Read(2, &rec).ok());
+  EXPECT_EQ(rec, "CD");
+  EXPECT_TRUE(f->Write(1, "XX").IsIOError());
+  f->Close();
+  EXPECT_EQ(world_->Read(0, "BOOK.TXT"), "ABCD");
+  std::unique_ptr<RecordFile> none;
+  EXPECT_TRUE(files().Open("NONE.TXT", 2, Files::OpenMode::kReadOnly, &none).IsNotFound());
+  EXPECT_FALSE(world_->Present(0, "NONE.TXT"));
+}
+
 TEST_P(FilesTest, ExistingModeDoesNotCreate) {
   std::unique_ptr<RecordFile> f;
   EXPECT_TRUE(files().Open("NONE.DAT", 4, Files::OpenMode::kExisting, &f).IsNotFound());

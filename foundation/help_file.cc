@@ -46,11 +46,26 @@ std::string MissingHelpMessage(Files& files) {
          " has no HELP.DAT; create a book there with \"checkbook new\" (or start \"checkbook\").";
 }
 
+namespace {
+
+Status OpenHelp(Files& files, Files::OpenMode mode, std::unique_ptr<RecordFile>* file) {
+  Status s = files.Open(kHelpFileName, kHelpRecordLength, mode, file);
+  if (s.IsNotFound()) return Status::NotFound(MissingHelpMessage(files));
+  return s;
+}
+
+}  // namespace
+
 Status HelpFile::Open(Files& files, std::unique_ptr<HelpFile>* out) {
   std::unique_ptr<RecordFile> file;
-  Status s = files.Open(kHelpFileName, kHelpRecordLength, Files::OpenMode::kExisting, &file);
-  if (s.IsNotFound()) return Status::NotFound(MissingHelpMessage(files));
-  CHECKBOOK_RETURN_IF_ERROR(s);
+  CHECKBOOK_RETURN_IF_ERROR(OpenHelp(files, Files::OpenMode::kExisting, &file));
+  out->reset(new HelpFile(std::move(file)));
+  return Status::Ok();
+}
+
+Status HelpFile::OpenForReading(Files& files, std::unique_ptr<HelpFile>* out) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(OpenHelp(files, Files::OpenMode::kReadOnly, &file));
   out->reset(new HelpFile(std::move(file)));
   return Status::Ok();
 }
@@ -70,7 +85,7 @@ Status HelpFile::Close() { return file_->Close(); }
 
 Status ReadHelpRecord(Files& files, int n, std::string* record) {
   std::unique_ptr<HelpFile> help;
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::OpenForReading(files, &help));
   Status s = help->Read(n, record);
   Status c = help->Close();
   return s.ok() ? c : s;
@@ -220,7 +235,7 @@ bool Uses(ProgramId p, int record) {
 Status ReadStartupSettings(Files& files, ProgramId program, StartupSettings* out) {
   *out = StartupSettings();
   std::unique_ptr<HelpFile> help;
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::OpenForReading(files, &help));
   std::string bytes;
   for (int n = kTitleRecord1; n <= kTitleRecord4; ++n) {
     CHECKBOOK_RETURN_IF_ERROR(help->Read(n, &bytes));

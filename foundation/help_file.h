@@ -39,6 +39,9 @@ class HelpFile {
  public:
   // NotFound (with MissingHelpMessage) when there is no HELP.DAT; never creates it.
   static Status Open(Files& files, std::unique_ptr<HelpFile>* out);
+  // The same for a look-up that writes nothing, so that a book on read-only
+  // media can still be read.
+  static Status OpenForReading(Files& files, std::unique_ptr<HelpFile>* out);
 
   // Corruption naming the record when HELP.DAT is too short to hold it.
   Status Read(int n, std::string* record);

@@ -50,12 +50,15 @@ class RecordFile {
 // touches nothing.
 class Files {
  public:
-  enum class OpenMode { kCreate, kExisting };
+  // kReadOnly opens an existing file for reading only (a book on read-only
+  // media can still be read); its writes fail.
+  enum class OpenMode { kCreate, kExisting, kReadOnly };
 
   virtual ~Files() = default;
 
   // Opens a record file; kCreate makes it (empty, upper-case name) when
-  // missing, kExisting gives NotFound instead. Never shortens a file.
+  // missing, kExisting and kReadOnly give NotFound instead. Never shortens a
+  // file.
   virtual Status Open(std::string_view name, int record_length, OpenMode mode,
                       std::unique_ptr<RecordFile>* file) = 0;
   virtual Status Exists(std::string_view name, bool* exists) = 0;

@@ -21,7 +21,7 @@ Status ReadAllRecords(Files& files, const std::string& name, int record_length,
   CHECKBOOK_RETURN_IF_ERROR(files.Exists(name, &exists));
   if (!exists) return Status::Ok();
   std::unique_ptr<RecordFile> file;
-  CHECKBOOK_RETURN_IF_ERROR(files.Open(name, record_length, Files::OpenMode::kExisting, &file));
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(name, record_length, Files::OpenMode::kReadOnly, &file));
   int64_t count = 0;
   std::string bytes;
   Status s = file->CountRecords(&count);
