@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "checkbook/demo_book.h"
 #include "foundation/console.h"
 #include "foundation/help_file.h"
 
@@ -120,6 +121,7 @@ int Run(Platform& p) {
 std::string Usage() {
   return "usage: checkbook              the main menu (offers a new book where there is none)\n"
          "       checkbook new [DIR]    create a new book in DIR or the data directory\n"
+         "       checkbook demo [DIR]   create the demo book (account HOME, a year of entries)\n"
          "       checkbook PROGRAM      start kelbrin, allocate, rebuild, reports or split\n"
          "The data directory is the current directory, or CHECKBOOK_DATA.\n";
 }
@@ -128,8 +130,8 @@ int RunCommand(Platform& p, const std::vector<std::string>& args) {
   if (args.empty()) return Run(p);
   Screen screen(p.console, {"", 8, {}});
   const std::string& word = args[0];
-  if (word == "new" && args.size() <= 2) {
-    Status s = WriteFreshHelpFile(p.files, p.clock.Today());
+  if ((word == "new" || word == "demo") && args.size() <= 2) {
+    Status s = word == "new" ? WriteFreshHelpFile(p.files, p.clock.Today()) : WriteDemoBook(p);
     screen.out().Line(s.ok() ? "A new book was created in " + p.files.DriveDirectory(0) + "."
                              : s.message());
     return s.ok() ? 0 : 1;

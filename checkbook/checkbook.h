@@ -18,6 +18,7 @@ int Run(Platform& platform);
 // `args` are the command-line words after the program name:
 //   (none)        the main menu
 //   new           a fresh book in the data directory, without the menu
+//   demo          the demo book (demo_book.h) in the data directory
 //   kelbrin, allocate, rebuild, reports, split: that program directly
 int RunCommand(Platform& platform, const std::vector<std::string>& args);
 

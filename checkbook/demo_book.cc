@@ -1,0 +1,251 @@
+#include "checkbook/demo_book.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/check_file.h"
+#include "foundation/help_file.h"
+#include "foundation/index_file.h"
+#include "foundation/ledger_file.h"
+#include "rebuild/rebuild.h"
+
+namespace checkbook::checks {
+
+namespace {
+
+constexpr char kAccount[] = "HOME";
+constexpr int kCheckEofRecord = 22, kLedgerEofRecord = 23;
+
+struct Ledger {
+  const char* code;
+  const char* name;
+  const char* class_code;
+};
+
+constexpr Ledger kLedgers[] = {
+    {"1000", "SALARY", "DP"},           {"1100", "CONSULTING", "DP"},
+    {"2000", "GROCERIES", "FD"},        {"2100", "RESTAURANTS", "FD"},
+    {"3000", "RENT", "HS"},             {"3100", "UTILITIES", "HS"},
+    {"3200", "TELEPHONE", "HS"},        {"4000", "CAR REPAIRS", "AU"},
+    {"4100", "GASOLINE", "AU"},         {"4200", "BANK CHARGES", "BK"},
+    {"5000", "MEDICAL", "TX"},          {"5100", "CHARITY", "TX"},
+    {"6000", "COMPUTER", "C1"},         {"7000", "TRANSFERS", "IN"},
+};
+
+constexpr const char* kGroups[][2] = {
+    {"FD", "FOOD"}, {"HS", "HOUSING"}, {"AU", "AUTOMOBILE"}, {"BK", "BANK"}};
+
+struct Entry {
+  char kind;
+  std::string number;
+  std::string date;
+  const char* payee;
+  double amount;
+  const char* ledger;
+  const char* memo;
+  bool reconciled;
+  const char* customer = "";
+};
+
+std::string Date(int month, int day, int year) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d", month, day, year % 100);
+  return buf;
+}
+
+std::string Right(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%5d", n);
+  return buf;
+}
+
+// Twelve months up to today's, the latest one not yet reconciled.
+std::vector<Entry> Entries(const std::string& today) {
+  int month = std::stoi(today.substr(0, 2)), year = std::stoi(today.substr(4, 2));
+  std::vector<Entry> out;
+  int first_month = month, first_year = year;
+  for (int i = 0; i < 11; ++i) {
+    if (--first_month == 0) first_month = 12, --first_year;
+  }
+  out.push_back({'D', "", Date(first_month, 1, first_year), "BALANCE FORWARD", 2500.00, "7000",
+                 "OPENING BALANCE", true});
+  int check = 101, m = first_month, y = first_year;
+  for (int i = 0; i < 12; ++i) {
+    bool rec = i < 11;
+    auto add = [&](char kind, std::string number, int day, const char* payee, double amount,
+                   const char* ledger, const char* memo, const char* customer = "") {
+      out.push_back({kind, std::move(number), Date(m, day, y), payee, amount, ledger, memo, rec,
+                     customer});
+    };
+    add('D', "", 1, "ACME WIDGET CO", 1450.00, "1000", "PAY", "");
+    add('C', Right(check++), 2, "OAK STREET APTS", 650.00, "3000", "RENT");
+    add('C', Right(check++), 5, "CORNER MARKET", 62.40 + i * 3.15, "2000", "GROCERIES");
+    add('C', Right(check++), 8, "CITY POWER & WATER", 48.75 + (i % 4) * 11.5, "3100", "UTILITIES");
+    add('P', Right(900 + i), 12, "BELL TELEPHONE", 31.20 + (i % 3) * 4.05, "3200", "PHONE BILL");
+    add('D', "", 15, "ACME WIDGET CO", 1450.00, "1000", "PAY");
+    add('C', Right(check++), 16, "SHELL STATION", 24.10 + (i % 5) * 2.2, "4100", "GAS");
+    add('W', "", 20, "CASH WITHDRAWAL", 60.00, "2100", "DINNERS");
+    add('C', Right(check++), 22, "CORNER MARKET", 71.85 + (i % 2) * 9.4, "2000", "GROCERIES");
+    if (i % 3 == 1) {
+      add('D', "", 24, "SMITH & SONS", 400.00, "1100", "CONSULTING", "  2001");
+    }
+    if (i % 4 == 2) add('C', Right(check++), 25, "DR. MORGAN", 85.00, "5000", "CHECK-UP");
+    if (i == 6) add('C', Right(check++), 26, "COMPUTER STORE", 1250.00, "6000", "NEW COMPUTER");
+    if (i == 9) add('C', Right(check++), 27, "RED CROSS", 100.00, "5100", "DONATION");
+    add('S', "", 28, "FIRST NATIONAL BANK", 3.50, "4200", "SERVICE CHARGE");
+    if (i == 11) add('G', Right(check), 28, "MAIN ST GARAGE", 300.00, "4000", "BRAKES, PLANNED");
+    if (++m == 13) m = 1, ++y;
+  }
+  return out;
+}
+
+Status WriteWhole(Files& files, const std::string& name, int length, const std::string& bytes) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(name, length, Files::OpenMode::kCreate, &file));
+  Status s = file->WriteRange(1, bytes);
+  if (s.ok()) s = file->Flush();
+  Status c = file->Close();
+  return s.ok() ? c : s;
+}
+
+Status WriteHelp(Files& files, int entries) {
+  std::unique_ptr<HelpFile> help;
+  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
+  auto update = [&](int n, auto change) -> Status {
+    std::string bytes;
+    CHECKBOOK_RETURN_IF_ERROR(help->Read(n, &bytes));
+    return help->Write(n, change(bytes));
+  };
+  Status s = update(kAccountRecord, [](const std::string& b) {
+    AccountRecord r(b);
+    r.set_current_account(kAccount);
+    r.set_toggle('1');
+    return r.bytes();
+  });
+  if (s.ok()) {
+    s = update(kAccountListRecord, [](const std::string& b) {
+      AccountListRecord r(b);
+      TakeAccountSlot(&r, 1, kAccount);
+      r.set_slot_flag(1, '1');
+      return r.bytes();
+    });
+  }
+  if (s.ok()) {
+    s = update(kPercentRecord, [](const std::string& b) {
+      PercentRecord r(b);
+      r.set_credit(1, "10");
+      r.set_depreciation(1, "20");
+      return r.bytes();
+    });
+  }
+  for (auto [n, name, eof] : {std::tuple{kCheckEofRecord, "CHOME", entries + 1},
+                              std::tuple{kLedgerEofRecord, "LHOME",
+                                         static_cast<int>(std::size(kLedgers))}}) {
+    if (!s.ok()) break;
+    s = update(n, [&](const std::string& b) {
+      EofRecord r(b);
+      TakeEofRecord(&r, name);
+      r.set_eof_pointer(eof);
+      return r.bytes();
+    });
+  }
+  Status c = help->Close();
+  return s.ok() ? c : s;
+}
+
+Status WriteAccountFiles(Files& files, const std::vector<Entry>& entries) {
+  std::string check = CheckHeader::Fresh("").bytes();
+  for (const Entry& e : entries) {
+    CheckEntry c;
+    c.set_kind(std::string(1, e.kind) + " ");
+    c.set_check_number(e.number);
+    c.set_date(e.date);
+    c.set_payee(e.payee);
+    CHECKBOOK_RETURN_IF_ERROR(c.set_amount(e.amount));
+    c.set_ledger_account(e.ledger);
+    c.set_description(e.memo);
+    c.set_reconcile_mark(e.reconciled ? "* " : "  ");
+    c.set_account(e.customer);
+    check += c.bytes();
+  }
+  std::string ledger;
+  for (const Ledger& l : kLedgers) {
+    LedgerRecord r;
+    r.set_code(l.code);
+    r.set_name(l.name);
+    r.set_class_code(l.class_code);
+    ledger += r.bytes();
+  }
+  GroupHeader header = GroupHeader::Fresh();
+  header.set_pointer(1 + static_cast<int>(std::size(kGroups)));
+  std::string groups = header.bytes();
+  for (const auto& g : kGroups) {
+    GroupRecord r;
+    r.set_code(g[0]);
+    r.set_title(g[1]);
+    groups += r.bytes();
+  }
+  CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, "A:CHOME.TXT", kCheckRecordLength, check));
+  CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, "A:LHOME.TXT", kLedgerRecordLength, ledger));
+  CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, "A:LHOME.GRP", kGroupRecordLength, groups));
+  for (IndexKind k : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kPhone, IndexKind::kGhost,
+                      IndexKind::kDeposit}) {
+    CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, IndexFileName(k, "A", kAccount),
+                                         GetIndexLayout(k).record_length,
+                                         IndexHeader::Fresh(k).bytes()));
+  }
+  return Status::Ok();
+}
+
+// REBUILD itself, with its keys given and its screen dropped.
+class SilentConsole : public Console {
+ public:
+  explicit SilentConsole(std::string keys) : keys_(std::move(keys)) {}
+  void Write(std::string_view) override {}
+  Key Poll(int) override { return next_ < keys_.size() ? Key::Char(keys_[next_++]) : Key::End(); }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+};
+
+class NoStart : public ProgramStarter {
+ public:
+  Status Start(std::string_view) override { return Status::Ok(); }
+};
+
+Status Rebuild(Platform& p, const std::string& today) {
+  SilentConsole console("56");  // the complete rebuild, then the end-of-file pointers
+  NoStart no_start;
+  Platform quiet{p.files, console, p.printer, no_start, p.clock, p.settings};
+  if (rebuild::Run(quiet) != 0) return Status::IOError("the rebuild of the demo book failed");
+  std::string header;
+  std::unique_ptr<RecordFile> check;
+  CHECKBOOK_RETURN_IF_ERROR(
+      p.files.Open("A:CHOME.TXT", kCheckRecordLength, Files::OpenMode::kReadOnly, &check));
+  CHECKBOOK_RETURN_IF_ERROR(check->Read(1, &header));
+  CHECKBOOK_RETURN_IF_ERROR(check->Close());
+  if (CheckHeader(header).balance_date() != today) {
+    return Status::IOError("the rebuild of the demo book did not finish");
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteDemoBook(Platform& p) {
+  std::string today = p.clock.Today();
+  CHECKBOOK_RETURN_IF_ERROR(WriteFreshHelpFile(p.files, today));
+  std::vector<Entry> entries = Entries(today);
+  Status s = WriteHelp(p.files, static_cast<int>(entries.size()));
+  if (s.ok()) s = WriteAccountFiles(p.files, entries);
+  if (s.ok()) s = Rebuild(p, today);
+  if (!s.ok()) {
+    return Status::IOError("The demo book in " + p.files.DriveDirectory(0) +
+                           " is incomplete: " + s.message());
+  }
+  return Status::Ok();
+}
+
+}  // namespace checkbook::checks
