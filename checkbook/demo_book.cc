@@ -134,8 +134,8 @@ Status WriteHelp(Files& files, int entries) {
   if (s.ok()) {
     s = update(kPercentRecord, [](const std::string& b) {
       PercentRecord r(b);
-      r.set_credit(1, "10");
-      r.set_depreciation(1, "20");
+      r.set_credit(1, "1");  // one tenth, as stored
+      r.set_depreciation(1, ".20");
       return r.bytes();
     });
   }
