@@ -107,7 +107,9 @@ Result AccountList::CreateEofRecord(const std::string& n) {
   CHECKBOOK_RETURN_IF_ERROR(released);
   if (exists) {
     s_.out().Line(kAlreadyExists);
-    if (s_.screen.Poll(kMomentMs).is_end()) return std::nullopt;
+    // Only a pause: an end of input here must not leave the account without
+    // its other record; the next question ends the program.
+    (void)s_.screen.Poll(kMomentMs);
   }
   return Status::Ok();
 }

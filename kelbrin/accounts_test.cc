@@ -141,6 +141,17 @@ TEST_F(AccountsTest, AccountThatExistsIsSaidAndTheOtherRecordStillMade) {
             std::string::npos);
 }
 
+TEST_F(AccountsTest, InputEndingWhileTheMessageIsShownStillMakesTheOtherRecord) {
+  SetSlot(1, "HOME", '1');
+  SetEof(22, "CHOME", 40, true, "122226");
+  const std::string before = Help();
+  EXPECT_EQ(RunWith(List("2\rhome\r")), 0);  // input ends at the moment after the message
+  std::string want = before;
+  Patch(&want, kAccountListRecord, 8, "HOME   0");
+  ExpectTaken(&want, 23, "LHOME   ", 0, '\x01');
+  EXPECT_TRUE(SameHelp(want, Help())) << "no account is left without its ledger-file record";
+}
+
 TEST_F(AccountsTest, BothRecordsInUse) {
   SetSlot(1, "HOME", '1');
   SetEof(22, "CHOME", 40, true, "122226");
