@@ -57,6 +57,12 @@ Key Screen::Poll(int wait_ms) {
   return k;
 }
 
+void Screen::Linger(int ms) {
+  if (pending_) return;
+  Key k = Poll(ms);
+  if (k.kind != Key::Kind::kNone) pending_ = k;
+}
+
 std::optional<char> Screen::WaitKey() {
   for (;;) {
     Key k = Poll(kKeyWaitMs);

@@ -69,6 +69,9 @@ class Screen {
   Key Poll(int wait_ms);
   // Polls until a key comes; not echoed.
   std::optional<char> WaitKey();
+  // A pause of up to `ms` that takes no key from the user: one typed meanwhile
+  // ends it and is kept for the next wait (an end of input too).
+  void Linger(int ms);
   enum class BlinkStyle { kWritesMark, kMarkWritten };
   // Waits for a key while a cursor mark "_" blinks in place, then echoes the
   // key (a printable one; control keys are not written). kWritesMark writes

@@ -154,6 +154,14 @@ TEST_F(ConsoleTest, AnimationWipesInNormalThenReverse) {
   EXPECT_EQ(out.rfind(CursorPosition(3, 45)), out.size() - CursorPosition(3, 45).size() - 1);
 }
 
+TEST_F(ConsoleTest, LingerKeepsTheKeyForTheNextWait) {
+  console_.Type("x");
+  screen_.Linger(1000);
+  EXPECT_EQ(screen_.WaitKey(), 'x');
+  screen_.Linger(1000);  // input has ended: kept too, and said by the next wait
+  EXPECT_EQ(screen_.WaitKey(), std::nullopt);
+}
+
 TEST_F(ConsoleTest, EscapeSequenceIsOneKey) {
   console_.Type("\x1b[A1\x1bOP2\x1b" "3");
   EXPECT_EQ(screen_.WaitKey(), kEscape);

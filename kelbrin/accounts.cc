@@ -107,9 +107,10 @@ Result AccountList::CreateEofRecord(const std::string& n) {
   CHECKBOOK_RETURN_IF_ERROR(released);
   if (exists) {
     s_.out().Line(kAlreadyExists);
-    // Only a pause: an end of input here must not leave the account without
-    // its other record; the next question ends the program.
-    (void)s_.screen.Poll(kMomentMs);
+    // Only a pause: a key typed meanwhile is kept for the next question, and
+    // an end of input here must not leave the account without its other
+    // record; the next question ends the program.
+    s_.screen.Linger(kMomentMs);
   }
   return Status::Ok();
 }

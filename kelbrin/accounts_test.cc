@@ -159,7 +159,8 @@ TEST_F(AccountsTest, BothRecordsInUse) {
   const std::string before = Help();
   fake_.console.Type(List("2\rhome\r"));
   fake_.console.Idle(1);
-  fake_.console.Type("x");  // a key ends the second moment early and is taken
+  // Typed during the second moment: it ends the moment and is kept for the
+  // next question, which it answers.
   EXPECT_EQ(RunWith("END\r"), 0);
   std::string want = before;
   Patch(&want, kAccountListRecord, 8, "HOME   0");
