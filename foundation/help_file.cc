@@ -73,8 +73,8 @@ Status HelpFile::OpenForReading(Files& files, std::unique_ptr<HelpFile>* out) {
 Status HelpFile::Read(int n, std::string* record) {
   Status s = file_->Read(n, record);
   if (s.IsEndOfFile() || s.IsInvalidArgument()) {
-    return Status::Corruption("HELP.DAT is too short: it has no " + DescribeHelpRecord(n) +
-                              "; nothing was changed");
+    // What was or was not changed is the caller's to say.
+    return Status::Corruption("HELP.DAT is too short: it has no " + DescribeHelpRecord(n));
   }
   return s;
 }
