@@ -100,8 +100,7 @@ int Allocation::Run() {
 
   screen_.Clear();
   screen_.out().Line("INITIALIZING INDEX FILES");
-  const std::string kept =
-      "The files written so far stay as they are; the account is not marked initialized.";
+  const std::string kept = "The files written so far stay; the account is not marked initialized.";
   if (!(s = WriteIndexFiles(*drives)).ok()) return Fail(s, kept);
   if (!(s = WriteCheckFile(*drives)).ok()) return Fail(s, kept);
   if (!(s = WriteGroupFile(*drives)).ok()) return Fail(s, kept);

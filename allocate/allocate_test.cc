@@ -295,8 +295,8 @@ TEST_F(AllocateTest, FileThatCannotBeWrittenIsNamedAndNothingMarked) {
   Platform p{files, fake_.console, fake_.printer, fake_.starter, fake_.clock, fake_.settings};
   fake_.console.Type(Keys("", "", ""));
   EXPECT_EQ(allocate::Run(p), 1);
-  EXPECT_NE(Screen().find("A:PHOME.NDX"), std::string::npos) << Screen();
-  EXPECT_NE(Screen().find("not marked initialized"), std::string::npos);
+  // The whole screen, so that a line too long for 80 columns shows as two.
+  EXPECT_EQ(Screen(), Golden("file_failure.txt"));
   EXPECT_TRUE(fake_.files.Has("LHOME.NDX"));
   EXPECT_TRUE(fake_.files.Has("CHOME.NDX"));
   EXPECT_FALSE(fake_.files.Has("CHOME.TXT"));

@@ -23,6 +23,8 @@ Status CloseAfter(RecordFile& file, Status s) {
 
 }  // namespace
 
+std::string RecordCount(int64_t n) { return std::to_string(n) + (n == 1 ? " RECORD" : " RECORDS"); }
+
 Status ReadRegister(Files& files, const std::string& name, int eof_pointer,
                     std::vector<std::string>* records, int64_t* physical) {
   records->clear();
@@ -50,8 +52,8 @@ Status CheckOldChecksFree(Files& files, const std::string& name) {
   int64_t count = 0;
   CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*file, file->CountRecords(&count)));
   if (count == 0) return Status::Ok();
-  return Status::InvalidArgument(name + " ALREADY HOLDS " + std::to_string(count) +
-                                 " RECORDS OF AN EARLIER SPLIT.");
+  return Status::InvalidArgument(name + " ALREADY HOLDS " + RecordCount(count) +
+                                 " OF AN EARLIER SPLIT.");
 }
 
 Status WriteWholeFile(Files& files, const std::string& name,

@@ -4,6 +4,7 @@
 #ifndef CHECKBOOK_SPLIT_SPLIT_FILES_H_
 #define CHECKBOOK_SPLIT_SPLIT_FILES_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ Status CheckOldChecksFree(Files& files, const std::string& name);
 Status WriteWholeFile(Files& files, const std::string& name,
                       const std::vector<std::string>& records,
                       const std::function<void(int)>& on_record, bool* touched);
+
+// "1 RECORD", "3 RECORDS": a count of records for a message.
+std::string RecordCount(int64_t n);
 
 // Deletes `name`; a file that is not there is no error.
 Status RemoveIfPresent(Files& files, const std::string& name);

@@ -301,7 +301,7 @@ TEST(SplitTest, RefusedBeforeAnythingIsWritten) {
        "ITS END-OF-FILE POINTER IS -3 AND IT HOLDS 8 RECORDS.\r\n"},
       {"a register of one record",
        [](Book& b) { b.fake.files.SetContents(kCheck, b.records[0] + "short"); },
-       "ITS END-OF-FILE POINTER IS 8 AND IT HOLDS 1 RECORDS.\r\n"},
+       "ITS END-OF-FILE POINTER IS 8 AND IT HOLDS 1 RECORD.\r\n"},
       {"no check file", [](Book& b) { (void)b.fake.files.Delete(kCheck); },
        "B:CHOME.TXT does not exist"},
       {"no third drive", [](Book& b) { b.fake.files.MapDrive('D', "/data/none"); },
@@ -372,7 +372,8 @@ class UndeletableFiles : public FaultyFiles {
  public:
   UndeletableFiles(Files& base, std::string name) : FaultyFiles(base), name_(std::move(name)) {}
   Status Delete(std::string_view name) override {
-    if (name == name_)
+    bool exists = false;
+    if (name == name_ && FaultyFiles::Exists(name, &exists).ok() && exists)
       return Status::IOError("deleting " + name_ + ": the disk is write-protected");
     return FaultyFiles::Delete(name);
   }
@@ -386,45 +387,46 @@ TEST(SplitTest, AFailedWriteLeavesTheRegisterAsItWas) {
     const char* what;
     std::function<void(Book&, UndeletableFiles&)> fault;
     std::vector<std::string> shown;
-    bool old_left;  // the old checks file could not be removed
+    const char* left = "";  // the file that could not be removed
   } cases[] = {
       {"the old checks file cannot be opened",
        [](Book&, UndeletableFiles& f) { f.FailOpen(kOld); },
-       {"cannot use D:OHOME.TXT: no such file or directory"},
-       false},
+       {"cannot use D:OHOME.TXT: no such file or directory"}},
       {"the disk is full while the old checks file is written",
        [](Book&, UndeletableFiles& f) { f.FailWriteOfRecord(kOld, 3); },
        {"writing D:OHOME.TXT: the disk is full",
-        "THE OLD CHECKS FILE D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
-       false},
+        "THE OLD CHECKS FILE D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."}},
       {"the work file cannot be opened",
        [](Book&, UndeletableFiles& f) { f.FailOpen(kWork); },
-       {"cannot use B:NHOME.TXT", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
-       false},
+       {"cannot use B:NHOME.TXT", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."}},
       {"the disk is full while the work file is written",
        [](Book&, UndeletableFiles& f) { f.FailWriteOfRecord(kWork, 4); },
-       {"writing B:NHOME.TXT: the disk is full", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
-       false},
+       {"writing B:NHOME.TXT: the disk is full", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."}},
       {"the disk has room for three records more",
        [](Book& b, UndeletableFiles&) {
          size_t used = b.Help().size() + b.fake.files.Contents(kCheck).size();
          b.fake.files.SetCapacity(used + 3 * 85);
        },
-       {"the disk is full", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
-       false},
+       {"the disk is full", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."}},
       {"the rename fails",
        [](Book&, UndeletableFiles& f) { f.FailReplace(); },
-       {"renaming B:NHOME.TXT: I/O error", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
-       false},
+       {"renaming B:NHOME.TXT: I/O error", "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."}},
       {"the rename fails and the old checks file cannot be removed",
        [](Book&, UndeletableFiles& f) { f.FailReplace(); },
-       {"D:OHOME.TXT COULD NOT BE REMOVED: deleting D:OHOME.TXT: the disk is write-protected; "
-        "DELETE IT BEFORE YOU SPLIT AGAIN."},
-       true},
+       {"THE OLD CHECKS FILE D:OHOME.TXT COULD NOT BE REMOVED:\r\n"
+        "deleting D:OHOME.TXT: the disk is write-protected\r\n"
+        "DELETE IT BEFORE YOU SPLIT AGAIN.\r\n"},
+       kOld},
+      {"the rename fails and the work file cannot be removed",
+       [](Book&, UndeletableFiles& f) { f.FailReplace(); },
+       {"THE SPLIT WORK FILE B:NHOME.TXT COULD NOT BE REMOVED:\r\n"
+        "deleting B:NHOME.TXT: the disk is write-protected\r\n",
+        "D:OHOME.TXT BEGUN BY THIS SPLIT WAS REMOVED."},
+       kWork},
   };
   for (const auto& c : cases) {
     Book book;
-    UndeletableFiles files(book.fake.files, c.old_left ? kOld : "none");
+    UndeletableFiles files(book.fake.files, c.left);
     c.fault(book, files);
     Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
                       book.fake.clock, book.fake.settings};
@@ -432,8 +434,8 @@ TEST(SplitTest, AFailedWriteLeavesTheRegisterAsItWas) {
     EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1) << c.what;
     EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records)) << c.what;
     EXPECT_EQ(book.Help(), help) << c.what;
-    EXPECT_FALSE(book.fake.files.Has(kWork)) << c.what;
-    EXPECT_EQ(book.fake.files.Has(kOld), c.old_left) << c.what;
+    EXPECT_EQ(book.fake.files.Has(kWork), c.left == std::string(kWork)) << c.what;
+    EXPECT_EQ(book.fake.files.Has(kOld), c.left == std::string(kOld)) << c.what;
     for (const auto& line : c.shown) EXPECT_TRUE(book.Shown(line)) << c.what << ": " << line;
     EXPECT_TRUE(book.Shown("NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE."))
         << c.what;

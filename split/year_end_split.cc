@@ -2,8 +2,6 @@
 
 #include "foundation/progress_line.h"
 
-#include <algorithm>
-
 namespace checkbook::split {
 
 namespace {
@@ -59,7 +57,7 @@ std::vector<std::string> YearEndSplit::Prepare(std::vector<std::string>* records
   if (records->size() < 2) {
     return {"THE CHECK FILE " + names_.check + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):",
             "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
-                std::to_string(physical) + " RECORDS."};
+                RecordCount(physical) + "."};
   }
   s = CheckOldChecksFree(files_, names_.old_checks);
   if (s.IsInvalidArgument()) {
@@ -125,19 +123,25 @@ std::string YearEndSplit::NothingChanged() const {
 
 YearEndSplit::Result YearEndSplit::RollBack(const Status& cause) {
   std::vector<std::string> lines = {cause.message(), NothingChanged()};
+  // A removal's cause goes on a line of its own: with the name it would not fit
+  // in 80 columns.
   if (work_touched_) {
     Status r = RemoveIfPresent(files_, names_.work);
     if (!r.ok()) {
-      lines.push_back("THE SPLIT WORK FILE " + names_.work +
-                      " COULD NOT BE REMOVED: " + r.message());
+      lines.insert(lines.end(),
+                   {"THE SPLIT WORK FILE " + names_.work + " COULD NOT BE REMOVED:", r.message()});
     }
   }
   if (old_touched_) {
     Status r = RemoveIfPresent(files_, names_.old_checks);
-    lines.push_back(r.ok() ? "THE OLD CHECKS FILE " + names_.old_checks +
-                                 " BEGUN BY THIS SPLIT WAS REMOVED."
-                           : names_.old_checks + " COULD NOT BE REMOVED: " + r.message() +
-                                 "; DELETE IT BEFORE YOU SPLIT AGAIN.");
+    if (r.ok()) {
+      lines.push_back("THE OLD CHECKS FILE " + names_.old_checks +
+                      " BEGUN BY THIS SPLIT WAS REMOVED.");
+    } else {
+      lines.insert(lines.end(),
+                   {"THE OLD CHECKS FILE " + names_.old_checks + " COULD NOT BE REMOVED:",
+                    r.message(), "DELETE IT BEFORE YOU SPLIT AGAIN."});
+    }
   }
   return Fail(lines);
 }
