@@ -7,8 +7,8 @@
 #include "foundation/check_file.h"
 #include "foundation/edit_pattern.h"
 #include "foundation/ledger_file.h"
-#include "rebuild/key_sort.h"
 #include "foundation/progress_line.h"
+#include "rebuild/key_sort.h"
 
 namespace checkbook::rebuild {
 

@@ -108,6 +108,33 @@ TEST_F(IndexBuilderTest, RegistersWhereTheIndicesAre) {
                                                "/data/DIX.TXT"}));
 }
 
+// The scan's counter as the bytes show it: every entry once, and once more
+// after each one that went into a work file; written with the HELP file's own
+// clear-screen and backspace codes.
+TEST_F(IndexBuilderTest, ScanShowsEveryEntryAndEachIndexedOneAgain) {
+  TestBook book;
+  CodesRecord codes(book.HelpRecord(kCodesRecord));
+  codes.set_clear_code("\f");
+  codes.set_backspace('\x1d');
+  book.SetHelpRecord(kCodesRecord, codes.bytes());
+  book.SetCheckFile({{"C ", "  101", "010187", 1, "A"},    // 2
+                     {"X ", "  300", "010187", 1, "A"},    // 3: no index takes it
+                     {"P ", "  555", "010187", 1, "A"},    // 4
+                     {"P ", "  555", "010187", 1, "A"},    // 5: the same phone number
+                     {"W ", "     ", "010187", 1, "A"}});  // 6
+  SessionFor session(book.fake.platform);
+  ASSERT_TRUE(BuildCheckIndices(*session).ok());
+  std::string expected = "\r\n\f";
+  for (const char* counts :
+       {"    2     0    0    0    0", "    2     1    0    0    0", "    3     1    0    0    0",
+        "    4     1    0    0    0", "    4     1    0    1    0", "    5     1    0    1    0",
+        "    6     1    0    1    0", "    6     1    0    1    1"}) {
+    expected += std::string(26, '\x1d') + counts;
+  }
+  expected += "\r\n\fCHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED\r\n";
+  EXPECT_EQ(book.fake.console.output().substr(0, expected.size()), expected);
+}
+
 TEST_F(IndexBuilderTest, KindsAndPhoneRuns) {
   struct Case {
     const char* name;

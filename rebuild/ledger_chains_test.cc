@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "foundation/fake_faults.h"
 #include "rebuild/test_book.h"
 
@@ -103,6 +105,53 @@ TEST(LinkChainsTest, Cases) {
       if (posted[i]) posted_records.push_back(static_cast<int>(i) + 2);
     }
     EXPECT_EQ(posted_records, c.posted) << c.name;
+  }
+}
+
+// The chains as a floppy-era program built them: one scan of the entries per
+// ledger record, each matching entry written as soon as it is linked.
+void ScanPerLedgerRecord(std::string* ledger, std::string* entries) {
+  const size_t records = ledger->size() / kLedgerRecordLength;
+  const size_t count = entries->size() / kCheckRecordLength;
+  for (size_t i = 0; i < records; ++i) {
+    LedgerRecord r(ledger->substr(i * kLedgerRecordLength, kLedgerRecordLength));
+    double total = 0;
+    int head = 0;
+    for (size_t j = 0; j < count; ++j) {
+      CheckEntry e(entries->substr(j * kCheckRecordLength, kCheckRecordLength));
+      if (e.ledger_account() != r.code()) continue;
+      total += e.amount();
+      e.set_chain_link(head);
+      head = static_cast<int>(j) + 2;
+      entries->replace(j * kCheckRecordLength, kCheckRecordLength, e.bytes());
+    }
+    r.set_ledger_pointer(head);
+    ASSERT_TRUE(r.set_total(total).ok());
+    ledger->replace(i * kLedgerRecordLength, kLedgerRecordLength, r.bytes());
+  }
+}
+
+// One scan for all codes leaves every byte where the scan per ledger record
+// leaves it: shared codes, blank codes, codes no entry names, stale links.
+TEST(LinkChainsTest, SameBytesAsOneScanPerLedgerRecord) {
+  std::mt19937 rng(1987);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char* const codes[] = {"FOOD", "AUTO", "BAL ", "    ", "food"};
+  for (int run = 0; run < 500; ++run) {
+    std::string ledger;
+    for (int i = pick(6); i > 0; --i) {
+      ledger += LedgerBytes(codes[pick(5)], "NAME", "EX", pick(99), pick(1000) / 7.0);
+    }
+    std::vector<Entry> list;
+    for (int j = pick(40); j > 0; --j) {
+      list.push_back({"C ", "", "010187", pick(100000) / 3.0, codes[pick(5)], "  ", pick(50)});
+    }
+    std::string entries = Entries(list), want_ledger = ledger, want_entries = entries;
+    ScanPerLedgerRecord(&want_ledger, &want_entries);
+    std::vector<bool> posted;
+    ASSERT_TRUE(LinkChains(&ledger, &entries, &posted).ok()) << "run " << run;
+    ASSERT_EQ(ledger, want_ledger) << "run " << run;
+    ASSERT_EQ(entries, want_entries) << "run " << run;
   }
 }
 
