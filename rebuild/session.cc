@@ -50,7 +50,8 @@ Status OpenIfThere(Files& files, std::string_view name, int record_length,
     file->reset();
     return Status::Ok();
   }
-  return files.Open(name, record_length, Files::OpenMode::kExisting, file);
+  // Only read: a book on read-only media can still be measured.
+  return files.Open(name, record_length, Files::OpenMode::kReadOnly, file);
 }
 
 Status Closed(RecordFile& file, Status s) {
