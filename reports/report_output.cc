@@ -47,8 +47,8 @@ Outcome SayFileTrouble(ReportOutput& out, const Status& status) {
 bool RegisterUnit(Reporting& r, int unit, const std::string& name) {
   Status s = r.catalogue.Register(unit, name);
   if (s.ok()) return true;
-  // The catalogue's own fatal paths come back as InvalidArgument, already said.
-  if (!s.IsInvalidArgument()) {
+  // The catalogue's own fatal paths are said already; any other failure is not.
+  if (!r.catalogue.fatal()) {
     LineOutput& screen = r.out.screen();
     if (screen.column() != 1) screen.EndLine();
     screen.Line(s.message());

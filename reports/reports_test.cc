@@ -184,31 +184,35 @@ TEST(ReportsTest, AFailingPrinterIsSaidOnceAndTheScreenPartsGoOn) {
 // HELP.DAT that can be read at start-up but not when a report registers.
 class HelpGoneAfterStart : public ForwardingFiles {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  HelpGoneAfterStart(Files& base, Status failure)
+      : ForwardingFiles(base), failure_(std::move(failure)) {}
   Status Open(std::string_view name, int record_length, OpenMode mode,
               std::unique_ptr<RecordFile>* file) override {
-    if (name == "HELP.DAT" && ++help_opens_ > 1) {
-      return Status::IOError("HELP.DAT cannot be read: the disk is gone");
-    }
+    if (name == "HELP.DAT" && ++help_opens_ > 1) return failure_;
     return ForwardingFiles::Open(name, record_length, mode, file);
   }
 
  private:
+  Status failure_;
   int help_opens_ = 0;
 };
 
 TEST(ReportsTest, AHelpFileThatCannotBeReadAtRegistrationEndsTheProgram) {
-  for (const char* report : {"4", "6", "7"}) {
-    FakePlatform fake;
-    StandardBook().Install(fake.files);
-    HelpGoneAfterStart files(fake.files);
-    Platform platform{files, fake.console, fake.printer, fake.starter, fake.clock, fake.settings};
-    fake.console.Type(std::string(report) + "1\r1\r");
-    EXPECT_EQ(reports::Run(platform), 1) << report;
-    EXPECT_NE(fake.console.ScreenText().find("HELP.DAT cannot be read: the disk is gone\n"),
-              std::string::npos)
-        << fake.console.ScreenText();
-    EXPECT_TRUE(fake.starter.started().empty()) << report;
+  // Whatever kind of failure it is, the reason is on the screen.
+  const Status failures[] = {Status::IOError("HELP.DAT cannot be read: the disk is gone"),
+                             Status::InvalidArgument("HELP.DAT cannot be read: a bad handle")};
+  for (const Status& failure : failures) {
+    for (const char* report : {"4", "6", "7"}) {
+      FakePlatform fake;
+      StandardBook().Install(fake.files);
+      HelpGoneAfterStart files(fake.files, failure);
+      Platform platform{files, fake.console, fake.printer, fake.starter, fake.clock, fake.settings};
+      fake.console.Type(std::string(report) + "1\r1\r");
+      EXPECT_EQ(reports::Run(platform), 1) << report << failure.message();
+      EXPECT_NE(fake.console.ScreenText().find(failure.message() + "\n"), std::string::npos)
+          << fake.console.ScreenText();
+      EXPECT_TRUE(fake.starter.started().empty()) << report;
+    }
   }
 }
 
