@@ -24,13 +24,11 @@ struct Ledger {
 };
 
 constexpr Ledger kLedgers[] = {
-    {"1000", "SALARY", "DP"},           {"1100", "CONSULTING", "DP"},
-    {"2000", "GROCERIES", "FD"},        {"2100", "RESTAURANTS", "FD"},
-    {"3000", "RENT", "HS"},             {"3100", "UTILITIES", "HS"},
-    {"3200", "TELEPHONE", "HS"},        {"4000", "CAR REPAIRS", "AU"},
-    {"4100", "GASOLINE", "AU"},         {"4200", "BANK CHARGES", "BK"},
-    {"5000", "MEDICAL", "TX"},          {"5100", "CHARITY", "TX"},
-    {"6000", "COMPUTER", "C1"},         {"7000", "TRANSFERS", "IN"},
+    {"1000", "SALARY", "DP"},       {"1100", "CONSULTING", "DP"},  {"2000", "GROCERIES", "FD"},
+    {"2100", "RESTAURANTS", "FD"},  {"3000", "RENT", "HS"},        {"3100", "UTILITIES", "HS"},
+    {"3200", "TELEPHONE", "HS"},    {"4000", "CAR REPAIRS", "AU"}, {"4100", "GASOLINE", "AU"},
+    {"4200", "BANK CHARGES", "BK"}, {"5000", "MEDICAL", "TX"},     {"5100", "CHARITY", "TX"},
+    {"6000", "COMPUTER", "C1"},     {"7000", "TRANSFERS", "IN"},
 };
 
 constexpr const char* kGroups[][2] = {
@@ -75,8 +73,8 @@ std::vector<Entry> Entries(const std::string& today) {
     bool rec = i < 11;
     auto add = [&](char kind, std::string number, int day, const char* payee, double amount,
                    const char* ledger, const char* memo, const char* customer = "") {
-      out.push_back({kind, std::move(number), Date(m, day, y), payee, amount, ledger, memo, rec,
-                     customer});
+      out.push_back(
+          {kind, std::move(number), Date(m, day, y), payee, amount, ledger, memo, rec, customer});
     };
     add('D', "", 1, "ACME WIDGET CO", 1450.00, "1000", "PAY", "");
     add('C', Right(check++), 2, "OAK STREET APTS", 650.00, "3000", "RENT");
@@ -139,9 +137,9 @@ Status WriteHelp(Files& files, int entries) {
       return r.bytes();
     });
   }
-  for (auto [n, name, eof] : {std::tuple{kCheckEofRecord, "CHOME", entries + 1},
-                              std::tuple{kLedgerEofRecord, "LHOME",
-                                         static_cast<int>(std::size(kLedgers))}}) {
+  for (auto [n, name, eof] :
+       {std::tuple{kCheckEofRecord, "CHOME", entries + 1},
+        std::tuple{kLedgerEofRecord, "LHOME", static_cast<int>(std::size(kLedgers))}}) {
     if (!s.ok()) break;
     s = update(n, [&](const std::string& b) {
       EofRecord r(b);

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> Records(const std::string& bytes, size_t length) {
   std::vector<std::string> out;
-  for (size_t at = 0; at + length <= bytes.size(); at += length) out.push_back(bytes.substr(at, length));
+  for (size_t at = 0; at + length <= bytes.size(); at += length)
+    out.push_back(bytes.substr(at, length));
   return out;
 }
 

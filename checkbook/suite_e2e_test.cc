@@ -30,12 +30,13 @@ class SuiteTest : public testing::Test {
   std::string Run(const std::string& program, const std::string& keys, int want_status = 0) {
     std::string keys_file = dir_ + "/keys.in";
     std::ofstream(keys_file, std::ios::binary) << keys;
-    std::string cmd = "cd " + dir_ + " && CHECKBOOK_CHARSET=cp437 CHECKBOOK_DATE=123187 " +
-                      bin_ + "/" + program + " < keys.in > out.txt 2>&1";
+    std::string cmd = "cd " + dir_ + " && CHECKBOOK_CHARSET=cp437 CHECKBOOK_DATE=123187 " + bin_ +
+                      "/" + program + " < keys.in > out.txt 2>&1";
     int status = std::system(cmd.c_str());
     std::string out = ReadFile(dir_ + "/out.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == want_status)
-        << program << " ended with " << status << ":\n" << out;
+        << program << " ended with " << status << ":\n"
+        << out;
     return out;
   }
   std::string Help(int n) {
@@ -79,8 +80,10 @@ class SuiteTest : public testing::Test {
       check += c.bytes();
     }
     std::string ledger;
-    for (auto [code, name, cls] : {std::tuple{"1000", "SALARY", "DP"}, {"2000", "FOOD", "FD"},
-                                   {"3000", "RENT", "HS"}, {"4000", "CAR", "AU"},
+    for (auto [code, name, cls] : {std::tuple{"1000", "SALARY", "DP"},
+                                   {"2000", "FOOD", "FD"},
+                                   {"3000", "RENT", "HS"},
+                                   {"4000", "CAR", "AU"},
                                    {"7000", "TRANSFERS", "IN"}}) {
       LedgerRecord l;
       l.set_code(code);
@@ -129,9 +132,9 @@ TEST_F(SuiteTest, TheLifeOfAnAccount) {
   EXPECT_NE(ReadFile(dir_ + "/LHOME.TXT"), "");
 
   out = Run("reports", "11\n\nEE");
-  for (const char* line : {"SALARY                         $3000.00",
-                           "FOOD                            $140.25",
-                           "RENT                            $650.00"}) {
+  for (const char* line :
+       {"SALARY                         $3000.00", "FOOD                            $140.25",
+        "RENT                            $650.00"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
 

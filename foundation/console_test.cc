@@ -163,7 +163,9 @@ TEST_F(ConsoleTest, LingerKeepsTheKeyForTheNextWait) {
 }
 
 TEST_F(ConsoleTest, EscapeSequenceIsOneKey) {
-  console_.Type("\x1b[A1\x1bOP2\x1b" "3");
+  console_.Type(
+      "\x1b[A1\x1bOP2\x1b"
+      "3");
   EXPECT_EQ(screen_.WaitKey(), kEscape);
   EXPECT_EQ(screen_.WaitKey(), '1');
   EXPECT_EQ(screen_.WaitKey(), kEscape);
