@@ -292,7 +292,7 @@ TEST_F(AllocateTest, ReinitializationKeepsEntries) {
 TEST_F(AllocateTest, FileThatCannotBeWrittenIsNamedAndNothingMarked) {
   FaultyFiles files(fake_.files);
   files.FailOpen("A:PHOME.NDX");
-  Platform p{files, fake_.console, fake_.printer, fake_.starter, fake_.clock, fake_.settings};
+  Platform p = fake_.WithFiles(files);
   fake_.console.Type(Keys("", "", ""));
   EXPECT_EQ(allocate::Run(p), 1);
   // The whole screen, so that a line too long for 80 columns shows as two.
@@ -307,7 +307,7 @@ TEST_F(AllocateTest, FileThatCannotBeWrittenIsNamedAndNothingMarked) {
 TEST_F(AllocateTest, FullDiskOnTheCheckFile) {
   FaultyFiles files(fake_.files);
   files.FailWriteOfRecord("A:CHOME.TXT", 1);
-  Platform p{files, fake_.console, fake_.printer, fake_.starter, fake_.clock, fake_.settings};
+  Platform p = fake_.WithFiles(files);
   fake_.console.Type(Keys("", "", ""));
   EXPECT_EQ(allocate::Run(p), 1);
   EXPECT_NE(Screen().find("A:CHOME.TXT: the disk is full"), std::string::npos) << Screen();

@@ -151,6 +151,9 @@ struct FakePlatform {
   FixedClock clock;
   MapSettings settings;
   Platform platform{files, console, printer, starter, clock, settings};
+
+  // The same platform over other files, such as FaultyFiles over `files`.
+  Platform WithFiles(Files& other) { return {other, console, printer, starter, clock, settings}; }
 };
 
 }  // namespace checkbook

@@ -108,7 +108,7 @@ TEST_F(MenuTest, NewBackspaceCodeIsUsedAtOnce) {
 TEST_F(MenuTest, FailedWriteIsShownAndTheMenuGoesOn) {
   FaultyFiles faulty(fake_.files);
   faulty.FailWriteOfRecord("HELP.DAT", 1);
-  Platform p{faulty, fake_.console, fake_.printer, fake_.starter, fake_.clock, fake_.settings};
+  Platform p = fake_.WithFiles(faulty);
   const std::string before = Help();
   fake_.console.Type("41\r.25\r");
   EXPECT_EQ(kelbrin::Run(p), 0);

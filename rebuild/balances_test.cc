@@ -147,12 +147,7 @@ TEST_F(CalculateBalancesTest, FailedWriteKeepsTheOldBalances) {
   const std::string check = book_.Contents("CHOME.TXT");
   FaultyFiles files(book_.fake.files);
   files.FailWriteOfRecord("A:CHOME.TXT", 1);
-  Platform p{files,
-             book_.fake.console,
-             book_.fake.printer,
-             book_.fake.starter,
-             book_.fake.clock,
-             book_.fake.settings};
+  Platform p = book_.fake.WithFiles(files);
   EXPECT_FALSE(Calculate(p).ok());
   EXPECT_EQ(book_.Contents("CHOME.TXT"), check);
   EXPECT_NE(book_.Screen().find("writing A:CHOME.TXT: the disk is full\n"

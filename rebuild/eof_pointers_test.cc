@@ -88,8 +88,7 @@ TEST_F(ResetEofPointersTest, FailedCatalogueWritesAreSaid) {
     book.SetEof(kCheckEofRecord, 3);
     FaultyFiles files(book.fake.files);
     files.FailWriteOfRecord("HELP.DAT", c.nth);
-    Platform p{files,           book.fake.console, book.fake.printer, book.fake.starter,
-               book.fake.clock, book.fake.settings};
+    Platform p = book.fake.WithFiles(files);
     SessionFor session(p);
     EXPECT_FALSE(ResetEofPointers(*session).ok()) << c.nth;
     EXPECT_FALSE(session->ended());

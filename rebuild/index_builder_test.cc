@@ -335,12 +335,7 @@ TEST_F(IndexBuilderTest, NoCatalogueRecordEndsTheProgram) {
 TEST_F(IndexBuilderTest, FullDiskWhileWritingAnIndexIsSaid) {
   FaultyFiles files(book_.fake.files);
   files.FailWriteOfRecord("A:CHOME.NDX", 2);  // the second entry of the check index
-  Platform p{files,
-             book_.fake.console,
-             book_.fake.printer,
-             book_.fake.starter,
-             book_.fake.clock,
-             book_.fake.settings};
+  Platform p = book_.fake.WithFiles(files);
   const std::string check = File("CHOME.TXT");
   const std::string phone = File("PHOME.NDX");
   Status s = BuildChecks(p);
@@ -358,12 +353,7 @@ TEST_F(IndexBuilderTest, FullDiskWhileWritingAnIndexIsSaid) {
 TEST_F(IndexBuilderTest, FullDiskOnAWorkFileChangesNoIndex) {
   FaultyFiles files(book_.fake.files);
   files.FailWriteOfRecord("PIX.TXT", 1);
-  Platform p{files,
-             book_.fake.console,
-             book_.fake.printer,
-             book_.fake.starter,
-             book_.fake.clock,
-             book_.fake.settings};
+  Platform p = book_.fake.WithFiles(files);
   std::vector<std::string> before;
   for (const char* f : {"CHOME.NDX", "GHOME.NDX", "PHOME.NDX", "DHOME.NDX"})
     before.push_back(File(f));
@@ -395,12 +385,7 @@ class KeepWorkFiles : public ForwardingFiles {
 
 TEST_F(IndexBuilderTest, WorkFilesHoldTheEntriesInFileOrder) {
   KeepWorkFiles files(book_.fake.files);
-  Platform p{files,
-             book_.fake.console,
-             book_.fake.printer,
-             book_.fake.starter,
-             book_.fake.clock,
-             book_.fake.settings};
+  Platform p = book_.fake.WithFiles(files);
   EXPECT_FALSE(BuildChecks(p).ok());
   EXPECT_EQ(File("DIX.TXT"), Rec("870101D", 2) + Rec("861231W", 8) + Rec("870102S", 10));
   EXPECT_EQ(File("CIX.TXT"), Rec("  101", 3) + Rec("   99", 5) + Rec("  101", 12));
@@ -443,8 +428,7 @@ TEST_F(IndexBuilderTest, FullDiskOnTheLedgerIndex) {
     book.fake.files.SetContents("LHOME.NDX", kLedgerLabel + Int16(1));
     FaultyFiles files(book.fake.files);
     files.FailWriteOfRecord(c.file, c.nth);
-    Platform p{files,           book.fake.console, book.fake.printer, book.fake.starter,
-               book.fake.clock, book.fake.settings};
+    Platform p = book.fake.WithFiles(files);
     SessionFor session(p);
     EXPECT_FALSE(BuildLedgerIndex(*session).ok()) << c.file << c.nth;
     EXPECT_FALSE(session->ended());

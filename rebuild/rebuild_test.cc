@@ -152,12 +152,7 @@ TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
 TEST_F(RebuildTest, FailureStopsTheCompleteRebuildAndWaitsForAKey) {
   FaultyFiles files(book_.fake.files);
   files.FailWriteOfRecord("A:PHOME.NDX", 1);
-  Platform p{files,
-             book_.fake.console,
-             book_.fake.printer,
-             book_.fake.starter,
-             book_.fake.clock,
-             book_.fake.settings};
+  Platform p = book_.fake.WithFiles(files);
   const std::string check = book_.Contents("CHOME.TXT");
   const std::string ledger = book_.Contents("LHOME.TXT");
   book_.fake.console.Type("5");

@@ -206,7 +206,7 @@ TEST(ReportsTest, AHelpFileThatCannotBeReadAtRegistrationEndsTheProgram) {
       FakePlatform fake;
       StandardBook().Install(fake.files);
       HelpGoneAfterStart files(fake.files, failure);
-      Platform platform{files, fake.console, fake.printer, fake.starter, fake.clock, fake.settings};
+      Platform platform = fake.WithFiles(files);
       fake.console.Type(std::string(report) + "1\r1\r");
       EXPECT_EQ(reports::Run(platform), 1) << report << failure.message();
       EXPECT_NE(fake.console.ScreenText().find(failure.message() + "\n"), std::string::npos)

@@ -428,8 +428,7 @@ TEST(SplitTest, AFailedWriteLeavesTheRegisterAsItWas) {
     Book book;
     UndeletableFiles files(book.fake.files, c.left);
     c.fault(book, files);
-    Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
-                      book.fake.clock, book.fake.settings};
+    Platform platform = book.fake.WithFiles(files);
     std::string help = book.Help();
     EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1) << c.what;
     EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records)) << c.what;
@@ -448,8 +447,7 @@ TEST(SplitTest, FailureScreen) {
   Book book;
   FaultyFiles files(book.fake.files);
   files.FailWriteOfRecord(kWork, 4);
-  Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
-                    book.fake.clock, book.fake.settings};
+  Platform platform = book.fake.WithFiles(files);
   EXPECT_EQ(book.Run("1\r87\rY\r", platform), 0);  // input ends at the key wait
   EXPECT_EQ(book.fake.console.ScreenText(), Golden("failure.txt"));
   EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records));
@@ -459,8 +457,7 @@ TEST(SplitTest, HelpFileThatCannotBeUpdatedAfterTheSplitIsSaid) {
   Book book;
   FaultyFiles files(book.fake.files);
   files.FailWriteOfRecord("HELP.DAT", 1);
-  Platform platform{files,           book.fake.console, book.fake.printer, book.fake.starter,
-                    book.fake.clock, book.fake.settings};
+  Platform platform = book.fake.WithFiles(files);
   std::string help = book.Help();
   EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1);
   EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
