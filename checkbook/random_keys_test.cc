@@ -1,0 +1,75 @@
+// Every program of the suite on the demo book, fed random keys: each run ends
+// when the keys do, without a crash or an endless loop; REPORTS changes no
+// byte of any file, and no program leaves a sort or split work file behind
+// once it has returned to CHECKS.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "allocate/allocate.h"
+#include "checkbook/checkbook.h"
+#include "checkbook/demo_book.h"
+#include "foundation/fake_platform.h"
+#include "kelbrin/kelbrin.h"
+#include "rebuild/rebuild.h"
+#include "reports/reports.h"
+#include "split/split.h"
+
+namespace checkbook {
+namespace {
+
+struct Program {
+  const char* name;
+  std::function<int(Platform&)> run;
+};
+
+const Program kPrograms[] = {
+    {"CHECKS", checks::Run},     {"KELBRIN", kelbrin::Run}, {"ALLOCATE", allocate::Run},
+    {"REBUILD", rebuild::Run},   {"REPORTS", reports::Run}, {"SPLIT", split::Run},
+};
+
+// Keys that mean something somewhere, and some that mean nothing anywhere.
+const std::vector<std::string> kKeys = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "E", "e", "Y", "y", "N", "\r", "\r",
+    "\r", "END\r", "end\r", "87\r", "1\r", "2\r", "HOME\r", "[", " ", "A", "b:", "\b", "\x7f",
+    "\x1b", "\x1b[A", "\x03", std::string(1, '\0'), "\xff", "-5\r", "99999\r", ".25\r",
+};
+
+std::map<std::string, std::string> Snapshot(FakeFiles& files) {
+  std::map<std::string, std::string> out;
+  for (const std::string& path : files.Paths()) out[path] = files.Contents(path);
+  return out;
+}
+
+TEST(RandomKeysTest, EveryProgramEndsCleanly) {
+  std::mt19937 rng(2026);
+  for (const Program& program : kPrograms) {
+    for (int run = 0; run < 200; ++run) {
+      FakePlatform fake;
+      fake.clock.set_today("031587");
+      ASSERT_TRUE(checks::WriteDemoBook(fake.platform).ok());
+      auto before = Snapshot(fake.files);
+      std::string keys;
+      for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += kKeys[rng() % kKeys.size()];
+      fake.console.Type(keys);
+      int status = program.run(fake.platform);
+      EXPECT_TRUE(status == 0 || status == 1) << program.name << " run " << run;
+      if (std::string(program.name) == "REPORTS") {
+        auto after = Snapshot(fake.files);
+        after.erase("/data/PRINTER.TXT");
+        EXPECT_EQ(after, before) << "REPORTS changed a file, run " << run;
+      }
+      if (!fake.starter.started().empty() && std::string(program.name) != "CHECKS") {
+        for (const char* work : {"/data/LIX.TXT", "/data/CIX.TXT", "/data/GIX.TXT",
+                                 "/data/PIX.TXT", "/data/DIX.TXT", "/data/NHOME.TXT"}) {
+          EXPECT_FALSE(fake.files.Has(work)) << program.name << " left " << work << ", run "
+                                             << run;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checkbook
