@@ -71,5 +71,39 @@ TEST(RandomKeysTest, EveryProgramEndsCleanly) {
   }
 }
 
+// Damaged books: bytes of the data files overwritten at random, files cut
+// short. Whatever a program then meets, it ends without a crash or a hang.
+TEST(RandomKeysTest, DamagedBooksEndCleanly) {
+  std::mt19937 rng(87);
+  const char* damaged[] = {"/data/HELP.DAT", "/data/CHOME.TXT", "/data/LHOME.TXT",
+                           "/data/LHOME.NDX", "/data/CHOME.NDX", "/data/DHOME.NDX",
+                           "/data/LHOME.GRP"};
+  for (const Program& program : kPrograms) {
+    for (int run = 0; run < 150; ++run) {
+      FakePlatform fake;
+      fake.clock.set_today("031587");
+      ASSERT_TRUE(checks::WriteDemoBook(fake.platform).ok());
+      for (int d = 1 + static_cast<int>(rng() % 3); d > 0; --d) {
+        std::string path = damaged[rng() % std::size(damaged)];
+        std::string bytes = fake.files.Contents(path);
+        if (bytes.empty()) continue;
+        if (rng() % 4 == 0) {
+          bytes.resize(rng() % bytes.size());
+        } else {
+          for (int k = 1 + static_cast<int>(rng() % 8); k > 0; --k) {
+            bytes[rng() % bytes.size()] = static_cast<char>(rng() % 256);
+          }
+        }
+        fake.files.SetContents(path, bytes);
+      }
+      std::string keys;
+      for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += kKeys[rng() % kKeys.size()];
+      fake.console.Type(keys);
+      int status = program.run(fake.platform);
+      EXPECT_TRUE(status == 0 || status == 1) << program.name << " run " << run;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace checkbook
