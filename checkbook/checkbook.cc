@@ -86,7 +86,13 @@ int Run(Platform& p) {
     int status = 0;
     if (!OfferNewBook(p, &status)) return status;
   }
+  std::string notice;
   if (s.ok()) s = StampToday(p.files, p.clock.Today());
+  if (s.IsIOError()) {
+    // A book on read-only media can still be used with the date it holds.
+    notice = "Today's date was not written into HELP.DAT: " + s.message();
+    s = Status::Ok();
+  }
   StartupSettings settings;
   if (s.ok()) s = ReadStartupSettings(p.files, ProgramId::kChecks, &settings);
   if (!s.ok()) {
@@ -95,7 +101,6 @@ int Run(Platform& p) {
     return 1;
   }
   Screen screen(p.console, SetupFrom(settings));
-  std::string notice;
   for (;;) {
     ShowMenu(screen, settings);
     if (!notice.empty()) screen.out().Line(notice);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/help_file.h"
 
@@ -80,6 +81,21 @@ TEST_F(ChecksTest, MenuShowsTheCurrentAccount) {
   fake_.console.Type("E");
   checks::Run(fake_.platform);
   EXPECT_NE(fake_.console.output().find("Account: HOME   "), std::string::npos);
+}
+
+TEST_F(ChecksTest, ADateThatCannotBeWrittenIsSaidAndTheMenuGoesOn) {
+  NewBook();
+  std::string before = fake_.files.Contents("HELP.DAT");
+  FaultyFiles files(fake_.files);
+  files.FailWriteOfRecord("HELP.DAT", 1);
+  Platform p = fake_.WithFiles(files);
+  fake_.console.Type("4");
+  EXPECT_EQ(checks::Run(p), 0);
+  EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
+  EXPECT_NE(fake_.console.output().find("Today's date was not written into HELP.DAT: writing "
+                                        "HELP.DAT: the disk is full"),
+            std::string::npos);
+  EXPECT_EQ(fake_.starter.started(), std::vector<std::string>{"ALLOCATE"});
 }
 
 TEST_F(ChecksTest, ShortHelpFileIsReported) {
