@@ -118,7 +118,7 @@ Outcome OneAccount(Reporting& r) {
     int found = FindLedgerCode(codes, Capitals(*answer));
     if (!found) {
       r.screen.out().Line("RECORD NOT FOUND");
-      r.console.Linger(kNotFoundMs);
+      r.screen.Linger(kNotFoundMs);
     }
     r.screen.Clear();
     if (!found) continue;

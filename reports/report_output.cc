@@ -13,21 +13,6 @@ constexpr int kFormEnd = 67;      // the page eject prints up to this line
 
 }  // namespace
 
-Key HoldingConsole::Poll(int wait_ms) {
-  if (held_) {
-    Key k = *held_;
-    held_.reset();
-    return k;
-  }
-  return base_.Poll(wait_ms);
-}
-
-void HoldingConsole::Linger(int ms) {
-  if (held_) return;
-  Key k = base_.Poll(ms);
-  if (k.kind != Key::Kind::kNone) held_ = k;
-}
-
 std::string Shown(std::string_view field) {
   std::string out(field);
   for (char& c : out) {

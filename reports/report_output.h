@@ -29,22 +29,6 @@ constexpr char kAbortKey = '[';
 // ends at once), or a catalogue failure that ends the program.
 enum class Outcome { kMenu, kInputEnded, kFatal };
 
-// The console REPORTS talks through: the platform's, with room for one key
-// taken during a short wait and handed back to the next poll.
-class HoldingConsole : public Console {
- public:
-  explicit HoldingConsole(Console& base) : base_(base) {}
-  void Write(std::string_view bytes) override { base_.Write(bytes); }
-  Key Poll(int wait_ms) override;
-  // Waits up to `ms` without taking a key from the user: one that comes ends
-  // the wait and is kept for the next poll (an end of input too).
-  void Linger(int ms);
-
- private:
-  Console& base_;
-  std::optional<Key> held_;
-};
-
 // Data text as it may be shown: control bytes become blanks, so a damaged
 // record can neither move the cursor nor drive the printer.
 std::string Shown(std::string_view field);
@@ -125,7 +109,6 @@ class ReportOutput {
 struct Reporting {
   Files& files;
   Screen& screen;
-  HoldingConsole& console;
   ReportOutput& out;
   Catalogue& catalogue;
   const StartupSettings& settings;

@@ -11,9 +11,7 @@ namespace {
 class ReportOutputTest : public testing::Test {
  protected:
   ReportOutputTest()
-      : console_(fake_.console),
-        screen_(console_, ScreenSetup{"\x1b[2J", 8, {}}),
-        out_(screen_, fake_.printer) {}
+      : screen_(fake_.console, ScreenSetup{"\x1b[2J", 8, {}}), out_(screen_, fake_.printer) {}
 
   // Choose with `keys` typed (and whatever follows for later waits).
   void ChooseWith(const std::string& keys) {
@@ -33,7 +31,6 @@ class ReportOutputTest : public testing::Test {
   }
 
   FakePlatform fake_;
-  HoldingConsole console_;
   Screen screen_;
   ReportOutput out_;
 };
@@ -123,8 +120,7 @@ TEST_F(ReportOutputTest, TransactionLineOnEachDevice) {
   };
   for (const Case& c : cases) {
     FakePlatform fake;
-    HoldingConsole console(fake.console);
-    Screen screen(console, ScreenSetup{"\x1b[2J", 8, {}});
+    Screen screen(fake.console, ScreenSetup{"\x1b[2J", 8, {}});
     ReportOutput out(screen, fake.printer);
     fake.console.Type(c.keys);
     ASSERT_TRUE(out.Choose()) << c.keys;
@@ -159,8 +155,7 @@ TEST_F(ReportOutputTest, PrinterQuestionIsAskedAtTheFirstPrinterChoiceOnly) {
   } cases[] = {{"Y", 30}, {"y", 30}, {"YES", 19}, {"yes", 19}, {"", 19}, {"N", 19}, {" Y", 19}};
   for (const Case& c : cases) {
     FakePlatform fake;
-    HoldingConsole console(fake.console);
-    Screen screen(console, ScreenSetup{});
+    Screen screen(fake.console, ScreenSetup{});
     ReportOutput out(screen, fake.printer);
     fake.console.Type("1\r2\r" + std::string(c.answer) + "\r2\r1\r");
     ASSERT_TRUE(out.Choose());  // the screen: no question
@@ -234,16 +229,6 @@ TEST_F(ReportOutputTest, AFailingPrinterIsSaidOnceAndTheReportGoesOn) {
   EXPECT_EQ(screen.find(said, at + 1), std::string::npos) << screen;
   EXPECT_NE(screen.find("<ENTER> TO CONTINUE _x", at), std::string::npos) << screen;
   EXPECT_TRUE(fake_.printer.jobs().empty());
-}
-
-TEST_F(ReportOutputTest, LingerKeepsAKeyTypedMeanwhileForTheNextPoll) {
-  fake_.console.Type("A");
-  console_.Linger(1000);
-  Key k = console_.Poll(0);
-  ASSERT_TRUE(k.is_char());
-  EXPECT_EQ(k.ch, 'A');
-  console_.Linger(1000);  // input ended: the end is kept too
-  EXPECT_TRUE(console_.Poll(0).is_end());
 }
 
 TEST(ReportTextTest, EndAndCapitals) {

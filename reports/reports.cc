@@ -44,8 +44,7 @@ void ShowMenu(Screen& screen) {
 }  // namespace
 
 int Run(Platform& p) {
-  HoldingConsole console(p.console);
-  Screen screen(console, ScreenSetup{});
+  Screen screen(p.console, ScreenSetup{});
   StartupSettings settings;
   Status s = ReadStartupSettings(p.files, ProgramId::kReports, &settings);
   if (!s.ok()) {
@@ -60,7 +59,7 @@ int Run(Platform& p) {
   });
   Catalogue catalogue(p.files, catalogue_screen, settings.current_date);
   ReportOutput out(screen, p.printer);
-  Reporting reporting{p.files, screen, console, out, catalogue, settings};
+  Reporting reporting{p.files, screen, out, catalogue, settings};
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();
