@@ -152,6 +152,13 @@ TEST(OneAccountTest, CodesTypedAndWhatTheyFind) {
   }
 }
 
+TEST(OneAccountTest, KeysTypedDuringNotFoundAnswerTheNextQuestion) {
+  // The first key of "1000" comes while "RECORD NOT FOUND" is shown.
+  ReportsRun run = RunReports(StandardBook(), "21\r9999\r1000\r");
+  std::string screen = run.Screen();
+  EXPECT_EQ(screen.substr(0, screen.find('\n')), "SALARY") << screen;
+}
+
 TEST(OneAccountTest, SmallLettersFindTheCodeInCapitals) {
   TestBook book = StandardBook();
   book.accounts.push_back({"AB12", "LETTERS", "XX"});
