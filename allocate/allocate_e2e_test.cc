@@ -102,7 +102,7 @@ TEST_F(AllocateBinaryTest, KeysTypedAheadReachTheProgramStartedNext) {
 }
 
 TEST_F(AllocateBinaryTest, InterruptRestoresTheTerminal) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
     PtySession pty(bin_ + "/allocate", dir_, {"CHECKBOOK_CHARSET=cp437"});
     ASSERT_TRUE(pty.WaitFor("DRIVESPEC? "));
     EXPECT_FALSE(pty.Modes().c_lflag & ICANON);
@@ -112,8 +112,15 @@ TEST_F(AllocateBinaryTest, InterruptRestoresTheTerminal) {
       pty.Signal(sig);
     }
     int status = pty.Wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
-    EXPECT_EQ(WTERMSIG(status), sig);
+    ASSERT_NE(status, -1) << sig;
+    if (sig == SIGSEGV || sig == SIGABRT) {
+      // A crash ends the program by its earlier action: killed by the signal,
+      // or, under a sanitizer, its report and a failing exit status.
+      EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << sig;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+      EXPECT_EQ(WTERMSIG(status), sig);
+    }
     EXPECT_TRUE(pty.Modes().c_lflag & ICANON) << sig;
     EXPECT_TRUE(pty.Modes().c_lflag & ECHO) << sig;
   }

@@ -48,6 +48,18 @@ void OnFatalSignal(int sig) {
   errno = saved;
 }
 
+// A crash gives the terminal back too, then takes its course with the action
+// that was there before (the default, or a sanitizer's report): the signal,
+// raised again, is delivered as soon as this handler returns.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_before_crash[NSIG];
+
+void OnCrash(int sig) {
+  LeaveRaw();
+  sigaction(sig, &g_before_crash[sig], nullptr);
+  raise(sig);
+}
+
 void OnStop(int) {
   int saved = errno;
   LeaveRaw();
@@ -108,6 +120,13 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd, bool utf8)
   g_raw.c_cc[VMIN] = 1;
   g_raw.c_cc[VTIME] = 0;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Install(sig, OnFatalSignal);
+  for (int sig : kCrashSignals) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnCrash;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, &g_before_crash[sig]);
+  }
   Install(SIGTSTP, OnStop);
   Install(SIGCONT, OnContinue);
   std::atexit(RestoreAtExit);
