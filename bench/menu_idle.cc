@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/files_testing.h"
 #include "foundation/pty_testing.h"
 
 namespace {
@@ -36,8 +37,8 @@ long CpuTicks(pid_t pid) {
 int main(int argc, char** argv) {
   std::string bin = argc > 1 ? argv[1] : "build/bin";
   double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
-  char tmpl[] = "/tmp/checkbook-bench-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  checkbook::TempDir temp;
+  const std::string& dir = temp.path();
   std::string exe = std::filesystem::absolute(bin + "/checkbook").string();
   if (std::system((exe + " new " + dir + " > /dev/null").c_str()) != 0) return 2;
   {
@@ -69,6 +70,5 @@ int main(int argc, char** argv) {
     pty.Type("E");
     pty.Wait();
   }
-  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_posix.h"
+#include "foundation/files_testing.h"
 
 namespace checkbook {
 namespace {
@@ -32,8 +33,7 @@ class World {
 class PosixWorld : public World {
  public:
   PosixWorld() {
-    char tmpl[] = "/tmp/checkbook-files-XXXXXX";
-    root_ = mkdtemp(tmpl);
+    root_ = MakeTempDir();
     fs::create_directory(root_ + "/b");
     DriveMap map(root_);
     map.Set('B', "b");

@@ -8,10 +8,13 @@
 
 namespace checkbook {
 
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/checkbook-test-XXXXXX";
-  path_ = mkdtemp(tmpl) ? tmpl : "";
+std::string MakeTempDir() {
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "checkbook-test-XXXXXX").string();
+  return mkdtemp(tmpl.data()) ? tmpl : "";
 }
+
+TempDir::TempDir() : path_(MakeTempDir()) {}
 
 TempDir::~TempDir() {
   std::error_code ec;

@@ -20,6 +20,9 @@ class TempDir {
   std::string path_;
 };
 
+// Makes a fresh directory in the system's temporary directory; "" on failure.
+std::string MakeTempDir();
+
 // The whole file; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 

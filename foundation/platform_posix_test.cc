@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/files_testing.h"
+
 namespace checkbook {
 namespace {
 
@@ -44,10 +46,7 @@ class ScopedEnv {
 
 class TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/checkbook-platform-XXXXXX";
-    root_ = mkdtemp(tmpl);
-  }
+  TempDir() { root_ = MakeTempDir(); }
   ~TempDir() { fs::remove_all(root_); }
   std::string Path(const std::string& leaf) const { return root_ + "/" + leaf; }
   std::string Read(const std::string& leaf) const {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/files_testing.h"
+
 namespace checkbook {
 namespace {
 
@@ -22,8 +24,7 @@ std::string Page() {
 class PrinterTest : public testing::Test {
  protected:
   PrinterTest() {
-    char tmpl[] = "/tmp/checkbook-printer-XXXXXX";
-    root_ = mkdtemp(tmpl);
+    root_ = MakeTempDir();
     // As on the real platform: a command that ends early gives EPIPE, not death.
     old_sigpipe_ = signal(SIGPIPE, SIG_IGN);
   }
