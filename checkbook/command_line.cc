@@ -102,7 +102,8 @@ std::string Usage() {
   struct Line {
     std::string left, right;
   };
-  std::vector<Line> lines = {{"checkbook", "the main menu (offers a new book where there is none)"}};
+  std::vector<Line> lines = {
+      {"checkbook", "the main menu (offers a new book where there is none)"}};
   for (const CommandInfo& c : kCommands) {
     lines.push_back({"checkbook " + std::string(c.word) + c.args, c.summary});
   }
@@ -137,9 +138,8 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   const CommandInfo* c = Find(word);
   if (!c) return Misuse("unknown command '" + word + "'");
   // `checkbook NAME --help` anywhere after the name: help, nothing started.
-  if (std::any_of(args.begin() + 1, args.end(), [](const std::string& a) {
-        return a == "--help" || a == "-h";
-      })) {
+  if (std::any_of(args.begin() + 1, args.end(),
+                  [](const std::string& a) { return a == "--help" || a == "-h"; })) {
     return Text(HelpFor(*c));
   }
   for (size_t i = 1; i < args.size(); ++i) {
