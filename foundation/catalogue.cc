@@ -25,6 +25,8 @@ Status Catalogue::Fatal(const char* line1, const char* line2, std::string_view n
     (void)help_->Close();
     help_.reset();
   }
+  // A fatal message starts a line of its own, never behind a prompt.
+  if (screen_.column() != 1) screen_.EndLine();
   screen_.Line(line1);
   if (line2) screen_.Line(line2);
   return Status::InvalidArgument(std::string(name) + ": " + line1);
@@ -76,6 +78,7 @@ Status Catalogue::Register(int unit, std::string_view name) {
   EofRecord found;
   Status s = Find(name, Form::kData, &record, &found);
   if (s.ok() && record == 0) {
+    if (screen_.column() != 1) screen_.EndLine();
     screen_.Line(std::string(name) + kNotFoundSuffix);
     return Fatal(kSeriouslyWrong, nullptr, name);
   }
