@@ -14,57 +14,59 @@ struct CommandInfo {
   const char* help;     // `checkbook WORD --help`: what it does, which keys leave it
 };
 
-// One line a command; a new program of the suite is one more line here.
+// One line a command; a new program of the suite is one more entry here.
 constexpr CommandInfo kCommands[] = {
     {"new", nullptr, " [DIR]", "create a new book in DIR or the data directory",
-     "Creates a fresh book, a HELP.DAT with no accounts, in DIR (made when missing) or in\n"
-     "the data directory, and ends; it asks nothing. A folder that already has a HELP.DAT\n"
-     "is left as it is.\n"},
-    {"demo", nullptr, " [DIR]", "create the demo book (account HOME, a year of entries)",
-     "Creates the demo book in DIR (made when missing) or in the data directory: account\n"
-     "HOME with a year of checks and deposits and its ledger, rebuilt and ready for the\n"
-     "reports. It asks nothing and ends. A folder that already has a HELP.DAT is left as\n"
-     "it is.\n"},
-    {"kelbrin", "KELBRIN", "", "KELBRIN: accounts, drives, percentages, codes, catalogue",
-     "KELBRIN, the configuration program, edits HELP.DAT: the end-of-file (catalogue)\n"
-     "information (1), the initialize toggle (2), the drives (3), the depreciation (4) and\n"
-     "investment-credit (5) percentages, the accounts (6), the current account (7), the\n"
-     "check printing format (8) and the clear-screen and backspace codes (9).\n"
+     "Creates a fresh book, a HELP.DAT with no accounts, in DIR (made when\n"
+     "missing) or in the data directory, and ends; it asks nothing. A folder that\n"
+     "already has a HELP.DAT is left as it is.\n"},
+    {"demo", nullptr, " [DIR]", "create the demo book: account HOME, a year",
+     "Creates the demo book in DIR (made when missing) or in the data directory:\n"
+     "account HOME with a year of checks and deposits and its ledger, rebuilt and\n"
+     "ready for the reports. It asks nothing and ends. A folder that already has a\n"
+     "HELP.DAT is left as it is.\n"},
+    {"kelbrin", "KELBRIN", "", "KELBRIN: accounts, drives, settings, catalogue",
+     "KELBRIN, the configuration program, edits HELP.DAT: the end-of-file\n"
+     "(catalogue) information (1), the initialize toggle (2), the drives (3), the\n"
+     "depreciation (4) and investment-credit (5) percentages, the accounts (6),\n"
+     "the current account (7), the check printing format (8) and the clear-screen\n"
+     "and backspace codes (9).\n"
      "\n"
-     "Keys: E at its menu ends KELBRIN to the shell, not to the main menu. Editors that\n"
-     "ask typed questions end on END; in the end-of-file editor END goes on to the next\n"
-     "record and [ stops, dropping the changes of the record on screen.\n"},
+     "Keys: E at its menu ends KELBRIN to the shell, not to the main menu. Editors\n"
+     "that ask typed questions end on END; in the end-of-file editor END goes on\n"
+     "to the next record and [ stops, dropping the changes of the record on\n"
+     "screen.\n"},
     {"allocate", "ALLOCATE", "", "ALLOCATE: initialize the current account's files",
-     "ALLOCATE initializes the current account: it asks for the account's three drives\n"
-     "(checkbook, index, old checks), records them in HELP.DAT, then creates the five\n"
-     "index files, the header of the check file and the ledger group file, and starts\n"
-     "the main menu.\n"
+     "ALLOCATE initializes the current account: it asks for the account's three\n"
+     "drives (checkbook, index, old checks), records them in HELP.DAT, then\n"
+     "creates the five index files, the header of the check file and the ledger\n"
+     "group file, and starts the main menu.\n"
      "\n"
-     "Keys: Y at ANY ERRORS asks for the drives again. At the warning for an account\n"
-     "already initialized, and at the last confirmation, any key but Enter leaves\n"
-     "ALLOCATE before it creates a file.\n"},
-    {"rebuild", "REBUILD", "", "REBUILD: indices, ledger chains and totals, balances",
-     "REBUILD recomputes what the current account's entries imply: the check, ghost,\n"
-     "phone and deposit indices (1), the ledger pointers and totals (2), the account\n"
-     "and reconcile balances (3), the ledger index (4), all of these (5), or the\n"
-     "end-of-file pointers of the check file and the ledger file (6).\n"
+     "Keys: Y at ANY ERRORS asks for the drives again. At the warning for an\n"
+     "account already initialized, and at the last confirmation, any key but Enter\n"
+     "leaves ALLOCATE before it creates a file.\n"},
+    {"rebuild", "REBUILD", "", "REBUILD: indices, ledger totals, balances",
+     "REBUILD recomputes what the current account's entries imply: the check,\n"
+     "ghost, phone and deposit indices (1), the ledger pointers and totals (2),\n"
+     "the account and reconcile balances (3), the ledger index (4), all of these\n"
+     "(5), or the end-of-file pointers of the check file and the ledger file (6).\n"
      "\n"
      "Keys: a digit chooses; E returns to the main menu.\n"},
-    {"reports", "REPORTS", "", "REPORTS: seven reports on the screen or the printer",
-     "REPORTS shows or prints seven reports over the current account, changing nothing:\n"
-     "the account summary (1), the transactions of one ledger account (2) or of every\n"
-     "one (3), the income statement (4), the itemized deductions (5), the entries of one\n"
-     "payee (6) and of one customer account (7).\n"
+    {"reports", "REPORTS", "", "REPORTS: seven reports, on screen or printer",
+     "REPORTS shows or prints seven reports over the current account, changing\n"
+     "nothing: the account summary (1), the transactions of one ledger account (2)\n"
+     "or of every one (3), the income statement (4), the itemized deductions (5),\n"
+     "the entries of one payee (6) and of one customer account (7).\n"
      "\n"
-     "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter goes on\n"
-     "and [ stops the report; END ends the questions of reports 6 and 7.\n"},
-    {"split", "SPLIT", "", "SPLIT: move a finished year into the old checks file",
+     "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter\n"
+     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"},
+    {"split", "SPLIT", "", "SPLIT: move a finished year to the old checks",
      "SPLIT moves the reconciled and ghost entries of one year out of the current\n"
-     "account's check file into its old checks file: the first split for the year (1) or\n"
-     "a secondary one (2). Run REBUILD afterwards.\n"
+     "account's check file into its old checks file: the first split for the year\n"
+     "(1) or a secondary one (2). Run REBUILD afterwards.\n"
      "\n"
-     "Keys: E at its menu returns to the main menu; at the disk warning any key but\n"
-     "Enter goes back to the menu.\n"},
+     "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
+     "but Enter goes back to the menu.\n"},
 };
 
 constexpr char kHelpSuffix[] =
@@ -102,8 +104,7 @@ std::string Usage() {
   struct Line {
     std::string left, right;
   };
-  std::vector<Line> lines = {
-      {"checkbook", "the main menu (offers a new book where there is none)"}};
+  std::vector<Line> lines = {{"checkbook", "the main menu (offers to make a book if none)"}};
   for (const CommandInfo& c : kCommands) {
     lines.push_back({"checkbook " + std::string(c.word) + c.args, c.summary});
   }
