@@ -138,12 +138,19 @@ void PtySession::Type(const std::string& keys) {
   }
 }
 
-void PtySession::ReadAvailable(int timeout_ms) {
+bool PtySession::ReadAvailable(int timeout_ms) {
   struct pollfd p = {master_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) <= 0) return;
+  if (poll(&p, 1, timeout_ms) <= 0) return false;
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
-  if (n > 0) output_.append(buf, static_cast<size_t>(n));
+  if (n <= 0) return false;
+  output_.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+void PtySession::Drain() {
+  while (ReadAvailable(50)) {
+  }
 }
 
 bool PtySession::WaitFor(const std::string& text, double seconds, size_t from) {
@@ -162,7 +169,7 @@ int PtySession::Wait(double seconds) {
     pid_t r = waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       pid_ = -1;
-      ReadAvailable(50);
+      Drain();
       return status;
     }
     if (std::chrono::steady_clock::now() > end) return -1;
@@ -179,7 +186,9 @@ bool PtySession::WaitStopped(double seconds) {
     ReadAvailable(0);
     if (poll(&p, 1, 20) == 1) {
       char c = 0;
-      return read(events_, &c, 1) == 1 && c == 'S';
+      bool stopped = read(events_, &c, 1) == 1 && c == 'S';
+      Drain();  // what it wrote before it stopped
+      return stopped;
     }
   }
   return false;

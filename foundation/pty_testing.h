@@ -51,7 +51,11 @@ class PtySession {
   void Foreground();
 
  private:
-  void ReadAvailable(int timeout_ms);
+  // Reads once what the program wrote, waiting up to `timeout_ms`; false
+  // when nothing came.
+  bool ReadAvailable(int timeout_ms);
+  // Reads until the program has written nothing for a moment.
+  void Drain();
 
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;     // the program, or the small shell under job control
