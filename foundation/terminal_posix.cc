@@ -110,12 +110,6 @@ void Install(int sig, void (*handler)(int)) {
 
 void RestoreAtExit() { LeaveRaw(); }
 
-}  // namespace
-
-bool WantUtf8(const char* setting) { return !setting || strcasecmp(setting, "cp437") != 0; }
-
-namespace {
-
 // The terminal's size, or 25 lines of 80 columns when it does not say.
 ScreenGrid GridFor(int fd) {
   struct winsize ws {};
@@ -129,6 +123,8 @@ constexpr char kSizeToldVariable[] = "CHECKBOOK_TERMINAL_SIZE_TOLD";
 constexpr int kSizeNoticeMs = 2000;
 
 }  // namespace
+
+bool WantUtf8(const char* setting) { return !setting || strcasecmp(setting, "cp437") != 0; }
 
 PosixTerminal::PosixTerminal(int in_fd, int out_fd, bool utf8)
     : in_fd_(in_fd), out_fd_(out_fd), utf8_(utf8), shown_(GridFor(out_fd)) {
