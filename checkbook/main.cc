@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -5,8 +6,14 @@
 #include "foundation/platform_posix.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string data_dir = args.size() == 2 && (args[0] == "new" || args[0] == "demo") ? args[1] : "";
+  using checkbook::checks::Command;
+  Command command = checkbook::checks::ParseCommandLine({argv + 1, argv + argc});
+  // Usage, version and help need no book and leave the terminal alone.
+  if (command.kind == Command::Kind::kText) {
+    std::fputs(command.text.c_str(), command.to_stderr ? stderr : stdout);
+    return command.exit_status;
+  }
   return checkbook::RunOnPosix(
-      [&](checkbook::Platform& p) { return checkbook::checks::RunCommand(p, args); }, data_dir);
+      [&](checkbook::Platform& p) { return checkbook::checks::RunCommand(p, command); },
+      command.dir);
 }

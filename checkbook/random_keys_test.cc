@@ -25,16 +25,19 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"CHECKS", checks::Run},     {"KELBRIN", kelbrin::Run}, {"ALLOCATE", allocate::Run},
-    {"REBUILD", rebuild::Run},   {"REPORTS", reports::Run}, {"SPLIT", split::Run},
+    {"CHECKS", checks::Run},   {"KELBRIN", kelbrin::Run}, {"ALLOCATE", allocate::Run},
+    {"REBUILD", rebuild::Run}, {"REPORTS", reports::Run}, {"SPLIT", split::Run},
 };
 
-// Keys that mean something somewhere, and some that mean nothing anywhere.
+// Keys that mean something somewhere, and some that mean nothing anywhere
+// (by hand: the formatter would give them a line each).
+// clang-format off
 const std::vector<std::string> kKeys = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "E", "e", "Y", "y", "N", "\r", "\r",
     "\r", "END\r", "end\r", "87\r", "1\r", "2\r", "HOME\r", "[", " ", "A", "b:", "\b", "\x7f",
     "\x1b", "\x1b[A", "\x03", std::string(1, '\0'), "\xff", "-5\r", "99999\r", ".25\r",
 };
+// clang-format on
 
 std::map<std::string, std::string> Snapshot(FakeFiles& files) {
   std::map<std::string, std::string> out;
@@ -61,10 +64,9 @@ TEST(RandomKeysTest, EveryProgramEndsCleanly) {
         EXPECT_EQ(after, before) << "REPORTS changed a file, run " << run;
       }
       if (!fake.starter.started().empty() && std::string(program.name) != "CHECKS") {
-        for (const char* work : {"/data/LIX.TXT", "/data/CIX.TXT", "/data/GIX.TXT",
-                                 "/data/PIX.TXT", "/data/DIX.TXT", "/data/NHOME.TXT"}) {
-          EXPECT_FALSE(fake.files.Has(work)) << program.name << " left " << work << ", run "
-                                             << run;
+        for (const char* work : {"/data/LIX.TXT", "/data/CIX.TXT", "/data/GIX.TXT", "/data/PIX.TXT",
+                                 "/data/DIX.TXT", "/data/NHOME.TXT"}) {
+          EXPECT_FALSE(fake.files.Has(work)) << program.name << " left " << work << ", run " << run;
         }
       }
     }
@@ -75,7 +77,7 @@ TEST(RandomKeysTest, EveryProgramEndsCleanly) {
 // short. Whatever a program then meets, it ends without a crash or a hang.
 TEST(RandomKeysTest, DamagedBooksEndCleanly) {
   std::mt19937 rng(87);
-  const char* damaged[] = {"/data/HELP.DAT", "/data/CHOME.TXT", "/data/LHOME.TXT",
+  const char* damaged[] = {"/data/HELP.DAT",  "/data/CHOME.TXT", "/data/LHOME.TXT",
                            "/data/LHOME.NDX", "/data/CHOME.NDX", "/data/DHOME.NDX",
                            "/data/LHOME.GRP"};
   for (const Program& program : kPrograms) {
