@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <utility>
 
@@ -9,10 +12,17 @@ namespace checkbook::rebuild {
 namespace {
 
 // The sort as a floppy-era program ran it, line by line: arrays from 1, the
-// gap as the integer part of gap * 0.5, every exchange made.
-std::vector<int> Stepwise(std::vector<std::string> key) {
-  const int n = static_cast<int>(key.size());
-  key.insert(key.begin(), "");
+// gap as the integer part of gap * 0.5, every exchange made. The keys are
+// replaced first by numbers in the same order, which keeps the exchanges and
+// lets the walk past long runs of equal keys finish in time.
+std::vector<int> Stepwise(const std::vector<std::string>& keys) {
+  const int n = static_cast<int>(keys.size());
+  std::map<std::string, int> number;
+  for (const std::string& k : keys) number[k];
+  int next = 0;
+  for (auto& [k, v] : number) v = next++;
+  std::vector<int> key = {0};
+  for (const std::string& k : keys) key.push_back(number[k]);
   std::vector<int> pointer(static_cast<size_t>(n) + 1);
   for (int k = 0; k <= n; ++k) pointer[static_cast<size_t>(k)] = k;
   auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
@@ -115,6 +125,41 @@ TEST(KeySortTest, SameOrderAsTheStepwiseSort) {
     std::vector<SortItem> items = Items(keys);
     KeySort(&items, [](int) {});
     ASSERT_EQ(Pointers(items), Stepwise(keys)) << "run " << run << ", " << n << " keys";
+  }
+}
+
+// The shapes that make the passes work hardest on equal keys, up to the
+// largest index the files can hold: every key equal, two or three keys, runs
+// of one key sorted or reversed, distinct keys sorted or reversed, and a
+// check file's numbers, each entry with a twin.
+TEST(KeySortTest, SameOrderAsTheStepwiseSortOnLargeAndDegenerateInputs) {
+  auto key = [](int v) {
+    std::string k = std::to_string(v);
+    return std::string(5 - std::min<size_t>(5, k.size()), ' ') + k;
+  };
+  std::mt19937 rng(1231);
+  struct Shape {
+    const char* name;
+    std::function<std::string(int k, int n)> key_of;
+  } shapes[] = {
+      {"all equal", [&](int, int) { return key(100); }},
+      {"two keys at random", [&](int, int) { return key(static_cast<int>(rng() % 2)); }},
+      {"three keys at random", [&](int, int) { return key(static_cast<int>(rng() % 3)); }},
+      {"runs of 100 ascending", [&](int k, int) { return key(k / 100); }},
+      {"runs of 100 descending", [&](int k, int n) { return key((n - k) / 100); }},
+      {"distinct ascending", [&](int k, int) { return key(k); }},
+      {"distinct descending", [&](int k, int n) { return key(n - k); }},
+      {"twins", [&](int k, int) { return key(100 + k / 2); }},
+      {"one key but the last", [&](int k, int n) { return key(k == n - 1 ? 0 : 1); }},
+  };
+  for (const Shape& shape : shapes) {
+    for (int n : {2, 3, 5, 16, 17, 31, 32, 33, 1000, 1799, 1800, 1801, 4097, 32767}) {
+      std::vector<std::string> keys;
+      for (int k = 0; k < n; ++k) keys.push_back(shape.key_of(k, n));
+      std::vector<SortItem> items = Items(keys);
+      KeySort(&items, [](int) {});
+      ASSERT_EQ(Pointers(items), Stepwise(keys)) << shape.name << ", " << n << " keys";
+    }
   }
 }
 
