@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace checkbook {
@@ -123,6 +124,47 @@ std::string FormatEditPattern(std::string_view pattern, std::initializer_list<do
 
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values) {
   return Format(pattern, values);
+}
+
+namespace {
+
+// An integer has nothing to round: its digits, then as many zeros as the
+// field has decimals.
+void AppendIntegerField(const NumericField& field, int value, std::string* out) {
+  char digits[16];
+  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const size_t length =
+      (value < 0) + field.dollar + static_cast<size_t>(end - digits) + field.point + field.decimals;
+  if (length > field.width) {
+    *out += '%';
+  } else {
+    out->append(field.width - length, ' ');
+  }
+  if (value < 0) *out += '-';
+  if (field.dollar) *out += '$';
+  out->append(digits, end);
+  if (field.point) *out += '.';
+  out->append(field.decimals, '0');
+}
+
+}  // namespace
+
+std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values) {
+  std::string out;
+  out.reserve(pattern.size() + 2);
+  const int* next_value = values.begin();
+  for (size_t pos = 0; pos < pattern.size();) {
+    NumericField field = FieldAt(pattern, pos);
+    if (field.width == 0) {
+      out += pattern[pos++];
+      continue;
+    }
+    AppendIntegerField(field, next_value < values.end() ? *next_value : 0, &out);
+    if (next_value < values.end()) ++next_value;
+    pos += field.width;
+  }
+  return out;
 }
 
 }  // namespace checkbook

@@ -39,6 +39,10 @@ namespace checkbook {
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<double> values);
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values);
 
+// The same text for integer values (counters and record numbers), without the
+// decimal rounding that amounts need.
+std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values);
+
 }  // namespace checkbook
 
 #endif  // CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_

@@ -42,6 +42,12 @@ std::string PosixClock::Today() {
   return buf;
 }
 
+int64_t PosixClock::MonotonicMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 std::string ExecutableFor(std::string_view program) {
   static const std::map<std::string, std::string, std::less<>> kNames = {
       {"CHECKS", "checkbook"}, {"KELBRIN", "kelbrin"}, {"ALLOCATE", "allocate"},

@@ -25,7 +25,7 @@ Status Measure(Session& session, const std::string& catalogue_name, const std::s
     return s;
   }
   const int count = ScanEnd(kMaxRecord, records);
-  ProgressLine progress(session.out(), session.settings().backspace, 4);
+  ProgressLine progress(session.out(), session.settings().backspace, 4, session.platform().clock);
   for (int r = 1; r <= count; ++r) progress.Show("####", r);
   Unit& unit = session.catalogue().unit(kUnit2);
   unit.eof_pointer = count;

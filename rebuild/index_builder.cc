@@ -43,11 +43,8 @@ struct Distribution {
 };
 
 void ShowScan(ProgressLine& progress, int r, const Distribution& d) {
-  progress.Show(
-      FormatEditPattern("#####  #### #### #### ####",
-                        {static_cast<double>(r), static_cast<double>(d.check.count),
-                         static_cast<double>(d.ghost.count), static_cast<double>(d.phone.count),
-                         static_cast<double>(d.deposit.count)}));
+  progress.Show("#####  #### #### #### ####",
+                {r, d.check.count, d.ghost.count, d.phone.count, d.deposit.count});
 }
 
 // Entries 2 on, `entries` holding them from record 2. Counters and the
@@ -55,7 +52,7 @@ void ShowScan(ProgressLine& progress, int r, const Distribution& d) {
 Distribution Distribute(Session& session, const std::string& entries, int count) {
   Distribution d;
   std::optional<std::string> last_phone;
-  ProgressLine progress(session.out(), session.settings().backspace, 26);
+  ProgressLine progress(session.out(), session.settings().backspace, 26, session.platform().clock);
   for (int i = 1; i <= count; ++i) {
     const int r = i + 1;
     CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
@@ -116,7 +113,7 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
   }
   out.Line("SORTING KEYS").EndLine().EndLine();
   out.Text("PASS ==>   ");
-  ProgressLine progress(out, session.settings().backspace, 2);
+  ProgressLine progress(out, session.settings().backspace, 2, session.platform().clock);
   KeySort(items, [&](int pass) { progress.Show("##", pass); });
   out.EndLine();
   return Status::Ok();
@@ -190,9 +187,9 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   session.screen().Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(20);
-  ProgressLine progress(out, session.settings().backspace, 15);
+  ProgressLine progress(out, session.settings().backspace, 15, session.platform().clock);
   for (int j = 1; j <= work.count; ++j) {
-    progress.Show("RECORD ==>" + FormatEditPattern(" ####", {static_cast<double>(j)}));
+    progress.Show("RECORD ==>" + FormatEditPatternIntegers(" ####", {j}));
   }
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
@@ -298,7 +295,7 @@ Status CollectLedgerCodes(Session& session, WorkFile* work) {
   }
   session.screen().Clear();
   session.out().Text("CREATING LINKS").Text(std::string(7, ' '));
-  ProgressLine progress(session.out(), session.settings().backspace, 4);
+  ProgressLine progress(session.out(), session.settings().backspace, 4, session.platform().clock);
   for (int r = 1; r <= count; ++r) {
     LedgerRecord record{std::string(RecordAt(ledger, kLedgerRecordLength, r))};
     progress.Show(record.code());
@@ -325,7 +322,7 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   session.screen().Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(14).Text("RECORD ==> ");
-  ProgressLine progress(out, session.settings().backspace, 4);
+  ProgressLine progress(out, session.settings().backspace, 4, session.platform().clock);
   for (int j = 1; j <= work.count; ++j) progress.Show("####", j);
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, IndexKind::kLedger, &header));

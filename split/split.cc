@@ -68,7 +68,7 @@ int SplitProgram::Run() {
     }
   }
   Catalogue catalogue(p_.files, screen_.out(), settings_.current_date);
-  YearEndSplit split(p_.files, screen_, catalogue, settings_);
+  YearEndSplit split(p_.files, screen_, catalogue, settings_, p_.clock);
   switch (split.Run(kind)) {
     case YearEndSplit::Result::kDone:
       return Leave();

@@ -22,8 +22,12 @@ constexpr const char* kClosingLines[] = {
 }  // namespace
 
 YearEndSplit::YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue,
-                           const StartupSettings& settings)
-    : files_(files), screen_(screen), catalogue_(catalogue), names_(NamesFor(settings)) {}
+                           const StartupSettings& settings, Clock& clock)
+    : files_(files),
+      screen_(screen),
+      catalogue_(catalogue),
+      clock_(clock),
+      names_(NamesFor(settings)) {}
 
 YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
   Status s = catalogue_.Register(kCheckUnit, names_.catalogue);
@@ -43,8 +47,11 @@ YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
   screen_.Clear();
   screen_.out().Line("SPLITTING CHECKING ACCOUNT").EndLine().Text("WORKING ON CHECK # ==> ");
   SplitPlan plan;
-  s = PlanSplit(
-      records, kind, *year, [this](int r) { ShowProgress(r); }, &plan);
+  {
+    ProgressLine progress = Progress();
+    s = PlanSplit(
+        records, kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
+  }
   if (!s.ok()) return Fail({s.message(), NothingChanged()});
   return Rewrite(plan);
 }
@@ -80,8 +87,8 @@ std::optional<std::string> YearEndSplit::AskYear() {
   }
 }
 
-void YearEndSplit::ShowProgress(int record) {
-  ProgressLine(screen_.out(), screen_.setup().backspace, 4).Show("####", record);
+ProgressLine YearEndSplit::Progress() {
+  return ProgressLine(screen_.out(), screen_.setup().backspace, 4, clock_);
 }
 
 YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
@@ -95,8 +102,9 @@ YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
   // A work file left by an interrupted run must not lend the register its tail.
   s = RemoveIfPresent(files_, names_.work);
   if (s.ok()) {
+    ProgressLine progress = Progress();
     s = WriteWholeFile(
-        files_, names_.work, plan.kept, [this](int r) { ShowProgress(r); }, &work_touched_);
+        files_, names_.work, plan.kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
   }
   if (s.ok()) s = files_.Replace(names_.work, names_.check);
   if (!s.ok()) return RollBack(s);
