@@ -50,12 +50,13 @@ void PtySession::Type(const std::string& keys) {
   }
 }
 
-void PtySession::ReadAvailable(int timeout_ms) {
+bool PtySession::ReadAvailable(int timeout_ms) {
   struct pollfd p = {master_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) <= 0) return;
+  if (poll(&p, 1, timeout_ms) <= 0) return false;
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
   if (n > 0) output_.append(buf, static_cast<size_t>(n));
+  return n > 0;
 }
 
 bool PtySession::WaitFor(const std::string& text, double seconds) {
@@ -74,7 +75,9 @@ int PtySession::Wait(double seconds) {
     pid_t r = waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       pid_ = -1;
-      ReadAvailable(50);
+      // All it wrote before it ended, however much is still in the terminal.
+      while (ReadAvailable(50)) {
+      }
       return status;
     }
     if (std::chrono::steady_clock::now() > end) return -1;

@@ -30,7 +30,9 @@ class PtySession {
   struct termios Modes() const;
 
  private:
-  void ReadAvailable(int timeout_ms);
+  // Reads what the program wrote, waiting at most `timeout_ms` for it; false
+  // when nothing came.
+  bool ReadAvailable(int timeout_ms);
 
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
