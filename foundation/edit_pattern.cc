@@ -128,14 +128,21 @@ std::string FormatEditPattern(std::string_view pattern, const std::vector<double
 
 namespace {
 
+// The characters `value` takes in `field` without padding (and without the
+// '%' of an overflow).
+size_t IntegerLength(const NumericField& field, int value) {
+  size_t digits = 1;
+  for (int64_t m = value < 0 ? -static_cast<int64_t>(value) : value; m >= 10; m /= 10) ++digits;
+  return (value < 0) + field.dollar + digits + field.point + field.decimals;
+}
+
 // An integer has nothing to round: its digits, then as many zeros as the
 // field has decimals.
 void AppendIntegerField(const NumericField& field, int value, std::string* out) {
   char digits[16];
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
   char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const size_t length =
-      (value < 0) + field.dollar + static_cast<size_t>(end - digits) + field.point + field.decimals;
+  const size_t length = IntegerLength(field, value);
   if (length > field.width) {
     *out += '%';
   } else {
@@ -148,23 +155,54 @@ void AppendIntegerField(const NumericField& field, int value, std::string* out) 
   out->append(field.decimals, '0');
 }
 
+// Calls `literal` with each character outside the fields and `value` with
+// each field and its value, in pattern order.
+template <typename Literal, typename Value>
+void WalkIntegers(std::string_view pattern, std::span<const int> values, Literal literal,
+                  Value value) {
+  size_t next = 0;
+  for (size_t pos = 0; pos < pattern.size();) {
+    // Only a '#' or a '$' can start a field.
+    NumericField field;
+    if (pattern[pos] == '#' || pattern[pos] == '$') field = FieldAt(pattern, pos);
+    if (field.width == 0) {
+      literal(pattern[pos++]);
+      continue;
+    }
+    if (!value(field, next < values.size() ? values[next] : 0)) return;
+    ++next;
+    pos += field.width;
+  }
+}
+
 }  // namespace
+
+void FormatEditPatternIntegers(std::string_view pattern, std::span<const int> values,
+                               std::string* out) {
+  out->clear();
+  WalkIntegers(
+      pattern, values, [&](char c) { *out += c; },
+      [&](const NumericField& field, int v) {
+        AppendIntegerField(field, v, out);
+        return true;
+      });
+}
 
 std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values) {
   std::string out;
-  out.reserve(pattern.size() + 2);
-  const int* next_value = values.begin();
-  for (size_t pos = 0; pos < pattern.size();) {
-    NumericField field = FieldAt(pattern, pos);
-    if (field.width == 0) {
-      out += pattern[pos++];
-      continue;
-    }
-    AppendIntegerField(field, next_value < values.end() ? *next_value : 0, &out);
-    if (next_value < values.end()) ++next_value;
-    pos += field.width;
-  }
+  FormatEditPatternIntegers(pattern, std::span<const int>(values.begin(), values.size()), &out);
   return out;
+}
+
+bool EditPatternIntegersFit(std::string_view pattern, std::span<const int> values) {
+  bool fit = true;
+  WalkIntegers(
+      pattern, values, [](char) {},
+      [&](const NumericField& field, int v) {
+        fit = IntegerLength(field, v) <= field.width;
+        return fit;
+      });
+  return fit;
 }
 
 }  // namespace checkbook

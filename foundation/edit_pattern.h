@@ -25,6 +25,7 @@
 #define CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,13 @@ std::string FormatEditPattern(std::string_view pattern, std::initializer_list<do
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values);
 
 // The same text for integer values (counters and record numbers), without the
-// decimal rounding that amounts need.
+// decimal rounding that amounts need; the second form writes it into `*out`.
 std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values);
+void FormatEditPatternIntegers(std::string_view pattern, std::span<const int> values,
+                               std::string* out);
+// Whether no value overflows its field, so that the text is exactly as long
+// as the pattern; cheaper than making the text.
+bool EditPatternIntegersFit(std::string_view pattern, std::span<const int> values);
 
 }  // namespace checkbook
 

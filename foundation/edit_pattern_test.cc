@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -210,9 +211,12 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
   for (const char* pattern : patterns) {
     for (int v : values) {
       const int a = v / 3, b = -(v / 2);
-      ASSERT_EQ(FormatEditPatternIntegers(pattern, {v, a, b}),
-                FormatEditPattern(pattern, {static_cast<double>(v), static_cast<double>(a),
-                                            static_cast<double>(b)}))
+      const std::string text = FormatEditPatternIntegers(pattern, {v, a, b});
+      ASSERT_EQ(text, FormatEditPattern(pattern, {static_cast<double>(v), static_cast<double>(a),
+                                                  static_cast<double>(b)}))
+          << "pattern \"" << pattern << "\" value " << v;
+      const int given[] = {v, a, b};
+      ASSERT_EQ(EditPatternIntegersFit(pattern, given), text.size() == std::strlen(pattern))
           << "pattern \"" << pattern << "\" value " << v;
     }
   }

@@ -1,6 +1,7 @@
 #include "foundation/progress_line.h"
 
 #include <algorithm>
+#include <span>
 
 #include "foundation/edit_pattern.h"
 
@@ -22,24 +23,13 @@ ProgressLine::~ProgressLine() {
 }
 
 void ProgressLine::Show(std::string_view value) {
-  // A control byte or a byte above 126 can leave the terminal in the midst of
-  // a sequence that takes the bytes after it, so that no later value is sure
-  // to land where the last one did.
-  if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
-    plain_ = false;
-  }
-  if (InPlace(value)) {
-    const int64_t now = clock_.MonotonicMs();
-    if (drawn_ms_ && now - *drawn_ms_ < kPaceMs) {
+  if (!Plain(value)) plain_ = false;
+  if (InPlace(value.size())) {
+    if (HoldBack()) {
       waiting_.assign(value);
-      if (!holding_) out_.Hold(this);
-      holding_ = true;
+      waiting_is_pattern_ = false;
       return;
     }
-    drawn_ms_ = now;
-    // This value overwrites the one waiting cell for cell.
-    if (holding_) out_.Hold(nullptr);
-    holding_ = false;
   } else if (holding_) {
     out_.ReleaseHeld();
   }
@@ -47,13 +37,50 @@ void ProgressLine::Show(std::string_view value) {
 }
 
 void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> values) {
-  Show(FormatEditPatternIntegers(pattern, values));
+  const std::span<const int> given(values.begin(), values.size());
+  // The pattern's own characters are the only ones that could be other than
+  // printable; a value that fits its field keeps the text as long as the
+  // pattern. So a value that waits is not even formatted.
+  if (!Plain(pattern)) plain_ = false;
+  if (InPlace(pattern.size()) && EditPatternIntegersFit(pattern, given)) {
+    if (HoldBack()) {
+      waiting_.assign(pattern);
+      waiting_values_.assign(given.begin(), given.end());
+      waiting_is_pattern_ = true;
+      return;
+    }
+  } else if (holding_) {
+    out_.ReleaseHeld();
+  }
+  FormatEditPatternIntegers(pattern, given, &formatted_);
+  Draw(formatted_);
 }
 
-bool ProgressLine::InPlace(std::string_view value) const {
-  if (!plain_ || back_.empty() || back_[0] != '\b' || value.size() != back_.size()) return false;
+bool ProgressLine::Plain(std::string_view text) {
+  // A control byte or a byte above 126 can leave the terminal in the midst of
+  // a sequence that takes the bytes after it, so that no later value is sure
+  // to land where the last one did.
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+bool ProgressLine::InPlace(size_t length) const {
+  if (!plain_ || back_.empty() || back_[0] != '\b' || length != back_.size()) return false;
   const int column = out_.column();
   return column - static_cast<int>(back_.size()) >= 1 && column <= kLastColumn;
+}
+
+bool ProgressLine::HoldBack() {
+  const int64_t now = clock_.MonotonicMs();
+  if (drawn_ms_ && now - *drawn_ms_ < kPaceMs) {
+    if (!holding_) out_.Hold(this);
+    holding_ = true;
+    return true;
+  }
+  drawn_ms_ = now;
+  // The value drawn now overwrites the one waiting cell for cell.
+  if (holding_) out_.Hold(nullptr);
+  holding_ = false;
+  return false;
 }
 
 void ProgressLine::Draw(std::string_view value) {
@@ -65,7 +92,12 @@ void ProgressLine::Draw(std::string_view value) {
 
 void ProgressLine::Release() {
   holding_ = false;
-  Draw(waiting_);
+  if (waiting_is_pattern_) {
+    FormatEditPatternIntegers(waiting_, waiting_values_, &formatted_);
+    Draw(formatted_);
+  } else {
+    Draw(waiting_);
+  }
   // The next value, after whatever made this one land, shows at once.
   drawn_ms_.reset();
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/line_output.h"
 #include "foundation/platform.h"
@@ -46,9 +47,13 @@ class ProgressLine : private LineOutput::Held {
   void Show(std::string_view pattern, int value) { Show(pattern, {value}); }
 
  private:
-  // Whether drawing `value` now would write exactly the cells the last value
-  // took and leave the cursor where it is.
-  bool InPlace(std::string_view value) const;
+  static bool Plain(std::string_view text);
+  // Whether drawing a plain value of `length` now would write exactly the
+  // cells the last value took and leave the cursor where it is.
+  bool InPlace(size_t length) const;
+  // For a value in place: true when it is to wait (the last was drawn less
+  // than kPaceMs ago), false when it is to be drawn now.
+  bool HoldBack();
   void Draw(std::string_view value);
   void Release() override;
 
@@ -56,7 +61,10 @@ class ProgressLine : private LineOutput::Held {
   std::string back_;
   Clock& clock_;
   std::optional<int64_t> drawn_ms_;  // when a value in place was last drawn
-  std::string waiting_;
+  std::string waiting_;              // the value, or the pattern of the values
+  std::vector<int> waiting_values_;
+  bool waiting_is_pattern_ = false;
+  std::string formatted_;  // kept for its room
   bool holding_ = false;
   bool plain_ = true;  // no value had bytes other than printable ASCII
 };

@@ -164,6 +164,15 @@ TEST(ProgressLineTest, TheScreenEndsAsIfEveryValueHadBeenDrawn) {
       for (int step = 0, steps = pick(300); step < steps; ++step) {
         const int what = pick(100);
         std::string value;
+        if (what < 40) {
+          // A counter given to the progress line as a pattern and its values.
+          std::string pattern(static_cast<size_t>(pick(width)), pick(20) ? '=' : '\n');
+          pattern.append(static_cast<size_t>(width) - pattern.size(), '#');
+          const int v = pick(3) ? pick(100) : pick(2000000) - 1000000;
+          progress.Show(pattern, {v, v});
+          DrawEvery(every.out, backspace, width, FormatEditPatternIntegers(pattern, {v, v}));
+          continue;
+        }
         if (what < 80) {
           value = FormatEditPatternIntegers(std::string(static_cast<size_t>(width), '#'),
                                             {pick(3) ? pick(100) : pick(2000000) - 1000000});

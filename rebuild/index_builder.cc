@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/check_file.h"
-#include "foundation/edit_pattern.h"
 #include "foundation/ledger_file.h"
 #include "foundation/progress_line.h"
 #include "rebuild/key_sort.h"
@@ -189,7 +188,8 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   out.Tab(20);
   ProgressLine progress(out, session.settings().backspace, 15, session.platform().clock);
   for (int j = 1; j <= work.count; ++j) {
-    progress.Show("RECORD ==>" + FormatEditPatternIntegers(" ####", {j}));
+    // "RECORD ==>", then j in " ####".
+    progress.Show("RECORD ==> ####", j);
   }
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
