@@ -131,8 +131,9 @@ namespace {
 // The characters `value` takes in `field` without padding (and without the
 // '%' of an overflow).
 size_t IntegerLength(const NumericField& field, int value) {
+  const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
   size_t digits = 1;
-  for (int64_t m = value < 0 ? -static_cast<int64_t>(value) : value; m >= 10; m /= 10) ++digits;
+  for (int64_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
   return (value < 0) + field.dollar + digits + field.point + field.decimals;
 }
 
