@@ -21,11 +21,13 @@ std::vector<int> Stepwise(const std::vector<std::string>& keys) {
   for (const std::string& k : keys) number[k];
   int next = 0;
   for (auto& [k, v] : number) v = next++;
-  std::vector<int> key = {0};
-  for (const std::string& k : keys) key.push_back(number[k]);
-  std::vector<int> pointer(static_cast<size_t>(n) + 1);
-  for (int k = 0; k <= n; ++k) pointer[static_cast<size_t>(k)] = k;
-  auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
+  std::vector<int> key_array = {0};
+  for (const std::string& k : keys) key_array.push_back(number[k]);
+  std::vector<int> pointer_array(static_cast<size_t>(n) + 1);
+  for (int k = 0; k <= n; ++k) pointer_array[static_cast<size_t>(k)] = k;
+  // Plain arrays: the walks past equal keys run to billions of steps.
+  int* key = key_array.data();
+  int* pointer = pointer_array.data();
   int gap = n;
   for (;;) {
     gap = static_cast<int>(gap * 0.5);
@@ -34,14 +36,14 @@ std::vector<int> Stepwise(const std::vector<std::string>& keys) {
       int i = j;
       do {
         int k = i + gap;
-        if (at(key, i) < at(key, k)) break;
-        std::swap(at(key, i), at(key, k));
-        std::swap(at(pointer, i), at(pointer, k));
+        if (key[i] < key[k]) break;
+        std::swap(key[i], key[k]);
+        std::swap(pointer[i], pointer[k]);
         i -= gap;
       } while (i > 0);
     }
   }
-  return std::vector<int>(pointer.begin() + 1, pointer.end());
+  return std::vector<int>(pointer_array.begin() + 1, pointer_array.end());
 }
 
 std::vector<SortItem> Items(const std::vector<std::string>& keys) {
@@ -128,6 +130,20 @@ TEST(KeySortTest, SameOrderAsTheStepwiseSort) {
   }
 }
 
+// Under a sanitizer the literal sort's walks past 32,767 equal keys take
+// minutes; the plain build runs them, the sanitized one stops below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLongestEqualRun = 8191;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kLongestEqualRun = 8191;
+#else
+constexpr int kLongestEqualRun = 32767;
+#endif
+#else
+constexpr int kLongestEqualRun = 32767;
+#endif
+
 // The shapes that make the passes work hardest on equal keys, up to the
 // largest index the files can hold: every key equal, two or three keys, runs
 // of one key sorted or reversed, distinct keys sorted or reversed, and a
@@ -140,20 +156,22 @@ TEST(KeySortTest, SameOrderAsTheStepwiseSortOnLargeAndDegenerateInputs) {
   std::mt19937 rng(1231);
   struct Shape {
     const char* name;
+    bool long_equal_runs;  // the literal sort's walks grow with their square
     std::function<std::string(int k, int n)> key_of;
   } shapes[] = {
-      {"all equal", [&](int, int) { return key(100); }},
-      {"two keys at random", [&](int, int) { return key(static_cast<int>(rng() % 2)); }},
-      {"three keys at random", [&](int, int) { return key(static_cast<int>(rng() % 3)); }},
-      {"runs of 100 ascending", [&](int k, int) { return key(k / 100); }},
-      {"runs of 100 descending", [&](int k, int n) { return key((n - k) / 100); }},
-      {"distinct ascending", [&](int k, int) { return key(k); }},
-      {"distinct descending", [&](int k, int n) { return key(n - k); }},
-      {"twins", [&](int k, int) { return key(100 + k / 2); }},
-      {"one key but the last", [&](int k, int n) { return key(k == n - 1 ? 0 : 1); }},
+      {"all equal", true, [&](int, int) { return key(100); }},
+      {"two keys at random", true, [&](int, int) { return key(static_cast<int>(rng() % 2)); }},
+      {"three keys at random", true, [&](int, int) { return key(static_cast<int>(rng() % 3)); }},
+      {"runs of 100 ascending", false, [&](int k, int) { return key(k / 100); }},
+      {"runs of 100 descending", false, [&](int k, int n) { return key((n - k) / 100); }},
+      {"distinct ascending", false, [&](int k, int) { return key(k); }},
+      {"distinct descending", false, [&](int k, int n) { return key(n - k); }},
+      {"twins", false, [&](int k, int) { return key(100 + k / 2); }},
+      {"one key but the last", true, [&](int k, int n) { return key(k == n - 1 ? 0 : 1); }},
   };
   for (const Shape& shape : shapes) {
-    for (int n : {2, 3, 5, 16, 17, 31, 32, 33, 1000, 1799, 1800, 1801, 4097, 32767}) {
+    for (int n : {2, 3, 5, 16, 17, 31, 32, 33, 1000, 1799, 1800, 1801, 4097, 8191, 32767}) {
+      if (shape.long_equal_runs && n > kLongestEqualRun) continue;
       std::vector<std::string> keys;
       for (int k = 0; k < n; ++k) keys.push_back(shape.key_of(k, n));
       std::vector<SortItem> items = Items(keys);
