@@ -10,7 +10,7 @@
 //
 // Usage: rebuild_bench BIN_DIR [ROUNDS]
 //        rebuild_bench --make-book DIR [one-key]  (a book to look at or profile)
-//        rebuild_bench --in-terminal BIN_DIR BOOK_DIR RESULT_FILE  (run by tmux)
+//        rebuild_bench --in-terminal BIN_DIR BOOK_DIR RESULT_FILE ROUNDS  (run by tmux)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,6 +134,7 @@ std::vector<std::string> BookFiles() {
 
 struct Sample {
   double seconds = 0;
+  double cpu_seconds = 0;  // user and system
   long peak_kib = 0;
 };
 
@@ -165,6 +166,10 @@ bool RunProcess(const std::vector<std::string>& argv, const std::string& dir, co
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   sample->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   sample->peak_kib = usage.ru_maxrss;
+  auto secs = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  sample->cpu_seconds = secs(usage.ru_utime) + secs(usage.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s failed (status %d)\n", argv[0].c_str(), status);
     return false;
@@ -194,13 +199,15 @@ std::string Verdict(bool met) { return met ? "met" : "NOT MET"; }
 // The rebuild against cat, alternately; false when a run failed.
 bool TimeAgainstCat(const std::string& title, const std::string& bin, const std::string& dir,
                     int rounds) {
-  std::vector<double> rebuild, cat;
+  std::vector<double> rebuild, cat, rebuild_cpu, cat_cpu;
   long peak = 0;
   for (int i = 0; i < rounds; ++i) {
     Sample r, c;
     if (!Rebuild(bin, dir, kScreen, &r) || !Cat(dir, &c)) return false;
     rebuild.push_back(r.seconds);
     cat.push_back(c.seconds);
+    rebuild_cpu.push_back(r.cpu_seconds);
+    cat_cpu.push_back(c.cpu_seconds);
     peak = std::max(peak, r.peak_kib);
   }
   struct stat st {};
@@ -210,6 +217,8 @@ bool TimeAgainstCat(const std::string& title, const std::string& bin, const std:
   std::printf("%s: %.1f ms, cat of its files %.1f ms: %.1fx (goal %.0fx: %s)\n", title.c_str(),
               1000 * Median(rebuild), 1000 * Median(cat), ratio, kCatGoal,
               Verdict(ratio <= kCatGoal).c_str());
+  std::printf("  processor time %.1f ms against %.1f ms: %.1fx\n", 1000 * Median(rebuild_cpu),
+              1000 * Median(cat_cpu), Median(rebuild_cpu) / Median(cat_cpu));
   std::printf("  peak memory %.1f MiB (goal under %.0f MiB: %s); screen output %lld bytes\n", mib,
               kMemoryGoalMiB, Verdict(mib < kMemoryGoalMiB).c_str(),
               static_cast<long long>(st.st_size));
@@ -218,30 +227,24 @@ bool TimeAgainstCat(const std::string& title, const std::string& bin, const std:
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-// One rebuild in a tmux pane of 80 by 25 on a server of its own; the pane's
-// own run of this program times it into `result`.
-bool RebuildInTmux(const std::string& self, const std::string& bin, const std::string& dir,
-                   double* seconds) {
-  const std::string socket = dir + "/tmux.sock", result = dir + "/terminal.time";
-  std::filesystem::remove(result);
-  std::string cmd = "tmux -S '" + socket + "' -f /dev/null new-session -d -x 80 -y 25 \"'" + self +
-                    "' --in-terminal '" + bin + "' '" + dir + "' '" + result + "'\"";
-  if (std::system(cmd.c_str()) != 0) return false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream in(result);
-    std::string word;
-    if (in >> word && word != "failed") {
-      *seconds = std::atof(word.c_str());
-      return true;
-    }
-    if (word == "failed") break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// In a tmux pane: `rounds` rebuilds with the screen in the pane's terminal,
+// each followed by one with the screen to a file, so that both meet the same
+// machine. Their times go to `result`, a pair a line; "failed" if one failed.
+int InTerminal(const std::string& bin, const std::string& dir, const std::string& result,
+               int rounds) {
+  std::string times;
+  bool ok = true;
+  for (int i = 0; ok && i < rounds; ++i) {
+    Sample terminal, file;
+    ok = Rebuild(bin, dir, "", &terminal) && Rebuild(bin, dir, kScreen, &file);
+    times += std::to_string(terminal.seconds) + " " + std::to_string(file.seconds) + "\n";
   }
-  (void)std::system(("tmux -S '" + socket + "' kill-server >/dev/null 2>&1").c_str());
-  return false;
+  std::ofstream(result + ".part") << (ok ? times : "failed\n");
+  std::filesystem::rename(result + ".part", result);
+  return ok ? 0 : 1;
 }
 
+// Runs InTerminal in a tmux pane of 80 by 25, on a tmux server of its own.
 bool TimeInTerminal(const std::string& self, const std::string& bin, const std::string& dir,
                     int rounds) {
   if (!HaveTmux()) {
@@ -250,13 +253,30 @@ bool TimeInTerminal(const std::string& self, const std::string& bin, const std::
         "(bash tools/deps bench installs it)\n");
     return true;
   }
+  const std::string socket = dir + "/tmux.sock", result = dir + "/terminal.times";
+  std::filesystem::remove(result);
+  std::string cmd = "tmux -S '" + socket + "' -f /dev/null new-session -d -x 80 -y 25 \"'" + self +
+                    "' --in-terminal '" + bin + "' '" + dir + "' '" + result + "' " +
+                    std::to_string(rounds) + "\"";
+  if (std::system(cmd.c_str()) != 0) return false;
   std::vector<double> terminal, file;
-  for (int i = 0; i < rounds; ++i) {
-    double t = 0;
-    Sample f;
-    if (!RebuildInTmux(self, bin, dir, &t) || !Rebuild(bin, dir, kScreen, &f)) return false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 10 * rounds);
+  while (!std::filesystem::exists(result)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      (void)std::system(("tmux -S '" + socket + "' kill-server >/dev/null 2>&1").c_str());
+      std::fprintf(stderr, "the rebuilds in tmux did not finish\n");
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::ifstream in(result);
+  for (double t, f; in >> t >> f;) {
     terminal.push_back(t);
-    file.push_back(f.seconds);
+    file.push_back(f);
+  }
+  if (terminal.size() != static_cast<size_t>(rounds)) {
+    std::fprintf(stderr, "a rebuild in tmux failed\n");
+    return false;
   }
   const double ratio = Median(terminal) / Median(file);
   std::printf(
@@ -271,16 +291,10 @@ bool TimeInTerminal(const std::string& self, const std::string& bin, const std::
 }  // namespace checkbook
 
 int main(int argc, char** argv) {
-  using checkbook::Sample;
   // Both sides of every comparison write the same characters.
   setenv("CHECKBOOK_CHARSET", "utf-8", 1);
-  if (argc == 5 && std::string(argv[1]) == "--in-terminal") {
-    Sample s;
-    bool ok = checkbook::RunProcess({std::string(argv[2]) + "/rebuild"}, argv[3], checkbook::kKeys,
-                                    "", &s);
-    std::ofstream(std::string(argv[4]) + ".part") << (ok ? std::to_string(s.seconds) : "failed");
-    std::filesystem::rename(std::string(argv[4]) + ".part", argv[4]);
-    return ok ? 0 : 1;
+  if (argc == 6 && std::string(argv[1]) == "--in-terminal") {
+    return checkbook::InTerminal(argv[2], argv[3], argv[4], std::max(1, std::atoi(argv[5])));
   }
   if (argc >= 3 && std::string(argv[1]) == "--make-book") {
     std::filesystem::create_directories(argv[2]);

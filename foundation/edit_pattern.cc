@@ -130,7 +130,8 @@ namespace {
 
 // The characters `value` takes in `field` without padding (and without the
 // '%' of an overflow).
-size_t IntegerLength(const NumericField& field, int value) {
+template <typename Field>
+size_t IntegerLength(const Field& field, int value) {
   const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
   size_t digits = 1;
   for (int64_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
@@ -139,7 +140,8 @@ size_t IntegerLength(const NumericField& field, int value) {
 
 // An integer has nothing to round: its digits, then as many zeros as the
 // field has decimals.
-void AppendIntegerField(const NumericField& field, int value, std::string* out) {
+template <typename Field>
+void AppendIntegerField(const Field& field, int value, std::string* out) {
   char digits[16];
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
   char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
@@ -156,54 +158,45 @@ void AppendIntegerField(const NumericField& field, int value, std::string* out) 
   out->append(field.decimals, '0');
 }
 
-// Calls `literal` with each character outside the fields and `value` with
-// each field and its value, in pattern order.
-template <typename Literal, typename Value>
-void WalkIntegers(std::string_view pattern, std::span<const int> values, Literal literal,
-                  Value value) {
-  size_t next = 0;
+}  // namespace
+
+IntegerEditPattern::IntegerEditPattern(std::string_view pattern) : pattern_(pattern) {
   for (size_t pos = 0; pos < pattern.size();) {
-    // Only a '#' or a '$' can start a field.
-    NumericField field;
-    if (pattern[pos] == '#' || pattern[pos] == '$') field = FieldAt(pattern, pos);
+    NumericField field = FieldAt(pattern, pos);
     if (field.width == 0) {
-      literal(pattern[pos++]);
+      ++pos;
       continue;
     }
-    if (!value(field, next < values.size() ? values[next] : 0)) return;
-    ++next;
+    fields_.push_back({pos, field.width, field.dollar, field.point, field.decimals});
     pos += field.width;
   }
 }
 
-}  // namespace
-
-void FormatEditPatternIntegers(std::string_view pattern, std::span<const int> values,
-                               std::string* out) {
+void IntegerEditPattern::Format(std::span<const int> values, std::string* out) const {
   out->clear();
-  WalkIntegers(
-      pattern, values, [&](char c) { *out += c; },
-      [&](const NumericField& field, int v) {
-        AppendIntegerField(field, v, out);
-        return true;
-      });
+  size_t pos = 0;
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    const Field& field = fields_[k];
+    out->append(pattern_, pos, field.offset - pos);
+    AppendIntegerField(field, k < values.size() ? values[k] : 0, out);
+    pos = field.offset + field.width;
+  }
+  out->append(pattern_, pos);
+}
+
+bool IntegerEditPattern::Fits(std::span<const int> values) const {
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    if (IntegerLength(fields_[k], k < values.size() ? values[k] : 0) > fields_[k].width) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values) {
   std::string out;
-  FormatEditPatternIntegers(pattern, std::span<const int>(values.begin(), values.size()), &out);
+  IntegerEditPattern(pattern).Format(std::span<const int>(values.begin(), values.size()), &out);
   return out;
-}
-
-bool EditPatternIntegersFit(std::string_view pattern, std::span<const int> values) {
-  bool fit = true;
-  WalkIntegers(
-      pattern, values, [](char) {},
-      [&](const NumericField& field, int v) {
-        fit = IntegerLength(field, v) <= field.width;
-        return fit;
-      });
-  return fit;
 }
 
 }  // namespace checkbook

@@ -41,13 +41,31 @@ std::string FormatEditPattern(std::string_view pattern, std::initializer_list<do
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values);
 
 // The same text for integer values (counters and record numbers), without the
-// decimal rounding that amounts need; the second form writes it into `*out`.
+// decimal rounding that amounts need.
 std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values);
-void FormatEditPatternIntegers(std::string_view pattern, std::span<const int> values,
-                               std::string* out);
-// Whether no value overflows its field, so that the text is exactly as long
-// as the pattern; cheaper than making the text.
-bool EditPatternIntegersFit(std::string_view pattern, std::span<const int> values);
+
+// A pattern taken apart once, for integers shown over and over (a counter).
+class IntegerEditPattern {
+ public:
+  explicit IntegerEditPattern(std::string_view pattern);
+
+  const std::string& pattern() const { return pattern_; }
+  // The text FormatEditPatternIntegers gives, into `*out`.
+  void Format(std::span<const int> values, std::string* out) const;
+  // Whether no value overflows its field, so that the text is exactly as long
+  // as the pattern; cheaper than making the text.
+  bool Fits(std::span<const int> values) const;
+
+ private:
+  struct Field {
+    size_t offset = 0, width = 0;
+    bool dollar = false, point = false;
+    size_t decimals = 0;
+  };
+
+  std::string pattern_;
+  std::vector<Field> fields_;
+};
 
 }  // namespace checkbook
 

@@ -216,7 +216,7 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
                                                   static_cast<double>(b)}))
           << "pattern \"" << pattern << "\" value " << v;
       const int given[] = {v, a, b};
-      ASSERT_EQ(EditPatternIntegersFit(pattern, given), text.size() == std::strlen(pattern))
+      ASSERT_EQ(IntegerEditPattern(pattern).Fits(given), text.size() == std::strlen(pattern))
           << "pattern \"" << pattern << "\" value " << v;
     }
   }

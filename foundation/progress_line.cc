@@ -41,10 +41,18 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   // The pattern's own characters are the only ones that could be other than
   // printable; a value that fits its field keeps the text as long as the
   // pattern. So a value that waits is not even formatted.
-  if (!Plain(pattern)) plain_ = false;
-  if (InPlace(pattern.size()) && EditPatternIntegersFit(pattern, given)) {
+  if (!pattern_ || pattern_->pattern() != pattern) {
+    if (holding_ && waiting_is_pattern_) {
+      // What waits is made text while its pattern is still at hand.
+      pattern_->Format(waiting_values_, &waiting_);
+      waiting_is_pattern_ = false;
+    }
+    pattern_.emplace(pattern);
+    pattern_plain_ = Plain(pattern);
+  }
+  if (!pattern_plain_) plain_ = false;
+  if (InPlace(pattern.size()) && pattern_->Fits(given)) {
     if (HoldBack()) {
-      waiting_.assign(pattern);
       waiting_values_.assign(given.begin(), given.end());
       waiting_is_pattern_ = true;
       return;
@@ -52,7 +60,7 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   } else if (holding_) {
     out_.ReleaseHeld();
   }
-  FormatEditPatternIntegers(pattern, given, &formatted_);
+  pattern_->Format(given, &formatted_);
   Draw(formatted_);
 }
 
@@ -93,7 +101,7 @@ void ProgressLine::Draw(std::string_view value) {
 void ProgressLine::Release() {
   holding_ = false;
   if (waiting_is_pattern_) {
-    FormatEditPatternIntegers(waiting_, waiting_values_, &formatted_);
+    pattern_->Format(waiting_values_, &formatted_);
     Draw(formatted_);
   } else {
     Draw(waiting_);

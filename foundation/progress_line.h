@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/edit_pattern.h"
 #include "foundation/line_output.h"
 #include "foundation/platform.h"
 
@@ -60,9 +61,11 @@ class ProgressLine : private LineOutput::Held {
   LineOutput& out_;
   std::string back_;
   Clock& clock_;
-  std::optional<int64_t> drawn_ms_;  // when a value in place was last drawn
-  std::string waiting_;              // the value, or the pattern of the values
-  std::vector<int> waiting_values_;
+  std::optional<int64_t> drawn_ms_;            // when a value in place was last drawn
+  std::optional<IntegerEditPattern> pattern_;  // the last one shown
+  bool pattern_plain_ = true;
+  std::string waiting_;              // a value given as text
+  std::vector<int> waiting_values_;  // or the values for pattern_
   bool waiting_is_pattern_ = false;
   std::string formatted_;  // kept for its room
   bool holding_ = false;
