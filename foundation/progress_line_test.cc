@@ -60,6 +60,19 @@ TEST(ProgressLineTest, TimeStandingStillShowsTheFirstValueAndTheLast) {
   EXPECT_EQ(paced.out.column(), every.out.column());
 }
 
+TEST(ProgressLineTest, AValueShowsOnceThePaceHasPassed) {
+  Output run;
+  run.out.Text("CHECKS        ");
+  ProgressLine progress(run.out, 8, 4, run.clock);
+  progress.Show("####", 1);
+  run.clock.Advance(ProgressLine::kPaceMs - 1);
+  progress.Show("####", 2);
+  EXPECT_EQ(run.bytes, "CHECKS        \b\b\b\b   1");
+  run.clock.Advance(1);
+  progress.Show("####", 3);
+  EXPECT_EQ(run.bytes, "CHECKS        \b\b\b\b   1\b\b\b\b   3");
+}
+
 TEST(ProgressLineTest, AboutThirtyRedrawsASecond) {
   Output run;
   run.clock.set_step_ms(1);  // a value every millisecond

@@ -232,8 +232,8 @@ TEST(SplitTest, ProgressLineCountsTheEntriesThenTheNewRegister) {
     std::string text = "\x1b[2JSPLITTING CHECKING ACCOUNT\r\n\r\nWORKING ON CHECK # ==> ";
     for (int r : scan) text += bs4 + "   " + std::to_string(r);
     text +=
-        "\r\nRESETTING CURRENT ACCOUNT\r\nKILLING CHECKBOOK\r\n\r\nRECREATING CHECKBOOK\r\n\r\n    "
-        " ";
+        "\r\nRESETTING CURRENT ACCOUNT\r\nKILLING CHECKBOOK\r\n\r\nRECREATING CHECKBOOK\r\n\r\n";
+    text += std::string(5, ' ');
     for (int r : written) text += bs4 + "   " + std::to_string(r);
     return text + "\r\n\x1b[2JTHE ACCOUNT HAS BEEN SPLIT";
   };
