@@ -1,6 +1,7 @@
 #include "rebuild/key_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -32,6 +33,35 @@ bool PackKeys(const std::vector<SortItem>& items, std::vector<uint64_t>* packed)
   return true;
 }
 
+struct Keyed {
+  uint64_t key;
+  uint32_t item;
+};
+
+// Sorts by key a byte at a time from the lowest, passing over the bytes that
+// all keys share (the length, the unused bytes, often a leading blank).
+void RadixSort(std::vector<Keyed>* keyed) {
+  const size_t n = keyed->size();
+  if (n == 0) return;
+  std::array<std::array<uint32_t, 256>, 8> counts{};
+  for (const Keyed& k : *keyed) {
+    for (size_t b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xff];
+  }
+  std::vector<Keyed> sorted(n);
+  for (size_t b = 0; b < 8; ++b) {
+    std::array<uint32_t, 256>& next = counts[b];
+    if (next[(keyed->front().key >> (8 * b)) & 0xff] == n) continue;
+    uint32_t before = 0;
+    for (uint32_t& c : next) {
+      const uint32_t count = c;
+      c = before;
+      before += count;
+    }
+    for (const Keyed& k : *keyed) sorted[next[(k.key >> (8 * b)) & 0xff]++] = k;
+    keyed->swap(sorted);
+  }
+}
+
 // The items' numbers (from 0) in key order, equal keys in any order, and
 // `*rank` per item: equal keys share one, ranks count up from 0 in key order.
 // `*first` gets, per rank, how many items have a smaller one.
@@ -43,14 +73,9 @@ std::vector<uint32_t> RankKeys(const std::vector<SortItem>& items, std::vector<u
   first->clear();
   std::vector<uint64_t> packed;
   if (PackKeys(items, &packed)) {
-    struct Keyed {
-      uint64_t key;
-      uint32_t item;
-    };
     std::vector<Keyed> keyed(n);
     for (size_t k = 0; k < n; ++k) keyed[k] = {packed[k], static_cast<uint32_t>(k)};
-    std::sort(keyed.begin(), keyed.end(),
-              [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    RadixSort(&keyed);
     for (size_t k = 0; k < n; ++k) {
       if (k == 0 || keyed[k - 1].key != keyed[k].key) first->push_back(static_cast<uint32_t>(k));
       order[k] = keyed[k].item;
