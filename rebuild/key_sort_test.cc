@@ -106,19 +106,26 @@ TEST(KeySortTest, PassCounterIsOneMoreThanTheRealPasses) {
 }
 
 // Equal keys come out exactly where the exchanges leave them, over every
-// shape of input: few distinct keys, many, sorted, reversed.
+// shape of input: few distinct keys, many, sorted, reversed, short and long.
 TEST(KeySortTest, SameOrderAsTheStepwiseSort) {
   std::mt19937 rng(1987);
   for (int run = 0; run < 600; ++run) {
     const size_t n = rng() % 300;
     const int alphabet = 1 + static_cast<int>(rng() % 5);
-    const size_t width = 1 + rng() % 6;
+    // Up to ten bytes, and now and then keys of several widths with zero
+    // bytes in them, a short one sorting before the longer ones it begins.
+    const size_t width = 1 + rng() % 10;
+    const bool widths_differ = run % 11 == 3;
     std::vector<std::string> keys;
     for (size_t k = 0; k < n; ++k) {
       std::string key;
-      for (size_t b = 0; b < width; ++b) {
-        key += static_cast<char>(run % 7 == 0 ? 0xF0 + static_cast<int>(rng() % 3)
-                                              : 'A' + static_cast<int>(rng()) % alphabet);
+      for (size_t b = 0, w = widths_differ ? 1 + rng() % width : width; b < w; ++b) {
+        if (widths_differ) {
+          key += static_cast<char>(rng() % 2);
+        } else {
+          key += static_cast<char>(run % 7 == 0 ? 0xF0 + static_cast<int>(rng() % 3)
+                                                : 'A' + static_cast<int>(rng()) % alphabet);
+        }
       }
       keys.push_back(key);
     }
