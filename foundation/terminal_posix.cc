@@ -61,7 +61,8 @@ void WriteBuffered() {
   }
 }
 
-// A larger buffer gains nothing more: the terminal reads in pieces of this size.
+// Without a wait for a key first, output goes out at this size: few writes,
+// and never long unseen.
 constexpr size_t kFlushAt = 16384;
 
 // TCSADRAIN, not TCSAFLUSH: keys typed ahead while one program hands over to
