@@ -35,6 +35,8 @@ void Screen::Heading() {
 }
 
 Key Screen::Poll(int wait_ms) {
+  // What a progress line holds back shows before any wait.
+  out_.ReleaseHeld();
   if (pending_) {
     Key k = *pending_;
     pending_.reset();

@@ -73,8 +73,11 @@ TEST_F(ConsoleTest, OutputLineModel) {
 
 TEST_F(ConsoleTest, ProgressLineOverwritesItselfInPlace) {
   screen_.out().Text("WORKING ON CHECK # ==> ");
-  ProgressLine progress(screen_.out(), 8, 4);
-  for (int r : {3, 4, 12345, 17}) progress.Show("####", r);
+  {
+    FixedClock clock;
+    ProgressLine progress(screen_.out(), 8, 4, clock);
+    for (int r : {3, 4, 12345, 17}) progress.Show("####", r);
+  }
   // The first value backs over "==> "; a value too wide for the field runs on
   // to the right, and the next one backs up only the width from there.
   EXPECT_EQ(console_.ScreenText(), "WORKING ON CHECK # %1  17\n");

@@ -4,13 +4,27 @@
 
 namespace checkbook {
 
+void LineOutput::Hold(Held* held) {
+  if (held_ != held && held) ReleaseHeld();
+  held_ = held;
+}
+
+void LineOutput::ReleaseHeld() {
+  if (!held_) return;
+  Held* held = held_;
+  held_ = nullptr;
+  held->Release();
+}
+
 LineOutput& LineOutput::Text(std::string_view text) {
+  ReleaseHeld();
   sink_(text);
   column_ += static_cast<int>(text.size());
   return *this;
 }
 
 LineOutput& LineOutput::Control(std::string_view bytes) {
+  ReleaseHeld();
   sink_(bytes);
   return *this;
 }
@@ -42,6 +56,7 @@ LineOutput& LineOutput::Pattern(std::string_view pattern, std::initializer_list<
 }
 
 LineOutput& LineOutput::EndLine() {
+  ReleaseHeld();
   sink_("\r\n");
   column_ = 1;
   return *this;

@@ -18,6 +18,22 @@ class LineOutput {
   using Sink = std::function<void(std::string_view)>;
   explicit LineOutput(Sink sink) : sink_(std::move(sink)) {}
 
+  // Output that a writer holds back for a moment (a paced progress line): it
+  // must leave the column as it is, and is put out before anything else.
+  class Held {
+   public:
+    virtual void Release() = 0;
+
+   protected:
+    ~Held() = default;
+  };
+  // `held` is released before the next item, the next set_column or the
+  // next ReleaseHeld; what was held before by another is released now.
+  // Hold(nullptr) forgets what is held without putting it out.
+  void Hold(Held* held);
+  // Puts out what is held back; before the program waits or ends.
+  void ReleaseHeld();
+
   // Printable characters; each moves the position one column.
   LineOutput& Text(std::string_view text);
   // Control bytes (ANSI sequences, a clear-screen code): no column moves.
@@ -39,11 +55,15 @@ class LineOutput {
   // The column the next character goes to, counted from 1.
   int column() const { return column_; }
   // For steps that move the cursor themselves (a cursor position sequence).
-  void set_column(int c) { column_ = c; }
+  void set_column(int c) {
+    ReleaseHeld();
+    column_ = c;
+  }
 
  private:
   Sink sink_;
   int column_ = 1;
+  Held* held_ = nullptr;
 };
 
 }  // namespace checkbook

@@ -43,6 +43,17 @@ std::string PosixClock::Today() {
   return buf;
 }
 
+int64_t PosixClock::MonotonicMs() {
+  struct timespec ts {};
+  // A few milliseconds fine is fine enough for pacing, and much cheaper to read.
+#ifdef CLOCK_MONOTONIC_COARSE
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+#else
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+#endif
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 std::string ExecutableFor(std::string_view program) {
   std::optional<ProgramId> id = FindProgram(program);
   return id ? std::string(ExecutableName(*id)) : "";

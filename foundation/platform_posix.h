@@ -31,6 +31,7 @@ class PosixClock : public Clock {
  public:
   explicit PosixClock(std::string fixed) : fixed_(std::move(fixed)) {}
   std::string Today() override;
+  int64_t MonotonicMs() override;
 
  private:
   std::string fixed_;
