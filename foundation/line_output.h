@@ -16,11 +16,18 @@ namespace checkbook {
 class LineOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
-  explicit LineOutput(Sink sink) : sink_(std::move(sink)) {}
+  // What Text() does with control bytes (0-31, 127). The screen blanks them:
+  // text read from a book's files (titles, names, payees) could otherwise move
+  // the cursor or drive the terminal. The printer keeps them, since sample
+  // checks and listings print exactly what the files hold.
+  enum class Controls { kKeep, kBlank };
+  explicit LineOutput(Sink sink, Controls controls = Controls::kKeep)
+      : sink_(std::move(sink)), controls_(controls) {}
 
-  // Printable characters; each moves the position one column.
+  // Characters; each moves the position one column.
   LineOutput& Text(std::string_view text);
-  // Control bytes (ANSI sequences, a clear-screen code): no column moves.
+  // Control bytes (ANSI sequences, a clear-screen code), sent as they are: no
+  // column moves. Never for text that came from a file.
   LineOutput& Control(std::string_view bytes);
   // An integer with one leading blank (or its minus) and one trailing blank.
   LineOutput& Number(long value);
@@ -43,6 +50,7 @@ class LineOutput {
 
  private:
   Sink sink_;
+  Controls controls_;
   int column_ = 1;
 };
 

@@ -53,10 +53,12 @@ int Run(Platform& p) {
   }
   screen.set_setup(SetupFrom(settings));
   // The catalogue's fatal messages start on a line of their own.
-  LineOutput catalogue_screen([&screen](std::string_view bytes) {
-    if (screen.out().column() != 1) screen.out().EndLine();
-    screen.out().Control(bytes);
-  });
+  LineOutput catalogue_screen(
+      [&screen](std::string_view bytes) {
+        if (screen.out().column() != 1) screen.out().EndLine();
+        screen.out().Control(bytes);
+      },
+      LineOutput::Controls::kBlank);
   Catalogue catalogue(p.files, catalogue_screen, settings.current_date);
   ReportOutput out(screen, p.printer);
   Reporting reporting{p.files, screen, out, catalogue, settings};
