@@ -141,7 +141,7 @@ Status WriteHelp(Files& files, int entries) {
        {std::tuple{kCheckEofRecord, "CHOME", entries + 1},
         std::tuple{kLedgerEofRecord, "LHOME", static_cast<int>(std::size(kLedgers))}}) {
     if (!s.ok()) break;
-    s = update(n, [&](const std::string& b) {
+    s = update(n, [&, name = name, eof = eof](const std::string& b) {
       EofRecord r(b);
       TakeEofRecord(&r, name);
       r.set_eof_pointer(eof);
