@@ -11,6 +11,7 @@
 // set: delete it; bit 6 alone: cut it short at the offset), a 2-byte offset,
 // a length and that many bytes written there; then the keys, a line feed
 // standing for Enter.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -128,24 +129,26 @@ void Patch(FakeFiles& files, Reader& in) {
 }
 
 // The console of the run: at each menu's choice prompt no work file may be
-// left over from the operation before.
+// left over from the operation before; `at_poll` runs at a key wait after
+// output.
 class MenuWatch : public Console {
  public:
-  MenuWatch(ScriptedConsole& base, std::function<void()> at_menu)
-      : base_(base), at_menu_(std::move(at_menu)) {}
+  MenuWatch(ScriptedConsole& base, std::function<void()> at_menu, std::function<void()> at_poll)
+      : base_(base), at_menu_(std::move(at_menu)), at_poll_(std::move(at_poll)) {}
   void Write(std::string_view bytes) override {
     base_.Write(bytes);
     since_.append(bytes);
   }
   Key Poll(int wait_ms) override {
     if (since_.find("ENTER YOUR CHOICE:") != std::string::npos) at_menu_();
+    if (!since_.empty()) at_poll_();
     since_.clear();
     return base_.Poll(wait_ms);
   }
 
  private:
   ScriptedConsole& base_;
-  std::function<void()> at_menu_;
+  std::function<void()> at_menu_, at_poll_;
   std::string since_;
 };
 
@@ -189,19 +192,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fake.console.Type(keys);
 
-  MenuWatch console(fake.console, [&] { Expect(WorkFileLeft(before, fake.files, book)); });
+  // The codes the run may clear the screen and back up with: the suite's
+  // default, and every code HELP.DAT held at a key wait (KELBRIN's editor
+  // changes them).
+  std::vector<std::string> clear_codes = {"\x1b[2J"};
+  std::string backspaces = "\b";
+  auto note_codes = [&] {
+    CodesRecord codes(HelpRecordBytes(fake.files.Contents("/data/HELP.DAT"), kCodesRecord));
+    if (std::find(clear_codes.begin(), clear_codes.end(), codes.clear_code()) ==
+        clear_codes.end()) {
+      clear_codes.push_back(codes.clear_code());
+    }
+    if (backspaces.find(codes.backspace()) == std::string::npos) backspaces += codes.backspace();
+  };
+  note_codes();
+  MenuWatch console(
+      fake.console, [&] { Expect(WorkFileLeft(before, fake.files, book)); }, note_codes);
   Platform platform{fake.files, console, fake.printer, fake.starter, fake.clock, fake.settings};
   const int status = RunProgram(platform);
   if (status != 0 && status != 1) Broke("ended with status " + std::to_string(status));
 
-  const std::string help_after = fake.files.Contents("/data/HELP.DAT");
-  std::vector<std::string> clear_codes = {"\x1b[2J"};
-  std::string backspaces = "\b";
-  for (const std::string* help : {&help_before, &help_after}) {
-    CodesRecord codes(HelpRecordBytes(*help, kCodesRecord));
-    clear_codes.push_back(codes.clear_code());
-    backspaces.push_back(codes.backspace());
-  }
+  note_codes();
   Expect(ForeignScreenControls(fake.console.output(), clear_codes, backspaces));
   Expect(FileOutside(fake.files, kDirs));
   if (!fake.starter.started().empty()) Expect(WorkFileLeft(before, fake.files, book));
