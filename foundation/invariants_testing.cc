@@ -103,9 +103,13 @@ std::string ForeignScreenControls(std::string_view output,
                                   const std::vector<std::string>& clear_codes,
                                   std::string_view backspaces) {
   static const char* const kOwn[] = {"\x1b[0;7m", "\x1b[0m", "\x1b[5;7m", "\x1b\x1b\x1f"};
+  // The longest code first: one may begin another.
+  std::vector<std::string> codes = clear_codes;
+  std::sort(codes.begin(), codes.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   for (size_t i = 0; i < output.size();) {
     bool skipped = false;
-    for (const std::string& code : clear_codes) {
+    for (const std::string& code : codes) {
       if (!code.empty() && output.compare(i, code.size(), code) == 0) {
         i += code.size();
         skipped = true;
