@@ -87,6 +87,8 @@ def main():
     program("rebuild", "spread", b"5\n\nE", flags=4)
     program("rebuild", "small_disk", b"\x10" + b"5\n\nE", flags=1)
     program("rebuild", "read_only", b"5\n\nE", flags=2)
+    program("rebuild", "failed_index_write", bytes([6, 3]) + b"5\n\nE", flags=3)
+    program("rebuild", "failed_rename", b"5\n\nE", flags=8)
     # Record 3's account becomes HOMEX: found by prefix, and not there.
     program("rebuild", "other_account", b"5\n\nE", count=1,
             patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([5]) + b"HOMEX")
@@ -96,6 +98,8 @@ def main():
     program("split", "year", b"1\n86\nY\n\n\n")
     program("split", "spread", b"1\n86\nY\n\n\n", flags=4)
     program("split", "small_disk", b"\x08" + b"1\n86\nY\n\n\n", flags=1)
+    program("split", "failed_work_write", bytes([2, 9]) + b"1\n86\nY\n\n\n", flags=3)
+    program("split", "failed_rename", b"1\n86\nY\n\n\n", flags=8)
 
 
 if __name__ == "__main__":

@@ -5,8 +5,9 @@
 // its drive's folder and leave no work file behind once it is back at a menu;
 // REPORTS must change nothing, and REBUILD only what is its own.
 //
-// Input: a flags byte (bits 0-1: 1 a small disk, 2 a read-only book; bit 2:
-// the account's files on drives B, C and D), then a count of patches, each
+// Input: a flags byte (bits 0-1: 1 a small disk, 2 a read-only book, 3 a
+// failed write of the nth record of one file; bit 2: the account's files on
+// drives B, C and D; bit 3: every rename fails), then a count of patches, each
 // a target byte (bit 7: HELP.DAT, else the file of that number; bits 5-6 both
 // set: delete it; bit 6 alone: cut it short at the offset), a 2-byte offset,
 // a length and that many bytes written there; then the keys, a line feed
@@ -22,6 +23,7 @@
 #include "allocate/allocate.h"
 #include "checkbook/checkbook.h"
 #include "checkbook/demo_book.h"
+#include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/help_file.h"
 #include "foundation/invariants_testing.h"
@@ -186,6 +188,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if ((flags & 3) == 2) {
     for (const std::string& dir : kDirs) fake.files.SetReadOnly(dir, true);
   }
+  FaultyFiles faulty(fake.files);
+  if ((flags & 3) == 3) {
+    // The names as the programs open them, on the drives the book uses.
+    const char drive = flags & 4 ? 'B' : 'A', index = flags & 4 ? 'C' : 'A';
+    const std::string names[] = {"HELP.DAT",
+                                 std::string(1, drive) + ":CHOME.TXT",
+                                 std::string(1, drive) + ":NHOME.TXT",
+                                 std::string(1, flags & 4 ? 'D' : 'A') + ":OHOME.TXT",
+                                 std::string(1, index) + ":LHOME.TXT",
+                                 std::string(1, index) + ":LHOME.NDX",
+                                 std::string(1, index) + ":CHOME.NDX",
+                                 std::string(1, index) + ":DHOME.NDX",
+                                 std::string(1, index) + ":LHOME.GRP",
+                                 "LIX.TXT",
+                                 "CIX.TXT",
+                                 "DIX.TXT"};
+    const int which = in.Byte();
+    faulty.FailWriteOfRecord(names[static_cast<size_t>(which) % std::size(names)],
+                             1 + in.Byte() % 64);
+  }
+  if (flags & 8) faulty.FailReplace();
   std::string keys(in.rest());
   for (char& c : keys) {
     if (c == '\n') c = '\r';
@@ -208,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   note_codes();
   MenuWatch console(
       fake.console, [&] { Expect(WorkFileLeft(before, fake.files, book)); }, note_codes);
-  Platform platform{fake.files, console, fake.printer, fake.starter, fake.clock, fake.settings};
+  Platform platform{faulty, console, fake.printer, fake.starter, fake.clock, fake.settings};
   const int status = RunProgram(platform);
   if (status != 0 && status != 1) Broke("ended with status " + std::to_string(status));
 
