@@ -213,9 +213,11 @@ std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::st
   }
   std::string real;
   if (!LiesInside(data_dir, target, &real)) {
+    const std::string what = settings.Get("CHECKBOOK_PRINTER").value_or("").empty()
+                                 ? "The printer file " + target
+                                 : "CHECKBOOK_PRINTER=" + target + " in checkbook.conf";
     return std::make_unique<PosixPrinter>(PosixPrinter::Refusing(
-        "The printer file " + target + " (CHECKBOOK_PRINTER in checkbook.conf, or the default) " +
-        "is not used: it is not inside the data directory " + data_dir +
+        what + " is not used: it is not inside the data directory " + data_dir +
         ". Set CHECKBOOK_PRINTER in the environment to print elsewhere."));
   }
   return std::make_unique<PosixPrinter>(real);

@@ -344,6 +344,8 @@ TEST_F(InsideTest, DefaultPrinterFileThatLinksOutIsRefused) {
   std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, dir_.Path("data"));
   Status begin = printer->BeginJob();
   EXPECT_TRUE(begin.IsInvalidArgument()) << begin.ToString();
+  EXPECT_NE(begin.message().find("The printer file PRINTER.TXT is not used"), std::string::npos)
+      << begin.message();
   EXPECT_FALSE(fs::exists(dir_.Path("outside/profile")));
 }
 
