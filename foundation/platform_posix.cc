@@ -128,10 +128,6 @@ std::map<std::string, std::string> ReadConf(const std::string& dir) {
   return ParseSettingsText(ss.str());
 }
 
-}  // namespace
-
-namespace {
-
 void PushParts(std::string_view path, std::vector<std::string>* todo) {
   std::vector<std::string> parts;
   size_t at = 0;
