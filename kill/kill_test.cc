@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -326,9 +327,38 @@ TEST_F(KillTest, KelbrinAccountAddAndDeleteLeaveHelpWhole) {
   }
 }
 
-TEST(KelbrinKillTest, AccountAddOrDeleteAfterAKillCompletesTheAccount) {
+// Whether HELP.DAT holds the account CASH whole: its slot, and both its EOF
+// records in use in the catalogue ranges.
+bool CashComplete(const std::string& help) {
+  if (help.substr(10 * 64 + 8, 7) != "CASH   ") return false;
+  RangesRecord r12(help.substr(11 * 64, 64));
+  int found = 0;
+  for (auto [first, last] :
+       {std::pair{r12.first_first(), r12.first_last()}, {r12.second_first(), r12.second_last()}}) {
+    for (int r = std::max(first, 1); r <= last && r * 64 <= static_cast<int>(help.size()); ++r) {
+      EofRecord e(help.substr(static_cast<size_t>(r - 1) * 64, 64));
+      if ((e.name() == "CCASH   " || e.name() == "LCASH   ") && e.in_use()) ++found;
+    }
+  }
+  return found == 2;
+}
+
+TEST_F(KillTest, KelbrinAccountAddAfterAKilledOneCompletesTheAccount) {
   GTEST_SKIP() << "open: issue 9 hole 5 (KELBRIN writes the account slot before its EOF "
                   "records, so a kill between leaves an account without them)";
+  const std::string add = "62\nCASH\nEND\nE";
+  CopyBook(book_, run_);
+  const double span = RunWhole("kelbrin", run_, add);
+  ASSERT_TRUE(CashComplete(ReadFile(run_ + "/HELP.DAT")));
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    RunAndKill("kelbrin", run_, add, Instant(span));
+    // The user sees the slot still free and adds the account again.
+    if (ReadFile(run_ + "/HELP.DAT").substr(10 * 64 + 8, 7) != "CASH   ") {
+      RunWhole("kelbrin", run_, add);
+    }
+    EXPECT_TRUE(CashComplete(ReadFile(run_ + "/HELP.DAT"))) << "kill " << k;
+  }
 }
 
 }  // namespace
