@@ -20,7 +20,7 @@ ScreenSetup SetupFrom(const StartupSettings& s) {
 Screen::Screen(Console& console, ScreenSetup setup)
     : console_(console),
       setup_(std::move(setup)),
-      out_([this](std::string_view b) { console_.Write(b); }) {}
+      out_([this](std::string_view b) { console_.Write(b); }, LineOutput::Controls::kBlank) {}
 
 void Screen::Clear() {
   out_.EndLine();

@@ -1,5 +1,7 @@
 #include "foundation/line_output.h"
 
+#include <algorithm>
+
 #include "foundation/edit_pattern.h"
 
 namespace checkbook {
@@ -16,10 +18,25 @@ void LineOutput::ReleaseHeld() {
   held->Release();
 }
 
+namespace {
+
+bool IsControl(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
+}  // namespace
+
 LineOutput& LineOutput::Text(std::string_view text) {
   ReleaseHeld();
-  sink_(text);
   column_ += static_cast<int>(text.size());
+  if (controls_ == Controls::kKeep || std::none_of(text.begin(), text.end(), IsControl)) {
+    sink_(text);
+    return *this;
+  }
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), IsControl, ' ');
+  sink_(shown);
   return *this;
 }
 

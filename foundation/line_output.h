@@ -16,7 +16,13 @@ namespace checkbook {
 class LineOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
-  explicit LineOutput(Sink sink) : sink_(std::move(sink)) {}
+  // What Text() does with control bytes (0-31, 127). The screen blanks them:
+  // text read from a book's files (titles, names, payees) could otherwise move
+  // the cursor or drive the terminal. The printer keeps them, since sample
+  // checks and listings print exactly what the files hold.
+  enum class Controls { kKeep, kBlank };
+  explicit LineOutput(Sink sink, Controls controls = Controls::kKeep)
+      : sink_(std::move(sink)), controls_(controls) {}
 
   // Output that a writer holds back for a moment (a paced progress line): it
   // must leave the column as it is, and is put out before anything else.
@@ -34,9 +40,10 @@ class LineOutput {
   // Puts out what is held back; before the program waits or ends.
   void ReleaseHeld();
 
-  // Printable characters; each moves the position one column.
+  // Characters; each moves the position one column.
   LineOutput& Text(std::string_view text);
-  // Control bytes (ANSI sequences, a clear-screen code): no column moves.
+  // Control bytes (ANSI sequences, a clear-screen code), sent as they are: no
+  // column moves. Never for text that came from a file.
   LineOutput& Control(std::string_view bytes);
   // An integer with one leading blank (or its minus) and one trailing blank.
   LineOutput& Number(long value);
@@ -62,6 +69,7 @@ class LineOutput {
 
  private:
   Sink sink_;
+  Controls controls_;
   int column_ = 1;
   Held* held_ = nullptr;
 };
