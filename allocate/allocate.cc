@@ -157,18 +157,10 @@ std::optional<Drives> Allocation::AskDrives() {
 }
 
 Status Allocation::RecordDrives(const Drives& drives) {
-  std::unique_ptr<HelpFile> help;
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
-  std::string bytes;
-  Status s = help->Read(kDriveRecord, &bytes);
-  if (s.ok()) {
-    DriveRecord r(bytes);
+  return UpdateHelpRecord<DriveRecord>(p_.files, kDriveRecord, [&](DriveRecord* r) {
     for (int i = 0; i < 3; ++i)
-      r.set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
-    s = help->Write(kDriveRecord, r.bytes());
-  }
-  Status c = help->Close();
-  return s.ok() ? c : s;
+      r->set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
+  });
 }
 
 std::optional<bool> Allocation::LastConfirmation() {
@@ -216,13 +208,9 @@ Status Allocation::MarkInitialized(bool* slot_found) {
   *slot_found = false;
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
+  Status s =
+      help->Update<AccountRecord>(kAccountRecord, [](AccountRecord* r3) { r3->set_toggle('1'); });
   std::string bytes;
-  Status s = help->Read(kAccountRecord, &bytes);
-  if (s.ok()) {
-    AccountRecord r3(bytes);
-    r3.set_toggle('1');
-    s = help->Write(kAccountRecord, r3.bytes());
-  }
   if (s.ok()) s = help->Read(kAccountListRecord, &bytes);
   if (s.ok()) {
     AccountListRecord r11(bytes);

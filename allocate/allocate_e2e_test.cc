@@ -12,7 +12,9 @@
 
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/pty_testing.h"
 #include "foundation/screen_grid.h"
 

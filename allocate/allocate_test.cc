@@ -7,7 +7,9 @@
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/int16.h"
 
 namespace checkbook::allocate {

@@ -19,9 +19,12 @@
 #include "foundation/console.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/ledger_file.h"
 #include "foundation/screen_grid.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook::rebuild {
 

@@ -6,7 +6,9 @@
 
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 
 namespace checkbook::checks {
 namespace {

@@ -6,7 +6,9 @@
 
 #include "foundation/check_file.h"
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/int16.h"
 #include "foundation/ledger_file.h"

@@ -17,6 +17,7 @@
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/ledger_file.h"
 
 namespace checkbook {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/help_file.h"
 #include "foundation/programs.h"
+#include "foundation/startup_settings.h"
 #include "foundation/text.h"
 
 namespace checkbook {

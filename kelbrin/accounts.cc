@@ -170,11 +170,8 @@ Status AccountList::Allocate(HelpFile& help, const std::string& n, int* f) {
                                      "; first RESET HELP file pointers (1, then 3).");
     }
     *f = next;
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(help, kDriveRecord, [&](std::string* b) {
-      DriveRecord r6(*b);
-      r6.set_second_last(next);
-      *b = r6.bytes();
-    }));
+    CHECKBOOK_RETURN_IF_ERROR(help.Update<DriveRecord>(
+        kDriveRecord, [&](DriveRecord* r6) { r6->set_second_last(next); }));
   }
   s_.out().EndLine().Text("EOF record for " + n + " will be ==>").Number(*f).EndLine();
   // Only a grown range moves the last record, so that both copies stay equal.
@@ -190,11 +187,8 @@ Status AccountList::Kill(int k, const std::string& victim) {
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
   for (char prefix : kPrefixes) CHECKBOOK_RETURN_IF_ERROR(FreeEofRecord(prefix + victim));
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
-  return UpdateRecord(*help_, kAccountListRecord, [k](std::string* b) {
-    AccountListRecord r11(*b);
-    r11.set_slot_name(k, "");
-    *b = r11.bytes();
-  });
+  return help_->Update<AccountListRecord>(
+      kAccountListRecord, [k](AccountListRecord* r11) { r11->set_slot_name(k, ""); });
 }
 
 Status AccountList::FreeEofRecord(const std::string& n) {

@@ -52,11 +52,9 @@ Result ChooseCurrentAccount(Session& s) {
       if (!s.screen.LineEntry("<ENTER> to continue")) return std::nullopt;
       continue;
     }
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kAccountRecord, [&](std::string* b) {
-      AccountRecord r(*b);
-      r.set_current_account(list.slot_name(k));
-      r.set_toggle(list.slot_flag(k));
-      *b = r.bytes();
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<AccountRecord>(kAccountRecord, [&](AccountRecord* r) {
+      r->set_current_account(list.slot_name(k));
+      r->set_toggle(list.slot_flag(k));
     }));
   }
 }
@@ -78,11 +76,8 @@ Result SetInitializeToggle(Session& s) {
     if (!okay) return std::nullopt;
     if (*okay != "Y" && *okay != "y") continue;
     char toggle = answer->empty() ? ' ' : (*answer)[0];
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kAccountRecord, [toggle](std::string* b) {
-      AccountRecord r(*b);
-      r.set_toggle(toggle);
-      *b = r.bytes();
-    }));
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<AccountRecord>(
+        kAccountRecord, [toggle](AccountRecord* r) { r->set_toggle(toggle); }));
     return CloseHelp(&help);
   }
 }

@@ -43,12 +43,10 @@ Result EditDrives(Session& s) {
     std::optional<std::string> errors = s.screen.LineEntry("ANY ERRORS");
     if (!errors) return std::nullopt;
     if (*errors == "Y") continue;
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kDriveRecord, [&](std::string* b) {
-      DriveRecord r(*b);
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<DriveRecord>(kDriveRecord, [&](DriveRecord* r) {
       for (int i = 0; i < kDrives; ++i) {
-        if (!answers[i].empty()) r.set_drive(DriveAt(i), answers[i][0]);
+        if (!answers[i].empty()) r->set_drive(DriveAt(i), answers[i][0]);
       }
-      *b = r.bytes();
     }));
     return CloseHelp(&help);
   }

@@ -171,18 +171,14 @@ Result EditEofRecords(Session& s) { return EofEditor(s).Run(); }
 Result ResetCatalogue(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kResetMarkRecord, MarkResetRecord23));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kRangesRecord, [](std::string* bytes) {
-    RangesRecord r12(*bytes);
+  CHECKBOOK_RETURN_IF_ERROR(help->Update<EofRecord>(kResetMarkRecord, MarkResetRecord23));
+  CHECKBOOK_RETURN_IF_ERROR(help->Update<RangesRecord>(kRangesRecord, [](RangesRecord* r12) {
     DriveRecord unused;
-    ResetCatalogueRanges(&r12, &unused);
-    *bytes = r12.bytes();
+    ResetCatalogueRanges(r12, &unused);
   }));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kDriveRecord, [](std::string* bytes) {
+  CHECKBOOK_RETURN_IF_ERROR(help->Update<DriveRecord>(kDriveRecord, [](DriveRecord* r6) {
     RangesRecord unused;
-    DriveRecord r6(*bytes);
-    ResetCatalogueRanges(&unused, &r6);
-    *bytes = r6.bytes();
+    ResetCatalogueRanges(&unused, r6);
   }));
   return CloseHelp(&help);
 }

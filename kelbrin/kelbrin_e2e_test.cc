@@ -9,7 +9,9 @@
 
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/pty_testing.h"
 #include "kelbrin/kelbrin_testing.h"
 

@@ -12,7 +12,9 @@
 
 #include "foundation/fake_platform.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "kelbrin/kelbrin.h"
 
 namespace checkbook::kelbrin {

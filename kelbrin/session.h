@@ -14,6 +14,7 @@
 #include "foundation/console.h"
 #include "foundation/help_file.h"
 #include "foundation/platform.h"
+#include "foundation/startup_settings.h"
 #include "foundation/status.h"
 
 namespace checkbook::kelbrin {
@@ -64,9 +65,6 @@ bool ShowFailure(Screen& screen, const Status& failure);
 
 // The first failure of an operation's work `s` and of closing `help`.
 Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s = Status::Ok());
-
-// Reads record n, lets `change` alter its 64 bytes, writes it back.
-Status UpdateRecord(HelpFile& help, int n, const std::function<void(std::string*)>& change);
 
 // Reads record r of a catalogue range. `*past_end` is set, with ok, when
 // HELP.DAT ends before r: a range that points past the file stops there.

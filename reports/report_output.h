@@ -14,9 +14,9 @@
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/console.h"
-#include "foundation/help_file.h"
 #include "foundation/platform.h"
 #include "foundation/print_job.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook::reports {
 

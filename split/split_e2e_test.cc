@@ -10,7 +10,9 @@
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/int16.h"
 
 namespace checkbook {
