@@ -71,7 +71,7 @@ class IndexBuilderTest : public testing::Test {
   std::string File(const std::string& name) { return book_.Contents(name); }
   bool Has(const std::string& name) { return book_.fake.files.Has(name); }
 
-  TestBook book_;
+  RebuildBook book_;
   bool ended_ = false;
 };
 
@@ -92,7 +92,7 @@ TEST_F(IndexBuilderTest, EveryCheckFileIndexByteForByte) {
   }
   EXPECT_EQ(book_.Contents("CHOME.TXT"), check);
   EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "an unchanged unit writes no catalogue";
-  ExpectScreen(book_.AllScreens(), "choice1_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice1_screens.txt"));
 }
 
 TEST_F(IndexBuilderTest, RegistersWhereTheIndicesAre) {
@@ -114,7 +114,7 @@ TEST_F(IndexBuilderTest, RegistersWhereTheIndicesAre) {
 // after each one that went into a work file; written with the HELP file's own
 // clear-screen and backspace codes.
 TEST_F(IndexBuilderTest, ScanShowsEveryEntryAndEachIndexedOneAgain) {
-  TestBook book;
+  RebuildBook book;
   CodesRecord codes(book.HelpRecord(kCodesRecord));
   codes.set_clear_code("\f");
   codes.set_backspace('\x1d');
@@ -185,7 +185,7 @@ TEST_F(IndexBuilderTest, KindsAndPhoneRuns) {
        Rec("861231W", 3) + Rec("861231S", 2)},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(c.entries);
     SessionFor session(book.fake.platform);
     ASSERT_TRUE(BuildCheckIndices(*session).ok()) << c.name;
@@ -257,7 +257,7 @@ TEST_F(IndexBuilderTest, EndOfFilePointersThatLie) {
     int entries_read;  // from record 2
   } cases[] = {{40, 11}, {-5, 0}, {0, 0}, {1, 0}, {3, 2}, {32767, 11}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(kRegister);
     book.SetEof(kCheckEofRecord, c.pointer);
     SessionFor session(book.fake.platform);
@@ -284,7 +284,7 @@ TEST_F(IndexBuilderTest, LedgerIndexHoldsEveryRecordBlankCodesIncluded) {
   EXPECT_FALSE(Has("LIX.TXT"));
   EXPECT_EQ(File("LHOME.TXT"), ledger);
   EXPECT_EQ(File("HELP.DAT"), help);
-  ExpectScreen(book_.AllScreens(), "choice4_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice4_screens.txt"));
 }
 
 TEST_F(IndexBuilderTest, LedgerIndexOfNoLedgerRecords) {
@@ -295,7 +295,7 @@ TEST_F(IndexBuilderTest, LedgerIndexOfNoLedgerRecords) {
   } cases[] = {
       {"no ledger file", false, 0}, {"pointer 0", true, 0}, {"pointer past the end", false, 9}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     if (c.file) book.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES")});
     book.SetEof(kLedgerEofRecord, c.pointer);
     book.fake.files.SetContents("LHOME.NDX",
@@ -316,7 +316,7 @@ TEST_F(IndexBuilderTest, NoCatalogueRecordEndsTheProgram) {
   } cases[] = {{kCheckEofRecord, false, "CHOME was not found!"},
                {kLedgerEofRecord, true, "LHOME was not found!"}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(kRegister);
     EofRecord eof(book.HelpRecord(c.eof_record));
     eof.set_name("OTHER");
@@ -349,7 +349,7 @@ TEST_F(IndexBuilderTest, FullDiskWhileWritingAnIndexIsSaid) {
   for (const char* work : {"CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_FALSE(Has(work)) << work;
   }
-  ExpectScreen(book_.Screen(), "index_disk_full.txt");
+  EXPECT_TRUE(MatchesGolden(book_.Screen(), "index_disk_full.txt"));
 }
 
 TEST_F(IndexBuilderTest, FullDiskOnAWorkFileChangesNoIndex) {
@@ -425,7 +425,7 @@ TEST_F(IndexBuilderTest, FullDiskOnTheLedgerIndex) {
        "The ledger index A:LHOME.NDX is incomplete.\nChoose 4 again once the fault is mended."},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES"), LedgerBytes("AUTO", "CAR")});
     book.fake.files.SetContents("LHOME.NDX", kLedgerLabel + Int16(1));
     FaultyFiles files(book.fake.files);

@@ -92,21 +92,17 @@ Status WriteFreshHelpFile(Files& files, std::string_view today) {
   std::string all;
   for (int n = 1; n <= kFreshRecords; ++n) all += FreshRecord(n, today);
 
-  (void)files.Delete(kFreshWorkName);  // a leftover of an interrupted run
-  std::unique_ptr<RecordFile> file;
-  CHECKBOOK_RETURN_IF_ERROR(
-      files.Open(kFreshWorkName, kHelpRecordLength, Files::OpenMode::kCreate, &file));
-  Status s = file->WriteRange(1, all);
-  if (s.ok()) s = file->Flush();
-  Status c = file->Close();
-  if (s.ok()) s = c;
+  // A leftover of an interrupted run must not lend the new book its tail.
+  Status s = DeleteIfPresent(files, kFreshWorkName);
+  if (s.ok()) s = WriteRecords(files, {kFreshWorkName, kHelpRecordLength}, 1, all);
   if (s.ok()) s = files.Replace(kFreshWorkName, kHelpFileName);
-  if (!s.ok()) {
-    (void)files.Delete(kFreshWorkName);
-    return Status::IOError("Could not write a new HELP.DAT in " + files.DriveDirectory(0) + ": " +
-                           s.message() + "; no book was created.");
-  }
-  return Status::Ok();
+  if (s.ok()) return Status::Ok();
+  std::string message = "Could not write a new HELP.DAT in " + files.DriveDirectory(0) + ": " +
+                        s.message() + "; no book was created.";
+  Status removed = DeleteIfPresent(files, kFreshWorkName);
+  if (!removed.ok())
+    message += " " + std::string(kFreshWorkName) + " is left: " + removed.message();
+  return Status::IOError(message);
 }
 
 }  // namespace checkbook

@@ -304,7 +304,7 @@ TEST(SplitTest, RefusedBeforeAnythingIsWritten) {
       {"a register of one record",
        [](Book& b) { b.fake.files.SetContents(kCheck, b.records[0] + "short"); },
        "ITS END-OF-FILE POINTER IS 8 AND IT HOLDS 1 RECORD.\r\n"},
-      {"no check file", [](Book& b) { (void)b.fake.files.Delete(kCheck); },
+      {"no check file", [](Book& b) { EXPECT_TRUE(b.fake.files.Delete(kCheck).ok()); },
        "B:CHOME.TXT does not exist"},
       {"no third drive", [](Book& b) { b.fake.files.MapDrive('D', "/data/none"); },
        "cannot use drive D: (/data/none)"},
