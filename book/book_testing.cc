@@ -162,7 +162,8 @@ Status TestBook::Write(checkbook::Files& files) const {
 
 std::map<std::string, std::string> TestBook::Files() const {
   FakeFiles scratch;
-  Install(scratch);
+  Status s = Write(scratch);
+  EXPECT_TRUE(s.ok()) << s.message();
   std::map<std::string, std::string> out;
   for (const std::string& path : scratch.Paths()) {
     out[path.substr(path.rfind('/') + 1)] = scratch.Contents(path);
@@ -171,8 +172,20 @@ std::map<std::string, std::string> TestBook::Files() const {
 }
 
 void TestBook::Install(FakeFiles& files) const {
-  Status s = Write(files);
+  // Built aside and copied in, so that the files show no history of their own.
+  FakeFiles scratch;
+  Status s = Write(scratch);
   EXPECT_TRUE(s.ok()) << s.message();
+  const AccountBook book = Book();
+  std::vector<std::string> names = {kHelpFileName, book.check_file().name, book.ledger_file().name,
+                                    book.group_file().name};
+  for (IndexKind kind : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost,
+                         IndexKind::kPhone, IndexKind::kDeposit}) {
+    names.push_back(book.index_file(kind).name);
+  }
+  for (const std::string& name : names) {
+    if (scratch.Has(name)) files.SetContents(name, scratch.Contents(name));
+  }
 }
 
 FakeBook::FakeBook(TestBook book) : book_(std::move(book)) {

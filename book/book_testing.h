@@ -89,7 +89,8 @@ class TestBook {
   Status WriteHelp(Files& files) const;
   // Every file of the book by its name on the default drive ("LHOME.TXT").
   std::map<std::string, std::string> Files() const;
-  // Writes the book into fake files; a failure fails the test.
+  // The book's files put into fake files as they are (on the drives the fake
+  // maps), without the history of their making; a failure fails the test.
   void Install(FakeFiles& files) const;
 
  private:

@@ -26,7 +26,7 @@ class FreshBookTest : public testing::Test {
 
 TEST_F(FreshBookTest, FreshBookHoldsWhatEveryProgramReads) {
   std::string h = Help();
-  ASSERT_EQ(h.size(), 62u * 64);
+  ASSERT_EQ(h.size(), HelpOffset(63));
   EXPECT_EQ(HelpImage(h).Record(1).substr(0, 27), "CHECKBOOK & LEDGER SUITE   ");
   AccountRecord r3(HelpImage(h).Record(3));
   EXPECT_EQ(r3.version(), "1.0  ");

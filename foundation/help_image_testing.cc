@@ -21,10 +21,14 @@ std::string HelpImage::Record(int n) const {
   return bytes_.substr(at, kHelpRecordLength);
 }
 
-void HelpImage::Patch(int n, size_t offset, std::string_view bytes) {
+void PatchHelp(std::string* help, int n, size_t offset, std::string_view bytes) {
   const size_t at = HelpOffset(n, offset);
-  if (bytes_.size() < at + bytes.size()) bytes_.resize(at + bytes.size(), '\0');
-  bytes_.replace(at, bytes.size(), bytes);
+  if (help->size() < at + bytes.size()) help->resize(at + bytes.size(), '\0');
+  help->replace(at, bytes.size(), bytes);
+}
+
+void HelpImage::Patch(int n, size_t offset, std::string_view bytes) {
+  PatchHelp(&bytes_, n, offset, bytes);
 }
 
 void HelpImage::WriteTo(FakeFiles& files) const { files.SetContents(kHelpFileName, bytes_); }

@@ -18,6 +18,10 @@ constexpr size_t HelpOffset(int n, size_t offset = 0) {
   return static_cast<size_t>(n - 1) * kHelpRecordLength + offset;
 }
 
+// Puts `bytes` at `offset` of record `n` of a whole HELP.DAT image; a shorter
+// image grows with zeros.
+void PatchHelp(std::string* help, int n, size_t offset, std::string_view bytes);
+
 class HelpImage {
  public:
   explicit HelpImage(std::string bytes = "") : bytes_(std::move(bytes)) {}

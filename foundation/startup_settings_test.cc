@@ -83,7 +83,7 @@ TEST_F(StartupSettingsTest, ShortFileNamesTheMissingRecord) {
   };
   std::string full = Help();
   for (const auto& c : cases) {
-    files_.SetContents("HELP.DAT", full.substr(0, static_cast<size_t>(c.records) * 64));
+    files_.SetContents("HELP.DAT", full.substr(0, HelpOffset(c.records + 1)));
     StartupSettings s;
     Status st = ReadStartupSettings(files_, c.program, &s);
     if (*c.named == 0) {
