@@ -45,13 +45,13 @@ Result AccountList::Run() {
     AccountListRecord r11(bytes);
     Show(r11);
     std::optional<std::string> answer = s_.screen.LineEntry("Enter Line # to Add/Delete");
-    if (!answer) return std::nullopt;
+    if (!answer) return Flow::kInputEnded;
     if (IsEnd(*answer)) return CloseHelp(&help_);
     int k = Choice(*answer, AccountListRecord::kSlots);
     if (k == 0) continue;
     std::optional<std::string> typed =
         s_.screen.LineEntry("Enter Account Name (up to 7 characters)");
-    if (!typed) return std::nullopt;
+    if (!typed) return Flow::kInputEnded;
     std::string name = Field(UpperCase(*typed), kNameWidth);
     // A blank name would fill no slot but take two EOF records; it counts as empty.
     if (!IsBlank(name) && IsBlank(r11.slot_name(k))) {
@@ -59,13 +59,13 @@ Result AccountList::Run() {
       CHECKBOOK_RETURN_IF_ERROR(help_->Write(kAccountListRecord, r11.bytes()));
       CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
       Result created = CreateEofRecords(name);
-      if (!created || !created->ok()) return created;
+      if (!created.ok()) return created;
       CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
       continue;
     }
     std::optional<std::string> kill =
         s_.screen.LineEntry("Does this mean you want to kill this account");
-    if (!kill) return std::nullopt;
+    if (!kill) return Flow::kInputEnded;
     if (Yes(*kill)) CHECKBOOK_RETURN_IF_ERROR(Kill(k, r11.slot_name(k)));
   }
 }
@@ -84,7 +84,7 @@ void AccountList::Show(const AccountListRecord& r11) {
 Result AccountList::CreateEofRecords(const std::string& name) {
   for (char prefix : kPrefixes) {
     Result r = CreateEofRecord(prefix + name);
-    if (!r || !r->ok()) return r;
+    if (!r.ok()) return r;
   }
   return Status::Ok();
 }

@@ -139,7 +139,7 @@ Result EofEditor::Run() {
     if (range == 2 && first == 0) break;
     bool stopped = false;
     Result r = EditRange(first, last, &stopped);
-    if (!r || !r->ok()) return r;
+    if (!r.ok()) return r;
     if (stopped) break;
   }
   return CloseHelp(&help_);
@@ -154,7 +154,7 @@ Result EofEditor::EditRange(int first, int last, bool* stopped) {
     if (past_end) break;
     EditCopy copy = MakeCopy(EofRecord(bytes));
     std::optional<std::string> how = EntryScreen(s_.screen, &copy);
-    if (!how) return std::nullopt;
+    if (!how) return Flow::kInputEnded;
     if (*how == "[") {
       *stopped = true;
       break;

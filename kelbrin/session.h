@@ -12,6 +12,7 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
+#include "foundation/flow.h"
 #include "foundation/help_file.h"
 #include "foundation/platform.h"
 #include "foundation/startup_settings.h"
@@ -19,9 +20,9 @@
 
 namespace checkbook::kelbrin {
 
-// How an operation ends: a Status (ok, or a failure for the menu to show), or
-// nullopt when input has ended for good and the program must end at once.
-using Result = std::optional<Status>;
+// How an operation ends: it goes on with a Status (ok, or a failure for the
+// menu to show), or input has ended for good and the program ends at once.
+using Result = Outcome;
 
 // The run's context. The settings are the start-up values (title line 4
 // already a blank); the catalogue's unit table lives for the whole run.
