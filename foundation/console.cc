@@ -124,13 +124,6 @@ std::optional<std::string> Screen::LineEntry(std::string_view prompt) {
   return answer;
 }
 
-std::optional<int> Screen::IntegerEntry(std::string_view prompt) {
-  std::optional<std::string> answer = LineEntry(prompt);
-  if (!answer) return std::nullopt;
-  double v = std::trunc(NumericValue(*answer));
-  return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
-}
-
 std::optional<char> Screen::ChoicePrompt() {
   out_.Tab(20).Control(kBlinkReverse).Text("ENTER YOUR CHOICE:").Control(kNormal);
   return TitleAnimation();

@@ -92,19 +92,6 @@ TEST_F(ConsoleTest, EmptyPromptAndEmptyAnswer) {
   EXPECT_EQ(console_.output(), "? \r\n");
 }
 
-TEST_F(ConsoleTest, IntegerEntryTakesTheNumericValue) {
-  struct Case {
-    const char* typed;
-    int value;
-  } cases[] = {{"12\r", 12}, {"1)\r", 1}, {"X\r", 0}, {"-4.7\r", -4}, {"99999\r", 32767}};
-  for (const auto& c : cases) {
-    ScriptedConsole console;
-    Screen screen(console, {"", 8, {}});
-    console.Type(c.typed);
-    EXPECT_EQ(screen.IntegerEntry("N"), c.value) << c.typed;
-  }
-}
-
 TEST_F(ConsoleTest, BlinkingCursorEchoesAfterTheMarkOrTheBlank) {
   struct Case {
     int idle;

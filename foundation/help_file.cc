@@ -70,12 +70,4 @@ Status HelpFile::Write(int n, std::string_view record) { return file_->Write(n, 
 
 Status HelpFile::Close() { return file_->Close(); }
 
-Status ReadHelpRecord(Files& files, int n, std::string* record) {
-  std::unique_ptr<HelpFile> help;
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::OpenForReading(files, &help));
-  Status s = help->Read(n, record);
-  Status c = help->Close();
-  return s.ok() ? c : s;
-}
-
 }  // namespace checkbook

@@ -74,9 +74,6 @@ class HelpFile {
   std::unique_ptr<RecordFile> file_;
 };
 
-// Opens, reads record n, closes.
-Status ReadHelpRecord(Files& files, int n, std::string* record);
-
 // Opens HELP.DAT, reads record `n` as a `Record` (help_records.h), lets
 // `change(Record*)` alter it, writes it back whole and closes; the first
 // error is kept. A record HELP.DAT does not hold is Corruption naming it,

@@ -59,9 +59,13 @@ TEST(HelpFileTest, ReadOnlyMediaCanBeReadNotWritten) {
   ASSERT_TRUE(WriteFreshHelpFile(files, "122226").ok());
   const std::string before = files.Contents("HELP.DAT");
   files.SetReadOnly(FakeFiles::kDataDir, true);
+  std::unique_ptr<HelpFile> help;
+  ASSERT_TRUE(HelpFile::OpenForReading(files, &help).ok());
   std::string r6;
-  ASSERT_TRUE(ReadHelpRecord(files, kDriveRecord, &r6).ok());
+  ASSERT_TRUE(help->Read(kDriveRecord, &r6).ok());
   EXPECT_EQ(DriveRecord(r6).current_date(), "122226");
+  EXPECT_TRUE(help->Write(kDriveRecord, r6).IsIOError());
+  ASSERT_TRUE(help->Close().ok());
   Status s = UpdateHelpRecord<DriveRecord>(files, kDriveRecord,
                                            [](DriveRecord* r) { r->set_current_date("070487"); });
   EXPECT_TRUE(s.IsIOError()) << s.message();

@@ -11,13 +11,11 @@ ScreenGrid::ScreenGrid() { Clear(); }
 
 void ScreenGrid::Clear() {
   cells_.assign(kRows, std::string(kColumns, ' '));
-  scrolled_.clear();
   row_ = col_ = 0;
 }
 
 void ScreenGrid::LineFeed() {
   if (++row_ < kRows) return;
-  scrolled_.push_back(RowText(cells_.front()));
   cells_.erase(cells_.begin());
   cells_.emplace_back(kColumns, ' ');
   row_ = kRows - 1;
@@ -59,7 +57,7 @@ void ScreenGrid::Feed(std::string_view bytes) {
       continue;
     }
     if (c == 27) {
-      pending_ = "\x1b";
+      pending_.assign(1, static_cast<char>(27));
     } else if (c == '\r') {
       col_ = 0;
     } else if (c == '\n') {
@@ -85,12 +83,6 @@ std::string ScreenGrid::Text() const {
   std::string out;
   for (const auto& r : rows) out += r + "\n";
   return out;
-}
-
-std::string ScreenGrid::History() const {
-  std::string out;
-  for (const auto& r : scrolled_) out += r + "\n";
-  return out + Text();
 }
 
 }  // namespace checkbook

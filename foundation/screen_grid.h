@@ -21,8 +21,6 @@ class ScreenGrid {
 
   // The screen as UTF-8 lines, trailing blanks cut, trailing empty lines left out.
   std::string Text() const;
-  // Every line that scrolled off since the last clear, then the screen.
-  std::string History() const;
   int row() const { return row_ + 1; }
   int column() const { return col_ + 1; }
 
@@ -34,7 +32,6 @@ class ScreenGrid {
   static std::string RowText(const std::string& row);
 
   std::vector<std::string> cells_;  // kRows rows of kColumns bytes
-  std::vector<std::string> scrolled_;
   int row_ = 0, col_ = 0;
   std::string pending_;  // an unfinished escape sequence
 };

@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kUnit = 1;
 constexpr size_t kNameWidth = AccountListRecord::kNameWidth;
-constexpr char kPrefixes[] = {'C', 'L'};
+// The account's two catalogue names, under its 7-character slot name.
+constexpr char kPrefixes[] = {kCheckPrefix, kLedgerPrefix};
 constexpr char kAlreadyExists[] = "This account ALREADY EXISTS; you can't use it";
 // The original counted to 2000 here; a key ends the moment early.
 constexpr int kMomentMs = 1500;
@@ -83,7 +84,7 @@ void AccountList::Show(const AccountListRecord& r11) {
 
 Result AccountList::CreateEofRecords(const std::string& name) {
   for (char prefix : kPrefixes) {
-    Result r = CreateEofRecord(prefix + name);
+    Result r = CreateEofRecord(CatalogueName(prefix, name));
     if (!r.ok()) return r;
   }
   return Status::Ok();
@@ -185,7 +186,9 @@ Status AccountList::Allocate(HelpFile& help, const std::string& n, int* f) {
 
 Status AccountList::Kill(int k, const std::string& victim) {
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
-  for (char prefix : kPrefixes) CHECKBOOK_RETURN_IF_ERROR(FreeEofRecord(prefix + victim));
+  for (char prefix : kPrefixes) {
+    CHECKBOOK_RETURN_IF_ERROR(FreeEofRecord(CatalogueName(prefix, victim)));
+  }
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
   return help_->Update<AccountListRecord>(
       kAccountListRecord, [k](AccountListRecord* r11) { r11->set_slot_name(k, ""); });

@@ -68,7 +68,7 @@ Status YearEndSplit::Prepare(std::vector<std::string>* records, std::vector<std:
   s = CheckOldChecksFree(files_, book_.old_checks_file());
   if (s.IsInvalidArgument()) {
     *lines = {s.message(), "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
-                               book_.old_checks_file().name.substr(0, 2) + ", AND SPLIT AGAIN."};
+                               book_.drive(DriveRecord::kOldChecks) + ":" + ", AND SPLIT AGAIN."};
   } else if (!s.ok()) {
     *lines = {s.message()};
   }
