@@ -15,45 +15,39 @@ class FreshBookTest : public testing::Test {
  protected:
   FreshBookTest() { EXPECT_TRUE(WriteFreshHelpFile(files_, "122226").ok()); }
   std::string Help() { return files_.Contents("HELP.DAT"); }
-  std::string Record(int n) { return HelpImage::Of(files_).Record(n); }
-  void SetRecord(int n, const std::string& bytes) {
-    HelpImage h = HelpImage::Of(files_);
-    h.Put(n, bytes);
-    h.WriteTo(files_);
-  }
   FakeFiles files_;
 };
 
 TEST_F(FreshBookTest, FreshBookHoldsWhatEveryProgramReads) {
-  std::string h = Help();
-  ASSERT_EQ(h.size(), HelpOffset(63));
-  EXPECT_EQ(HelpImage(h).Record(1).substr(0, 27), "CHECKBOOK & LEDGER SUITE   ");
-  AccountRecord r3(HelpImage(h).Record(3));
+  const HelpImage help = HelpImage::Of(files_);
+  ASSERT_EQ(help.bytes().size(), HelpOffset(63));
+  EXPECT_EQ(help.Record(1).substr(0, 27), "CHECKBOOK & LEDGER SUITE   ");
+  AccountRecord r3(help.Record(3));
   EXPECT_EQ(r3.version(), "1.0  ");
   EXPECT_EQ(r3.current_account(), "       ");
   EXPECT_EQ(r3.toggle(), '0');
-  DriveRecord r6(HelpImage(h).Record(6));
-  EXPECT_EQ(HelpImage(h).Record(6).substr(1, 3), "AAA");
+  DriveRecord r6(help.Record(6));
+  EXPECT_EQ(help.Record(6).substr(1, 3), "AAA");
   EXPECT_EQ(r6.current_date(), "122226");
   EXPECT_EQ(r6.second_first(), 58);
   EXPECT_EQ(r6.second_last(), 62);
-  EXPECT_EQ(HelpImage(h).Record(7).substr(0, 6), std::string("\x04\x1b[2J\x08", 6));
-  AccountListRecord r11(HelpImage(h).Record(11));
+  EXPECT_EQ(help.Record(7).substr(0, 6), std::string("\x04\x1b[2J\x08", 6));
+  AccountListRecord r11(help.Record(11));
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(r11.slot(k), "       0");
-  RangesRecord r12(HelpImage(h).Record(12));
+  RangesRecord r12(help.Record(12));
   EXPECT_EQ(r12.first_first(), 22);
   EXPECT_EQ(r12.first_last(), 42);
   EXPECT_EQ(r12.second_first(), 58);
   EXPECT_EQ(r12.second_last(), 62);
-  EXPECT_EQ(HelpImage(h).Record(13), std::string(64, '\0'));
-  EXPECT_EQ(HelpImage(h).Record(5), std::string(64, ' '));
+  EXPECT_EQ(help.Record(13), std::string(64, '\0'));
+  EXPECT_EQ(help.Record(5), std::string(64, ' '));
   for (int n : {22, 30, 42, 58, 62}) {
-    EofRecord eof(HelpImage(h).Record(n));
+    EofRecord eof(help.Record(n));
     EXPECT_EQ(eof.name(), "        ") << n;
     EXPECT_FALSE(eof.in_use()) << n;
     EXPECT_EQ(eof.eof_pointer(), 0) << n;
   }
-  EXPECT_EQ(HelpImage(h).Record(23).substr(23, 3), "R22");
+  EXPECT_EQ(help.Record(23).substr(23, 3), "R22");
 }
 
 TEST_F(FreshBookTest, FreshBookRefusesWhereOneExists) {
