@@ -4,7 +4,6 @@
 #ifndef CHECKBOOK_KELBRIN_SESSION_H_
 #define CHECKBOOK_KELBRIN_SESSION_H_
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
