@@ -76,6 +76,24 @@ TEST(HelpFileFreshTest, FailedRenameLeavesNoBook) {
   EXPECT_TRUE(base.Paths().empty());
 }
 
-// Each setter changes exactly its own bytes of a record full of other values.
+// A HELP.NEW left by an interrupted run, longer than a fresh book: the new
+// book must not keep its tail, so a leftover that cannot be removed stops it.
+TEST(HelpFileFreshTest, ALeftoverWorkFileThatStaysStopsTheBook) {
+  FakeFiles base;
+  base.SetContents("HELP.NEW", std::string(HelpOffset(70), 'x'));
+  FaultyFiles files(base);
+  files.FailDelete("HELP.NEW");
+  Status s = WriteFreshHelpFile(files, "122226");
+  EXPECT_TRUE(s.IsIOError());
+  EXPECT_NE(s.message().find("no book was created"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("HELP.NEW is left"), std::string::npos) << s.message();
+  EXPECT_FALSE(base.Has("HELP.DAT"));
+
+  // Removable, it is removed first: the book has exactly its own records.
+  ASSERT_TRUE(WriteFreshHelpFile(base, "122226").ok());
+  EXPECT_EQ(base.Contents("HELP.DAT").size(), HelpOffset(63));
+  EXPECT_FALSE(base.Has("HELP.NEW"));
+}
+
 }  // namespace
 }  // namespace checkbook
