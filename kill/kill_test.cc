@@ -25,9 +25,12 @@
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook {
 namespace {
