@@ -5,6 +5,7 @@
 #include "checkbook/demo_book.h"
 #include "foundation/console.h"
 #include "foundation/help_file.h"
+#include "register/add_command.h"
 
 namespace checkbook::checks {
 
@@ -22,6 +23,7 @@ constexpr MenuItem kMenu[] = {
     {'3', "SPLIT", "3. YEAR-END SPLIT"},
     {'4', "ALLOCATE", "4. INITIALIZE THE CURRENT ACCOUNT"},
     {'5', "KELBRIN", "5. CONFIGURATION (KELBRIN)"},
+    {'6', "REGISTER", "6. CHECK REGISTER"},
 };
 constexpr char kExitLine[] = "E. EXIT TO THE SHELL";
 constexpr int kFrameWidth = 59, kFrameColumn = 10;
@@ -127,7 +129,11 @@ std::string Usage() {
   return "usage: checkbook              the main menu (offers a new book where there is none)\n"
          "       checkbook new [DIR]    create a new book in DIR or the data directory\n"
          "       checkbook demo [DIR]   create the demo book (account HOME, a year of entries)\n"
-         "       checkbook PROGRAM      start kelbrin, allocate, rebuild, reports or split\n"
+         "       checkbook PROGRAM      start kelbrin, allocate, rebuild, reports, split or\n"
+         "                              register\n"
+         "       checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
+         "                     [--date D] [--description T] [--account N]\n"
+         "                              add one entry to the current account's register\n"
          "The data directory is the current directory, or CHECKBOOK_DATA.\n";
 }
 
@@ -141,7 +147,9 @@ int RunCommand(Platform& p, const std::vector<std::string>& args) {
                              : s.message());
     return s.ok() ? 0 : 1;
   }
-  static const char* const kPrograms[] = {"kelbrin", "allocate", "rebuild", "reports", "split"};
+  if (word == "add") return check_register::AddCommand(p, {args.begin() + 1, args.end()});
+  static const char* const kPrograms[] = {"kelbrin", "allocate", "rebuild",
+                                          "reports", "split",    "register"};
   for (const char* name : kPrograms) {
     if (word != name || args.size() != 1) continue;
     std::string upper;

@@ -19,7 +19,8 @@ int Run(Platform& platform);
 //   (none)        the main menu
 //   new           a fresh book in the data directory, without the menu
 //   demo          the demo book (demo_book.h) in the data directory
-//   kelbrin, allocate, rebuild, reports, split: that program directly
+//   kelbrin, allocate, rebuild, reports, split, register: that program directly
+//   add KIND ...  one entry into the current account's register
 int RunCommand(Platform& platform, const std::vector<std::string>& args);
 
 // The usage text for `checkbook help`.

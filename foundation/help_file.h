@@ -239,7 +239,7 @@ void TakeEofRecord(EofRecord* r, std::string_view name);
 // A new account in slot k: its name and the flag "0".
 void TakeAccountSlot(AccountListRecord* r11, int k, std::string_view name);
 
-enum class ProgramId { kKelbrin, kReports, kRebuild, kSplit, kAllocate, kChecks };
+enum class ProgramId { kKelbrin, kReports, kRebuild, kSplit, kAllocate, kChecks, kRegister };
 
 // What a program reads from HELP.DAT at start and keeps for its run.
 struct StartupSettings {
@@ -252,7 +252,7 @@ struct StartupSettings {
   std::array<char, 3> drives = {'A', 'A', 'A'};    // not read by ALLOCATE
   std::string current_date;                        // not read by ALLOCATE
   std::string version;                             // KELBRIN
-  std::array<double, 4> credit{}, depreciation{};  // REPORTS
+  std::array<double, 4> credit{}, depreciation{};  // REPORTS, REGISTER
 };
 
 // Reads the start-up settings that `program` uses, in one opening of HELP.DAT.

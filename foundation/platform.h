@@ -142,7 +142,7 @@ class Printer {
 };
 
 // Starts another program of the suite in place of the running one: "CHECKS",
-// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT". The real one returns
+// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT", "REGISTER". The real one returns
 // only on failure; the fake records the request and returns ok.
 class ProgramStarter {
  public:

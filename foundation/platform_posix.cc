@@ -44,8 +44,9 @@ std::string PosixClock::Today() {
 
 std::string ExecutableFor(std::string_view program) {
   static const std::map<std::string, std::string, std::less<>> kNames = {
-      {"CHECKS", "checkbook"}, {"KELBRIN", "kelbrin"}, {"ALLOCATE", "allocate"},
-      {"REBUILD", "rebuild"},  {"REPORTS", "reports"}, {"SPLIT", "split"},
+      {"CHECKS", "checkbook"},  {"KELBRIN", "kelbrin"}, {"ALLOCATE", "allocate"},
+      {"REBUILD", "rebuild"},   {"REPORTS", "reports"}, {"SPLIT", "split"},
+      {"REGISTER", "register"},
   };
   auto it = kNames.find(program);
   return it == kNames.end() ? "" : it->second;
