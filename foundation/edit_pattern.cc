@@ -115,6 +115,60 @@ std::string Format(std::string_view pattern, std::span<const double> values) {
   return out;
 }
 
+// `magnitude` (not negative) times 10^decimals, rounded half away from zero,
+// as digits without leading zeros ("0" for zero). The exact decimal expansion
+// decides: a half is a 5 at the first dropped place, whatever follows.
+std::string ExactScaledDigits(const Amount& magnitude, size_t decimals) {
+  const std::string text = magnitude.DecimalText();
+  const size_t point = text.find('.');
+  std::string digits = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  digits += fraction.substr(0, decimals);
+  if (fraction.size() < decimals) digits.append(decimals - fraction.size(), '0');
+  if (fraction.size() > decimals && fraction[decimals] >= '5') Increment(&digits);
+  const size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// The field's text for a value that is `negative` (and not 0 when rounded)
+// with `digits`, the value times 10^decimals.
+std::string LayOut(const NumericField& field, bool negative, std::string digits) {
+  if (digits.size() <= field.decimals) digits.insert(0, field.decimals + 1 - digits.size(), '0');
+  const size_t integer_digits = digits.size() - field.decimals;
+  std::string text = negative ? "-" : "";
+  if (field.dollar) text += '$';
+  text.append(digits, 0, integer_digits);
+  if (field.point) {
+    text += '.';
+    text.append(digits, integer_digits);
+  }
+  if (text.size() > field.width) return "%" + text;
+  return std::string(field.width - text.size(), ' ') + text;
+}
+
+std::string RenderExactField(const NumericField& field, const Amount& value) {
+  std::string digits = ExactScaledDigits(value.IsNegative() ? -value : value, field.decimals);
+  // A negative amount that rounds to nothing is shown as a plain zero.
+  const bool negative = value.IsNegative() && digits != "0";
+  return LayOut(field, negative, std::move(digits));
+}
+
+std::string FormatExact(std::string_view pattern, std::span<const Amount> values) {
+  std::string out;
+  size_t next_value = 0;
+  for (size_t pos = 0; pos < pattern.size();) {
+    const NumericField field = FieldAt(pattern, pos);
+    if (field.width == 0) {
+      out += pattern[pos++];
+      continue;
+    }
+    out += RenderExactField(field, next_value < values.size() ? values[next_value] : Amount());
+    ++next_value;
+    pos += field.width;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<double> values) {
@@ -123,6 +177,14 @@ std::string FormatEditPattern(std::string_view pattern, std::initializer_list<do
 
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values) {
   return Format(pattern, values);
+}
+
+std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Amount> values) {
+  return FormatExact(pattern, std::span<const Amount>(values.begin(), values.size()));
+}
+
+std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values) {
+  return FormatExact(pattern, values);
 }
 
 }  // namespace checkbook

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/amount.h"
+
 namespace checkbook {
 
 // The text of `pattern` with the values placed in its fields in order. Never
@@ -38,6 +40,33 @@ namespace checkbook {
 // needs a static_cast<double>.
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<double> values);
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values);
+
+// The same for exact amounts, the form for money: a half at the field's last
+// decimal is decided by the amount's exact value, whose decimal expansion is
+// finite. Exactly half rounds away from zero, anything below it towards zero.
+// As above, a negative amount that rounds to zero shows no minus sign, and
+// missing values render 0.
+//
+// Where the double form gives other text: it rounds the amount to a double
+// and that to 15 significant digits (to nearest, ties to even) before it
+// rounds to the field's decimals, so
+//   - a value at, or within about half a unit of its 15th significant digit
+//     of, a half of the field's last decimal may round the other way: the
+//     double 2.675 (2.67499999999999982...) is "2.67" here and "2.68" there,
+//     1234567890123.125 (exact) in a two-decimal field ends ".13" here and
+//     ".12" there, the double below 0.5 is "0" in "####" here and "1" there;
+//   - a value with more than 15 significant digits down to the field's last
+//     decimal (10^13 or more in a two-decimal field) shows all its digits
+//     here, 15 of them and then zeros there (2^55 + 1 is 36028797018963969
+//     here, 36028797018964000 there).
+// A value with at most 15 significant digits down to the field's last
+// decimal that lies more than a unit of its 15th significant digit away from
+// every such half renders alike in both. Typed amounts (whole cents, off by
+// less than 2^-56 of their size) and the sums of a book's entries (at most
+// 32,767 terms) whose running sums stay below 10^9 lie within 0.00025 of whole
+// cents, so for them the suite's amount fields show the same in both forms.
+std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Amount> values);
+std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values);
 
 }  // namespace checkbook
 

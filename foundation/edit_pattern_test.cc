@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,194 @@ TEST(EditPatternTest, LargeAndNonFiniteValues) {
   EXPECT_EQ(huge, "%1" + std::string(300, '0'));
   EXPECT_EQ(FormatEditPattern("####", {-std::numeric_limits<double>::max()}).substr(0, 17),
             "%-179769313486232");
+}
+
+// The exact form. Amounts are given as typed (up to 2 decimals, the nearest
+// MBF value) or as the exact value of a double.
+Amount Typed(const char* text) {
+  Amount a;
+  EXPECT_TRUE(Amount::FromDecimal(text, &a).ok()) << text;
+  return a;
+}
+
+Amount Mbf(const char (&bytes)[9]) { return Amount::FromMbf(std::string_view(bytes, 8)); }
+
+Amount Exactly(double v) {
+  Amount a;
+  EXPECT_TRUE(Amount::FromDouble(v, &a).ok()) << v;
+  return a;
+}
+
+struct AmountCase {
+  const char* pattern;
+  std::vector<Amount> values;
+  const char* expected;
+};
+
+void ExpectAll(const std::vector<AmountCase>& cases) {
+  for (const auto& c : cases) {
+    std::string values;
+    for (const Amount& v : c.values) values += " " + v.DecimalText();
+    EXPECT_EQ(FormatEditPattern(c.pattern, c.values), Blanks(c.expected))
+        << "pattern \"" << c.pattern << "\" amounts" << values;
+  }
+}
+
+TEST(EditPatternAmountTest, WorkedExamples) {
+  ExpectAll({
+      {"$$#####.##", {Typed("1234.5")}, "__$1234.50"},
+      {"$$#####.##", {Typed("0")}, "_____$0.00"},
+      {"$$#####.##", {Exactly(0.456)}, "_____$0.46"},
+      {"$$#####.##", {Typed("123456.78")}, "$123456.78"},
+      {"$$#####.##", {Typed("1234567")}, "%$1234567.00"},
+      // No amount is 999999.995; the one just above it overflows by rounding.
+      {"$$#####.##", {Mbf("\xB9\x1E\x85\xEB\xFF\x23\x74\x94")}, "%$1000000.00"},
+      {"$$#####.##", {Typed("-12.5")}, "___-$12.50"},
+      {"$$#####.##", {Typed("-123456.78")}, "%-$123456.78"},
+      {"$$####.##", {Typed("1234.5")}, "_$1234.50"},
+      {"$$####.##", {Typed("123456")}, "%$123456.00"},
+      {kThreeAmounts,
+       {Typed("1500"), Typed("250.75"), Typed("1249.25")},
+       "==>_INCOME___$1500.00__EXPENSE____$250.75___TOTAL___$1249.25"},
+      {kThreeAmounts,
+       {Typed("0"), Typed("80"), Typed("-80")},
+       "==>_INCOME______$0.00__EXPENSE_____$80.00___TOTAL____-$80.00"},
+      {"####", {Typed("7")}, "___7"},
+      {"####", {Typed("-5")}, "__-5"},
+      {"#. ", {Typed("3")}, "3._"},
+  });
+}
+
+// Exact halves go away from zero; a hair below a half goes towards it.
+TEST(EditPatternAmountTest, TheExactValueDecidesAHalf) {
+  const double below = std::nextafter(0.125, 0.0);
+  ExpectAll({
+      {"#.##", {Exactly(0.125)}, "0.13"},
+      {"##.##", {Exactly(-0.125)}, "-0.13"},
+      {"#.##", {Exactly(below)}, "0.12"},
+      {"##.##", {Exactly(-below)}, "-0.12"},
+      {"####", {Exactly(2.5)}, "___3"},
+      {"####", {Exactly(-2.5)}, "__-3"},
+      {"####", {Exactly(std::nextafter(2.5, 0.0))}, "___2"},
+      {"##.###", {Typed("1.5")}, "_1.500"},
+      {"#.#", {Typed("0.05")}, "0.1"},  // the nearest MBF value lies above 0.05
+      {"#.#", {Typed("0.35")}, "0.3"},  // and this one below 0.35
+      {"$$#####.##", {Typed("0.01")}, "_____$0.01"},
+  });
+}
+
+TEST(EditPatternAmountTest, NegativeThatRoundsToZeroHasNoMinus) {
+  Amount tiny = Typed("0.1");
+  EXPECT_TRUE(tiny.Add(Typed("0.2")).ok());
+  EXPECT_TRUE(tiny.Subtract(Typed("0.3")).ok());
+  ExpectAll({
+      {"$$#####.##", {Exactly(-0.001)}, "_____$0.00"},
+      {"$$#####.##", {Exactly(-0.004999)}, "_____$0.00"},
+      {"$$#####.##", {Exactly(-0.005)}, "____-$0.01"},  // -0.005000000000000000104...
+      {"$$#####.##", {Typed("-0")}, "_____$0.00"},
+      {"####", {Exactly(-0.4)}, "___0"},
+      {"$$#####.##", {tiny}, "_____$0.00"},
+      {"$$#####.##", {-tiny}, "_____$0.00"},
+  });
+}
+
+// Where the exact form and the double form part, as the header says.
+TEST(EditPatternAmountTest, WhereTheDoubleFormDiffers) {
+  Amount beyond_doubles = Exactly(std::ldexp(1.0, 55));
+  EXPECT_TRUE(beyond_doubles.Add(Typed("1")).ok());
+  const Amount largest = Amount::FromMbf(std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F\xFF", 8));
+  struct Difference {
+    const char* pattern;
+    Amount value;
+    const char* exact;
+    const char* from_double;
+  } cases[] = {
+      // Just below a half, by less than the 15th significant digit.
+      {"#.##", Exactly(2.675), "2.67", "2.68"},
+      {"#.##", Exactly(1.005), "1.00", "1.01"},
+      {"$$#####.##", Exactly(-185.17499999999998), "__-$185.17", "__-$185.18"},
+      {"####", Exactly(std::nextafter(0.5, 0.0)), "___0", "___1"},
+      {"#.#", Typed("0.35"), "0.3", "0.4"},
+      // The amount nearest 999999.995 lies below it.
+      {"$$#####.##", Mbf("\xB8\x1E\x85\xEB\xFF\x23\x74\x94"), "$999999.99", "%$1000000.00"},
+      // A half at the 15th significant digit: the double form rounds it to even.
+      {"$$#############.##", Exactly(1234567890123.125), "_$1234567890123.13",
+       "_$1234567890123.12"},
+      // More than 15 significant digits down to the last decimal.
+      {"$$#####.##", Exactly(12345678901234.56), "%$12345678901234.56", "%$12345678901234.60"},
+      {"#################", beyond_doubles, "36028797018963969", "36028797018964000"},
+      {"####", largest, "%170141183460469229370504062281061498880",
+       "%170141183460469000000000000000000000000"},
+  };
+  for (const Difference& c : cases) {
+    EXPECT_EQ(FormatEditPattern(c.pattern, {c.value}), Blanks(c.exact)) << c.value.DecimalText();
+    EXPECT_EQ(FormatEditPattern(c.pattern, {c.value.ToDouble()}), Blanks(c.from_double))
+        << c.value.DecimalText();
+  }
+}
+
+// Typed amounts and running sums of them, of both signs, below 10^9: both
+// forms show the same in every amount field of the suite.
+TEST(EditPatternAmountTest, AgreesWithTheDoubleFormOnTypedAmountsAndTheirSums) {
+  std::mt19937_64 rng(3);
+  std::uniform_int_distribution<long long> cents(0, 99999999999LL);
+  for (int book = 0; book < 200; ++book) {
+    Amount sum;
+    for (int i = 0; i < 200; ++i) {
+      const long long c = cents(rng) / (i % 3 == 0 ? 1 : 10000);
+      std::string text =
+          std::to_string(c / 100) + "." + std::to_string(c % 100 / 10) + std::to_string(c % 10);
+      Amount term = Typed(text.c_str());
+      ASSERT_TRUE((rng() & 1 ? sum.Add(term) : sum.Subtract(term)).ok());
+      if (std::fabs(sum.ToDouble()) >= 1e9) sum = Amount();
+      for (const Amount& v : {term, sum}) {
+        for (const char* pattern : {"$$#####.##", "$$####.##"}) {
+          ASSERT_EQ(FormatEditPattern(pattern, {v}), FormatEditPattern(pattern, {v.ToDouble()}))
+              << v.DecimalText();
+        }
+      }
+    }
+  }
+}
+
+// The header's promise: at most 15 significant digits down to the field's
+// last decimal, and more than a unit of the 15th away from a half there.
+TEST(EditPatternAmountTest, AgreesWithTheDoubleFormAwayFromHalves) {
+  const char* patterns[] = {"###############", "##############.#", "#############.##",
+                            "############.###"};
+  std::mt19937_64 rng(17);
+  std::uniform_int_distribution<int> exponent(128 - 10, 128 + 40);
+  int compared = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string bytes(8, '\0');
+    const uint64_t r = rng();
+    for (size_t k = 0; k < 7; ++k) bytes[k] = static_cast<char>(r >> (8 * k));
+    bytes[7] = static_cast<char>(exponent(rng));
+    const Amount v = Amount::FromMbf(bytes);
+    const double magnitude = std::fabs(v.ToDouble());
+    const std::string text = (v.IsNegative() ? -v : v).DecimalText();
+    const size_t point = text.find('.');
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    for (size_t d = 0; d < 4; ++d) {
+      if (magnitude >= std::pow(10.0, 15.0 - static_cast<double>(d))) continue;
+      const double rest = fraction.size() > d ? std::stod("0." + fraction.substr(d)) : 0;
+      const double unit = std::pow(10.0, std::floor(std::log10(magnitude)) - 14);
+      if (std::fabs(rest - 0.5) * std::pow(10.0, -static_cast<double>(d)) <= unit) continue;
+      ASSERT_EQ(FormatEditPattern(patterns[d], {v}), FormatEditPattern(patterns[d], {v.ToDouble()}))
+          << patterns[d] << " " << v.DecimalText();
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100000);
+}
+
+TEST(EditPatternAmountTest, MissingValuesRenderZeroAndExtraValuesAreIgnored) {
+  ExpectAll({
+      {"#### ####", {Typed("5")}, "___5____0"},
+      {"$$##.##", {}, "__$0.00"},
+      {"#### ####", {Typed("1"), Typed("2"), Typed("3")}, "___1____2"},
+      {"no field", {Typed("5")}, "no_field"},
+  });
 }
 
 }  // namespace

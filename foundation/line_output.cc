@@ -37,6 +37,10 @@ LineOutput& LineOutput::Pattern(std::string_view pattern, std::initializer_list<
   return Text(FormatEditPattern(pattern, values));
 }
 
+LineOutput& LineOutput::Pattern(std::string_view pattern, std::initializer_list<Amount> values) {
+  return Text(FormatEditPattern(pattern, values));
+}
+
 LineOutput& LineOutput::EndLine() {
   sink_("\r\n");
   column_ = 1;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/amount.h"
+
 namespace checkbook {
 
 class LineOutput {
@@ -28,6 +30,7 @@ class LineOutput {
   LineOutput& NextZone();
   // Values placed by an edit pattern.
   LineOutput& Pattern(std::string_view pattern, std::initializer_list<double> values);
+  LineOutput& Pattern(std::string_view pattern, std::initializer_list<Amount> values);
   // Carriage return and line feed.
   LineOutput& EndLine();
   // Text and a line end.
