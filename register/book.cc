@@ -39,8 +39,13 @@ std::string Percent(double value) {
 
 }  // namespace
 
+Money EntryAmount(const CheckEntry& entry) {
+  return Amount::FromMbf(entry.bytes(), CheckEntry::kAmountOffset);
+}
+
 Money SignedAmount(const CheckEntry& entry) {
-  return entry.IsDebit() ? -entry.amount() : entry.amount();
+  Money a = EntryAmount(entry);
+  return entry.IsDebit() ? -a : a;
 }
 
 Tally Count(const Book& book) {
@@ -48,9 +53,11 @@ Tally Count(const Book& book) {
   t.after.reserve(book.entries.size());
   for (const CheckEntry& e : book.entries) {
     if (!e.IsGhost()) {
-      t.balance += SignedAmount(e);
+      // A sum beyond MBF's range cannot come from amounts that fit 2 bytes
+      // of records; should it, the sum stays where it was.
+      (void)t.balance.Add(SignedAmount(e));
       if (e.IsReconciled()) {
-        t.reconciled += SignedAmount(e);
+        (void)t.reconciled.Add(SignedAmount(e));
       } else {
         ++t.outstanding;
       }
@@ -72,7 +79,7 @@ Posting Posted(const Book& book, std::string_view code) {
   for (const CheckEntry& e : book.entries) {
     if (e.ledger_account() != code) continue;
     ++p.entries;
-    p.total += e.amount();
+    (void)p.total.Add(EntryAmount(e));
   }
   return p;
 }

@@ -10,14 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/help_file.h"
 #include "foundation/ledger_file.h"
 
 namespace checkbook::check_register {
 
-// Sums of amounts. Record order, double precision, as REBUILD adds them.
-using Money = double;
+// Sums of amounts: exact, term by term in record order, each step rounded
+// once to the 56 bits of the files' own double precision.
+using Money = Amount;
 
 struct Book {
   CheckHeader header;
@@ -34,13 +36,15 @@ struct Book {
 // Amounts of every entry but the ghosts, in record order.
 struct Tally {
   std::vector<Money> after;  // the balance after entry i (record i + 2)
-  Money balance = 0;         // after the last entry
-  Money reconciled = 0;      // the same over the reconciled entries
+  Money balance;     // after the last entry
+  Money reconciled;  // the same over the reconciled entries
   int outstanding = 0;       // entries not reconciled, ghosts left out
 };
 Tally Count(const Book& book);
 
-// The amount as it moves the balance: negative for C, W, S and P.
+// The Amount as stored, and as it moves the balance: negative for C, W, S
+// and P.
+Money EntryAmount(const CheckEntry& entry);
 Money SignedAmount(const CheckEntry& entry);
 
 // The ledger record (from 1) with this code, all four bytes compared; 0 for none.
@@ -49,7 +53,7 @@ int FindLedger(const Book& book, std::string_view code);
 // kind, ghosts included), as REBUILD makes the ledger total.
 struct Posting {
   int entries = 0;
-  Money total = 0;
+  Money total;
 };
 Posting Posted(const Book& book, std::string_view code);
 

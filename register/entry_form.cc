@@ -55,7 +55,7 @@ class Form {
       draft_ = ui.book.entry(record);
       amount_set_ = true;
     }
-    old_signed_ = new_ || draft_.IsGhost() ? 0 : SignedAmount(draft_);
+    if (!new_ && !draft_.IsGhost()) old_signed_ = SignedAmount(draft_);
   }
 
   FormResult Run();
@@ -81,7 +81,7 @@ class Form {
   bool amount_set_ = false;
   bool number_is_default_ = true;
   CheckEntry draft_;
-  double old_signed_ = 0;
+  Money old_signed_;
   std::array<bool, kFields> visited_{};
   std::string message_, proposal_hint_, refused_text_;
 };
@@ -122,7 +122,7 @@ std::string Form::Default(int f) const {
     case kPayee:
       return Trim(draft_.payee());
     case kAmount:
-      return amount_set_ ? PlainAmount(draft_.amount()) : "";
+      return amount_set_ ? PlainAmount(EntryAmount(draft_)) : "";
     case kLedger:
       return Trim(draft_.ledger_account());
     case kDescription:
@@ -146,9 +146,10 @@ std::string Form::Shown(int f) const {
     }
     case kAmount: {
       if (!amount_set_) return "";
-      double after_signed = draft_.IsGhost() ? 0 : SignedAmount(draft_);
-      double after = ui_.tally.balance - old_signed_ + after_signed;
-      std::string text = AmountText(draft_.amount());
+      Money after = ui_.tally.balance;
+      (void)after.Subtract(old_signed_);
+      if (!draft_.IsGhost()) (void)after.Add(SignedAmount(draft_));
+      std::string text = AmountText(EntryAmount(draft_));
       text.resize(16, ' ');
       if (forward_) return text + "THE BALANCE BROUGHT FORWARD";
       if (draft_.IsGhost()) return text + "A MEMO: THE BALANCE STAYS " + AmountText(after);
@@ -237,7 +238,7 @@ void Form::Remember(const std::string& payee) {
   if (!visited_[kLedger] && FindLedger(ui_.book, last.ledger_account()) != 0) {
     draft_.set_ledger_account(last.ledger_account());
   }
-  if (!visited_[kAmount] && !last.IsGhost() && last.amount() > 0) {
+  if (!visited_[kAmount] && !last.IsGhost() && EntryAmount(last).Sign() > 0) {
     std::string b = last.bytes();
     MbfBytes bytes;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -397,7 +398,7 @@ FormResult Form::Save() {
   result.message = (new_ ? "RECORD " + std::to_string(result.record) + " SAVED: "
                          : "RECORD " + std::to_string(result.record) + " CHANGED: ") +
                    ShortKind(draft_.kind_letter()) + " " + Trim(Printable(draft_.payee())) + " " +
-                   AmountText(draft_.amount()) + ".  BALANCE " + AmountText(ui_.tally.balance);
+                   AmountText(EntryAmount(draft_)) + ".  BALANCE " + AmountText(ui_.tally.balance);
   return result;
 }
 
@@ -450,7 +451,7 @@ FormResult Form::Run() {
         if (r) {
           const CheckEntry& last = ui_.book.entry(r);
           proposal_hint_ = "ENTER TAKES " + payee + " (" + Trim(Printable(last.ledger_account())) +
-                           ", " + AmountText(last.amount()) + ")  TAB NEXT  DEL AS TYPED";
+                           ", " + AmountText(EntryAmount(last)) + ")  TAB NEXT  DEL AS TYPED";
         }
         ui_.canvas.Row(kStatusRow, " " + Hint(kPayee));
       };

@@ -17,7 +17,7 @@ std::string Right(const std::string& t, size_t width) {
 
 struct Members {
   int accounts = 0;
-  Money total = 0;
+  Money total;
   std::string list;
 };
 
@@ -26,7 +26,7 @@ Members MembersOf(const Book& book, const std::string& code) {
   for (const LedgerRecord& l : book.ledger) {
     if (l.class_code() != code) continue;
     ++m.accounts;
-    m.total += Posted(book, l.code()).total;
+    (void)m.total.Add(Posted(book, l.code()).total);
     m.list +=
         (m.list.empty() ? "" : ", ") + Trim(Printable(l.code())) + " " + Trim(Printable(l.name()));
   }

@@ -45,7 +45,7 @@ void DrawHeading(Canvas& canvas, const StartupSettings& settings,
   }
 }
 
-std::string AmountColumn(double value, int width) {
+std::string AmountColumn(const Amount& value, int width) {
   // "$$" then width - 5 digit places, the point and two decimals.
   std::string pattern =
       "$$" + std::string(static_cast<size_t>(std::max(width - 5, 1)), '#') + ".##";
@@ -54,11 +54,11 @@ std::string AmountColumn(double value, int width) {
   return text;
 }
 
-std::string AmountText(double value) {
+std::string AmountText(const Amount& value) {
   return Trim(FormatEditPattern("$$###########.##", {value}));
 }
 
-std::string PlainAmount(double value) { return Trim(FormatEditPattern("###########.##", {value})); }
+std::string PlainAmount(const Amount& value) { return Trim(FormatEditPattern("###########.##", {value})); }
 
 std::string Printable(std::string_view text) {
   std::string s(text);

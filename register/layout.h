@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/amount.h"
 #include "foundation/help_file.h"
 #include "register/canvas.h"
 
@@ -48,11 +49,11 @@ void DrawHeading(Canvas& canvas, const StartupSettings& settings,
 // An amount in a column of `width`, by the reports' pattern widened to the
 // column ("$$########.##" for 13): "-$62.40" right-aligned. A value too wide
 // for the column shows as stars, never pushing the line to the right.
-std::string AmountColumn(double value, int width);
+std::string AmountColumn(const Amount& value, int width);
 // The same without the blanks before it: "$1234.50".
-std::string AmountText(double value);
+std::string AmountText(const Amount& value);
 // The decimal as typed back: "62.40", "-12.00".
-std::string PlainAmount(double value);
+std::string PlainAmount(const Amount& value);
 
 // The text with characters a screen should not get (controls) as blanks.
 std::string Printable(std::string_view text);

@@ -28,7 +28,7 @@ std::string Describe(const CheckEntry& e) {
   if (!number.empty()) text += " " + number;
   std::string payee = Trim(Printable(e.payee()));
   if (!payee.empty()) text += " " + payee;
-  return text + " " + AmountText(e.amount());
+  return text + " " + AmountText(EntryAmount(e));
 }
 
 class RegisterScreen {
@@ -126,7 +126,7 @@ Flow RegisterScreen::Void() {
   }
   CheckEntry e = ui_.book.entry(record);
   std::string memo = Trim(e.description());
-  if (e.amount() == 0 && memo.rfind(kVoid, 0) == 0) {
+  if (EntryAmount(e).IsZero() && memo.rfind(kVoid, 0) == 0) {
     message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
     return Flow::kDone;
   }
@@ -141,9 +141,12 @@ Flow RegisterScreen::Void() {
   SetAmountBytes(&e, MbfBytes{});
   if (memo.rfind(kVoid, 0) != 0) memo = memo.empty() ? kVoid : std::string(kVoid) + " " + memo;
   e.set_description(memo);
-  return Saved(ui_.store.ChangeEntry(record, e), record,
-               "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " +
-                   AmountText(Count(ui_.book).balance - SignedAmount(ui_.book.entry(record))));
+  Flow f = Saved(ui_.store.ChangeEntry(record, e), record, "");
+  if (message_.empty()) {
+    message_ = "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " +
+               AmountText(ui_.tally.balance);
+  }
+  return f;
 }
 
 Flow RegisterScreen::Delete() {

@@ -27,7 +27,7 @@ std::string EntryLine(const Book& book, const Tally& tally, int record, bool cho
   std::string number = Printable(e.check_number());
   if (record == 2 && Trim(number).empty()) number = "  FWD";
   const std::string date = IsDate(e.date()) ? ShowDate(e.date()) : Field(Printable(e.date()), 8);
-  const double amount = e.IsGhost() ? e.amount() : SignedAmount(e);
+  const Money amount = e.IsGhost() ? EntryAmount(e) : SignedAmount(e);
   const std::string balance = e.IsGhost()
                                   ? "(not counted)"
                                   : AmountColumn(tally.after[static_cast<size_t>(record - 2)], 13);
