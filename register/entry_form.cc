@@ -404,9 +404,7 @@ FormResult Form::Save() {
 
 FormResult Form::Run() {
   if (new_ && record_ > kMaxRecords) {
-    return {
-        Flow::kDone, 0,
-        "THE CHECK FILE IS FULL (32,767 RECORDS): SPLIT (3 ON THE MAIN MENU) MOVES A YEAR OUT."};
+    return {Flow::kDone, 0, kRegisterFull};
   }
   int f = 0;
   bool forward = true;

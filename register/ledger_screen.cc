@@ -294,7 +294,7 @@ Pick NewLedgerAccount(Ui& ui, const std::string& given) {
             return Status::InvalidArgument(
                 "THE CODE " + Trim(code) + " IS TAKEN BY " +
                 Trim(Printable(ui.book.ledger[static_cast<size_t>(r - 1)].name())) +
-                ": TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
+                ": ONE CODE, ONE ACCOUNT.");
           }
           return Status::Ok();
         },

@@ -77,8 +77,8 @@ LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& p) {
       if (!proposal().empty() && proposal().size() > typed.size()) {
         dropped = true;
       } else if (!typed.empty()) {
+        // Taking letters back offers nothing until one is typed again.
         typed.pop_back();
-        dropped = false;
         refresh();
       }
       continue;
@@ -104,6 +104,7 @@ LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& p) {
 
 std::optional<bool> AskYes(Screen& screen, Canvas& canvas, int row, const std::string& question) {
   canvas.Row(row, " " + question + " (Y/N)? ");
+  if (row < Canvas::kRows) canvas.Row(row + 1, " Y YES    ANY OTHER KEY NO");
   canvas.Cursor(row, std::min(static_cast<int>(question.size()) + 10, 79));
   std::optional<Key> key = screen.WaitAnyKey();
   if (!key) return std::nullopt;

@@ -43,8 +43,8 @@ struct LineAnswer {
 
 LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& prompt);
 
-// A key answer on `row`: the question, then one key. Y or y is yes; nullopt
-// once input has ended.
+// A key answer on `row` (what the keys mean on the row below): the
+// question, then one key. Y or y is yes; nullopt once input has ended.
 std::optional<bool> AskYes(Screen& screen, Canvas& canvas, int row, const std::string& question);
 
 }  // namespace checkbook::check_register

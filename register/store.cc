@@ -154,7 +154,7 @@ Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
     s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check_file_ +
                          " HAS NO HEADER RECORD.");
   } else if (end + n > kMaxRecords) {
-    s = Status::InvalidArgument("THE CHECK FILE IS FULL (32,767 RECORDS): SPLIT MOVES A YEAR OUT.");
+    s = Status::InvalidArgument(kRegisterFull);
   }
   std::string bytes;
   for (const CheckEntry& e : entries) bytes += e.bytes();

@@ -28,6 +28,9 @@ constexpr int kMaxRecords = 32767;
 // The ledger index's own pointer, one past its last entry, must fit too.
 constexpr int kMaxLedgerAccounts = kMaxRecords - 1;
 
+constexpr char kRegisterFull[] =
+    "THE CHECK FILE IS FULL: 32,767 RECORDS. SPLIT (MAIN MENU 3) MOVES A YEAR OUT.";
+
 class Store {
  public:
   // Both outlive the store.

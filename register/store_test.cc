@@ -255,7 +255,7 @@ TEST_F(StoreTest, AFullRegisterSaysSoAndSuggestsSplit) {
   Store store(fake_.platform, settings_);
   int record = 0;
   Status s = store.AddEntries({NewCheck()}, &record);
-  EXPECT_EQ(s.message(), "THE CHECK FILE IS FULL (32,767 RECORDS): SPLIT MOVES A YEAR OUT.");
+  EXPECT_EQ(s.message(), kRegisterFull);
   EXPECT_EQ(record, 0);
   EXPECT_EQ(Snapshot(fake_.files), full);
 }

@@ -1,6 +1,7 @@
 #include "register/ui.h"
 
 #include "foundation/text.h"
+#include "register/entry_rules.h"
 #include "register/layout.h"
 
 namespace checkbook::check_register {
@@ -17,8 +18,17 @@ void Ui::Heading(const std::string& name, const std::string& what) {
 }
 
 void Ui::Message(const std::string& message, const std::string& hint) {
-  canvas.Row(kMessageRow, " " + message);
-  canvas.Row(kStatusRow, " " + hint);
+  // A message too long for its row goes on over the hint's.
+  constexpr size_t kWidth = Canvas::kColumns - 2;
+  if (message.size() <= kWidth) {
+    canvas.Row(kMessageRow, " " + message);
+    canvas.Row(kStatusRow, " " + hint);
+    return;
+  }
+  size_t cut = message.rfind(' ', kWidth);
+  if (cut == std::string::npos || cut == 0) cut = kWidth;
+  canvas.Row(kMessageRow, " " + message.substr(0, cut));
+  canvas.Row(kStatusRow, " " + Trim(message.substr(cut)));
 }
 
 }  // namespace checkbook::check_register
