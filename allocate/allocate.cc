@@ -5,22 +5,22 @@
 #include <optional>
 #include <string>
 
+#include "book/startup.h"
 #include "foundation/check_file.h"
-#include "foundation/console.h"
-#include "foundation/help_file.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/record_io.h"
 #include "foundation/text.h"
 
 namespace checkbook::allocate {
 
 namespace {
 
-constexpr int kRefused = 1;
+constexpr int kRefused = kProgramFailed;
 constexpr int kInputEnded = 0;
 
 // The three drive answers, each a letter as typed (no colon).
-using Drives = std::array<std::string, 3>;
+using Drives = AccountBook::Drives;
 
 constexpr const char* kDrivePrompts[3] = {
     "ENTER FIRST (CHECKBOOK) DRIVESPEC",
@@ -33,7 +33,8 @@ constexpr char kBadDrive[] =
 
 class Allocation {
  public:
-  explicit Allocation(Platform& p) : p_(p), screen_(p.console, ScreenSetup{}) {}
+  explicit Allocation(ProgramContext& run)
+      : run_(run), p_(run.platform), screen_(run.screen), settings_(run.settings) {}
   int Run();
 
  private:
@@ -41,17 +42,17 @@ class Allocation {
   std::optional<Drives> AskDrives();
   Status RecordDrives(const Drives& drives);
   std::optional<bool> LastConfirmation();
-  Status WriteIndexFiles(const Drives& drives);
-  Status WriteCheckFile(const Drives& drives);
-  Status WriteGroupFile(const Drives& drives);
-  Status WriteRecord1(const std::string& name, int length, const std::string& bytes);
+  Status WriteIndexFiles(const AccountBook& book);
+  Status WriteCheckFile(const AccountBook& book);
+  Status WriteGroupFile(const AccountBook& book);
   Status MarkInitialized(bool* slot_found);
   int Fail(const Status& s, const std::string& what_stays);
   std::string SupportLine();
 
+  ProgramContext& run_;
   Platform& p_;
-  Screen screen_;
-  StartupSettings settings_;
+  Screen& screen_;
+  const StartupSettings& settings_;
   bool input_ended_ = false;
 };
 
@@ -68,12 +69,6 @@ std::optional<std::string> DriveLetter(const std::string& answer) {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int Allocation::Run() {
-  Status s = ReadStartupSettings(p_.files, ProgramId::kAllocate, &settings_);
-  if (!s.ok()) {
-    screen_.out().Line(s.message());
-    return kRefused;
-  }
-  screen_.set_setup(SetupFrom(settings_));
   if (NoCurrentAccount(settings_.current_account)) {
     screen_.Clear();
     screen_.out().Line("There is no CURRENT account. You must run KELBRIN to set one up.");
@@ -87,7 +82,7 @@ int Allocation::Run() {
   screen_.out().Line("Account: " + settings_.current_account);
   std::optional<Drives> drives = AskDrives();
   if (!drives) return kInputEnded;
-  s = RecordDrives(*drives);
+  Status s = RecordDrives(*drives);
   if (!s.ok()) return Fail(s, "Nothing was changed.");
 
   std::optional<bool> go = LastConfirmation();
@@ -101,9 +96,10 @@ int Allocation::Run() {
   screen_.Clear();
   screen_.out().Line("INITIALIZING INDEX FILES");
   const std::string kept = "The files written so far stay; the account is not marked initialized.";
-  if (!(s = WriteIndexFiles(*drives)).ok()) return Fail(s, kept);
-  if (!(s = WriteCheckFile(*drives)).ok()) return Fail(s, kept);
-  if (!(s = WriteGroupFile(*drives)).ok()) return Fail(s, kept);
+  const AccountBook book = run_.book.OnDrives(*drives);
+  if (!(s = WriteIndexFiles(book)).ok()) return Fail(s, kept);
+  if (!(s = WriteCheckFile(book)).ok()) return Fail(s, kept);
+  if (!(s = WriteGroupFile(book)).ok()) return Fail(s, kept);
   screen_.out().Line("INITIALIZATION OF FILES COMPLETED");
   screen_.out().Text("ENTER TO CONTINUE");
   if (!screen_.WaitKey()) return kInputEnded;
@@ -186,45 +182,32 @@ std::optional<bool> Allocation::LastConfirmation() {
   return *key == kEnter;
 }
 
-Status Allocation::WriteRecord1(const std::string& name, int length, const std::string& bytes) {
-  std::unique_ptr<RecordFile> file;
-  CHECKBOOK_RETURN_IF_ERROR(p_.files.Open(name, length, Files::OpenMode::kCreate, &file));
-  Status s = file->Write(1, bytes);
-  if (s.ok()) s = file->Flush();
-  Status c = file->Close();
-  return s.ok() ? c : s;
-}
-
-Status Allocation::WriteIndexFiles(const Drives& drives) {
+Status Allocation::WriteIndexFiles(const AccountBook& book) {
   constexpr IndexKind kOrder[] = {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kPhone,
                                   IndexKind::kGhost, IndexKind::kDeposit};
   for (IndexKind kind : kOrder) {
-    const IndexLayout& layout = GetIndexLayout(kind);
-    CHECKBOOK_RETURN_IF_ERROR(WriteRecord1(IndexFileName(kind, drives[1], settings_.account),
-                                           layout.record_length, IndexHeader::Fresh(kind).bytes()));
-    screen_.out().Tab(10).Line(layout.screen_line);
+    CHECKBOOK_RETURN_IF_ERROR(
+        WriteRecords(p_.files, book.index_file(kind), 1, IndexHeader::Fresh(kind).bytes()));
+    screen_.out().Tab(10).Line(GetIndexLayout(kind).screen_line);
   }
   return Status::Ok();
 }
 
-Status Allocation::WriteCheckFile(const Drives& drives) {
-  std::string name = CheckFileName(drives[0], settings_.account);
-  // A re-initialized file keeps the header bytes that no program assigns.
+Status Allocation::WriteCheckFile(const AccountBook& book) {
+  const FileSpec file = book.check_file();
+  // A re-initialized file keeps the header bytes that no program assigns. A
+  // header that cannot be read counts as none: the write below says what is
+  // wrong with the file.
   std::string existing;
-  std::unique_ptr<RecordFile> file;
-  if (p_.files.Open(name, kCheckRecordLength, Files::OpenMode::kExisting, &file).ok()) {
-    (void)file->Read(1, &existing);
-    (void)file->Close();
-  }
-  CHECKBOOK_RETURN_IF_ERROR(
-      WriteRecord1(name, kCheckRecordLength, CheckHeader::Fresh(existing).bytes()));
+  if (!ReadRecords(p_.files, file, 1, 1, IfMissing::kEmpty, &existing).ok()) existing.clear();
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(p_.files, file, 1, CheckHeader::Fresh(existing).bytes()));
   screen_.out().Line("CHECK FILE INITIALIZED");
   return Status::Ok();
 }
 
-Status Allocation::WriteGroupFile(const Drives& drives) {
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecord1(GroupFileName(drives[1], settings_.account),
-                                         kGroupRecordLength, GroupHeader::Fresh().bytes()));
+Status Allocation::WriteGroupFile(const AccountBook& book) {
+  CHECKBOOK_RETURN_IF_ERROR(
+      WriteRecords(p_.files, book.group_file(), 1, GroupHeader::Fresh().bytes()));
   screen_.out().Line("LEDGER GROUP FILE INITIALIZED");
   return Status::Ok();
 }
@@ -271,6 +254,10 @@ std::string Allocation::SupportLine() {
 
 }  // namespace
 
-int Run(Platform& platform) { return Allocation(platform).Run(); }
+int Run(Platform& platform) {
+  std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kAllocate);
+  if (!run) return kProgramFailed;
+  return Allocation(*run).Run();
+}
 
 }  // namespace checkbook::allocate

@@ -2,9 +2,11 @@
 
 #include <cctype>
 
+#include "book/startup.h"
 #include "checkbook/demo_book.h"
 #include "foundation/console.h"
 #include "foundation/help_file.h"
+#include "foundation/programs.h"
 #include "register/add_command.h"
 
 namespace checkbook::checks {
@@ -13,18 +15,21 @@ namespace {
 
 struct MenuItem {
   char key;
-  const char* program;
+  ProgramId program;
   const char* line;
 };
 
 constexpr MenuItem kMenu[] = {
-    {'1', "REPORTS", "1. REPORTS"},
-    {'2', "REBUILD", "2. REBUILD INDICES, CHAINS AND BALANCES"},
-    {'3', "SPLIT", "3. YEAR-END SPLIT"},
-    {'4', "ALLOCATE", "4. INITIALIZE THE CURRENT ACCOUNT"},
-    {'5', "KELBRIN", "5. CONFIGURATION (KELBRIN)"},
-    {'6', "REGISTER", "6. CHECK REGISTER"},
+    {'1', ProgramId::kReports, "1. REPORTS"},
+    {'2', ProgramId::kRebuild, "2. REBUILD INDICES, CHAINS AND BALANCES"},
+    {'3', ProgramId::kSplit, "3. YEAR-END SPLIT"},
+    {'4', ProgramId::kAllocate, "4. INITIALIZE THE CURRENT ACCOUNT"},
+    {'5', ProgramId::kKelbrin, "5. CONFIGURATION (KELBRIN)"},
+    {'6', ProgramId::kRegister, "6. CHECK REGISTER"},
 };
+// The programs `checkbook` starts by their executable's name.
+constexpr ProgramId kCommands[] = {ProgramId::kKelbrin, ProgramId::kAllocate, ProgramId::kRebuild,
+                                   ProgramId::kReports, ProgramId::kSplit,    ProgramId::kRegister};
 constexpr char kExitLine[] = "E. EXIT TO THE SHELL";
 constexpr int kFrameWidth = 59, kFrameColumn = 10;
 
@@ -95,16 +100,16 @@ int Run(Platform& p) {
     notice = "Today's date was not written into HELP.DAT: " + s.message();
     s = Status::Ok();
   }
-  StartupSettings settings;
-  if (s.ok()) s = ReadStartupSettings(p.files, ProgramId::kChecks, &settings);
   if (!s.ok()) {
     Screen screen(p.console, PlainSetup());
     screen.out().Line(s.message());
-    return 1;
+    return kProgramFailed;
   }
-  Screen screen(p.console, SetupFrom(settings));
+  std::unique_ptr<ProgramContext> run = BeginProgram(p, ProgramId::kChecks);
+  if (!run) return kProgramFailed;
+  Screen& screen = run->screen;
   for (;;) {
-    ShowMenu(screen, settings);
+    ShowMenu(screen, run->settings);
     if (!notice.empty()) screen.out().Line(notice);
     std::optional<char> key = screen.ChoicePrompt();
     if (!key) return 0;
@@ -118,7 +123,7 @@ int Run(Platform& p) {
     for (const MenuItem& item : kMenu) {
       if (item.key != k) continue;
       screen.out().Control(kNormal);
-      Status started = p.starter.Start(item.program);
+      Status started = StartProgram(p.starter, item.program);
       if (started.ok()) return 0;
       notice = started.message();
     }
@@ -148,13 +153,9 @@ int RunCommand(Platform& p, const std::vector<std::string>& args) {
     return s.ok() ? 0 : 1;
   }
   if (word == "add") return check_register::AddCommand(p, {args.begin() + 1, args.end()});
-  static const char* const kPrograms[] = {"kelbrin", "allocate", "rebuild",
-                                          "reports", "split",    "register"};
-  for (const char* name : kPrograms) {
-    if (word != name || args.size() != 1) continue;
-    std::string upper;
-    for (char c : word) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Status s = p.starter.Start(upper);
+  for (ProgramId program : kCommands) {
+    if (word != ExecutableName(program) || args.size() != 1) continue;
+    Status s = StartProgram(p.starter, program);
     if (s.ok()) return 0;
     screen.out().Line(s.message());
     return 1;

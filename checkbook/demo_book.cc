@@ -4,18 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "book/account_book.h"
+#include "book/complete_rebuild.h"
+#include "book/eof_pointers.h"
+#include "book/rebuild_session.h"
+#include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/help_file.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
-#include "rebuild/rebuild.h"
+#include "foundation/record_io.h"
 
 namespace checkbook::checks {
 
 namespace {
 
 constexpr char kAccount[] = "HOME";
-constexpr int kCheckEofRecord = 22, kLedgerEofRecord = 23;
+// HOME takes the first two EOF records of a fresh book.
+constexpr int kCheckEofRecord = kFirstRange.first, kLedgerEofRecord = kFirstRange.first + 1;
 
 struct Ledger {
   const char* code;
@@ -98,15 +104,6 @@ std::vector<Entry> Entries(const std::string& today) {
   return out;
 }
 
-Status WriteWhole(Files& files, const std::string& name, int length, const std::string& bytes) {
-  std::unique_ptr<RecordFile> file;
-  CHECKBOOK_RETURN_IF_ERROR(files.Open(name, length, Files::OpenMode::kCreate, &file));
-  Status s = file->WriteRange(1, bytes);
-  if (s.ok()) s = file->Flush();
-  Status c = file->Close();
-  return s.ok() ? c : s;
-}
-
 Status WriteHelp(Files& files, int entries) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
@@ -152,7 +149,7 @@ Status WriteHelp(Files& files, int entries) {
   return s.ok() ? c : s;
 }
 
-Status WriteAccountFiles(Files& files, const std::vector<Entry>& entries) {
+Status WriteAccountFiles(Files& files, const AccountBook& book, const std::vector<Entry>& entries) {
   std::string check = CheckHeader::Fresh("").bytes();
   for (const Entry& e : entries) {
     CheckEntry c;
@@ -184,50 +181,31 @@ Status WriteAccountFiles(Files& files, const std::vector<Entry>& entries) {
     r.set_title(g[1]);
     groups += r.bytes();
   }
-  CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, "A:CHOME.TXT", kCheckRecordLength, check));
-  CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, "A:LHOME.TXT", kLedgerRecordLength, ledger));
-  CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, "A:LHOME.GRP", kGroupRecordLength, groups));
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(files, book.check_file(), 1, check));
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(files, book.ledger_file(), 1, ledger));
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(files, book.group_file(), 1, groups));
   for (IndexKind k : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kPhone, IndexKind::kGhost,
                       IndexKind::kDeposit}) {
-    CHECKBOOK_RETURN_IF_ERROR(WriteWhole(files, IndexFileName(k, "A", kAccount),
-                                         GetIndexLayout(k).record_length,
-                                         IndexHeader::Fresh(k).bytes()));
+    CHECKBOOK_RETURN_IF_ERROR(
+        WriteRecords(files, book.index_file(k), 1, IndexHeader::Fresh(k).bytes()));
   }
   return Status::Ok();
 }
 
-// REBUILD itself, with its keys given and its screen dropped.
-class SilentConsole : public Console {
- public:
-  explicit SilentConsole(std::string keys) : keys_(std::move(keys)) {}
-  void Write(std::string_view) override {}
-  Key Poll(int) override { return next_ < keys_.size() ? Key::Char(keys_[next_++]) : Key::End(); }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-};
-
-class NoStart : public ProgramStarter {
- public:
-  Status Start(std::string_view) override { return Status::Ok(); }
-};
-
-Status Rebuild(Platform& p, const std::string& today) {
-  SilentConsole console("56");  // the complete rebuild, then the end-of-file pointers
-  NoStart no_start;
-  Platform quiet{p.files, console, p.printer, no_start, p.clock, p.settings};
-  if (rebuild::Run(quiet) != 0) return Status::IOError("the rebuild of the demo book failed");
-  std::string header;
-  std::unique_ptr<RecordFile> check;
-  CHECKBOOK_RETURN_IF_ERROR(
-      p.files.Open("A:CHOME.TXT", kCheckRecordLength, Files::OpenMode::kReadOnly, &check));
-  CHECKBOOK_RETURN_IF_ERROR(check->Read(1, &header));
-  CHECKBOOK_RETURN_IF_ERROR(check->Close());
-  if (CheckHeader(header).balance_date() != today) {
-    return Status::IOError("the rebuild of the demo book did not finish");
-  }
-  return Status::Ok();
+// What REBUILD's choices 5 and 6 leave, run quietly: the complete rebuild,
+// then the end-of-file pointers measured.
+Status Rebuild(Files& files) {
+  StartupSettings settings;
+  CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRebuild, &settings));
+  const AccountBook book = AccountBook::From(settings);
+  Catalogue catalogue(files, settings.current_date);
+  rebuild::Session session(files, catalogue, book, settings.current_date, /*screen=*/nullptr);
+  Outcome o = rebuild::CompleteRebuild(session);
+  if (o.ok()) o = rebuild::ResetEofPointers(session);
+  if (o.ok()) return Status::Ok();
+  std::string why = o.status().message();
+  for (size_t i = 1; i < session.failure().size(); ++i) why += " " + session.failure()[i];
+  return Status::IOError("the rebuild of the demo book failed: " + why);
 }
 
 }  // namespace
@@ -237,8 +215,9 @@ Status WriteDemoBook(Platform& p) {
   CHECKBOOK_RETURN_IF_ERROR(WriteFreshHelpFile(p.files, today));
   std::vector<Entry> entries = Entries(today);
   Status s = WriteHelp(p.files, static_cast<int>(entries.size()));
-  if (s.ok()) s = WriteAccountFiles(p.files, entries);
-  if (s.ok()) s = Rebuild(p, today);
+  const AccountBook book(kAccount, {"A", "A", "A"});
+  if (s.ok()) s = WriteAccountFiles(p.files, book, entries);
+  if (s.ok()) s = Rebuild(p.files);
   if (!s.ok()) {
     return Status::IOError("The demo book in " + p.files.DriveDirectory(0) +
                            " is incomplete: " + s.message());

@@ -93,9 +93,7 @@ class SuiteTest : public testing::Test {
     }
     std::ofstream(dir_ + "/CHOME.TXT", std::ios::binary) << check;
     std::ofstream(dir_ + "/LHOME.TXT", std::ios::binary) << ledger;
-    ScriptedConsole console;
-    LineOutput screen([&](std::string_view b) { console.Write(b); });
-    Catalogue catalogue(files, screen, "123187");
+    Catalogue catalogue(files, "123187");
     ASSERT_TRUE(catalogue.Register(1, "CHOME").ok());
     ASSERT_TRUE(catalogue.Register(2, "LHOME").ok());
     catalogue.unit(1).eof_pointer = static_cast<int>(check.size() / 85);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "foundation/record_io.h"
+
 namespace checkbook {
 
 namespace {
-
-constexpr int kMaxRecord = 32767;
 
 bool ValidUnit(int u) { return u >= 0 && u < kHelpUnit; }
 
@@ -16,24 +16,45 @@ Status BadUnit(int u) {
 
 }  // namespace
 
-Catalogue::Catalogue(Files& files, LineOutput& screen, std::string current_date)
-    : files_(files), screen_(screen), current_date_(std::move(current_date)) {}
+std::string CatalogueName(char prefix, std::string_view account) {
+  return std::string(1, prefix) + std::string(account);
+}
 
-Status Catalogue::Fatal(const char* line1, const char* line2, std::string_view name) {
-  fatal_ = true;
+Registration Registration::Refused(std::string_view name, std::string_view why,
+                                   std::vector<std::string> lines) {
+  Registration r(Status::InvalidArgument(std::string(name) + ": " + std::string(why)));
+  r.lines_ = std::move(lines);
+  r.refused_ = true;
+  return r;
+}
+
+Registration Registration::NotFound(std::string_view name) {
+  Registration r;
+  r.lines_ = {std::string(name) + kNotFoundSuffix};
+  return r;
+}
+
+void ShowRegistration(LineOutput& out, const Registration& r) {
+  for (const std::string& line : r.lines()) out.Line(line);
+}
+
+Catalogue::Catalogue(Files& files, std::string current_date)
+    : files_(files), current_date_(std::move(current_date)) {}
+
+Registration Catalogue::Refuse(std::string_view name, const char* why,
+                               std::vector<std::string> lines) {
   if (help_) {
+    // Nothing was written; a failure to close changes nothing the user must know.
     (void)help_->Close();
     help_.reset();
   }
-  screen_.Line(line1);
-  if (line2) screen_.Line(line2);
-  return Status::InvalidArgument(std::string(name) + ": " + line1);
+  return Registration::Refused(name, why, std::move(lines));
 }
 
 Status Catalogue::SearchRange(int first, int last, std::string_view name, int* record,
                               EofRecord* found) {
   first = std::max(first, 1);
-  last = std::min(last, kMaxRecord);
+  last = std::min(last, kRecordLimit);
   std::string bytes;
   for (int r = first; r <= last; ++r) {
     Status s = help_->Read(r, &bytes);
@@ -69,17 +90,16 @@ Status Catalogue::Find(std::string_view name, Form form, int* record, EofRecord*
   return SearchRange(first, last, name, record, found);
 }
 
-Status Catalogue::Register(int unit, std::string_view name) {
+Registration Catalogue::Register(int unit, std::string_view name) {
   if (!ValidUnit(unit)) return BadUnit(unit);
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::OpenForReading(files_, &help_));
   int record = 0;
   EofRecord found;
   Status s = Find(name, Form::kData, &record, &found);
   if (s.ok() && record == 0) {
-    screen_.Line(std::string(name) + kNotFoundSuffix);
-    return Fatal(kSeriouslyWrong, nullptr, name);
+    return Refuse(name, kSeriouslyWrong, {std::string(name) + kNotFoundSuffix, kSeriouslyWrong});
   }
-  if (s.ok() && units_[unit].open) return Fatal(kUnitOpen, kContactDealer, name);
+  if (s.ok() && units_[unit].open) return Refuse(name, kUnitOpen, {kUnitOpen, kContactDealer});
   Status c = help_->Close();
   help_.reset();
   CHECKBOOK_RETURN_IF_ERROR(s);
@@ -87,10 +107,10 @@ Status Catalogue::Register(int unit, std::string_view name) {
   units_[unit] = Unit{std::string(name),    found.buffer(), found.eof_pointer(),
                       found.free_pointer(), true,           false,
                       found.lrl(),          record};
-  return Status::Ok();
+  return Registration();
 }
 
-Status Catalogue::RegisterConfig(int unit, std::string_view name, bool* found) {
+Registration Catalogue::RegisterConfig(int unit, std::string_view name, bool* found) {
   *found = false;
   if (!ValidUnit(unit)) return BadUnit(unit);
   if (!help_) CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files_, &help_));
@@ -98,20 +118,42 @@ Status Catalogue::RegisterConfig(int unit, std::string_view name, bool* found) {
   EofRecord eof;
   Status s = Find(name, Form::kConfig, &record, &eof);
   if (!s.ok()) {
+    // The look-up's own fault is the one to say.
     (void)help_->Close();
     help_.reset();
     return s;
   }
-  if (record == 0) {
-    screen_.Line(std::string(name) + kNotFoundSuffix);
-    return Status::Ok();
-  }
-  if (units_[unit].open) return Fatal(kUnitOpen, kContactDealer, name);
+  if (record == 0) return Registration::NotFound(name);
+  if (units_[unit].open) return Refuse(name, kUnitOpen, {kUnitOpen, kContactDealer});
   units_[unit] =
       Unit{std::string(name), eof.buffer(), eof.eof_pointer(), eof.free_pointer(), true, false,
            eof.lrl(),         record};
   *found = true;
+  return Registration();
+}
+
+Status Catalogue::ConfigRecord(int unit, int* record) {
+  if (!ValidUnit(unit)) return BadUnit(unit);
+  if (!help_ || !units_[unit].open) {
+    return Status::InvalidArgument("logical unit " + std::to_string(unit) + " is not registered");
+  }
+  *record = units_[unit].record;
   return Status::Ok();
+}
+
+Status Catalogue::ReadEof(int unit, EofRecord* record) {
+  int r = 0;
+  CHECKBOOK_RETURN_IF_ERROR(ConfigRecord(unit, &r));
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(help_->Read(r, &bytes));
+  *record = EofRecord(bytes);
+  return Status::Ok();
+}
+
+Status Catalogue::WriteEof(int unit, const EofRecord& record) {
+  int r = 0;
+  CHECKBOOK_RETURN_IF_ERROR(ConfigRecord(unit, &r));
+  return help_->Write(r, record.bytes());
 }
 
 Status Catalogue::WriteBack(const Unit& u) {
@@ -149,11 +191,6 @@ Status Catalogue::ReleaseConfig(int unit) {
   help_.reset();
   CHECKBOOK_RETURN_IF_ERROR(s);
   return c;
-}
-
-int ScanEnd(int eof_pointer, int64_t physical_records) {
-  int64_t end = std::min<int64_t>({eof_pointer, physical_records, kMaxRecord});
-  return static_cast<int>(std::max<int64_t>(end, 0));
 }
 
 }  // namespace checkbook

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/help_file.h"
 #include "foundation/line_output.h"
@@ -33,22 +34,61 @@ struct Unit {
 constexpr int kUnits = 7;
 constexpr int kHelpUnit = 6;
 
+// The catalogue names of an account's check file and ledger file: the prefix
+// and the account name as the caller holds it (the data programs the
+// shortened name, KELBRIN the 7-character slot name); the look-up compares
+// that many characters.
+constexpr char kCheckPrefix = 'C', kLedgerPrefix = 'L';
+std::string CatalogueName(char prefix, std::string_view account);
+
 // Messages of the fatal paths, one screen line each.
 constexpr char kNotFoundSuffix[] = " was not found!";
 constexpr char kSeriouslyWrong[] = "There is something seriously wrong. Abort!";
 constexpr char kUnitOpen[] = "LOGICAL UNIT IS ALREADY OPEN!";
 constexpr char kContactDealer[] = "PLEASE CONTACT YOUR DEALER FOR INSTRUCTIONS.";
 
+// What a registration came to. The catalogue writes nothing on the screen:
+// what it has to say is in lines(), for ShowRegistration.
+//  - ok(): the look-up ran. The unit is filled; in the configuration form the
+//    name may also not have been found, which lines() then says.
+//  - refused(): one of the fatal paths (a name in neither range of the data
+//    form, a unit already open). The program shows lines() and ends at once,
+//    without starting CHECKS. Nothing was written to HELP.DAT.
+//  - otherwise status() is a fault that kept the catalogue from looking
+//    (HELP.DAT unreadable, a range past its end, no such unit), for the caller
+//    to say as it says its other faults.
+class [[nodiscard]] Registration {
+ public:
+  Registration() = default;
+  Registration(Status fault) : status_(std::move(fault)) {}  // NOLINT(runtime/explicit)
+  // `why` names the refusal in status(), after the name.
+  static Registration Refused(std::string_view name, std::string_view why,
+                              std::vector<std::string> lines);
+  static Registration NotFound(std::string_view name);
+
+  bool ok() const { return status_.ok(); }
+  bool refused() const { return refused_; }
+  const Status& status() const { return status_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  Status status_;
+  std::vector<std::string> lines_;
+  bool refused_ = false;
+};
+
+// Shows what the catalogue said of a registration, one screen line each;
+// nothing for one that went through without a word. A fault is the caller's
+// to say, as it says its other faults.
+void ShowRegistration(LineOutput& out, const Registration& r);
+
 class Catalogue {
  public:
   // `current_date` is the start-up value stamped on release of a changed unit.
-  Catalogue(Files& files, LineOutput& screen, std::string current_date);
+  Catalogue(Files& files, std::string current_date);
 
-  // Data form. Found: entry `unit` filled, HELP.DAT closed again. A name in
-  // neither range or a unit already open shows its messages and returns a
-  // non-ok Status: the program must end at once, without starting CHECKS.
-  // Nothing is written to HELP.DAT on any path.
-  Status Register(int unit, std::string_view name);
+  // Data form. Found: entry `unit` filled, HELP.DAT closed again.
+  Registration Register(int unit, std::string_view name);
 
   // Data form. Clears the open flag; when the unit was modified writes its
   // two pointers and the current date into its EOF record, every other byte
@@ -57,40 +97,34 @@ class Catalogue {
 
   // Configuration form (KELBRIN). HELP.DAT is opened (if not open) and stays
   // open; `*found` tells whether `name` was found, and when it was not the
-  // message "<name> was not found!" has been shown and the entry is unchanged.
-  // A unit already open shows its messages and returns a non-ok Status. On
-  // any non-ok Status HELP.DAT is closed again.
-  Status RegisterConfig(int unit, std::string_view name, bool* found);
+  // result says "<name> was not found!" and the entry is unchanged. On any
+  // failure HELP.DAT is closed again.
+  Registration RegisterConfig(int unit, std::string_view name, bool* found);
+  // Configuration form, the unit registered: its EOF record as HELP.DAT holds
+  // it now, and the record written back whole.
+  Status ReadEof(int unit, EofRecord* record);
+  Status WriteEof(int unit, const EofRecord& record);
   // Configuration form: clears the open flag and closes HELP.DAT (after writing
   // the pointers back if the unit was modified).
   Status ReleaseConfig(int unit);
-  // The HELP.DAT that the configuration form holds open, or null.
-  HelpFile* open_help() { return help_.get(); }
+  // Whether the configuration form holds HELP.DAT open.
+  bool holds_help() const { return help_ != nullptr; }
 
   Unit& unit(int u) { return units_[static_cast<size_t>(u)]; }
-  // True once a fatal path has shown its messages: the program must end at
-  // once, without starting CHECKS.
-  bool fatal() const { return fatal_; }
 
  private:
   enum class Form { kData, kConfig };
   Status Find(std::string_view name, Form form, int* record, EofRecord* found);
   Status SearchRange(int first, int last, std::string_view name, int* record, EofRecord* found);
   Status WriteBack(const Unit& u);
-  Status Fatal(const char* line1, const char* line2, std::string_view name);
+  Registration Refuse(std::string_view name, const char* why, std::vector<std::string> lines);
+  Status ConfigRecord(int unit, int* record);
 
   Files& files_;
-  LineOutput& screen_;
   std::string current_date_;
   std::array<Unit, kUnits> units_;
   std::unique_ptr<HelpFile> help_;
-  bool fatal_ = false;
 };
-
-// The last record a scan of a data file may visit: the end-of-file pointer,
-// held within 0 and the records the file really has (and 32767), so that a
-// damaged pointer can neither run a scan past the end nor loop.
-int ScanEnd(int eof_pointer, int64_t physical_records);
 
 }  // namespace checkbook
 

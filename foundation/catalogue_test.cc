@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/fake_platform.h"
+#include "foundation/record_io.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -11,8 +12,7 @@ namespace {
 class CatalogueTest : public testing::Test {
  public:
   CatalogueTest()
-      : screen_([this](std::string_view b) { console_.Write(b); }),
-        catalogue_(files_, screen_, "122226") {
+      : screen_([this](std::string_view b) { console_.Write(b); }), catalogue_(files_, "122226") {
     EXPECT_TRUE(WriteFreshHelpFile(files_, "010187").ok());
   }
 
@@ -54,6 +54,12 @@ class CatalogueTest : public testing::Test {
   LineOutput screen_;
   Catalogue catalogue_;
 };
+
+// A registration as a program makes it: what the catalogue says is shown.
+Registration Shown(Registration r, LineOutput& screen) {
+  ShowRegistration(screen, r);
+  return r;
+}
 
 TEST_F(CatalogueTest, RegisterCopiesTheEofRecordAndClosesHelp) {
   PutEof(25, "CHOME", 40);
@@ -106,10 +112,12 @@ TEST_F(CatalogueTest, ReleaseChangedWritesPointersAndDateOnly) {
 TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {
   PutEof(25, "CHOME", 40);
   std::string before = files_.Contents("HELP.DAT");
-  ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
-  EXPECT_FALSE(catalogue_.fatal());
-  EXPECT_FALSE(catalogue_.Register(1, "CHOME").ok());
-  EXPECT_TRUE(catalogue_.fatal());
+  Registration first = Shown(catalogue_.Register(1, "CHOME"), screen_);
+  ASSERT_TRUE(first.ok());
+  EXPECT_FALSE(first.refused());
+  Registration second = Shown(catalogue_.Register(1, "CHOME"), screen_);
+  EXPECT_FALSE(second.ok());
+  EXPECT_TRUE(second.refused());
   EXPECT_EQ(console_.ScreenText(),
             "LOGICAL UNIT IS ALREADY OPEN!\nPLEASE CONTACT YOUR DEALER FOR INSTRUCTIONS.\n");
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
@@ -117,8 +125,9 @@ TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {
 
 TEST_F(CatalogueTest, NotFoundIsFatalInTheDataForm) {
   std::string before = files_.Contents("HELP.DAT");
-  EXPECT_FALSE(catalogue_.Register(2, "LHOME").ok());
-  EXPECT_TRUE(catalogue_.fatal());
+  Registration r = Shown(catalogue_.Register(2, "LHOME"), screen_);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.refused());
   EXPECT_EQ(console_.ScreenText(),
             "LHOME was not found!\nThere is something seriously wrong. Abort!\n");
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
@@ -168,8 +177,8 @@ TEST_F(CatalogueTest, LookUpOrder) {
     ASSERT_TRUE(files_.Delete("HELP.DAT").ok());  // each case on a fresh book
     ASSERT_TRUE(WriteFreshHelpFile(files_, "010187").ok());
     c.setup(this);
-    Catalogue cat(files_, screen, "122226");
-    Status s = cat.Register(1, c.name);
+    Catalogue cat(files_, "122226");
+    Registration s = Shown(cat.Register(1, c.name), screen);
     if (c.record) {
       ASSERT_TRUE(s.ok()) << c.what;
       EXPECT_EQ(cat.unit(1).record, c.record) << c.what;
@@ -186,9 +195,11 @@ TEST_F(CatalogueTest, RangePastTheEndOfHelpIsNamed) {
   SetRecord(12, r12.bytes());
   files_.SetContents("HELP.DAT", files_.Contents("HELP.DAT").substr(0, 30 * 64));
   std::string before = files_.Contents("HELP.DAT");
-  Status s = catalogue_.Register(1, "CHOME");
+  Registration r = Shown(catalogue_.Register(1, "CHOME"), screen_);
+  const Status& s = r.status();
   EXPECT_TRUE(s.IsCorruption());
-  EXPECT_FALSE(catalogue_.fatal()) << "not shown: the caller says it";
+  EXPECT_FALSE(r.refused()) << "not shown: the caller says it";
+  EXPECT_EQ(console_.ScreenText(), "");
   EXPECT_NE(s.message().find("record 31"), std::string::npos) << s.message();
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
 }
@@ -204,28 +215,39 @@ TEST_F(CatalogueTest, NegativeOrReversedRangesFindNothingAndEnd) {
 TEST_F(CatalogueTest, ConfigurationFormKeepsHelpOpenAndReportsNotFound) {
   PutEof(26, "CHOME   ", 1);
   bool found = false;
-  ASSERT_TRUE(catalogue_.RegisterConfig(1, "LHOME   ", &found).ok());
+  ASSERT_TRUE(Shown(catalogue_.RegisterConfig(1, "LHOME   ", &found), screen_).ok());
   EXPECT_FALSE(found);
   EXPECT_EQ(console_.ScreenText(), "LHOME    was not found!\n");
-  EXPECT_NE(catalogue_.open_help(), nullptr);
-  ASSERT_TRUE(catalogue_.RegisterConfig(1, "CHOME   ", &found).ok());
+  EXPECT_TRUE(catalogue_.holds_help());
+  ASSERT_TRUE(Shown(catalogue_.RegisterConfig(1, "CHOME   ", &found), screen_).ok());
   EXPECT_TRUE(found);
   EXPECT_EQ(catalogue_.unit(1).record, 26);
   std::string before = files_.Contents("HELP.DAT");
   ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
-  EXPECT_EQ(catalogue_.open_help(), nullptr);
+  EXPECT_FALSE(catalogue_.holds_help());
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
 }
 
-TEST(ScanEndTest, HeldWithinTheFile) {
-  struct Case {
-    int eof;
-    int64_t physical;
-    int end;
-  } cases[] = {
-      {40, 100, 40}, {400, 100, 100}, {-3, 100, 0}, {32767, 40000, 32767}, {5, 0, 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ScanEnd(c.eof, c.physical), c.end) << c.eof;
+TEST_F(CatalogueTest, ConfigurationFormReadsAndWritesTheUnitsEofRecord) {
+  PutEof(26, "CHOME   ", 5);
+  std::string before = Record(26);
+  bool found = false;
+  EofRecord eof;
+  EXPECT_TRUE(catalogue_.ReadEof(1, &eof).IsInvalidArgument()) << "no unit registered";
+  ASSERT_TRUE(catalogue_.RegisterConfig(1, "CHOME   ", &found).ok());
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(catalogue_.ReadEof(1, &eof).ok());
+  EXPECT_EQ(eof.bytes(), before);
+  eof.set_in_use(false);
+  ASSERT_TRUE(catalogue_.WriteEof(1, eof).ok());
+  ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
+  EXPECT_EQ(Record(26), eof.bytes());
+  EXPECT_TRUE(catalogue_.WriteEof(1, eof).IsInvalidArgument()) << "released: HELP.DAT is closed";
+}
+
+TEST(CatalogueNameTest, PrefixAndTheNameAsHeld) {
+  EXPECT_EQ(CatalogueName(kCheckPrefix, "HOME"), "CHOME");
+  EXPECT_EQ(CatalogueName(kLedgerPrefix, "HOME   "), "LHOME   ");
 }
 
 }  // namespace

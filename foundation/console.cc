@@ -5,6 +5,7 @@
 
 #include "foundation/help_file.h"
 #include "foundation/key_sequence.h"
+#include "foundation/programs.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -209,7 +210,7 @@ int Screen::ReturnToChecks(ProgramStarter& starter, bool normal_first) {
   Clear();
   for (int i = 0; i < 8; ++i) out_.EndLine();
   out_.Tab(20).Text("LOADING MAIN MENU").EndLine();
-  Status s = starter.Start("CHECKS");
+  Status s = StartProgram(starter, ProgramId::kChecks);
   if (s.ok()) return 0;
   out_.Line(s.message());
   return 1;

@@ -195,10 +195,10 @@ void EofRecord::set_in_use(bool in_use) {
 }
 
 void ResetCatalogueRanges(RangesRecord* r12, DriveRecord* r6) {
-  r12->set_first(22, 42);
-  r12->set_second(58, 62);
-  r6->set_second_first(58);
-  r6->set_second_last(62);
+  r12->set_first(kFirstRange.first, kFirstRange.last);
+  r12->set_second(kSecondRange.first, kSecondRange.last);
+  r6->set_second_first(kSecondRange.first);
+  r6->set_second_last(kSecondRange.last);
 }
 
 void MarkResetRecord23(std::string* record23) { record23->replace(23, 3, "R22"); }
@@ -278,7 +278,7 @@ const char kSuiteVersion[] = "1.0";
 
 namespace {
 
-constexpr int kFreshRecords = 62;
+constexpr int kFreshRecords = kSecondRange.last;
 constexpr char kFreshWorkName[] = "HELP.NEW";
 
 std::string FreshRecord(int n, std::string_view today) {
@@ -327,7 +327,8 @@ std::string FreshRecord(int n, std::string_view today) {
     default:
       break;
   }
-  if ((n >= 22 && n <= 42) || (n >= 58 && n <= 62)) {
+  auto in = [n](RecordRange r) { return n >= r.first && n <= r.last; };
+  if (in(kFirstRange) || in(kSecondRange)) {
     EofRecord r(blank);
     r.set_eof_pointer(0);
     r.set_free_pointer(0);
@@ -336,7 +337,7 @@ std::string FreshRecord(int n, std::string_view today) {
     r.set_mod_date("000000");
     std::string bytes = r.bytes();
     bytes[EofRecord::kAvailOffset] = 0;
-    if (n == 23) MarkResetRecord23(&bytes);
+    if (n == kResetMarkRecord) MarkResetRecord23(&bytes);
     return bytes;
   }
   return blank;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "foundation/platform.h"
+#include "foundation/programs.h"
 #include "foundation/status.h"
 
 namespace checkbook {
@@ -27,6 +28,19 @@ constexpr int kCodesRecord = 7;
 constexpr int kAccountListRecord = 11;
 constexpr int kRangesRecord = 12;
 constexpr int kCheckFormatRecord = 13;
+// Records 1 to 13 hold the suite's settings; the catalogue never grows into them.
+constexpr int kSettingsRecords = 13;
+
+// A catalogue range: records `first` to `last` of HELP.DAT hold EOF records.
+struct RecordRange {
+  int first, last;
+};
+// The ranges of a fresh book and of a catalogue reset; the fresh book ends
+// with the second.
+constexpr RecordRange kFirstRange = {22, 42};
+constexpr RecordRange kSecondRange = {58, 62};
+// The record that a reset marks with "R22".
+constexpr int kResetMarkRecord = 23;
 
 // What a record is called in messages ("record 12 (catalogue ranges)").
 std::string DescribeHelpRecord(int n);
@@ -226,8 +240,8 @@ class EofRecord : public HelpRecord {
 // The fixed values that programs write into HELP.DAT, each changing only its
 // own bytes.
 
-// A catalogue reset: ranges 22-42 and 58-62 in record 12 and the second
-// range's copy in record 6.
+// A catalogue reset: kFirstRange and kSecondRange in record 12 and the
+// second range's copy in record 6.
 void ResetCatalogueRanges(RangesRecord* r12, DriveRecord* r6);
 // Record 23 after a reset carries "R22" in bytes 23-25.
 void MarkResetRecord23(std::string* record23);
@@ -238,8 +252,6 @@ void MarkResetRecord23(std::string* record23);
 void TakeEofRecord(EofRecord* r, std::string_view name);
 // A new account in slot k: its name and the flag "0".
 void TakeAccountSlot(AccountListRecord* r11, int k, std::string_view name);
-
-enum class ProgramId { kKelbrin, kReports, kRebuild, kSplit, kAllocate, kChecks, kRegister };
 
 // What a program reads from HELP.DAT at start and keeps for its run.
 struct StartupSettings {

@@ -15,6 +15,7 @@
 #include "foundation/file_name.h"
 #include "foundation/files_posix.h"
 #include "foundation/printer_posix.h"
+#include "foundation/programs.h"
 #include "foundation/terminal_posix.h"
 #include "foundation/text.h"
 
@@ -43,13 +44,8 @@ std::string PosixClock::Today() {
 }
 
 std::string ExecutableFor(std::string_view program) {
-  static const std::map<std::string, std::string, std::less<>> kNames = {
-      {"CHECKS", "checkbook"},  {"KELBRIN", "kelbrin"}, {"ALLOCATE", "allocate"},
-      {"REBUILD", "rebuild"},   {"REPORTS", "reports"}, {"SPLIT", "split"},
-      {"REGISTER", "register"},
-  };
-  auto it = kNames.find(program);
-  return it == kNames.end() ? "" : it->second;
+  std::optional<ProgramId> id = FindProgram(program);
+  return id ? std::string(ExecutableName(*id)) : "";
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/record_io.h"
 #include "foundation/text.h"
 
 namespace checkbook::kelbrin {
@@ -15,9 +16,6 @@ constexpr char kPrefixes[] = {'C', 'L'};
 constexpr char kAlreadyExists[] = "This account ALREADY EXISTS; you can't use it";
 // The original counted to 2000 here; a key ends the moment early.
 constexpr int kMomentMs = 1500;
-// Records 1 to 13 hold the suite's settings; the catalogue never grows into them.
-constexpr int kFixedRecords = 13;
-constexpr int kLastRecord = 32767;
 
 bool Yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
@@ -94,24 +92,28 @@ Result AccountList::CreateEofRecords(const std::string& name) {
 Result AccountList::CreateEofRecord(const std::string& n) {
   Catalogue& catalogue = s_.catalogue;
   bool found = false;
-  Status s = catalogue.RegisterConfig(kUnit, n, &found);
+  Registration reg = catalogue.RegisterConfig(kUnit, n, &found);
+  ShowRegistration(s_.out(), reg);
+  Status s = reg.status();
   bool exists = false;
   if (s.ok() && found) {
-    std::string bytes;
-    s = catalogue.open_help()->Read(catalogue.unit(kUnit).record, &bytes);
-    exists = s.ok() && EofRecord(bytes).in_use();
+    EofRecord eof;
+    s = catalogue.ReadEof(kUnit, &eof);
+    exists = s.ok() && eof.in_use();
   }
-  if (s.ok() && !exists) s = TakeRecord(*catalogue.open_help(), n);
   Status released = catalogue.ReleaseConfig(kUnit);
   CHECKBOOK_RETURN_IF_ERROR(s);
   CHECKBOOK_RETURN_IF_ERROR(released);
-  if (exists) {
-    s_.out().Line(kAlreadyExists);
-    // Only a pause: a key typed meanwhile is kept for the next question, and
-    // an end of input here must not leave the account without its other
-    // record; the next question ends the program.
-    s_.screen.Linger(kMomentMs);
+  if (!exists) {
+    CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
+    CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_, TakeRecord(*help_, n)));
+    return Status::Ok();
   }
+  s_.out().Line(kAlreadyExists);
+  // Only a pause: a key typed meanwhile is kept for the next question, and
+  // an end of input here must not leave the account without its other
+  // record; the next question ends the program.
+  s_.screen.Linger(kMomentMs);
   return Status::Ok();
 }
 
@@ -147,7 +149,7 @@ Status FirstFree(HelpFile& help, int first, int last, int* f) {
 // Whether record `next`, just after the second range, may become an EOF record.
 bool CanGrow(const RangesRecord& r12, int next) {
   bool in_first = next >= r12.first_first() && next <= r12.first_last();
-  return r12.second_first() != 0 && next > kFixedRecords && next <= kLastRecord && !in_first;
+  return r12.second_first() != 0 && next > kSettingsRecords && next <= kRecordLimit && !in_first;
 }
 
 Status AccountList::Allocate(HelpFile& help, const std::string& n, int* f) {
@@ -198,15 +200,16 @@ Status AccountList::Kill(int k, const std::string& victim) {
 Status AccountList::FreeEofRecord(const std::string& n) {
   Catalogue& catalogue = s_.catalogue;
   bool found = false;
-  Status s = catalogue.RegisterConfig(kUnit, n, &found);
+  Registration reg = catalogue.RegisterConfig(kUnit, n, &found);
+  ShowRegistration(s_.out(), reg);
+  Status s = reg.status();
   if (s.ok()) {
     s_.out().Line("KILLing " + n);
     if (found) {
-      s = UpdateRecord(*catalogue.open_help(), catalogue.unit(kUnit).record, [](std::string* b) {
-        EofRecord e(*b);
-        e.set_in_use(false);
-        *b = e.bytes();
-      });
+      EofRecord eof;
+      s = catalogue.ReadEof(kUnit, &eof);
+      eof.set_in_use(false);
+      if (s.ok()) s = catalogue.WriteEof(kUnit, eof);
     }
   }
   Status released = catalogue.ReleaseConfig(kUnit);

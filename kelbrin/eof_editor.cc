@@ -18,9 +18,6 @@ constexpr const char* kLabels[kLines] = {
 };
 enum Line { kName = 1, kBuffer, kEof, kFree, kAvailability, kReserved, kLrl, kDate };
 
-// The record that a reset marks with "R22".
-constexpr int kMarkedRecord = 23;
-
 // One EOF record while it is edited: a text per line, and the availability
 // byte, which line 5 changes bit by bit.
 struct EditCopy {
@@ -174,7 +171,7 @@ Result EditEofRecords(Session& s) { return EofEditor(s).Run(); }
 Result ResetCatalogue(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kMarkedRecord, MarkResetRecord23));
+  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kResetMarkRecord, MarkResetRecord23));
   CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kRangesRecord, [](std::string* bytes) {
     RangesRecord r12(*bytes);
     DriveRecord unused;

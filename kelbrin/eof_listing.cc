@@ -13,11 +13,11 @@ const char kListingHeading[] = "   REC #   FILE   BUF EOF FREE  LRL  MOD DATE   
 
 namespace {
 
-constexpr unsigned char kPageEject = 140;  // the printers of the suite: not the form feed 12
-constexpr int kScreenPageLines = 14;       // the heading counts as one
-constexpr int kPrinterPageEntries = 60;    // a page ejects when more have been printed
-constexpr int kFirstListed = 22;           // a first range ending below lists nothing
-constexpr int kDateColumn = 35;            // behind the tab, on the next printer line
+constexpr unsigned char kPageEject = 140;        // the printers of the suite: not the form feed 12
+constexpr int kScreenPageLines = 14;             // the heading counts as one
+constexpr int kPrinterPageEntries = 60;          // a page ejects when more have been printed
+constexpr int kFirstListed = kFirstRange.first;  // a first range ending below lists nothing
+constexpr int kDateColumn = 35;                  // behind the tab, on the next printer line
 constexpr char kAbortKey = '[';
 constexpr int kPrinter = 2;  // the answer to the screen-or-printer choice
 

@@ -3,9 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/catalogue.h"
-#include "foundation/console.h"
-#include "foundation/help_file.h"
+#include "book/startup.h"
 #include "kelbrin/accounts.h"
 #include "kelbrin/check_format.h"
 #include "kelbrin/codes.h"
@@ -131,18 +129,11 @@ int MainMenu(Session& s) {
 }  // namespace
 
 int Run(Platform& platform) {
-  Screen screen(platform.console, ScreenSetup{});
-  StartupSettings settings;
-  Status s = ReadStartupSettings(platform.files, ProgramId::kKelbrin, &settings);
-  if (!s.ok()) {
-    screen.out().Line(s.message());
-    return 1;
-  }
+  std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kKelbrin);
+  if (!run) return kProgramFailed;
   // The second menu shows an empty fourth title line.
-  settings.titles[3] = std::string(1, ' ');
-  screen.set_setup(SetupFrom(settings));
-  Catalogue catalogue(platform.files, screen.out(), settings.current_date);
-  Session session{platform, screen, catalogue, settings};
+  run->settings.titles[3] = std::string(1, ' ');
+  Session session{platform, run->screen, run->catalogue, run->settings};
   return MainMenu(session);
 }
 

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_io.h"
 #include "foundation/text.h"
 
 namespace checkbook::kelbrin {
-
-namespace {
-
-constexpr int kLastRecord = 32767;
-
-}  // namespace
 
 bool IsEnd(std::string_view answer) { return answer == "END" || answer == "end"; }
 
@@ -80,6 +75,6 @@ Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end
   return *past_end ? Status::Ok() : s;
 }
 
-Span RangeSpan(int first, int last) { return {std::max(first, 1), std::min(last, kLastRecord)}; }
+Span RangeSpan(int first, int last) { return {std::max(first, 1), std::min(last, kRecordLimit)}; }
 
 }  // namespace checkbook::kelbrin

@@ -73,7 +73,7 @@ Status UpdateRecord(HelpFile& help, int n, const std::function<void(std::string*
 Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end);
 
 // The records a walk over a catalogue range visits: from `first` (at least 1)
-// to `last` (at most 32767).
+// to `last` (at most the record limit).
 struct Span {
   int first = 1, last = 0;
 };

@@ -3,14 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/catalogue.h"
-#include "foundation/console.h"
-#include "foundation/help_file.h"
-#include "rebuild/balances.h"
-#include "rebuild/eof_pointers.h"
-#include "rebuild/index_builder.h"
-#include "rebuild/ledger_chains.h"
-#include "rebuild/session.h"
+#include "book/balances.h"
+#include "book/complete_rebuild.h"
+#include "book/eof_pointers.h"
+#include "book/index_builder.h"
+#include "book/ledger_chains.h"
+#include "book/rebuild_session.h"
+#include "book/startup.h"
 
 namespace checkbook::rebuild {
 
@@ -26,7 +25,6 @@ const char* const kMenuLines[6] = {
 namespace {
 
 constexpr int kFrameWidth = 62, kFrameColumn = 10;
-constexpr int kFailed = 1;
 
 void ShowMenu(Screen& screen) {
   screen.Heading();
@@ -34,7 +32,7 @@ void ShowMenu(Screen& screen) {
   screen.MenuFrame(kFrameWidth, kFrameColumn, std::vector<std::string>(kMenuLines, kMenuLines + 6));
 }
 
-Status RunChoice(Session& session, int choice) {
+Outcome RunChoice(Session& session, int choice) {
   switch (choice) {
     case 1:
       return BuildCheckIndices(session);
@@ -44,16 +42,8 @@ Status RunChoice(Session& session, int choice) {
       return CalculateBalances(session);
     case 4:
       return BuildLedgerIndex(session);
-    case 5: {
-      Status s = BuildLedgerIndex(session);
-      if (s.ok()) s = BuildCheckIndices(session);
-      if (s.ok()) s = SetLedgerPointers(session);
-      if (s.ok()) s = CalculateBalances(session);
-      if (!s.ok() && !session.ended()) {
-        session.out().Line("The complete rebuild stopped there; its later steps were not run.");
-      }
-      return s;
-    }
+    case 5:
+      return CompleteRebuild(session);
     default:
       return ResetEofPointers(session);
   }
@@ -65,16 +55,10 @@ int ChoiceValue(char key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
 }  // namespace
 
 int Run(Platform& platform) {
-  Screen screen(platform.console, ScreenSetup{});
-  StartupSettings settings;
-  Status s = ReadStartupSettings(platform.files, ProgramId::kRebuild, &settings);
-  if (!s.ok()) {
-    screen.out().Line(s.message());
-    return kFailed;
-  }
-  screen.set_setup(SetupFrom(settings));
-  Catalogue catalogue(platform.files, screen.out(), settings.current_date);
-  Session session(platform, screen, catalogue, settings);
+  std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kRebuild);
+  if (!run) return kProgramFailed;
+  Screen& screen = run->screen;
+  Session session(run->files(), run->catalogue, run->book, run->settings.current_date, &screen);
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();
@@ -83,8 +67,9 @@ int Run(Platform& platform) {
     screen.out().Control(kNormal);
     const int choice = ChoiceValue(*key);
     if (choice < 1 || choice > 6) continue;
-    if (RunChoice(session, choice).ok()) continue;
-    if (session.ended()) return kFailed;
+    Outcome o = RunChoice(session, choice);
+    if (o.ok()) continue;
+    if (!o.goes_on()) return kProgramFailed;
     // The menu would clear the report at once.
     screen.out().Text("PRESS ANY KEY FOR THE MENU");
     if (!screen.WaitKey()) return 0;

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "book/balances.h"
+#include "book/index_builder.h"
+#include "book/ledger_chains.h"
+#include "book/rebuild_testing.h"
 #include "foundation/files_testing.h"
-#include "rebuild/balances.h"
-#include "rebuild/index_builder.h"
-#include "rebuild/ledger_chains.h"
-#include "rebuild/test_book.h"
 
 namespace checkbook::rebuild {
 namespace {

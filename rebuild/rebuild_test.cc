@@ -6,11 +6,12 @@
 #include <map>
 #include <random>
 
+#include "book/balances.h"
+#include "book/complete_rebuild.h"
+#include "book/index_builder.h"
+#include "book/ledger_chains.h"
+#include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
-#include "rebuild/balances.h"
-#include "rebuild/index_builder.h"
-#include "rebuild/ledger_chains.h"
-#include "rebuild/test_book.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -127,6 +128,21 @@ TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
   const size_t first = Output().find("ENTER YOUR CHOICE:");
   EXPECT_GT(Output().find("ENTER YOUR CHOICE:", first + 1), at) << "the menu came back too soon";
   EXPECT_FALSE(book_.fake.files.Has("LIX.TXT"));
+}
+
+// What REGISTER and the demo book call: the complete rebuild without a
+// screen leaves every file, HELP.DAT included, exactly as choice 5 does.
+TEST_F(RebuildTest, QuietCompleteRebuildIsChoiceFive) {
+  TestBook quiet;
+  quiet.SetCheckFile(kRegister);
+  quiet.SetLedgerFile(Ledger());
+  QuietSession q(quiet.fake.files);
+  ASSERT_TRUE(CompleteRebuild(q.session).ok());
+  EXPECT_EQ(RunWith("5"), 0);
+  EXPECT_EQ(AccountFiles(quiet.fake.files), AccountFiles(book_.fake.files));
+  EXPECT_EQ(quiet.Contents("HELP.DAT"), book_.Contents("HELP.DAT"));
+  EXPECT_EQ(quiet.fake.console.output(), "");
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
 }
 
 TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {

@@ -2,8 +2,11 @@
 
 #include <map>
 
+#include "book/account_book.h"
+#include "foundation/catalogue.h"
 #include "foundation/console.h"
 #include "foundation/help_file.h"
+#include "foundation/programs.h"
 #include "foundation/text.h"
 #include "register/book.h"
 #include "register/entry_rules.h"
@@ -132,12 +135,14 @@ int AddCommand(Platform& p, const std::vector<std::string>& args) {
     return say("THE ACCOUNT " + settings.account + " IS NOT INITIALIZED: NOTHING WAS CHANGED.",
                kRefused);
   }
-  Store store(p, settings);
+  Catalogue catalogue(p.files, settings.current_date);
+  const AccountBook account = AccountBook::From(settings);
+  Store store(p.files, catalogue, account, settings.current_date);
   Book book;
   s = store.Load(&book);
   if (!s.ok()) {
     std::string line =
-        store.fatal() && !store.fatal_lines().empty() ? store.fatal_lines()[0] : s.message();
+        store.stopped() && !store.stop_lines().empty() ? store.stop_lines()[0] : s.message();
     return say(line + " NOTHING WAS CHANGED.", kRefused);
   }
   CheckEntry entry;

@@ -36,8 +36,8 @@ struct Book {
 // Amounts of every entry but the ghosts, in record order.
 struct Tally {
   std::vector<Money> after;  // the balance after entry i (record i + 2)
-  Money balance;     // after the last entry
-  Money reconciled;  // the same over the reconciled entries
+  Money balance;             // after the last entry
+  Money reconciled;          // the same over the reconciled entries
   int outstanding = 0;       // entries not reconciled, ghosts left out
 };
 Tally Count(const Book& book);

@@ -16,8 +16,8 @@ class BookTest : public testing::Test {
     fake_.clock.set_today(kBookToday);
     WriteTestBook(fake_.platform);
     EXPECT_TRUE(ReadStartupSettings(fake_.files, ProgramId::kRegister, &settings_).ok());
-    Store store(fake_.platform, settings_);
-    EXPECT_TRUE(store.Load(&book_).ok());
+    StoreFor store(fake_.files);
+    EXPECT_TRUE(store->Load(&book_).ok());
   }
   static std::string Cents(const Money& m) { return FormatEditPattern("#######.##", {m}); }
 
@@ -68,10 +68,10 @@ TEST_F(BookTest, FindGoesBackFromWhereItStartsAndRoundFromTheEnd) {
     int from;
     int found;
   } cases[] = {
-      {"105", 19, 11},      {"00105", 19, 11},    {"900", 19, 7},       {"999", 19, 0},
-      {"070387", 19, 19},   {"07/03/87", 18, 18}, {"1987-07-03", 16, 19},
-      {"corner", 19, 17},   {"CORNER", 16, 11},   {"CORNER", 5, 5},     {"CORNER", 4, 17},
-      {"ZEBRA", 19, 0},     {"", 19, 0},
+      {"105", 19, 11},    {"00105", 19, 11},    {"900", 19, 7},         {"999", 19, 0},
+      {"070387", 19, 19}, {"07/03/87", 18, 18}, {"1987-07-03", 16, 19}, {"corner", 19, 17},
+      {"CORNER", 16, 11}, {"CORNER", 5, 5},     {"CORNER", 4, 17},      {"ZEBRA", 19, 0},
+      {"", 19, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Find(book_, c.answer, c.from), c.found) << c.answer << " from " << c.from;

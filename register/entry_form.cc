@@ -266,12 +266,12 @@ Status Form::ApplyLedger(const std::string& text, bool typed, Flow* flow) {
     std::optional<bool> make = AskYes(ui_.screen, ui_.canvas, kKeysRow,
                                       "THERE IS NO LEDGER ACCOUNT " + Trim(code) + ". MAKE IT NOW");
     if (!make) {
-      *flow = Flow::kEnded;
+      *flow = Flow::kInputEnded;
       return Status::Ok();
     }
     if (!*make) return Status::InvalidArgument("NO ACCOUNT WAS MADE: TYPE ANOTHER CODE.");
     Pick made = NewLedgerAccount(ui_, code);
-    if (made.flow != Flow::kDone) {
+    if (made.flow != Flow::kGoOn) {
       *flow = made.flow;
       return Status::Ok();
     }
@@ -383,9 +383,9 @@ FormResult Form::Save() {
     s = ui_.store.ChangeEntry(record_, draft_);
     result.record = record_;
   }
-  if (ui_.store.fatal()) return {Flow::kFatal, 0, s.message()};
+  if (ui_.store.stopped()) return {Flow::kStop, 0, s.message()};
   Status reloaded = ui_.Reload();
-  if (ui_.store.fatal()) return {Flow::kFatal, 0, reloaded.message()};
+  if (ui_.store.stopped()) return {Flow::kStop, 0, reloaded.message()};
   if (!s.ok()) {
     result.message = s.message();
     if (s.message().rfind("NOTHING", 0) == 0 || s.IsInvalidArgument()) result.record = 0;
@@ -404,7 +404,7 @@ FormResult Form::Save() {
 
 FormResult Form::Run() {
   if (new_ && record_ > kMaxRecords) {
-    return {Flow::kDone, 0, kRegisterFull};
+    return {Flow::kGoOn, 0, kRegisterFull};
   }
   int f = 0;
   bool forward = true;
@@ -460,9 +460,9 @@ FormResult Form::Run() {
     proposal_hint_.clear();
     switch (a.exit) {
       case LineExit::kEnded:
-        return {Flow::kEnded, 0, ""};
+        return {Flow::kInputEnded, 0, ""};
       case LineExit::kCancel:
-        return {Flow::kDone, 0, "NOTHING WAS SAVED."};
+        return {Flow::kGoOn, 0, "NOTHING WAS SAVED."};
       case LineExit::kBack:
         --f;
         forward = false;
@@ -475,7 +475,7 @@ FormResult Form::Run() {
         continue;
       case LineExit::kList: {
         Pick pick = PickLedger(ui_);
-        if (pick.flow != Flow::kDone) return {pick.flow, 0, ""};
+        if (pick.flow != Flow::kGoOn) return {pick.flow, 0, ""};
         if (pick.code.empty()) continue;
         draft_.set_ledger_account(pick.code);
         visited_[kLedger] = true;
@@ -487,9 +487,9 @@ FormResult Form::Run() {
       case LineExit::kSave:
         break;
     }
-    Flow flow = Flow::kDone;
+    Flow flow = Flow::kGoOn;
     Status s = Apply(f, a, &flow);
-    if (flow != Flow::kDone) return {flow, 0, ""};
+    if (flow != Flow::kGoOn) return {flow, 0, ""};
     if (!s.ok()) {
       message_ = s.message();
       if (a.typed) refused_text_ = a.text;

@@ -15,7 +15,7 @@
 namespace checkbook::check_register {
 
 struct FormResult {
-  Flow flow = Flow::kDone;
+  Flow flow = Flow::kGoOn;
   int record = 0;       // the entry saved; 0 when none was
   std::string message;  // what happened, for the register's message line
 };

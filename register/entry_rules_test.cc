@@ -9,8 +9,8 @@ TEST(EntryRulesTest, Kinds) {
   struct Case {
     const char* answer;
     char letter;  // 0: refused
-  } cases[] = {{"C", 'C'}, {"d", 'D'}, {" p ", 'P'}, {"W", 'W'}, {"s", 'S'}, {"G", 'G'},
-               {"X", 0},   {"", 0},    {"CD", 0},   {"1", 0}};
+  } cases[] = {{"C", 'C'}, {"d", 'D'}, {" p ", 'P'}, {"W", 'W'}, {"s", 'S'},
+               {"G", 'G'}, {"X", 0},   {"", 0},      {"CD", 0},  {"1", 0}};
   for (const auto& c : cases) {
     char letter = 0;
     Status s = ParseKind(c.answer, &letter);
@@ -27,10 +27,10 @@ TEST(EntryRulesTest, NumbersAreRightJustifiedInFiveCharacters) {
     bool required;
     const char* field;  // nullptr: refused
   } cases[] = {
-      {"124", true, "  124"},   {"00124", true, "  124"}, {" 7 ", false, "    7"},
-      {"99999", true, "99999"}, {"", false, "     "},    {"", true, nullptr},
-      {"100000", true, nullptr}, {"0", true, nullptr},    {"000", false, nullptr},
-      {"12a", true, nullptr},    {"-5", true, nullptr},   {"1 2", true, nullptr},
+      {"124", true, "  124"},    {"00124", true, "  124"}, {" 7 ", false, "    7"},
+      {"99999", true, "99999"},  {"", false, "     "},     {"", true, nullptr},
+      {"100000", true, nullptr}, {"0", true, nullptr},     {"000", false, nullptr},
+      {"12a", true, nullptr},    {"-5", true, nullptr},    {"1 2", true, nullptr},
   };
   for (const auto& c : cases) {
     std::string field = "unchanged";
@@ -127,11 +127,18 @@ TEST(EntryRulesTest, AmountsAreStoredAsTheNearestMbfOfTheDecimalTyped) {
     bool signed_amount;
     const char* decimal;  // what EncodeDecimalAmount gets
   } cases[] = {
-      {"62.40", false, "62.40"},       {"62.4", false, "62.40"},     {"62", false, "62.00"},
-      {".10", false, "0.10"},          {"$1,234.56", false, "1234.56"},
-      {"999999.99", false, "999999.99"}, {"0000062.40", false, "62.40"},
-      {"-12.50", true, "-12.50"},      {"-$12.50", true, "-12.50"},  {"$-12.50", true, "-12.50"},
-      {"0", true, "0.00"},             {"1,000,000", true, nullptr},
+      {"62.40", false, "62.40"},
+      {"62.4", false, "62.40"},
+      {"62", false, "62.00"},
+      {".10", false, "0.10"},
+      {"$1,234.56", false, "1234.56"},
+      {"999999.99", false, "999999.99"},
+      {"0000062.40", false, "62.40"},
+      {"-12.50", true, "-12.50"},
+      {"-$12.50", true, "-12.50"},
+      {"$-12.50", true, "-12.50"},
+      {"0", true, "0.00"},
+      {"1,000,000", true, nullptr},
   };
   for (const auto& c : cases) {
     MbfBytes got{}, want{};

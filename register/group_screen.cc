@@ -122,25 +122,25 @@ bool GroupScreen::Edit(GroupRecord* group, int record, bool* ended) {
 
 Flow GroupScreen::Saved(const Status& s, const std::string& done) {
   Status r = ui_.Reload();
-  if (ui_.store.fatal()) return Flow::kFatal;
+  if (ui_.store.stopped()) return Flow::kStop;
   message_ = !s.ok() ? s.message() : (!r.ok() ? r.message() : done);
   view_.count = static_cast<int>(ui_.book.groups.size());
   view_.Clamp();
-  return Flow::kDone;
+  return Flow::kGoOn;
 }
 
 Flow GroupScreen::Run() {
   for (;;) {
     Draw();
     std::optional<Key> key = ui_.screen.WaitAnyKey();
-    if (!key) return Flow::kEnded;
+    if (!key) return Flow::kInputEnded;
     message_.clear();
     if (view_.Move(*key)) continue;
     const Key& k = *key;
     char c = k.is_char() ? static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch))) : 0;
-    if (c == 'E' || k.is(kEscape)) return Flow::kDone;
+    if (c == 'E' || k.is(kEscape)) return Flow::kGoOn;
     bool ended = false;
-    Flow f = Flow::kDone;
+    Flow f = Flow::kGoOn;
     if (c == 'A' || k.is(NavKey::kInsert)) {
       GroupRecord group;
       if (Edit(&group, 0, &ended)) {
@@ -169,7 +169,7 @@ Flow GroupScreen::Run() {
           "DELETE GROUP " + Trim(Printable(group.code())) + " " + Trim(Printable(group.title()));
       if (m.accounts) question += " (ITS ACCOUNTS GO TO OTHER)";
       std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow, question);
-      if (!yes) return Flow::kEnded;
+      if (!yes) return Flow::kInputEnded;
       if (*yes) {
         f = Saved(ui_.store.DeleteGroup(Chosen()),
                   "GROUP " + Trim(Printable(group.code())) + " WAS DELETED.");
@@ -177,8 +177,8 @@ Flow GroupScreen::Run() {
         message_ = "NOTHING WAS DELETED.";
       }
     }
-    if (ended) return Flow::kEnded;
-    if (f != Flow::kDone) return f;
+    if (ended) return Flow::kInputEnded;
+    if (f != Flow::kGoOn) return f;
   }
 }
 

@@ -58,7 +58,9 @@ std::string AmountText(const Amount& value) {
   return Trim(FormatEditPattern("$$###########.##", {value}));
 }
 
-std::string PlainAmount(const Amount& value) { return Trim(FormatEditPattern("###########.##", {value})); }
+std::string PlainAmount(const Amount& value) {
+  return Trim(FormatEditPattern("###########.##", {value}));
+}
 
 std::string Printable(std::string_view text) {
   std::string s(text);

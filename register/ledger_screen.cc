@@ -132,16 +132,16 @@ void LedgerScreen::Draw() {
 }
 
 Flow LedgerScreen::Saved(const Status& s, const std::string& done) {
-  if (ui_.store.fatal()) return Flow::kFatal;
+  if (ui_.store.stopped()) return Flow::kStop;
   Status r = ui_.Reload();
-  if (ui_.store.fatal()) return Flow::kFatal;
+  if (ui_.store.stopped()) return Flow::kStop;
   message_ = !s.ok() ? s.message() : (!r.ok() ? r.message() : done);
   Refresh();
-  return Flow::kDone;
+  return Flow::kGoOn;
 }
 
 Flow LedgerScreen::Rename(bool name) {
-  if (!Chosen()) return Flow::kDone;
+  if (!Chosen()) return Flow::kGoOn;
   LedgerRecord account = ui_.book.ledger[static_cast<size_t>(Chosen() - 1)];
   const std::string code = Trim(Printable(account.code()));
   LinePrompt prompt;
@@ -162,10 +162,10 @@ Flow LedgerScreen::Rename(bool name) {
         return Status::Ok();
       },
       &ended);
-  if (ended) return Flow::kEnded;
+  if (ended) return Flow::kInputEnded;
   if (!taken) {
     message_ = "NOTHING WAS CHANGED.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   Status s = ui_.store.ChangeLedger(Chosen(), account);
   std::string code4 = account.code();
@@ -178,7 +178,7 @@ Flow LedgerScreen::Rename(bool name) {
 }
 
 Flow LedgerScreen::Delete() {
-  if (!Chosen()) return Flow::kDone;
+  if (!Chosen()) return Flow::kGoOn;
   const LedgerRecord account = ui_.book.ledger[static_cast<size_t>(Chosen() - 1)];
   const std::string code = Trim(Printable(account.code()));
   Posting p = Posted(ui_.book, account.code());
@@ -186,15 +186,15 @@ Flow LedgerScreen::Delete() {
     message_ = "LEDGER ACCOUNT " + code + " HAS " + std::to_string(p.entries) +
                (p.entries == 1 ? " ENTRY" : " ENTRIES") +
                ": ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   std::optional<bool> yes =
       AskYes(ui_.screen, ui_.canvas, kKeysRow,
              "DELETE LEDGER ACCOUNT " + code + " " + Trim(Printable(account.name())));
-  if (!yes) return Flow::kEnded;
+  if (!yes) return Flow::kInputEnded;
   if (!*yes) {
     message_ = "NOTHING WAS DELETED.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   return Saved(ui_.store.DeleteLedger(Chosen()), "LEDGER ACCOUNT " + code + " WAS DELETED.");
 }
@@ -211,8 +211,8 @@ Flow LedgerScreen::Find() {
         return Status::Ok();
       },
       &ended);
-  if (ended) return Flow::kEnded;
-  if (!taken || wanted.empty()) return Flow::kDone;
+  if (ended) return Flow::kInputEnded;
+  if (!taken || wanted.empty()) return Flow::kGoOn;
   std::string up = wanted;
   for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   for (int pass = 0; pass < 2; ++pass) {
@@ -225,31 +225,31 @@ Flow LedgerScreen::Find() {
       if (hit) {
         view_.chosen = static_cast<int>(i);
         view_.Clamp();
-        return Flow::kDone;
+        return Flow::kGoOn;
       }
     }
   }
   message_ = "NO ACCOUNT MATCHES " + wanted + ".";
-  return Flow::kDone;
+  return Flow::kGoOn;
 }
 
 Pick LedgerScreen::Run() {
   for (;;) {
     Draw();
     std::optional<Key> key = ui_.screen.WaitAnyKey();
-    if (!key) return {Flow::kEnded, "", ""};
+    if (!key) return {Flow::kInputEnded, "", ""};
     message_.clear();
     if (view_.Move(*key)) continue;
     const Key& k = *key;
     char c = k.is_char() ? static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch))) : 0;
-    if (c == 'E' || k.is(kEscape)) return {Flow::kDone, "", ""};
-    Flow f = Flow::kDone;
+    if (c == 'E' || k.is(kEscape)) return {Flow::kGoOn, "", ""};
+    Flow f = Flow::kGoOn;
     if (picking_ && k.is(kEnter) && Chosen()) {
-      return {Flow::kDone, ui_.book.ledger[static_cast<size_t>(Chosen() - 1)].code(), ""};
+      return {Flow::kGoOn, ui_.book.ledger[static_cast<size_t>(Chosen() - 1)].code(), ""};
     }
     if (c == 'A' || k.is(NavKey::kInsert)) {
       Pick made = NewLedgerAccount(ui_, "");
-      if (made.flow != Flow::kDone) return made;
+      if (made.flow != Flow::kGoOn) return made;
       Refresh();
       message_ = made.message.empty() ? "NO ACCOUNT WAS MADE." : made.message;
       if (!made.code.empty()) {
@@ -268,7 +268,7 @@ Pick LedgerScreen::Run() {
         Refresh();
       }
     }
-    if (f != Flow::kDone) return {f, "", ""};
+    if (f != Flow::kGoOn) return {f, "", ""};
   }
 }
 
@@ -299,7 +299,7 @@ Pick NewLedgerAccount(Ui& ui, const std::string& given) {
           return Status::Ok();
         },
         &ended);
-    if (!taken) return {ended ? Flow::kEnded : Flow::kDone, "", ""};
+    if (!taken) return {ended ? Flow::kInputEnded : Flow::kGoOn, "", ""};
   }
   account.set_code(code);
   LinePrompt name_prompt;
@@ -313,7 +313,7 @@ Pick NewLedgerAccount(Ui& ui, const std::string& given) {
         return Status::Ok();
       },
       &ended);
-  if (!taken) return {ended ? Flow::kEnded : Flow::kDone, "", ""};
+  if (!taken) return {ended ? Flow::kInputEnded : Flow::kGoOn, "", ""};
   LinePrompt class_prompt;
   class_prompt.label = "CLASS OF " + Trim(code);
   taken = ui.Ask(
@@ -325,17 +325,17 @@ Pick NewLedgerAccount(Ui& ui, const std::string& given) {
         return Status::Ok();
       },
       &ended);
-  if (!taken) return {ended ? Flow::kEnded : Flow::kDone, "", ""};
+  if (!taken) return {ended ? Flow::kInputEnded : Flow::kGoOn, "", ""};
   int record = 0;
   Status s = ui.store.AddLedger(account, &record);
-  if (ui.store.fatal()) return {Flow::kFatal, "", ""};
+  if (ui.store.stopped()) return {Flow::kStop, "", ""};
   Status r = ui.Reload();
-  if (ui.store.fatal()) return {Flow::kFatal, "", ""};
-  if (!s.ok() && record == 0) return {Flow::kDone, "", s.message()};
+  if (ui.store.stopped()) return {Flow::kStop, "", ""};
+  if (!s.ok() && record == 0) return {Flow::kGoOn, "", s.message()};
   std::string done = "LEDGER ACCOUNT " + Trim(code) + " WAS MADE.";
   if (!s.ok()) done = s.message();
   if (!r.ok()) done = r.message();
-  return {Flow::kDone, account.code(), done};
+  return {Flow::kGoOn, account.code(), done};
 }
 
 }  // namespace checkbook::check_register

@@ -16,7 +16,7 @@ namespace checkbook::check_register {
 Flow LedgerAccounts(Ui& ui);
 
 struct Pick {
-  Flow flow = Flow::kDone;
+  Flow flow = Flow::kGoOn;
   std::string code;     // four characters; empty when none was chosen or made
   std::string message;  // what became of a new account
 };

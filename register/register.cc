@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "book/startup.h"
 #include "foundation/console.h"
 #include "foundation/help_file.h"
 #include "foundation/text.h"
@@ -17,7 +18,6 @@ namespace checkbook::check_register {
 
 namespace {
 
-constexpr int kFailed = 1;
 constexpr char kVoid[] = "VOID";
 
 // What an entry is, in a question or a message: "CHECK 123 CORNER MARKET $62.40".
@@ -102,40 +102,40 @@ void RegisterScreen::Draw() {
 }
 
 Flow RegisterScreen::Form(const FormResult& r) {
-  if (r.flow != Flow::kDone) return r.flow;
+  if (r.flow != Flow::kGoOn) return r.flow;
   message_ = r.message;
   Follow(r.record ? r.record : Chosen());
-  return Flow::kDone;
+  return Flow::kGoOn;
 }
 
 Flow RegisterScreen::Saved(const Status& s, int record, const std::string& done) {
-  if (ui_.store.fatal()) return Flow::kFatal;
+  if (ui_.store.stopped()) return Flow::kStop;
   Status r = ui_.Reload();
-  if (ui_.store.fatal()) return Flow::kFatal;
+  if (ui_.store.stopped()) return Flow::kStop;
   message_ = !s.ok() ? s.message() : (!r.ok() ? r.message() : done);
   Follow(record);
-  return Flow::kDone;
+  return Flow::kGoOn;
 }
 
 Flow RegisterScreen::Void() {
   const int record = Chosen();
-  if (!record) return Flow::kDone;
+  if (!record) return Flow::kGoOn;
   if (record == 2) {
     message_ = "THE BALANCE FORWARD IS NOT VOIDED: ENTER CHANGES ITS AMOUNT.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   CheckEntry e = ui_.book.entry(record);
   std::string memo = Trim(e.description());
   if (EntryAmount(e).IsZero() && memo.rfind(kVoid, 0) == 0) {
     message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
                                    "VOID RECORD " + std::to_string(record) + ", " + Describe(e));
-  if (!yes) return Flow::kEnded;
+  if (!yes) return Flow::kInputEnded;
   if (!*yes) {
     message_ = "NOTHING WAS CHANGED.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   // Number, date and payee stay, so the check stays accounted for.
   SetAmountBytes(&e, MbfBytes{});
@@ -143,26 +143,26 @@ Flow RegisterScreen::Void() {
   e.set_description(memo);
   Flow f = Saved(ui_.store.ChangeEntry(record, e), record, "");
   if (message_.empty()) {
-    message_ = "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " +
-               AmountText(ui_.tally.balance);
+    message_ =
+        "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " + AmountText(ui_.tally.balance);
   }
   return f;
 }
 
 Flow RegisterScreen::Delete() {
   const int record = Chosen();
-  if (!record) return Flow::kDone;
+  if (!record) return Flow::kGoOn;
   if (record == 2) {
     message_ = "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   const CheckEntry e = ui_.book.entry(record);
   std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
                                    "DELETE RECORD " + std::to_string(record) + ", " + Describe(e));
-  if (!yes) return Flow::kEnded;
+  if (!yes) return Flow::kInputEnded;
   if (!*yes) {
     message_ = "NOTHING WAS DELETED.";
-    return Flow::kDone;
+    return Flow::kGoOn;
   }
   return Saved(ui_.store.DeleteEntry(record), std::min(record, ui_.book.last_record() - 1),
                "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
@@ -181,8 +181,8 @@ Flow RegisterScreen::Find() {
         return Status::Ok();
       },
       &ended);
-  if (ended) return Flow::kEnded;
-  if (!taken || wanted.empty()) return Flow::kDone;
+  if (ended) return Flow::kInputEnded;
+  if (!taken || wanted.empty()) return Flow::kGoOn;
   // Again for the same answer goes on from the entry before.
   int from = wanted == last_find_ ? Chosen() - 1 : Chosen();
   if (from < 2) from = ui_.book.last_record();
@@ -193,20 +193,20 @@ Flow RegisterScreen::Find() {
   } else {
     message_ = "NO ENTRY MATCHES " + wanted + ".";
   }
-  return Flow::kDone;
+  return Flow::kGoOn;
 }
 
 Flow RegisterScreen::Run() {
   for (;;) {
     Draw();
     std::optional<Key> key = ui_.screen.WaitAnyKey();
-    if (!key) return Flow::kEnded;
+    if (!key) return Flow::kInputEnded;
     message_.clear();
     if (view_.Move(*key)) continue;
     const Key& k = *key;
     char c = k.is_char() ? static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch))) : 0;
-    Flow f = Flow::kDone;
-    if (c == 'E') return Flow::kDone;
+    Flow f = Flow::kGoOn;
+    if (c == 'E') return Flow::kGoOn;
     if (c != 0 && std::string_view(kKinds).find(c) != std::string_view::npos) {
       f = Form(AddEntry(ui_, c));
     } else if (c == 'A' || k.is(NavKey::kInsert)) {
@@ -223,7 +223,7 @@ Flow RegisterScreen::Run() {
       f = LedgerAccounts(ui_);
       Refresh();
     }
-    if (f != Flow::kDone) return f;
+    if (f != Flow::kGoOn) return f;
   }
 }
 
@@ -239,28 +239,26 @@ int Refuse(Ui& ui, const std::vector<std::string>& lines) {
   return ui.screen.ReturnToChecks(ui.platform.starter, true);
 }
 
-int Fatal(Screen& screen, const Store& store, const std::string& message) {
+// The catalogue refused for good: its lines, and the program ends without
+// starting CHECKS.
+int Stop(Screen& screen, const Store& store, const std::string& message) {
   screen.out().Control(kNormal);
   screen.Clear();
-  std::vector<std::string> lines = store.fatal_lines();
+  std::vector<std::string> lines = store.stop_lines();
   if (lines.empty()) lines.push_back(message);
   for (const std::string& line : lines) screen.out().Line(line);
-  return kFailed;
+  return kProgramFailed;
 }
 
 }  // namespace
 
 int Run(Platform& platform) {
-  Screen screen(platform.console, ScreenSetup{});
-  StartupSettings settings;
-  Status s = ReadStartupSettings(platform.files, ProgramId::kRegister, &settings);
-  if (!s.ok()) {
-    screen.out().Line(s.message());
-    return kFailed;
-  }
-  screen.set_setup(SetupFrom(settings));
+  std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kRegister);
+  if (!run) return kProgramFailed;
+  const StartupSettings& settings = run->settings;
+  Screen& screen = run->screen;
   Canvas canvas(screen);
-  Store store(platform, settings);
+  Store store(run->files(), run->catalogue, run->book, settings.current_date);
   Ui ui{platform, screen, canvas, settings, store, {}, {}, platform.clock.Today()};
   if (NoCurrentAccount(settings.current_account)) {
     return Refuse(ui, {"THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED.",
@@ -271,16 +269,16 @@ int Run(Platform& platform) {
                   {"THE ACCOUNT " + settings.account + " IS NOT INITIALIZED: NOTHING WAS CHANGED.",
                    "4 ON THE MAIN MENU INITIALIZES IT."});
   }
-  s = ui.Reload();
-  if (store.fatal()) return Fatal(screen, store, s.message());
+  Status s = ui.Reload();
+  if (store.stopped()) return Stop(screen, store, s.message());
   if (!s.ok()) {
     return Refuse(ui, {s.message(), "NOTHING WAS CHANGED.",
                        "REBUILD OR INITIALIZE THE ACCOUNT (2 OR 4 ON THE MAIN MENU)."});
   }
   canvas.Clear();
   Flow f = RegisterScreen(ui).Run();
-  if (f == Flow::kEnded) return 0;
-  if (f == Flow::kFatal) return Fatal(screen, store, "");
+  if (f == Flow::kInputEnded) return 0;
+  if (f == Flow::kStop) return Stop(screen, store, "");
   return screen.ReturnToChecks(platform.starter, true);
 }
 

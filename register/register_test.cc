@@ -11,8 +11,8 @@
 #include "foundation/key_sequence.h"
 #include "foundation/text.h"
 #include "register/entry_rules.h"
-#include "register/store.h"
 #include "register/register_testing.h"
+#include "register/store.h"
 
 namespace checkbook::check_register {
 namespace {
@@ -24,13 +24,14 @@ constexpr char kLedger[] = "/data/LHOME.TXT";
 constexpr char kGroups[] = "/data/LHOME.GRP";
 
 const std::string kUp = KeySequence(NavKey::kUp), kDown = KeySequence(NavKey::kDown),
-                  kPageUp = KeySequence(NavKey::kPageUp), kPageDown = KeySequence(NavKey::kPageDown),
-                  kHome = KeySequence(NavKey::kHome), kEndKey = KeySequence(NavKey::kEnd),
-                  kDel = KeySequence(NavKey::kDelete), kEsc = "\x1b";
+                  kPageUp = KeySequence(NavKey::kPageUp),
+                  kPageDown = KeySequence(NavKey::kPageDown), kHome = KeySequence(NavKey::kHome),
+                  kEndKey = KeySequence(NavKey::kEnd), kDel = KeySequence(NavKey::kDelete),
+                  kEsc = "\x1b";
 
 CheckEntry Entry(const std::string& file, int record) {
-  return CheckEntry(file.substr(static_cast<size_t>(record - 1) * kCheckRecordLength,
-                                kCheckRecordLength));
+  return CheckEntry(
+      file.substr(static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
 }
 
 std::string Amount(const std::string& decimal) {
@@ -39,7 +40,9 @@ std::string Amount(const std::string& decimal) {
   return std::string(b.begin(), b.end());
 }
 
-std::string AmountBytes(const CheckEntry& e) { return e.bytes().substr(CheckEntry::kAmountOffset, 8); }
+std::string AmountBytes(const CheckEntry& e) {
+  return e.bytes().substr(CheckEntry::kAmountOffset, 8);
+}
 
 class RegisterTest : public testing::Test {
  protected:
@@ -498,8 +501,8 @@ TEST_F(RegisterTest, LedgerAccountsAddedRenamedReclassedDeleted) {
   Book(-1);
   screen = Run("L" + kDown + "NFOOD AT HOME\rKHS\r");
   EXPECT_EQ(Row(screen, 22), " LEDGER ACCOUNT 2000 IS NOW OF CLASS HS.");
-  LedgerRecord changed(fake_->files.Contents(kLedger).substr(2 * kLedgerRecordLength,
-                                                              kLedgerRecordLength));
+  LedgerRecord changed(
+      fake_->files.Contents(kLedger).substr(2 * kLedgerRecordLength, kLedgerRecordLength));
   EXPECT_EQ(changed.name(), Field("FOOD AT HOME", 20));
   EXPECT_EQ(changed.class_code(), "HS");
   EXPECT_EQ(changed.ledger_pointer(),

@@ -13,13 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "book/account_book.h"
+#include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_testing.h"
 #include "foundation/help_file.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/programs.h"
 #include "rebuild/rebuild.h"
+#include "register/store.h"
 
 namespace checkbook::check_register {
 
@@ -193,6 +197,27 @@ inline void WriteTestBook(Platform& p, int entries = -1) {
   ASSERT_TRUE(help->Close().ok());
   CompleteRebuild(p);
 }
+
+// REGISTER's store over a platform's files, with a catalogue of its own, as
+// the program makes it.
+struct StoreFor {
+  explicit StoreFor(Files& files)
+      : settings(Settings(files)),
+        catalogue(files, settings.current_date),
+        book(AccountBook::From(settings)),
+        store(files, catalogue, book, settings.current_date) {}
+  static StartupSettings Settings(Files& files) {
+    StartupSettings s;
+    EXPECT_TRUE(ReadStartupSettings(files, ProgramId::kRegister, &s).ok());
+    return s;
+  }
+  Store* operator->() { return &store; }
+
+  StartupSettings settings;
+  Catalogue catalogue;
+  AccountBook book;
+  Store store;
+};
 
 inline std::map<std::string, std::string> Snapshot(const FakeFiles& files) {
   std::map<std::string, std::string> out;

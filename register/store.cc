@@ -1,11 +1,7 @@
 #include "register/store.h"
 
-#include "foundation/console.h"
-#include "foundation/index_file.h"
-#include "rebuild/balances.h"
-#include "rebuild/index_builder.h"
-#include "rebuild/ledger_chains.h"
-#include "rebuild/session.h"
+#include "book/complete_rebuild.h"
+#include "book/rebuild_session.h"
 
 namespace checkbook::check_register {
 
@@ -13,145 +9,100 @@ namespace {
 
 constexpr int kCheckUnit = 1, kLedgerUnit = 2;
 
-// A console for the rebuild's progress lines, which no one is to see.
-class SilentConsole : public Console {
- public:
-  void Write(std::string_view) override {}
-  Key Poll(int) override { return Key::End(); }
-};
-
-// Where a file is rewritten before it takes the old one's place: a name of
-// REGISTER's own on the same drive, which no file of an account can have.
-std::string WorkName(const std::string& file, const char* extension) {
-  return file.substr(0, file.rfind('.')) + extension;
-}
-
 std::string NothingSaved(const Status& s) { return "NOTHING WAS SAVED: " + s.message(); }
 
 }  // namespace
 
-// The catalogue and REBUILD's operations, over a screen that shows nothing.
-// The catalogue's messages are kept, line by line, for REGISTER to show.
-class Store::Quiet {
- public:
-  Quiet(Platform& p, const StartupSettings& settings, std::vector<std::string>* lines)
-      : screen(console, SetupFrom(settings)),
-        messages([this, lines](std::string_view bytes) {
-          for (char c : bytes) {
-            if (c == '\n') {
-              lines->push_back(pending);
-              pending.clear();
-            } else if (c != '\r') {
-              pending.push_back(c);
-            }
-          }
-        }),
-        catalogue(p.files, messages, settings.current_date),
-        session(p, screen, catalogue, settings) {}
+Store::Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date)
+    : files_(files), catalogue_(catalogue), book_(book), current_date_(std::move(current_date)) {}
 
-  SilentConsole console;
-  Screen screen;
-  std::string pending;
-  LineOutput messages;
-  Catalogue catalogue;
-  rebuild::Session session;
-};
-
-Store::Store(Platform& platform, const StartupSettings& settings)
-    : platform_(platform),
-      settings_(settings),
-      check_file_(CheckFileName(std::string(1, settings.drives[0]), settings.account)),
-      ledger_file_(LedgerFileName(std::string(1, settings.drives[1]), settings.account)),
-      group_file_(GroupFileName(std::string(1, settings.drives[1]), settings.account)),
-      check_name_("C" + settings.account),
-      ledger_name_("L" + settings.account),
-      quiet_(std::make_unique<Quiet>(platform, settings, &fatal_lines_)) {}
-
-Store::~Store() = default;
-
-Status Store::RegisterUnit(int unit, const std::string& name, const std::string& file, int* end) {
-  Status s = quiet_->catalogue.Register(unit, name);
-  if (!s.ok()) {
-    if (quiet_->catalogue.fatal()) fatal_ = true;
-    return s;
+Status Store::RegisterUnit(int unit, const std::string& name, const FileSpec& file, int* end) {
+  Registration r = catalogue_.Register(unit, name);
+  if (!r.ok()) {
+    if (r.refused()) {
+      stopped_ = true;
+      stop_lines_ = r.lines();
+    }
+    return r.status();
   }
   // A pointer beyond the file's end (a kill between a rewrite and the
   // pointer's move) counts as the end: readers stop there too.
   int64_t physical = 0;
-  s = rebuild::CountFileRecords(platform_.files, file,
-                                unit == kCheckUnit ? kCheckRecordLength : kLedgerRecordLength,
-                                &physical);
+  Status s = CountRecords(files_, file, IfMissing::kEmpty, &physical);
   if (!s.ok()) {
-    (void)quiet_->catalogue.Release(unit);
+    (void)catalogue_.Release(unit);
     return s;
   }
-  *end = ScanEnd(quiet_->catalogue.unit(unit).eof_pointer, physical);
+  *end = ScanEnd(catalogue_.unit(unit).eof_pointer, physical);
   return Status::Ok();
 }
 
 Status Store::ReleaseUnit(int unit, int new_pointer) {
-  Unit& u = quiet_->catalogue.unit(unit);
+  Unit& u = catalogue_.unit(unit);
   if (new_pointer >= 0) {
     u.eof_pointer = new_pointer;
     u.modified = true;
   }
-  return quiet_->catalogue.Release(unit);
+  return catalogue_.Release(unit);
 }
 
 Status Store::Load(Book* book) {
   *book = Book();
-  int check_end = 0, ledger_end = 0;
   bool exists = false;
-  CHECKBOOK_RETURN_IF_ERROR(platform_.files.Exists(check_file_, &exists));
-  if (!exists) return Status::NotFound("THE CHECK FILE " + check_file_ + " IS MISSING.");
-  CHECKBOOK_RETURN_IF_ERROR(platform_.files.Exists(group_file_, &exists));
-  if (!exists) return Status::NotFound("THE LEDGER GROUP FILE " + group_file_ + " IS MISSING.");
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, check_name_, check_file_, &check_end));
+  const FileSpec check = book_.check_file(), ledger = book_.ledger_file(),
+                 groups = book_.group_file();
+  CHECKBOOK_RETURN_IF_ERROR(files_.Exists(check.name, &exists));
+  if (!exists) return Status::NotFound("THE CHECK FILE " + check.name + " IS MISSING.");
+  CHECKBOOK_RETURN_IF_ERROR(files_.Exists(groups.name, &exists));
+  if (!exists) return Status::NotFound("THE LEDGER GROUP FILE " + groups.name + " IS MISSING.");
+
+  int check_end = 0, ledger_end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
   CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kCheckUnit, -1));
-  std::string bytes;
-  int count = 0;
-  CHECKBOOK_RETURN_IF_ERROR(rebuild::ReadRecords(platform_.files, check_file_, kCheckRecordLength,
-                                                 1, check_end, &bytes, &count));
-  if (count == 0) {
-    return Status::NotFound("THE CHECK FILE " + check_file_ + " HAS NO HEADER RECORD.");
+  std::vector<CheckEntry> records;
+  CHECKBOOK_RETURN_IF_ERROR(
+      LoadRecords(files_, check, 1, check_end, IfMissing::kNotFound, &records));
+  if (records.empty()) {
+    return Status::NotFound("THE CHECK FILE " + check.name + " HAS NO HEADER RECORD.");
   }
-  book->header = CheckHeader(bytes.substr(0, kCheckRecordLength));
-  for (int r = 2; r <= count; ++r) {
-    book->entries.emplace_back(std::string(rebuild::RecordAt(bytes, kCheckRecordLength, r)));
-  }
+  book->header = CheckHeader(records.front().bytes());
+  book->entries.assign(records.begin() + 1, records.end());
 
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, ledger_name_, ledger_file_, &ledger_end));
-  int pointer = quiet_->catalogue.unit(kLedgerUnit).eof_pointer;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &ledger_end));
+  const int pointer = catalogue_.unit(kLedgerUnit).eof_pointer;
   CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
-  CHECKBOOK_RETURN_IF_ERROR(platform_.files.Exists(ledger_file_, &exists));
+  CHECKBOOK_RETURN_IF_ERROR(files_.Exists(ledger.name, &exists));
+  // A new account has no ledger file until its first ledger account.
   if (!exists && pointer > 0) {
-    return Status::NotFound("THE LEDGER FILE " + ledger_file_ + " IS MISSING.");
+    return Status::NotFound("THE LEDGER FILE " + ledger.name + " IS MISSING.");
   }
-  CHECKBOOK_RETURN_IF_ERROR(rebuild::ReadRecords(platform_.files, ledger_file_, kLedgerRecordLength,
-                                                 1, ledger_end, &bytes, &count));
-  for (int r = 1; r <= count; ++r) {
-    book->ledger.emplace_back(std::string(rebuild::RecordAt(bytes, kLedgerRecordLength, r)));
-  }
+  CHECKBOOK_RETURN_IF_ERROR(
+      LoadRecords(files_, ledger, 1, ledger_end, IfMissing::kEmpty, &book->ledger));
 
-  CHECKBOOK_RETURN_IF_ERROR(rebuild::ReadRecords(platform_.files, group_file_, kGroupRecordLength,
-                                                 1, kMaxRecords, &bytes, &count));
-  if (count == 0) {
-    return Status::NotFound("THE LEDGER GROUP FILE " + group_file_ + " HAS NO RECORD 1.");
+  std::vector<GroupRecord> group_records;
+  CHECKBOOK_RETURN_IF_ERROR(
+      LoadRecords(files_, groups, 1, kMaxRecords, IfMissing::kNotFound, &group_records));
+  if (group_records.empty()) {
+    return Status::NotFound("THE LEDGER GROUP FILE " + groups.name + " HAS NO RECORD 1.");
   }
-  int groups_end = std::min(GroupHeader(bytes.substr(0, kGroupRecordLength)).pointer(), count);
-  for (int r = 2; r <= groups_end; ++r) {
-    book->groups.emplace_back(std::string(rebuild::RecordAt(bytes, kGroupRecordLength, r)));
+  const int groups_end = std::min(GroupHeader(group_records.front().bytes()).pointer(),
+                                  static_cast<int>(group_records.size()));
+  if (groups_end >= 2) {
+    book->groups.assign(group_records.begin() + 1, group_records.begin() + groups_end);
   }
   return Status::Ok();
 }
 
 Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
+  const FileSpec check = book_.check_file();
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, check_name_, check_file_, &end));
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
   const int n = static_cast<int>(entries.size());
   Status s;
   if (end < 1) {
-    s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check_file_ +
+    s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check.name +
                          " HAS NO HEADER RECORD.");
   } else if (end + n > kMaxRecords) {
     s = Status::InvalidArgument(kRegisterFull);
@@ -159,7 +110,8 @@ Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
   std::string bytes;
   for (const CheckEntry& e : entries) bytes += e.bytes();
   if (s.ok()) {
-    s = rebuild::WriteRecords(platform_.files, check_file_, kCheckRecordLength, end + 1, bytes);
+    // Whole records, flushed, before the pointer counts them.
+    s = WriteRecords(files_, check, end + 1, bytes);
     if (!s.ok()) s = Status::IOError(NothingSaved(s));
   }
   if (!s.ok()) {
@@ -178,53 +130,57 @@ Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
 }
 
 Status Store::ChangeEntry(int record, const CheckEntry& entry) {
+  const FileSpec check = book_.check_file();
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, check_name_, check_file_, &end));
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
   Status s;
   if (record < 2 || record > end) {
     s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " + std::to_string(record) +
                          ".");
   } else {
-    s = rebuild::WriteRecords(platform_.files, check_file_, kCheckRecordLength, record,
-                              entry.bytes());
+    s = WriteRecords(files_, check, record, entry.bytes());
     if (!s.ok()) s = Status::IOError(NothingSaved(s));
   }
   // The pointer stays; its date says the file changed.
   Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
   if (!s.ok()) return s;
-  if (!r.ok())
-    return Status::IOError("ENTRY " + std::to_string(record) + " WAS SAVED, BUT " +
-                           "ITS DATE OF CHANGE WAS NOT: " + r.message());
+  if (!r.ok()) {
+    return Status::IOError("ENTRY " + std::to_string(record) +
+                           " WAS SAVED, BUT ITS DATE OF CHANGE WAS NOT: " + r.message());
+  }
   return Rebuild("ENTRY " + std::to_string(record) + " WAS SAVED");
 }
 
-Status Store::RewriteAside(const std::string& file, const std::string& work, int record_length,
-                           const std::string& bytes) {
-  Status s = rebuild::DeleteIfThere(platform_.files, work);
-  if (s.ok()) s = rebuild::WriteRecords(platform_.files, work, record_length, 1, bytes);
-  if (s.ok()) s = platform_.files.Replace(work, file);
-  if (!s.ok()) (void)rebuild::DeleteIfThere(platform_.files, work);
+Status Store::RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes) {
+  // A name of REGISTER's own on the same drive, which no account file has.
+  const FileSpec work{file.name.substr(0, file.name.rfind('.')) + extension, file.record_length};
+  Status s = DeleteIfPresent(files_, work.name);
+  if (s.ok()) s = WriteRecords(files_, work, 1, bytes);
+  if (s.ok()) s = files_.Replace(work.name, file.name);
+  if (!s.ok()) (void)DeleteIfPresent(files_, work.name);
   return s;
 }
 
 Status Store::DeleteEntry(int record) {
+  const FileSpec check = book_.check_file();
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, check_name_, check_file_, &end));
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
   Status s;
   std::string bytes;
-  int count = 0;
   if (record < 3 || record > end) {
     s = Status::InvalidArgument(record == 2 || record == 1
                                     ? "RECORDS 1 AND 2 CANNOT BE DELETED."
                                     : "THE REGISTER HAS NO ENTRY " + std::to_string(record) + ".");
   } else {
-    s = rebuild::ReadRecords(platform_.files, check_file_, kCheckRecordLength, 1, end, &bytes,
-                             &count);
+    s = ReadRecords(files_, check, 1, end, IfMissing::kNotFound, &bytes);
   }
-  if (s.ok() && count != end) s = Status::IOError(check_file_ + " changed while it was read");
+  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kCheckRecordLength) {
+    s = Status::IOError(check.name + " changed while it was read");
+  }
   if (s.ok()) {
+    // What lies past the pointer is no entry and goes too.
     bytes.erase(static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength);
-    s = RewriteAside(check_file_, WorkName(check_file_, ".NEW"), kCheckRecordLength, bytes);
+    s = RewriteAside(check, ".NEW", bytes);
     if (!s.ok()) s = Status::IOError("NOTHING WAS DELETED: " + s.message());
   }
   if (!s.ok()) {
@@ -243,25 +199,22 @@ Status Store::DeleteEntry(int record) {
 }
 
 Status Store::AddLedger(const LedgerRecord& account, int* record) {
+  const FileSpec ledger = book_.ledger_file();
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, ledger_name_, ledger_file_, &end));
-  std::string bytes;
-  int count = 0;
-  Status s = rebuild::ReadRecords(platform_.files, ledger_file_, kLedgerRecordLength, 1, end,
-                                  &bytes, &count);
-  for (int r = 1; s.ok() && r <= count; ++r) {
-    if (LedgerRecord(std::string(rebuild::RecordAt(bytes, kLedgerRecordLength, r))).code() ==
-        account.code()) {
-      s = Status::InvalidArgument("THE CODE " + account.code() + " IS TAKEN: TWO ACCOUNTS " +
-                                  "OF ONE CODE WOULD SHARE ONE CHAIN.");
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+  std::vector<LedgerRecord> records;
+  Status s = LoadRecords(files_, ledger, 1, end, IfMissing::kEmpty, &records);
+  for (const LedgerRecord& r : records) {
+    if (s.ok() && r.code() == account.code()) {
+      s = Status::InvalidArgument("THE CODE " + account.code() +
+                                  " IS TAKEN: TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
     }
   }
   if (s.ok() && end >= kMaxLedgerAccounts) {
     s = Status::InvalidArgument("THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
   }
   if (s.ok()) {
-    s = rebuild::WriteRecords(platform_.files, ledger_file_, kLedgerRecordLength, end + 1,
-                              account.bytes());
+    s = WriteRecords(files_, ledger, end + 1, account.bytes());
     if (!s.ok()) s = Status::IOError(NothingSaved(s));
   }
   if (!s.ok()) {
@@ -278,55 +231,51 @@ Status Store::AddLedger(const LedgerRecord& account, int* record) {
 }
 
 Status Store::ChangeLedger(int record, const LedgerRecord& account) {
+  const FileSpec ledger = book_.ledger_file();
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, ledger_name_, ledger_file_, &end));
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
   Status s;
   if (record < 1 || record > end) {
     s = Status::NotFound("NOTHING WAS SAVED: THE LEDGER FILE HAS NO RECORD " +
                          std::to_string(record) + ".");
   } else {
-    s = rebuild::WriteRecords(platform_.files, ledger_file_, kLedgerRecordLength, record,
-                              account.bytes());
+    s = WriteRecords(files_, ledger, record, account.bytes());
     if (!s.ok()) s = Status::IOError(NothingSaved(s));
   }
   Status r = ReleaseUnit(kLedgerUnit, s.ok() ? end : -1);
   if (!s.ok()) return s;
-  if (!r.ok())
-    return Status::IOError("LEDGER ACCOUNT " + account.code() + " WAS SAVED, BUT " +
-                           "ITS DATE OF CHANGE WAS NOT: " + r.message());
+  if (!r.ok()) {
+    return Status::IOError("LEDGER ACCOUNT " + account.code() +
+                           " WAS SAVED, BUT ITS DATE OF CHANGE WAS NOT: " + r.message());
+  }
   return Rebuild("LEDGER ACCOUNT " + account.code() + " WAS SAVED");
 }
 
 Status Store::DeleteLedger(int record) {
+  const FileSpec check = book_.check_file(), ledger = book_.ledger_file();
   int check_end = 0, end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, check_name_, check_file_, &check_end));
-  std::string entries;
-  int count = 0;
-  Status s = rebuild::ReadRecords(platform_.files, check_file_, kCheckRecordLength, 2, check_end,
-                                  &entries, &count);
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
+  std::vector<CheckEntry> entries;
+  Status s = LoadRecords(files_, check, 2, check_end, IfMissing::kNotFound, &entries);
   Status r = ReleaseUnit(kCheckUnit, -1);
   if (s.ok()) s = r;
   if (!s.ok()) return s;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, ledger_name_, ledger_file_, &end));
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
   std::string bytes;
-  int ledgers = 0;
   if (record < 1 || record > end) {
     s = Status::NotFound("THE LEDGER FILE HAS NO RECORD " + std::to_string(record) + ".");
   } else {
-    s = rebuild::ReadRecords(platform_.files, ledger_file_, kLedgerRecordLength, 1, end, &bytes,
-                             &ledgers);
+    s = ReadRecords(files_, ledger, 1, end, IfMissing::kNotFound, &bytes);
   }
-  if (s.ok() && ledgers != end) s = Status::IOError(ledger_file_ + " changed while it was read");
+  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kLedgerRecordLength) {
+    s = Status::IOError(ledger.name + " changed while it was read");
+  }
   std::string code;
   if (s.ok()) {
-    code = LedgerRecord(std::string(rebuild::RecordAt(bytes, kLedgerRecordLength, record))).code();
+    code = LedgerRecord(std::string(RecordAt(bytes, kLedgerRecordLength, record))).code();
     int posted = 0;
-    for (int i = 1; i <= count; ++i) {
-      if (CheckEntry(std::string(rebuild::RecordAt(entries, kCheckRecordLength, i)))
-              .ledger_account() == code) {
-        ++posted;
-      }
-    }
+    for (const CheckEntry& e : entries) posted += e.ledger_account() == code ? 1 : 0;
     if (posted > 0) {
       s = Status::InvalidArgument("LEDGER ACCOUNT " + code + " HAS " + std::to_string(posted) +
                                   (posted == 1 ? " ENTRY" : " ENTRIES") +
@@ -335,7 +284,7 @@ Status Store::DeleteLedger(int record) {
   }
   if (s.ok()) {
     bytes.erase(static_cast<size_t>(record - 1) * kLedgerRecordLength, kLedgerRecordLength);
-    s = RewriteAside(ledger_file_, WorkName(ledger_file_, ".NEW"), kLedgerRecordLength, bytes);
+    s = RewriteAside(ledger, ".NEW", bytes);
     if (!s.ok()) s = Status::IOError("NOTHING WAS DELETED: " + s.message());
   }
   if (!s.ok()) {
@@ -354,67 +303,73 @@ Status Store::DeleteLedger(int record) {
 namespace {
 
 // The group file's records 1 to its own pointer (held to the file).
-Status ReadGroups(Files& files, const std::string& name, std::string* bytes, int* end) {
-  int count = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      rebuild::ReadRecords(files, name, kGroupRecordLength, 1, kMaxRecords, bytes, &count));
-  if (count == 0) return Status::NotFound("THE LEDGER GROUP FILE " + name + " HAS NO RECORD 1.");
+Status ReadGroups(Files& files, const FileSpec& file, std::string* bytes, int* end) {
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kMaxRecords, IfMissing::kNotFound, bytes));
+  const int count = static_cast<int>(bytes->size() / kGroupRecordLength);
+  if (count == 0) {
+    return Status::NotFound("THE LEDGER GROUP FILE " + file.name + " HAS NO RECORD 1.");
+  }
   *end = std::max(1, std::min(GroupHeader(bytes->substr(0, kGroupRecordLength)).pointer(), count));
   bytes->resize(static_cast<size_t>(*end) * kGroupRecordLength);
   return Status::Ok();
 }
 
+// Whether another group than `record` has the code.
+bool Taken(const std::string& bytes, int end, int record, const std::string& code) {
+  for (int r = 2; r <= end; ++r) {
+    if (r != record &&
+        GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code() == code) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Status Store::AddGroup(const GroupRecord& group, int* record) {
+  const FileSpec groups = book_.group_file();
   std::string bytes;
   int end = 0;
-  Status s = ReadGroups(platform_.files, group_file_, &bytes, &end);
-  if (!s.ok()) return Status(s.IsNotFound() ? Status::NotFound(NothingSaved(s)) : s);
+  Status s = ReadGroups(files_, groups, &bytes, &end);
+  if (!s.ok()) return Status::NotFound(NothingSaved(s));
   if (end >= kMaxRecords) {
     return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
   }
-  for (int r = 2; r <= end; ++r) {
-    if (GroupRecord(std::string(rebuild::RecordAt(bytes, kGroupRecordLength, r))).code() ==
-        group.code()) {
-      return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
-    }
+  if (Taken(bytes, end, 0, group.code())) {
+    return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
   }
-  s = rebuild::WriteRecords(platform_.files, group_file_, kGroupRecordLength, end + 1,
-                            group.bytes());
+  s = WriteRecords(files_, groups, end + 1, group.bytes());
   if (!s.ok()) return Status::IOError(NothingSaved(s));
-  // Only now does the group count: the header's pointer moves last.
+  // Only now does the group count: the file's own pointer moves last.
   GroupHeader header(bytes.substr(0, kGroupRecordLength));
   header.set_pointer(end + 1);
-  s = rebuild::WriteRecords(platform_.files, group_file_, kGroupRecordLength, 1, header.bytes());
+  s = WriteRecords(files_, groups, 1, header.bytes());
   if (!s.ok()) return Status::IOError(NothingSaved(s));
   *record = end + 1;
   return Status::Ok();
 }
 
 Status Store::ChangeGroup(int record, const GroupRecord& group) {
+  const FileSpec groups = book_.group_file();
   std::string bytes;
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(platform_.files, group_file_, &bytes, &end));
+  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
   if (record < 2 || record > end) {
     return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
   }
-  for (int r = 2; r <= end; ++r) {
-    if (r != record &&
-        GroupRecord(std::string(rebuild::RecordAt(bytes, kGroupRecordLength, r))).code() ==
-            group.code()) {
-      return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
-    }
+  if (Taken(bytes, end, record, group.code())) {
+    return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
   }
-  Status s = rebuild::WriteRecords(platform_.files, group_file_, kGroupRecordLength, record,
-                                   group.bytes());
+  Status s = WriteRecords(files_, groups, record, group.bytes());
   return s.ok() ? s : Status::IOError(NothingSaved(s));
 }
 
 Status Store::DeleteGroup(int record) {
+  const FileSpec groups = book_.group_file();
   std::string bytes;
   int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(platform_.files, group_file_, &bytes, &end));
+  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
   if (record < 2 || record > end) {
     return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
   }
@@ -422,19 +377,20 @@ Status Store::DeleteGroup(int record) {
   GroupHeader header(bytes.substr(0, kGroupRecordLength));
   header.set_pointer(end - 1);
   bytes.replace(0, kGroupRecordLength, header.bytes());
-  Status s = RewriteAside(group_file_, WorkName(group_file_, ".GNW"), kGroupRecordLength, bytes);
+  Status s = RewriteAside(groups, ".GNW", bytes);
   return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
 }
 
 Status Store::Rebuild(const std::string& saved) {
-  rebuild::Session& session = quiet_->session;
-  Status s = rebuild::BuildLedgerIndex(session);
-  if (s.ok()) s = rebuild::BuildCheckIndices(session);
-  if (s.ok()) s = rebuild::SetLedgerPointers(session);
-  if (s.ok()) s = rebuild::CalculateBalances(session);
-  if (session.ended()) fatal_ = true;
-  if (s.ok()) return s;
-  return Status::IOError(saved + ", BUT THE REBUILD STOPPED: " + s.message() +
+  rebuild::Session session(files_, catalogue_, book_, current_date_, nullptr);
+  Outcome o = rebuild::CompleteRebuild(session);
+  if (o.ok()) return Status::Ok();
+  if (!o.goes_on()) {
+    stopped_ = true;
+    stop_lines_ = session.failure();
+    if (stop_lines_.empty()) stop_lines_ = {o.status().message()};
+  }
+  return Status::IOError(saved + ", BUT THE REBUILD STOPPED: " + o.status().message() +
                          " RUN REBUILD'S 5. COMPLETE REBUILD.");
 }
 

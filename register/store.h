@@ -13,18 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "book/account_book.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
-#include "foundation/help_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/platform.h"
+#include "foundation/record_io.h"
 #include "foundation/status.h"
 #include "register/book.h"
 
 namespace checkbook::check_register {
 
 // The most records a data file can hold: record numbers are 2-byte integers.
-constexpr int kMaxRecords = 32767;
+constexpr int kMaxRecords = kRecordLimit;
 // The ledger index's own pointer, one past its last entry, must fit too.
 constexpr int kMaxLedgerAccounts = kMaxRecords - 1;
 
@@ -33,13 +34,9 @@ constexpr char kRegisterFull[] =
 
 class Store {
  public:
-  // Both outlive the store.
-  Store(Platform& platform, const StartupSettings& settings);
-  ~Store();
-
-  const std::string& check_file() const { return check_file_; }
-  const std::string& ledger_file() const { return ledger_file_; }
-  const std::string& group_file() const { return group_file_; }
+  // All outlive the store; `current_date` (HELP.DAT's, MMDDYY) stamps the
+  // catalogue and dates the balances.
+  Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date);
 
   // Reads the register, the ledger file and the group file whole. NotFound,
   // naming the file, when the check file or the group file is missing, or the
@@ -68,30 +65,31 @@ class Store {
   Status ChangeGroup(int record, const GroupRecord& group);
   Status DeleteGroup(int record);
 
-  // True once the catalogue failed for good (a name not found, a unit already
-  // open): the program must end at once, without starting CHECKS, after
-  // showing fatal_lines().
-  bool fatal() const { return fatal_; }
-  const std::vector<std::string>& fatal_lines() const { return fatal_lines_; }
+  // True once the catalogue refused for good (a name not found, a unit
+  // already open): the program must end at once, without starting CHECKS,
+  // after showing stop_lines().
+  bool stopped() const { return stopped_; }
+  const std::vector<std::string>& stop_lines() const { return stop_lines_; }
 
  private:
-  class Quiet;
-
-  Status RegisterUnit(int unit, const std::string& name, const std::string& file, int* end);
+  // Registers the check file's or the ledger file's unit; `*end` gets the
+  // end-of-file pointer held to what the file holds.
+  Status RegisterUnit(int unit, const std::string& name, const FileSpec& file, int* end);
+  // Releases the unit; with `new_pointer` 0 or more the pointer is set and
+  // stamped with the current date.
   Status ReleaseUnit(int unit, int new_pointer);
-  Status RewriteAside(const std::string& file, const std::string& work, int record_length,
-                      const std::string& bytes);
-  // After the change itself is saved: the complete rebuild. `saved` says what
-  // was saved, for the message when the rebuild fails.
+  // The file rewritten as `bytes` aside and put in its place in one rename.
+  Status RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes);
+  // After the change itself is saved: the complete rebuild, quiet. `saved`
+  // says what was saved, for the message when the rebuild fails.
   Status Rebuild(const std::string& saved);
 
-  Platform& platform_;
-  const StartupSettings& settings_;
-  std::string check_file_, ledger_file_, group_file_;
-  std::string check_name_, ledger_name_;
-  std::unique_ptr<Quiet> quiet_;
-  std::vector<std::string> fatal_lines_;
-  bool fatal_ = false;
+  Files& files_;
+  Catalogue& catalogue_;
+  const AccountBook& book_;
+  std::string current_date_;
+  std::vector<std::string> stop_lines_;
+  bool stopped_ = false;
 };
 
 }  // namespace checkbook::check_register

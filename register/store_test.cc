@@ -90,15 +90,15 @@ class StoreTest : public testing::Test {
 
 TEST_F(StoreTest, AnEntryGoesAfterThePointerOverTheStaleRecord) {
   ASSERT_EQ(before_[kCheck].size(), 20u * kCheckRecordLength);  // 19 records and a stale one
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   int record = 0;
-  ASSERT_TRUE(store.AddEntries({NewCheck()}, &record).ok());
+  ASSERT_TRUE(store->AddEntries({NewCheck()}, &record).ok());
   EXPECT_EQ(record, 20);
   Files after = Snapshot(fake_.files);
   EXPECT_EQ(after, Expected([](Files* f) {
-    PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
-    SetEof(f, kCheckEofRecord, 20);
-  }));
+              PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
+              SetEof(f, kCheckEofRecord, 20);
+            }));
   EXPECT_EQ(Eof(after, kCheckEofRecord), 20);
   EXPECT_EQ(EofRecord(HelpRecordOf(after[kHelp], kCheckEofRecord)).mod_date(), kBookToday);
   // The chain: record 20 now heads 2000's, linked to the CORNER MARKET before it.
@@ -109,65 +109,65 @@ TEST_F(StoreTest, AnEntryGoesAfterThePointerOverTheStaleRecord) {
 }
 
 TEST_F(StoreTest, TwoEntriesAtOnceMoveThePointerOnce) {
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   CheckEntry second = NewCheck();
   second.set_check_number("  112");
   int record = 0;
-  ASSERT_TRUE(store.AddEntries({NewCheck(), second}, &record).ok());
+  ASSERT_TRUE(store->AddEntries({NewCheck(), second}, &record).ok());
   EXPECT_EQ(record, 20);
   EXPECT_EQ(Snapshot(fake_.files), Expected([&](Files* f) {
-    PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
-    PutRecord(&(*f)[kCheck], kCheckRecordLength, 21, second.bytes());
-    SetEof(f, kCheckEofRecord, 21);
-  }));
+              PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
+              PutRecord(&(*f)[kCheck], kCheckRecordLength, 21, second.bytes());
+              SetEof(f, kCheckEofRecord, 21);
+            }));
 }
 
 TEST_F(StoreTest, AChangedEntryIsRewrittenInPlace) {
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   CheckEntry e(RecordOf(before_[kCheck], kCheckRecordLength, 11));
   e.set_ledger_account("8000");  // from GROCERIES to GIFTS: both chains change
   MbfBytes b;
   ASSERT_TRUE(ParseAmount("71.86", false, &b).ok());
   SetAmountBytes(&e, b);
-  ASSERT_TRUE(store.ChangeEntry(11, e).ok());
+  ASSERT_TRUE(store->ChangeEntry(11, e).ok());
   EXPECT_EQ(Snapshot(fake_.files), Expected([&](Files* f) {
-    PutRecord(&(*f)[kCheck], kCheckRecordLength, 11, e.bytes());
-    SetEof(f, kCheckEofRecord, 19);
-  }));
+              PutRecord(&(*f)[kCheck], kCheckRecordLength, 11, e.bytes());
+              SetEof(f, kCheckEofRecord, 19);
+            }));
 }
 
 TEST_F(StoreTest, ADeletionRewritesTheRegisterWithoutTheEntry) {
-  Store store(fake_.platform, settings_);
-  ASSERT_TRUE(store.DeleteEntry(5).ok());
+  StoreFor store(fake_.files);
+  ASSERT_TRUE(store->DeleteEntry(5).ok());
   Files after = Snapshot(fake_.files);
   EXPECT_EQ(after, Expected([](Files* f) {
-    std::string& check = (*f)[kCheck];
-    check.resize(19u * kCheckRecordLength);  // what lies past the pointer goes too
-    EraseRecord(&check, kCheckRecordLength, 5);
-    SetEof(f, kCheckEofRecord, 18);
-  }));
+              std::string& check = (*f)[kCheck];
+              check.resize(19u * kCheckRecordLength);  // what lies past the pointer goes too
+              EraseRecord(&check, kCheckRecordLength, 5);
+              SetEof(f, kCheckEofRecord, 18);
+            }));
   EXPECT_FALSE(fake_.files.Has("/data/CHOME.NEW"));
 }
 
 TEST_F(StoreTest, TheHeaderAndTheBalanceForwardStay) {
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   for (int record : {1, 2, 20, 0}) {
-    Status s = store.DeleteEntry(record);
+    Status s = store->DeleteEntry(record);
     EXPECT_TRUE(s.IsInvalidArgument()) << record;
   }
-  EXPECT_EQ(store.DeleteEntry(2).message(), "RECORDS 1 AND 2 CANNOT BE DELETED.");
+  EXPECT_EQ(store->DeleteEntry(2).message(), "RECORDS 1 AND 2 CANNOT BE DELETED.");
   EXPECT_EQ(Snapshot(fake_.files), before_);
-  EXPECT_FALSE(store.fatal());
+  EXPECT_FALSE(store->stopped());
 }
 
 TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   LedgerRecord gas;
   gas.set_code("4100");
   gas.set_name("GASOLINE");
   gas.set_class_code("AU");
   int record = 0;
-  ASSERT_TRUE(store.AddLedger(gas, &record).ok());
+  ASSERT_TRUE(store->AddLedger(gas, &record).ok());
   EXPECT_EQ(record, 11);
   Files added = Expected([&](Files* f) {
     PutRecord(&(*f)[kLedger], kLedgerRecordLength, 11, gas.bytes());
@@ -179,7 +179,7 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
   LedgerRecord renamed(RecordOf(added[kLedger], kLedgerRecordLength, 3));
   renamed.set_name("FOOD AT HOME");
   renamed.set_class_code("HS");
-  ASSERT_TRUE(store.ChangeLedger(3, renamed).ok());
+  ASSERT_TRUE(store->ChangeLedger(3, renamed).ok());
   Files changed = Expected([&](Files* f) {
     PutRecord(&(*f)[kLedger], kLedgerRecordLength, 3, renamed.bytes());
     SetEof(f, kLedgerEofRecord, 11);
@@ -187,49 +187,49 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
   EXPECT_EQ(Snapshot(fake_.files), changed);
 
   before_ = changed;
-  ASSERT_TRUE(store.DeleteLedger(10).ok());  // GIFTS: no entry posts to it
+  ASSERT_TRUE(store->DeleteLedger(10).ok());  // GIFTS: no entry posts to it
   EXPECT_EQ(Snapshot(fake_.files), Expected([&](Files* f) {
-    EraseRecord(&(*f)[kLedger], kLedgerRecordLength, 10);
-    SetEof(f, kLedgerEofRecord, 10);
-  }));
+              EraseRecord(&(*f)[kLedger], kLedgerRecordLength, 10);
+              SetEof(f, kLedgerEofRecord, 10);
+            }));
 }
 
 TEST_F(StoreTest, LedgerRefusals) {
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   LedgerRecord twin;
   twin.set_code("2000");
   twin.set_name("SECOND GROCERIES");
   int record = 0;
-  EXPECT_EQ(store.AddLedger(twin, &record).message(),
+  EXPECT_EQ(store->AddLedger(twin, &record).message(),
             "THE CODE 2000 IS TAKEN: TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
-  EXPECT_EQ(store.DeleteLedger(3).message(),
+  EXPECT_EQ(store->DeleteLedger(3).message(),
             "LEDGER ACCOUNT 2000 HAS 5 ENTRIES: ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.");
-  EXPECT_EQ(store.DeleteLedger(5).message(),
+  EXPECT_EQ(store->DeleteLedger(5).message(),
             "LEDGER ACCOUNT 4000 HAS 1 ENTRY: ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.")
       << "a ghost posts to its account too";
   EXPECT_EQ(Snapshot(fake_.files), before_);
 }
 
 TEST_F(StoreTest, GroupsKeepTheirOwnPointer) {
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   GroupRecord bank;
   bank.set_code("BK");
   bank.set_title("BANK");
   int record = 0;
-  ASSERT_TRUE(store.AddGroup(bank, &record).ok());
+  ASSERT_TRUE(store->AddGroup(bank, &record).ok());
   EXPECT_EQ(record, 4);
   std::string groups = fake_.files.Contents(kGroups);
   EXPECT_EQ(GroupHeader(RecordOf(groups, kGroupRecordLength, 1)).pointer(), 4);
   EXPECT_EQ(GroupHeader(RecordOf(groups, kGroupRecordLength, 1)).label(),
             GroupHeader::Fresh().label());
   EXPECT_EQ(RecordOf(groups, kGroupRecordLength, 4), bank.bytes());
-  EXPECT_EQ(store.AddGroup(bank, &record).message(), "THE GROUP CODE BK IS TAKEN.");
+  EXPECT_EQ(store->AddGroup(bank, &record).message(), "THE GROUP CODE BK IS TAKEN.");
 
   GroupRecord food(RecordOf(groups, kGroupRecordLength, 2));
   food.set_title("FOOD AND DRINK");
-  ASSERT_TRUE(store.ChangeGroup(2, food).ok());
-  EXPECT_EQ(store.ChangeGroup(2, bank).message(), "THE GROUP CODE BK IS TAKEN.");
-  ASSERT_TRUE(store.DeleteGroup(3).ok());
+  ASSERT_TRUE(store->ChangeGroup(2, food).ok());
+  EXPECT_EQ(store->ChangeGroup(2, bank).message(), "THE GROUP CODE BK IS TAKEN.");
+  ASSERT_TRUE(store->DeleteGroup(3).ok());
   groups = fake_.files.Contents(kGroups);
   ASSERT_EQ(groups.size(), 3u * kGroupRecordLength);
   EXPECT_EQ(GroupHeader(RecordOf(groups, kGroupRecordLength, 1)).pointer(), 3);
@@ -252,9 +252,9 @@ TEST_F(StoreTest, AFullRegisterSaysSoAndSuggestsSplit) {
   SetEof(&files, kCheckEofRecord, kMaxRecords);
   fake_.files.SetContents(kHelp, files[kHelp]);
   Files full = Snapshot(fake_.files);
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   int record = 0;
-  Status s = store.AddEntries({NewCheck()}, &record);
+  Status s = store->AddEntries({NewCheck()}, &record);
   EXPECT_EQ(s.message(), kRegisterFull);
   EXPECT_EQ(record, 0);
   EXPECT_EQ(Snapshot(fake_.files), full);
@@ -266,12 +266,12 @@ TEST_F(StoreTest, APointerPastTheFileCountsAsItsEnd) {
   files[kCheck].resize(18u * kCheckRecordLength);
   SetEof(&files, kCheckEofRecord, 19);
   for (const auto& [path, bytes] : files) fake_.files.SetContents(path, bytes);
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   Book book;
-  ASSERT_TRUE(store.Load(&book).ok());
+  ASSERT_TRUE(store->Load(&book).ok());
   EXPECT_EQ(book.last_record(), 18);
   int record = 0;
-  ASSERT_TRUE(store.AddEntries({NewCheck()}, &record).ok());
+  ASSERT_TRUE(store->AddEntries({NewCheck()}, &record).ok());
   EXPECT_EQ(record, 19) << "no gap of zeros in the register";
   EXPECT_EQ(fake_.files.Contents(kCheck).size(), 19u * kCheckRecordLength);
 }
@@ -293,7 +293,8 @@ TEST_F(StoreTest, AFailedWriteSavesNothing) {
        [](Store& s) { return s.ChangeEntry(3, NewCheck()); }, "NOTHING WAS SAVED: "},
       {"the rename of a deletion", [](FaultyFiles& f) { f.FailReplace(); },
        [](Store& s) { return s.DeleteEntry(5); }, "NOTHING WAS DELETED: "},
-      {"the rewritten register's write", [](FaultyFiles& f) { f.FailWriteOfRecord("A:CHOME.NEW", 3); },
+      {"the rewritten register's write",
+       [](FaultyFiles& f) { f.FailWriteOfRecord("A:CHOME.NEW", 3); },
        [](Store& s) { return s.DeleteEntry(5); }, "NOTHING WAS DELETED: "},
       {"the new account's write", [](FaultyFiles& f) { f.FailWriteOfRecord("A:LHOME.TXT", 1); },
        [](Store& s) {
@@ -319,8 +320,8 @@ TEST_F(StoreTest, AFailedWriteSavesNothing) {
     FaultyFiles faulty(fake.files);
     c.fault(faulty);
     Platform p = fake.WithFiles(faulty);
-    Store store(p, settings_);
-    Status s = c.change(store);
+    StoreFor store(p.files);
+    Status s = c.change(store.store);
     EXPECT_EQ(s.message().rfind(c.message_start, 0), 0u) << c.what << ": " << s.message();
     Files after = Snapshot(fake.files);
     // What lies past the pointer is no entry; everything the files hold is
@@ -338,15 +339,14 @@ TEST_F(StoreTest, AnEntryIsNotCountedUntilThePointerMoves) {
   FaultyFiles faulty(fake_.files);
   faulty.FailWriteOfRecord("HELP.DAT", 1);
   Platform p = fake_.WithFiles(faulty);
-  Store store(p, settings_);
+  StoreFor store(p.files);
   int record = 0;
-  Status s = store.AddEntries({NewCheck()}, &record);
-  EXPECT_EQ(s.message().rfind("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET", 0),
-            0u)
+  Status s = store->AddEntries({NewCheck()}, &record);
+  EXPECT_EQ(s.message().rfind("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET", 0), 0u)
       << s.message();
   Book book;
-  Store reader(fake_.platform, settings_);
-  ASSERT_TRUE(reader.Load(&book).ok());
+  StoreFor reader(fake_.files);
+  ASSERT_TRUE(reader->Load(&book).ok());
   EXPECT_EQ(book.last_record(), 19);
   EXPECT_EQ(Eof(Snapshot(fake_.files), kCheckEofRecord), 19);
 }
@@ -365,9 +365,9 @@ TEST_F(StoreTest, MissingFilesAreNamed) {
     for (const auto& [path, bytes] : before_) {
       if (path != c.remove) fake.files.SetContents(path, bytes);
     }
-    Store store(fake.platform, settings_);
+    StoreFor store(fake.files);
     Book book;
-    Status s = store.Load(&book);
+    Status s = store->Load(&book);
     EXPECT_TRUE(s.IsNotFound()) << c.remove;
     EXPECT_EQ(s.message(), c.message);
   }
@@ -380,16 +380,16 @@ TEST_F(StoreTest, ANewAccountHasNoLedgerFileYet) {
   files.erase(kLedger);
   SetEof(&files, kLedgerEofRecord, 0);
   for (const auto& [path, bytes] : files) fake.files.SetContents(path, bytes);
-  Store store(fake.platform, settings_);
+  StoreFor store(fake.files);
   Book book;
-  ASSERT_TRUE(store.Load(&book).ok());
+  ASSERT_TRUE(store->Load(&book).ok());
   EXPECT_TRUE(book.ledger.empty());
   LedgerRecord l;
   l.set_code("1000");
   l.set_name("SALARY");
   l.set_class_code("DP");
   int record = 0;
-  ASSERT_TRUE(store.AddLedger(l, &record).ok());
+  ASSERT_TRUE(store->AddLedger(l, &record).ok());
   EXPECT_EQ(record, 1);
   EXPECT_EQ(fake.files.Contents(kLedger).substr(0, 24), l.bytes().substr(0, 24));
 }
@@ -400,11 +400,11 @@ TEST_F(StoreTest, ACatalogueWithoutTheAccountIsFatal) {
   eof.set_name("CELSE");
   PutHelpRecord(&files[kHelp], kCheckEofRecord, eof.bytes());
   for (const auto& [path, bytes] : files) fake_.files.SetContents(path, bytes);
-  Store store(fake_.platform, settings_);
+  StoreFor store(fake_.files);
   Book book;
-  EXPECT_FALSE(store.Load(&book).ok());
-  EXPECT_TRUE(store.fatal());
-  EXPECT_EQ(store.fatal_lines(),
+  EXPECT_FALSE(store->Load(&book).ok());
+  EXPECT_TRUE(store->stopped());
+  EXPECT_EQ(store->stop_lines(),
             (std::vector<std::string>{"CHOME was not found!",
                                       "There is something seriously wrong. Abort!"}));
 }

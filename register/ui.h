@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/console.h"
+#include "foundation/flow.h"
 #include "foundation/help_file.h"
 #include "foundation/platform.h"
 #include "register/book.h"
@@ -15,9 +16,6 @@
 #include "register/store.h"
 
 namespace checkbook::check_register {
-
-// How a screen or a form ended.
-enum class Flow { kDone, kEnded, kFatal };
 
 struct Ui {
   Platform& platform;

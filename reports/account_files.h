@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "book/account_book.h"
 #include "foundation/check_file.h"
-#include "foundation/help_file.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/platform.h"
@@ -23,20 +23,10 @@
 
 namespace checkbook::reports {
 
-// Reads every whole record of `name` (at most 32767) into `records`, record n
-// at [n - 1]. No such file: no records and ok. A drive that cannot be used or
-// a failed read is an error naming the file.
-Status ReadAllRecords(Files& files, const std::string& name, int record_length,
-                      std::vector<std::string>* records);
-
 class AccountFiles {
  public:
-  AccountFiles(Files& files, const StartupSettings& settings);
-
-  std::string check_name() const;
-  std::string ledger_name() const;
-  std::string index_name() const;
-  std::string group_name() const;
+  // Both outlive this.
+  AccountFiles(Files& files, const AccountBook& book);
 
   Status LoadIndex();
   Status LoadLedger();
@@ -68,8 +58,7 @@ class AccountFiles {
 
  private:
   Files& files_;
-  std::string account_;
-  char check_drive_, index_drive_;
+  const AccountBook& book_;
   int index_end_ = 0;
   std::vector<IndexEntry> index_;
   std::vector<LedgerRecord> ledger_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/record_io.h"
+
 namespace checkbook::reports {
 
 namespace {
@@ -83,7 +85,7 @@ bool ListAccount(Reporting& r, const AccountFiles& files, const LedgerRecord& ac
 
 Outcome SummaryOfAccounts(Reporting& r) {
   if (!r.out.Choose()) return Outcome::kInputEnded;
-  AccountFiles files(r.files, r.settings);
+  AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
@@ -103,7 +105,7 @@ Outcome SummaryOfAccounts(Reporting& r) {
 
 Outcome OneAccount(Reporting& r) {
   if (!r.out.Choose()) return Outcome::kInputEnded;
-  AccountFiles files(r.files, r.settings);
+  AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadLedger();
   if (s.ok()) s = files.LoadChecks();
@@ -171,7 +173,7 @@ bool AccountBlock(Reporting& r, const AccountFiles& files, const LedgerRecord& a
 
 Outcome AllAccounts(Reporting& r) {
   if (!r.out.Choose()) return Outcome::kInputEnded;
-  AccountFiles files(r.files, r.settings);
+  AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadChecks();
   if (s.ok()) s = files.LoadLedger();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/record_io.h"
 #include "foundation/text.h"
 #include "reports/account_files.h"
 #include "reports/account_reports.h"
@@ -305,13 +306,13 @@ Outcome RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
 Outcome IncomeStatement(Reporting& r) {
   r.screen.Clear();
   if (!r.out.Choose()) return Outcome::kInputEnded;
-  AccountFiles files(r.files, r.settings);
+  AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadChecks();
   if (s.ok()) s = files.LoadLedger();
   if (s.ok()) s = files.LoadGroups();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (!RegisterUnit(r, kLedgerUnit, "L" + r.settings.account)) return Outcome::kFatal;
+  if (!RegisterUnit(r, kLedgerUnit, r.book.ledger_catalogue_name())) return Outcome::kFatal;
   int last_record = ScanEnd(r.catalogue.unit(kLedgerUnit).eof_pointer, files.ledger_records());
   r.out.set_lines(1);
   Outcome o = RunStatement(r, files, last_record);

@@ -1,5 +1,6 @@
 #include "reports/other_reports.h"
 
+#include "foundation/record_io.h"
 #include "reports/account_files.h"
 
 namespace checkbook::reports {
@@ -29,10 +30,10 @@ std::optional<bool> SeparatePages(Reporting& r) {
 // far its entries go; `listings` runs with the last entry to scan.
 template <typename Listings>
 Outcome OverEntries(Reporting& r, Listings listings) {
-  AccountFiles files(r.files, r.settings);
+  AccountFiles files(r.files, r.book);
   Status s = files.LoadChecks();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (!RegisterUnit(r, kCheckUnit, "C" + r.settings.account)) return Outcome::kFatal;
+  if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Outcome::kFatal;
   int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
   Outcome o = last < kFirstListed ? Outcome::kMenu : listings(files, last);
   (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
@@ -177,7 +178,7 @@ std::optional<std::string> FourCharacterEntry(Screen& screen) {
 }
 
 Outcome DeductionSummary(Reporting& r) {
-  AccountFiles files(r.files, r.settings);
+  AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (!s.ok()) return SayFileTrouble(r.out, s);
   if (files.index_end() < 2) return Outcome::kMenu;

@@ -30,13 +30,15 @@ Outcome SayFileTrouble(ReportOutput& out, const Status& status) {
 }
 
 bool RegisterUnit(Reporting& r, int unit, const std::string& name) {
-  Status s = r.catalogue.Register(unit, name);
-  if (s.ok()) return true;
-  // The catalogue's own fatal paths are said already; any other failure is not.
-  if (!r.catalogue.fatal()) {
-    LineOutput& screen = r.out.screen();
-    if (screen.column() != 1) screen.EndLine();
-    screen.Line(s.message());
+  Registration reg = r.catalogue.Register(unit, name);
+  if (reg.ok()) return true;
+  // On a line of its own: a report may stand anywhere on its line.
+  LineOutput& screen = r.out.screen();
+  if (screen.column() != 1) screen.EndLine();
+  if (reg.refused()) {
+    ShowRegistration(screen, reg);
+  } else {
+    screen.Line(reg.status().message());
   }
   return false;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/account_book.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/console.h"
@@ -112,6 +113,7 @@ struct Reporting {
   ReportOutput& out;
   Catalogue& catalogue;
   const StartupSettings& settings;
+  const AccountBook& book;
 };
 
 // A file a report could not read: its message on the screen, then the

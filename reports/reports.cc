@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/catalogue.h"
-#include "foundation/console.h"
-#include "foundation/help_file.h"
+#include "book/startup.h"
 #include "reports/account_reports.h"
 #include "reports/income_statement.h"
 #include "reports/other_reports.h"
@@ -16,7 +14,6 @@ namespace checkbook::reports {
 namespace {
 
 constexpr int kFrameWidth = 59, kFrameColumn = 4;
-constexpr int kFailed = 1;
 
 const std::vector<std::string>& MenuLines() {
   static const std::vector<std::string> lines = {
@@ -44,22 +41,11 @@ void ShowMenu(Screen& screen) {
 }  // namespace
 
 int Run(Platform& p) {
-  Screen screen(p.console, ScreenSetup{});
-  StartupSettings settings;
-  Status s = ReadStartupSettings(p.files, ProgramId::kReports, &settings);
-  if (!s.ok()) {
-    screen.out().Line(s.message());
-    return kFailed;
-  }
-  screen.set_setup(SetupFrom(settings));
-  // The catalogue's fatal messages start on a line of their own.
-  LineOutput catalogue_screen([&screen](std::string_view bytes) {
-    if (screen.out().column() != 1) screen.out().EndLine();
-    screen.out().Control(bytes);
-  });
-  Catalogue catalogue(p.files, catalogue_screen, settings.current_date);
+  std::unique_ptr<ProgramContext> run = BeginProgram(p, ProgramId::kReports);
+  if (!run) return kProgramFailed;
+  Screen& screen = run->screen;
   ReportOutput out(screen, p.printer);
-  Reporting reporting{p.files, screen, out, catalogue, settings};
+  Reporting reporting{p.files, screen, out, run->catalogue, run->settings, run->book};
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();
@@ -71,7 +57,7 @@ int Run(Platform& p) {
     if (o == Outcome::kMenu && !out.Finish()) o = Outcome::kInputEnded;
     if (o == Outcome::kMenu) continue;
     out.Drop();
-    return o == Outcome::kFatal ? kFailed : 0;
+    return o == Outcome::kFatal ? kProgramFailed : 0;
   }
 }
 

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/catalogue.h"
-#include "foundation/console.h"
-#include "foundation/help_file.h"
+#include "book/startup.h"
 #include "foundation/text.h"
 #include "split/year_end_split.h"
 
@@ -14,7 +12,7 @@ namespace checkbook::split {
 
 namespace {
 
-constexpr int kStopped = 1;
+constexpr int kStopped = kProgramFailed;
 constexpr int kInputEnded = 0;
 
 constexpr char kTitle[] = "=> CHECK SPLITTING PROGRAM <=";
@@ -32,7 +30,7 @@ bool IsLeave(char key) { return key == 'E' || key == 'e'; }
 
 class SplitProgram {
  public:
-  explicit SplitProgram(Platform& p) : p_(p), screen_(p.console, ScreenSetup{}) {}
+  explicit SplitProgram(ProgramContext& run) : run_(run), screen_(run.screen) {}
   int Run();
 
  private:
@@ -40,20 +38,13 @@ class SplitProgram {
   void ShowMenu();
   std::optional<char> Choose();
   std::optional<char> DiskWarning();
-  int Leave() { return screen_.ReturnToChecks(p_.starter, /*normal_first=*/true); }
+  int Leave() { return screen_.ReturnToChecks(run_.platform.starter, /*normal_first=*/true); }
 
-  Platform& p_;
-  Screen screen_;
-  StartupSettings settings_;
+  ProgramContext& run_;
+  Screen& screen_;
 };
 
 int SplitProgram::Run() {
-  Status s = ReadStartupSettings(p_.files, ProgramId::kSplit, &settings_);
-  if (!s.ok()) {
-    screen_.out().Line(s.message());
-    return kStopped;
-  }
-  screen_.set_setup(SetupFrom(settings_));
   SplitKind kind = SplitKind::kFirst;
   for (;;) {
     ShowMenu();
@@ -67,8 +58,7 @@ int SplitProgram::Run() {
       break;
     }
   }
-  Catalogue catalogue(p_.files, screen_.out(), settings_.current_date);
-  YearEndSplit split(p_.files, screen_, catalogue, settings_);
+  YearEndSplit split(run_.files(), screen_, run_.catalogue, run_.book);
   switch (split.Run(kind)) {
     case YearEndSplit::Result::kDone:
       return Leave();
@@ -113,6 +103,10 @@ std::optional<char> SplitProgram::DiskWarning() {
 
 }  // namespace
 
-int Run(Platform& platform) { return SplitProgram(platform).Run(); }
+int Run(Platform& platform) {
+  std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kSplit);
+  if (!run) return kProgramFailed;
+  return SplitProgram(*run).Run();
+}
 
 }  // namespace checkbook::split

@@ -9,45 +9,33 @@
 #include <string>
 #include <vector>
 
-#include "foundation/help_file.h"
 #include "foundation/platform.h"
+#include "foundation/record_io.h"
 #include "foundation/status.h"
 
 namespace checkbook::split {
 
-struct SplitFileNames {
-  std::string check;       // "B:CHOME.TXT", first drive
-  std::string old_checks;  // "C:OHOME.TXT", third drive
-  std::string work;        // "B:NHOME.TXT", first drive
-  std::string catalogue;   // "CHOME", the check file's EOF record
-};
-
-SplitFileNames NamesFor(const StartupSettings& settings);
-
 // Reads the check file's records 1 to the last in use: the end-of-file
 // pointer, held within the records the file really has. `*physical` is what
 // the file holds. NotFound when there is no check file.
-Status ReadRegister(Files& files, const std::string& name, int eof_pointer,
+Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
                     std::vector<std::string>* records, int64_t* physical);
 
-// Ok when `name` does not exist or holds no whole record; otherwise an error
-// saying how many records it holds. An error too when its drive is missing.
-Status CheckOldChecksFree(Files& files, const std::string& name);
+// Ok when the file does not exist or holds no whole record; otherwise an
+// error saying how many records it holds. An error too when its drive is
+// missing.
+Status CheckOldChecksFree(Files& files, const FileSpec& old_checks);
 
-// Creates `name` (or opens it where it exists empty), writes `records` from
+// Creates the file (or opens it where it exists empty), writes `records` from
 // record 1, flushes and closes. `on_record(r)` follows each record written.
 // `*touched` becomes true once the file was opened, so that the caller knows
 // there is something to remove when a later step fails. A file that already
 // holds records is refused, untouched: nothing may keep a stale tail.
-Status WriteWholeFile(Files& files, const std::string& name,
-                      const std::vector<std::string>& records,
+Status WriteWholeFile(Files& files, const FileSpec& file, const std::vector<std::string>& records,
                       const std::function<void(int)>& on_record, bool* touched);
 
 // "1 RECORD", "3 RECORDS": a count of records for a message.
 std::string RecordCount(int64_t n);
-
-// Deletes `name`; a file that is not there is no error.
-Status RemoveIfPresent(Files& files, const std::string& name);
 
 }  // namespace checkbook::split
 

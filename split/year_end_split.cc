@@ -22,15 +22,16 @@ constexpr const char* kClosingLines[] = {
 }  // namespace
 
 YearEndSplit::YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue,
-                           const StartupSettings& settings)
-    : files_(files), screen_(screen), catalogue_(catalogue), names_(NamesFor(settings)) {}
+                           const AccountBook& book)
+    : files_(files), screen_(screen), catalogue_(catalogue), book_(book) {}
 
 YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
-  Status s = catalogue_.Register(kCheckUnit, names_.catalogue);
-  // The fatal paths have shown their messages; a HELP.DAT that cannot be
-  // read has not.
-  if (catalogue_.fatal()) return Result::kStopped;
-  if (!s.ok()) return Fail({s.message(), NothingChanged()});
+  Registration reg = catalogue_.Register(kCheckUnit, book_.check_catalogue_name());
+  if (reg.refused()) {
+    ShowRegistration(screen_.out(), reg);
+    return Result::kStopped;
+  }
+  if (!reg.ok()) return Fail({reg.status().message(), NothingChanged()});
   std::vector<std::string> records;
   std::vector<std::string> refused = Prepare(&records);
   if (!refused.empty()) {
@@ -43,7 +44,7 @@ YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
   screen_.Clear();
   screen_.out().Line("SPLITTING CHECKING ACCOUNT").EndLine().Text("WORKING ON CHECK # ==> ");
   SplitPlan plan;
-  s = PlanSplit(
+  Status s = PlanSplit(
       records, kind, *year, [this](int r) { ShowProgress(r); }, &plan);
   if (!s.ok()) return Fail({s.message(), NothingChanged()});
   return Rewrite(plan);
@@ -52,17 +53,18 @@ YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
 std::vector<std::string> YearEndSplit::Prepare(std::vector<std::string>* records) {
   int eof = catalogue_.unit(kCheckUnit).eof_pointer;
   int64_t physical = 0;
-  Status s = ReadRegister(files_, names_.check, eof, records, &physical);
+  Status s = ReadRegister(files_, book_.check_file(), eof, records, &physical);
   if (!s.ok()) return {s.message()};
   if (records->size() < 2) {
-    return {"THE CHECK FILE " + names_.check + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):",
-            "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
-                RecordCount(physical) + "."};
+    return {
+        "THE CHECK FILE " + book_.check_file().name + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):",
+        "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
+            RecordCount(physical) + "."};
   }
-  s = CheckOldChecksFree(files_, names_.old_checks);
+  s = CheckOldChecksFree(files_, book_.old_checks_file());
   if (s.IsInvalidArgument()) {
     return {s.message(), "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
-                             names_.old_checks.substr(0, 2) + ", AND SPLIT AGAIN."};
+                             book_.old_checks_file().name.substr(0, 2) + ", AND SPLIT AGAIN."};
   }
   if (!s.ok()) return {s.message()};
   return {};
@@ -87,18 +89,20 @@ void YearEndSplit::ShowProgress(int record) {
 YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
-  Status s = WriteWholeFile(files_, names_.old_checks, plan.old_checks, nullptr, &old_touched_);
+  Status s =
+      WriteWholeFile(files_, book_.old_checks_file(), plan.old_checks, nullptr, &old_touched_);
   if (!s.ok()) return RollBack(s);
 
   out.Line("KILLING CHECKBOOK");
   out.EndLine().Line("RECREATING CHECKBOOK").EndLine().Text("     ");
   // A work file left by an interrupted run must not lend the register its tail.
-  s = RemoveIfPresent(files_, names_.work);
+  const FileSpec work = book_.split_work_file();
+  s = DeleteIfPresent(files_, work.name);
   if (s.ok()) {
     s = WriteWholeFile(
-        files_, names_.work, plan.kept, [this](int r) { ShowProgress(r); }, &work_touched_);
+        files_, work, plan.kept, [this](int r) { ShowProgress(r); }, &work_touched_);
   }
-  if (s.ok()) s = files_.Replace(names_.work, names_.check);
+  if (s.ok()) s = files_.Replace(work.name, book_.check_file().name);
   if (!s.ok()) return RollBack(s);
   work_touched_ = false;  // it is the register now
 
@@ -109,7 +113,7 @@ YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
   s = catalogue_.Release(kCheckUnit);
   if (!s.ok()) {
     return Fail({"THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:", s.message(),
-                 "THE END-OF-FILE POINTER OF " + names_.check + " STILL SAYS " +
+                 "THE END-OF-FILE POINTER OF " + book_.check_file().name + " STILL SAYS " +
                      std::to_string(old_pointer) + " INSTEAD OF " +
                      std::to_string(unit.eof_pointer) + ";",
                  "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT."});
@@ -118,7 +122,7 @@ YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
 }
 
 std::string YearEndSplit::NothingChanged() const {
-  return "NOTHING WAS CHANGED: " + names_.check + " AND HELP.DAT ARE AS THEY WERE.";
+  return "NOTHING WAS CHANGED: " + book_.check_file().name + " AND HELP.DAT ARE AS THEY WERE.";
 }
 
 YearEndSplit::Result YearEndSplit::RollBack(const Status& cause) {
@@ -126,21 +130,21 @@ YearEndSplit::Result YearEndSplit::RollBack(const Status& cause) {
   // A removal's cause goes on a line of its own: with the name it would not fit
   // in 80 columns.
   if (work_touched_) {
-    Status r = RemoveIfPresent(files_, names_.work);
+    const std::string work = book_.split_work_file().name;
+    Status r = DeleteIfPresent(files_, work);
     if (!r.ok()) {
       lines.insert(lines.end(),
-                   {"THE SPLIT WORK FILE " + names_.work + " COULD NOT BE REMOVED:", r.message()});
+                   {"THE SPLIT WORK FILE " + work + " COULD NOT BE REMOVED:", r.message()});
     }
   }
   if (old_touched_) {
-    Status r = RemoveIfPresent(files_, names_.old_checks);
+    const std::string old_checks = book_.old_checks_file().name;
+    Status r = DeleteIfPresent(files_, old_checks);
     if (r.ok()) {
-      lines.push_back("THE OLD CHECKS FILE " + names_.old_checks +
-                      " BEGUN BY THIS SPLIT WAS REMOVED.");
+      lines.push_back("THE OLD CHECKS FILE " + old_checks + " BEGUN BY THIS SPLIT WAS REMOVED.");
     } else {
-      lines.insert(lines.end(),
-                   {"THE OLD CHECKS FILE " + names_.old_checks + " COULD NOT BE REMOVED:",
-                    r.message(), "DELETE IT BEFORE YOU SPLIT AGAIN."});
+      lines.insert(lines.end(), {"THE OLD CHECKS FILE " + old_checks + " COULD NOT BE REMOVED:",
+                                 r.message(), "DELETE IT BEFORE YOU SPLIT AGAIN."});
     }
   }
   return Fail(lines);

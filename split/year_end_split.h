@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "book/account_book.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
-#include "foundation/help_file.h"
 #include "foundation/platform.h"
 #include "split/split_files.h"
 #include "split/year_selection.h"
@@ -33,8 +33,8 @@ class YearEndSplit {
     kInputEnded,  // input ended for good: the program ends at once
   };
 
-  // The screen, catalogue and settings belong to the caller and outlive this.
-  YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const StartupSettings& settings);
+  // The screen, catalogue and book belong to the caller and outlive this.
+  YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const AccountBook& book);
 
   // Runs the split of `kind`, starting right after the disk warning.
   Result Run(SplitKind kind);
@@ -53,7 +53,7 @@ class YearEndSplit {
   Files& files_;
   Screen& screen_;
   Catalogue& catalogue_;
-  const SplitFileNames names_;
+  const AccountBook& book_;
   bool old_touched_ = false, work_touched_ = false;
 };
 

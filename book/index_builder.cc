@@ -1,20 +1,20 @@
-#include "rebuild/index_builder.h"
+#include "book/index_builder.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "book/key_sort.h"
 #include "foundation/check_file.h"
 #include "foundation/edit_pattern.h"
 #include "foundation/ledger_file.h"
 #include "foundation/progress_line.h"
-#include "rebuild/key_sort.h"
+#include "foundation/record_io.h"
 
 namespace checkbook::rebuild {
 
 namespace {
 
-constexpr int kMaxRecord = 32767;
 constexpr char kNothingChanged[] = "Nothing was changed.";
 
 // The entries of one index in the order the scan met them: the work file's
@@ -42,8 +42,9 @@ struct Distribution {
   WorkFile deposit{IndexKind::kDeposit};
 };
 
-void ShowScan(ProgressLine& progress, int r, const Distribution& d) {
-  progress.Show(
+void ShowScan(ProgressLine* progress, int r, const Distribution& d) {
+  if (!progress) return;
+  progress->Show(
       FormatEditPattern("#####  #### #### #### ####",
                         {static_cast<double>(r), static_cast<double>(d.check.count),
                          static_cast<double>(d.ghost.count), static_cast<double>(d.phone.count),
@@ -55,11 +56,12 @@ void ShowScan(ProgressLine& progress, int r, const Distribution& d) {
 Distribution Distribute(Session& session, const std::string& entries, int count) {
   Distribution d;
   std::optional<std::string> last_phone;
-  ProgressLine progress(session.out(), session.settings().backspace, 26);
+  std::optional<ProgressLine> progress;
+  if (!session.quiet()) progress.emplace(session.out(), session.backspace(), 26);
   for (int i = 1; i <= count; ++i) {
     const int r = i + 1;
     CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
-    ShowScan(progress, r, d);
+    ShowScan(progress ? &*progress : nullptr, r, d);
     const char letter = entry.kind_letter();
     WorkFile* work = nullptr;
     if (letter == kCheckKind) {
@@ -73,26 +75,27 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
       work = &d.phone;
     } else if (letter == kDepositKind || letter == kWKind || letter == kSKind) {
       d.deposit.Add(IndexEntry::Deposit(entry.DateKey(), letter, r));
-      ShowScan(progress, r, d);
+      ShowScan(progress ? &*progress : nullptr, r, d);
       continue;
     } else {
       continue;
     }
     work->Add(IndexEntry(work->kind, entry.check_number(), r));
-    ShowScan(progress, r, d);
+    ShowScan(progress ? &*progress : nullptr, r, d);
   }
   return d;
 }
 
 Status WriteWorkFile(Session& session, const WorkFile& work) {
-  const IndexLayout& layout = work.layout();
-  return WriteRecords(session.files(), layout.work_file, layout.record_length, 1, work.bytes);
+  return WriteRecords(session.files(), AccountBook::WorkFile(work.kind), 1, work.bytes);
 }
 
 // The work files of `works` that may still be on the disk, removed so that a
 // stopped run leaves no clutter; a failure here changes nothing worth saying.
 void DropWorkFiles(Session& session, const std::vector<const WorkFile*>& works) {
-  for (const WorkFile* work : works) (void)DeleteIfThere(session.files(), work->layout().work_file);
+  for (const WorkFile* work : works) {
+    (void)DeleteIfPresent(session.files(), work->layout().work_file);
+  }
 }
 
 // Loads the N keys of a work file and sorts them; `*records` gets the work
@@ -101,9 +104,9 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
                    std::vector<SortItem>* items) {
   LineOutput& out = session.out();
   out.Line("READING IN FILE FOR SORTING");
-  int got = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      ReadRecords(session.files(), layout.work_file, layout.record_length, 1, n, records, &got));
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), AccountBook::WorkFile(layout.kind), 1, n,
+                                        IfMissing::kEmpty, records));
+  const int got = static_cast<int>(records->size() / static_cast<size_t>(layout.record_length));
   if (got != n) {
     return Status::Corruption(std::string(layout.work_file) + " holds " + std::to_string(got) +
                               " of the " + std::to_string(n) + " records just written");
@@ -116,8 +119,10 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
   }
   out.Line("SORTING KEYS").EndLine().EndLine();
   out.Text("PASS ==>   ");
-  ProgressLine progress(out, session.settings().backspace, 2);
-  KeySort(items, [&](int pass) { progress.Show("##", pass); });
+  ProgressLine progress(out, session.backspace(), 2);
+  KeySort(items, [&](int pass) {
+    if (!session.quiet()) progress.Show("##", pass);
+  });
   out.EndLine();
   return Status::Ok();
 }
@@ -136,18 +141,16 @@ std::string SortedRecords(const IndexLayout& layout, const std::string& records,
 // gets the one initialization writes.
 Status ReadIndexHeader(Session& session, IndexKind kind, std::optional<IndexHeader>* header) {
   std::string bytes;
-  int got = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.IndexFile(kind),
-                                        GetIndexLayout(kind).record_length, 1, 1, &bytes, &got));
-  header->emplace(got == 1 ? IndexHeader(kind, bytes) : IndexHeader::Fresh(kind));
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().index_file(kind), 1, 1,
+                                        IfMissing::kEmpty, &bytes));
+  header->emplace(bytes.empty() ? IndexHeader::Fresh(kind) : IndexHeader(kind, bytes));
   return Status::Ok();
 }
 
 // Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1 kept.
 Status SetIndexPointer(Session& session, IndexHeader header, int n) {
   header.set_pointer(n + 1);
-  return WriteRecords(session.files(), session.IndexFile(header.kind()),
-                      GetIndexLayout(header.kind()).record_length, 1, header.bytes());
+  return WriteRecords(session.files(), session.book().index_file(header.kind()), 1, header.bytes());
 }
 
 std::string IndexTitle(IndexKind kind) {
@@ -187,18 +190,17 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   std::vector<SortItem> items;
   CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
   LineOutput& out = session.out();
-  session.screen().Clear();
+  session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(20);
-  ProgressLine progress(out, session.settings().backspace, 15);
-  for (int j = 1; j <= work.count; ++j) {
+  ProgressLine progress(out, session.backspace(), 15);
+  for (int j = 1; !session.quiet() && j <= work.count; ++j) {
     progress.Show("RECORD ==>" + FormatEditPattern(" ####", {static_cast<double>(j)}));
   }
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
   *stage = Stage::kIncomplete;
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.IndexFile(work.kind),
-                                         layout.record_length, 2,
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.book().index_file(work.kind), 2,
                                          SortedRecords(layout, records, items)));
   out.EndLine();
   CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
@@ -208,7 +210,7 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
 
 // What a stopped index write left.
 std::vector<std::string> StageLines(Session& session, IndexKind kind, Stage stage, char choice) {
-  const std::string index = "The " + IndexTitle(kind) + " " + session.IndexFile(kind);
+  const std::string index = "The " + IndexTitle(kind) + " " + session.book().index_file(kind).name;
   switch (stage) {
     case Stage::kUntouched:
       break;
@@ -223,18 +225,19 @@ std::vector<std::string> StageLines(Session& session, IndexKind kind, Stage stag
 }
 
 Status ScanCheckFile(Session& session, Distribution* d) {
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.CheckName()));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().check_catalogue_name()));
   const int eof = session.catalogue().unit(kUnit2).eof_pointer;
   std::string entries;
-  int count = 0;
-  Status s = ReadRecords(session.files(), session.CheckFile(), kCheckRecordLength, 2, eof, &entries,
-                         &count);
+  Status s = ReadRecords(session.files(), session.book().check_file(), 2, eof, IfMissing::kEmpty,
+                         &entries);
+  const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   if (!s.ok()) {
+    // Unchanged, so this writes nothing; the failure to say is the read's.
     (void)session.Release(kUnit2);
     session.ReportFailure(s, {kNothingChanged});
     return s;
   }
-  session.screen().Clear();
+  session.Clear();
   *d = Distribute(session, entries, count);
   // In the order the work files were always opened.
   for (const WorkFile* work : {&d->deposit, &d->check, &d->phone, &d->ghost}) {
@@ -242,19 +245,21 @@ Status ScanCheckFile(Session& session, Distribution* d) {
     s = WriteWorkFile(session, *work);
   }
   if (!s.ok()) {
-    (void)session.Release(kUnit2);
+    (void)session.Release(kUnit2);  // unchanged: writes nothing
     DropWorkFiles(session, {&d->deposit, &d->check, &d->phone, &d->ghost});
     session.ReportFailure(s, {"No index was changed; the check file was not changed."});
     return s;
   }
-  session.screen().Clear();
+  session.Clear();
   session.out().Line("CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED");
   return session.Release(kUnit2);
 }
 
 }  // namespace
 
-Status BuildCheckIndices(Session& session) {
+namespace {
+
+Status CheckIndices(Session& session) {
   Distribution d;
   Status s = ScanCheckFile(session, &d);
   if (!s.ok()) return s;
@@ -275,33 +280,31 @@ Status BuildCheckIndices(Session& session) {
   return Status::Ok();
 }
 
-namespace {
-
 // Choice 4, steps 1 to 4: the ledger codes into LIX.TXT.
 Status CollectLedgerCodes(Session& session, WorkFile* work) {
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.LedgerName()));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().ledger_catalogue_name()));
   const int eof = session.catalogue().unit(kUnit2).eof_pointer;
+  const FileSpec ledger_file = session.book().ledger_file();
   std::string ledger;
-  int count = 0;
-  Status s = ReadRecords(session.files(), session.LedgerFile(), kLedgerRecordLength, 1, eof,
-                         &ledger, &count);
-  if (s.ok() && count >= kMaxRecord) {
+  Status s = ReadRecords(session.files(), ledger_file, 1, eof, IfMissing::kEmpty, &ledger);
+  const int count = static_cast<int>(ledger.size() / kLedgerRecordLength);
+  if (s.ok() && count >= kRecordLimit) {
     // Its own EOF pointer, count + 1, would not fit in two bytes.
-    s = Status::InvalidArgument("The ledger index holds at most " + std::to_string(kMaxRecord - 1) +
-                                " accounts; " + session.LedgerFile() + " has " +
-                                std::to_string(count) + ".");
+    s = Status::InvalidArgument("The ledger index holds at most " +
+                                std::to_string(kRecordLimit - 1) + " accounts; " +
+                                ledger_file.name + " has " + std::to_string(count) + ".");
   }
   if (!s.ok()) {
-    (void)session.Release(kUnit2);
+    (void)session.Release(kUnit2);  // unchanged: writes nothing
     session.ReportFailure(s, {kNothingChanged});
     return s;
   }
-  session.screen().Clear();
+  session.Clear();
   session.out().Text("CREATING LINKS").Text(std::string(7, ' '));
-  ProgressLine progress(session.out(), session.settings().backspace, 4);
+  ProgressLine progress(session.out(), session.backspace(), 4);
   for (int r = 1; r <= count; ++r) {
     LedgerRecord record{std::string(RecordAt(ledger, kLedgerRecordLength, r))};
-    progress.Show(record.code());
+    if (!session.quiet()) progress.Show(record.code());
     work->Add(IndexEntry(IndexKind::kLedger, record.code(), r));
   }
   s = WriteWorkFile(session, *work);
@@ -322,16 +325,16 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   std::vector<SortItem> items;
   CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
   LineOutput& out = session.out();
-  session.screen().Clear();
+  session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(14).Text("RECORD ==> ");
-  ProgressLine progress(out, session.settings().backspace, 4);
-  for (int j = 1; j <= work.count; ++j) progress.Show("####", j);
+  ProgressLine progress(out, session.backspace(), 4);
+  for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, IndexKind::kLedger, &header));
   *stage = Stage::kIncomplete;
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.IndexFile(IndexKind::kLedger),
-                                         layout.record_length, 2,
+  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(),
+                                         session.book().index_file(IndexKind::kLedger), 2,
                                          SortedRecords(layout, records, items)));
   out.EndLine();
   CHECKBOOK_RETURN_IF_ERROR(session.files().Delete(layout.work_file));
@@ -341,9 +344,7 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   return Status::Ok();
 }
 
-}  // namespace
-
-Status BuildLedgerIndex(Session& session) {
+Status LedgerIndex(Session& session) {
   WorkFile work{IndexKind::kLedger};
   Status s = CollectLedgerCodes(session, &work);
   if (!s.ok()) return s;
@@ -357,5 +358,11 @@ Status BuildLedgerIndex(Session& session) {
   }
   return s;
 }
+
+}  // namespace
+
+Outcome BuildCheckIndices(Session& session) { return session.Ends(CheckIndices(session)); }
+
+Outcome BuildLedgerIndex(Session& session) { return session.Ends(LedgerIndex(session)); }
 
 }  // namespace checkbook::rebuild

@@ -1,13 +1,13 @@
 // Menu choice 3: the account balance and the reconcile balance of the check
 // file's header record, recomputed from its entries, with the HELP file's
 // current date as the date of both.
-#ifndef CHECKBOOK_REBUILD_BALANCES_H_
-#define CHECKBOOK_REBUILD_BALANCES_H_
+#ifndef CHECKBOOK_BOOK_BALANCES_H_
+#define CHECKBOOK_BOOK_BALANCES_H_
 
 #include <string>
 
-#include "foundation/status.h"
-#include "rebuild/session.h"
+#include "book/rebuild_session.h"
+#include "foundation/flow.h"
 
 namespace checkbook::rebuild {
 
@@ -21,12 +21,12 @@ struct Balances {
 // Returns false for a ghost entry, which the progress line does not show.
 bool AddEntry(const std::string& record, Balances* b);
 
-// Returns ok once the header record holds the new balances. Otherwise, when
-// session.ended() the catalogue failed and the program must end; else the
-// screen says what failed; the header record then keeps its old balances
-// (a check file without a header record is refused, nothing written).
-Status CalculateBalances(Session& session);
+// Returns ok once the header record holds the new balances. Otherwise it
+// stops when the catalogue failed (the program must end); else it goes on,
+// the session having said what failed; the header record then keeps its old
+// balances (a check file without a header record is refused, nothing written).
+Outcome CalculateBalances(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_REBUILD_BALANCES_H_
+#endif  // CHECKBOOK_BOOK_BALANCES_H_

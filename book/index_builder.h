@@ -5,21 +5,21 @@
 // with the key sort, the work records copied in sorted order into index
 // records 2 on, the index's own EOF pointer set in record 1 (its other bytes
 // kept), and the work file deleted.
-#ifndef CHECKBOOK_REBUILD_INDEX_BUILDER_H_
-#define CHECKBOOK_REBUILD_INDEX_BUILDER_H_
+#ifndef CHECKBOOK_BOOK_INDEX_BUILDER_H_
+#define CHECKBOOK_BOOK_INDEX_BUILDER_H_
 
-#include "foundation/status.h"
-#include "rebuild/session.h"
+#include "book/rebuild_session.h"
+#include "foundation/flow.h"
 
 namespace checkbook::rebuild {
 
-// Both return ok when every index is written. Otherwise, when
-// session.ended() the catalogue failed and the program must end; else the
-// screen says what failed and which files were and were not changed. Index
+// Both return ok when every index is written. Otherwise they stop when the
+// catalogue failed (the program must end); else they go on, the session
+// having said what failed and which files were and were not changed. Index
 // entries past the new EOF pointer stay in the file, no longer reached.
-Status BuildCheckIndices(Session& session);
-Status BuildLedgerIndex(Session& session);
+Outcome BuildCheckIndices(Session& session);
+Outcome BuildLedgerIndex(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_REBUILD_INDEX_BUILDER_H_
+#endif  // CHECKBOOK_BOOK_INDEX_BUILDER_H_

@@ -1,9 +1,9 @@
-#include "rebuild/balances.h"
+#include "book/balances.h"
 
 #include <gtest/gtest.h>
 
+#include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
-#include "rebuild/test_book.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -33,8 +33,9 @@ class CalculateBalancesTest : public testing::Test {
  protected:
   Status Calculate(Platform& p) {
     SessionFor session(p);
-    Status s = CalculateBalances(*session);
-    ended_ = session->ended();
+    Outcome o = CalculateBalances(*session);
+    ended_ = o.flow() == Flow::kStop;
+    Status s = o.status();
     return s;
   }
   Status Calculate() { return Calculate(book_.fake.platform); }
@@ -132,8 +133,9 @@ TEST_F(CalculateBalancesTest, NoHeaderRecordIsRefused) {
     TestBook book;
     if (file) book.fake.files.SetContents("CHOME.TXT", "");
     SessionFor session(book.fake.platform);
-    EXPECT_TRUE(CalculateBalances(*session).IsNotFound());
-    EXPECT_FALSE(session->ended());
+    Outcome o = CalculateBalances(*session);
+    EXPECT_TRUE(o.status().IsNotFound());
+    EXPECT_FALSE(o.flow() == Flow::kStop);
     EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), file) << "not made";
     EXPECT_EQ(book.Contents("CHOME.TXT"), "");
     EXPECT_EQ(book.Screen(),

@@ -1,10 +1,10 @@
-#include "rebuild/index_builder.h"
+#include "book/index_builder.h"
 
 #include <gtest/gtest.h>
 
+#include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/int16.h"
-#include "rebuild/test_book.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -54,15 +54,17 @@ class IndexBuilderTest : public testing::Test {
 
   Status BuildChecks(Platform& p) {
     SessionFor session(p);
-    Status s = BuildCheckIndices(*session);
-    ended_ = session->ended();
+    Outcome o = BuildCheckIndices(*session);
+    ended_ = o.flow() == Flow::kStop;
+    Status s = o.status();
     return s;
   }
   Status BuildChecks() { return BuildChecks(book_.fake.platform); }
   Status BuildLedger(Platform& p) {
     SessionFor session(p);
-    Status s = BuildLedgerIndex(*session);
-    ended_ = session->ended();
+    Outcome o = BuildLedgerIndex(*session);
+    ended_ = o.flow() == Flow::kStop;
+    Status s = o.status();
     return s;
   }
   Status BuildLedger() { return BuildLedger(book_.fake.platform); }
@@ -321,9 +323,9 @@ TEST_F(IndexBuilderTest, NoCatalogueRecordEndsTheProgram) {
     book.SetHelpRecord(c.eof_record, eof.bytes());
     const std::string help = book.Contents("HELP.DAT");
     SessionFor session(book.fake.platform);
-    Status s = c.ledger ? BuildLedgerIndex(*session) : BuildCheckIndices(*session);
+    Outcome s = c.ledger ? BuildLedgerIndex(*session) : BuildCheckIndices(*session);
     EXPECT_FALSE(s.ok());
-    EXPECT_TRUE(session->ended()) << c.line;
+    EXPECT_TRUE(s.flow() == Flow::kStop) << c.line;
     EXPECT_EQ(book.Screen(),
               std::string(c.line) + "\nThere is something seriously wrong. Abort!\n");
     EXPECT_EQ(book.Contents("HELP.DAT"), help);
@@ -430,8 +432,9 @@ TEST_F(IndexBuilderTest, FullDiskOnTheLedgerIndex) {
     files.FailWriteOfRecord(c.file, c.nth);
     Platform p = book.fake.WithFiles(files);
     SessionFor session(p);
-    EXPECT_FALSE(BuildLedgerIndex(*session).ok()) << c.file << c.nth;
-    EXPECT_FALSE(session->ended());
+    Outcome o = BuildLedgerIndex(*session);
+    EXPECT_FALSE(o.ok()) << c.file << c.nth;
+    EXPECT_FALSE(o.flow() == Flow::kStop);
     EXPECT_NE(book.Screen().find(std::string("the disk is full\n") + c.said), std::string::npos)
         << book.Screen();
     EXPECT_EQ(DecodeInt16(book.Contents("LHOME.NDX"), 4), 1) << "the pointer was not set";

@@ -1,4 +1,4 @@
-#include "rebuild/key_sort.h"
+#include "book/key_sort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // For the tests only: a book on a FakePlatform with the account HOME current
 // (its EOF records in HELP records 22 and 23), builders for check-file entries
 // and ledger records, and a session to run one operation without the menu.
-#ifndef CHECKBOOK_REBUILD_TEST_BOOK_H_
-#define CHECKBOOK_REBUILD_TEST_BOOK_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_TESTING_H_
+#define CHECKBOOK_BOOK_REBUILD_TESTING_H_
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "book/rebuild_session.h"
+#include "book/startup.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/console.h"
@@ -20,7 +22,6 @@
 #include "foundation/help_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/screen_grid.h"
-#include "rebuild/session.h"
 
 namespace checkbook::rebuild {
 
@@ -176,26 +177,38 @@ class TestBook {
 // One operation run without the menu, as the menu would run it.
 class SessionFor {
  public:
-  explicit SessionFor(Platform& p)
-      : screen_(p.console, ScreenSetup{}), catalogue_(p.files, screen_.out(), Settings(p)) {
-    screen_.set_setup(SetupFrom(settings_));
-    session_ = std::make_unique<Session>(p, screen_, catalogue_, settings_);
+  explicit SessionFor(Platform& p) : run_(BeginProgram(p, ProgramId::kRebuild)) {
+    if (!run_) std::abort();  // every test book has a HELP.DAT
+    session_ = std::make_unique<Session>(run_->files(), run_->catalogue, run_->book,
+                                         run_->settings.current_date, &run_->screen);
   }
   Session& operator*() { return *session_; }
   Session* operator->() { return session_.get(); }
 
  private:
-  std::string Settings(Platform& p) {
-    EXPECT_TRUE(ReadStartupSettings(p.files, ProgramId::kRebuild, &settings_).ok());
-    return settings_.current_date;
-  }
-
-  StartupSettings settings_;
-  checkbook::Screen screen_;
-  Catalogue catalogue_;
+  std::unique_ptr<ProgramContext> run_;
   std::unique_ptr<Session> session_;
+};
+
+// A session without a screen over the book's own start-up settings, as a
+// program that rebuilds a book it has written makes one.
+struct QuietSession {
+  explicit QuietSession(checkbook::Files& files)
+      : settings(Settings(files)),
+        book(AccountBook::From(settings)),
+        catalogue(files, settings.current_date),
+        session(files, catalogue, book, settings.current_date, nullptr) {}
+  static StartupSettings Settings(checkbook::Files& files) {
+    StartupSettings s;
+    EXPECT_TRUE(ReadStartupSettings(files, ProgramId::kRebuild, &s).ok());
+    return s;
+  }
+  StartupSettings settings;
+  AccountBook book;
+  Catalogue catalogue;
+  Session session;
 };
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_REBUILD_TEST_BOOK_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_TESTING_H_

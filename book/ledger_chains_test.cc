@@ -1,11 +1,11 @@
-#include "rebuild/ledger_chains.h"
+#include "book/ledger_chains.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
-#include "rebuild/test_book.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -204,8 +204,9 @@ class SetLedgerPointersTest : public testing::Test {
 
   Status Link(Platform& p) {
     SessionFor session(p);
-    Status s = SetLedgerPointers(*session);
-    ended_ = session->ended();
+    Outcome o = SetLedgerPointers(*session);
+    ended_ = o.flow() == Flow::kStop;
+    Status s = o.status();
     return s;
   }
   Platform Faulty(FaultyFiles& files) {

@@ -1,9 +1,9 @@
-#include "rebuild/eof_pointers.h"
+#include "book/eof_pointers.h"
 
 #include <gtest/gtest.h>
 
+#include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
-#include "rebuild/test_book.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -12,8 +12,9 @@ class ResetEofPointersTest : public testing::Test {
  protected:
   Status Reset(Platform& p) {
     SessionFor session(p);
-    Status s = ResetEofPointers(*session);
-    ended_ = session->ended();
+    Outcome o = ResetEofPointers(*session);
+    ended_ = o.flow() == Flow::kStop;
+    Status s = o.status();
     return s;
   }
   Status Reset() { return Reset(book_.fake.platform); }
@@ -90,8 +91,9 @@ TEST_F(ResetEofPointersTest, FailedCatalogueWritesAreSaid) {
     files.FailWriteOfRecord("HELP.DAT", c.nth);
     Platform p = book.fake.WithFiles(files);
     SessionFor session(p);
-    EXPECT_FALSE(ResetEofPointers(*session).ok()) << c.nth;
-    EXPECT_FALSE(session->ended());
+    Outcome o = ResetEofPointers(*session);
+    EXPECT_FALSE(o.ok()) << c.nth;
+    EXPECT_FALSE(o.flow() == Flow::kStop);
     EXPECT_EQ(book.Eof(kCheckEofRecord), c.check) << c.nth;
     EXPECT_EQ(book.Eof(kLedgerEofRecord), c.ledger) << c.nth;
     EXPECT_NE(book.Screen().find(std::string("HELP.DAT: the disk is full\n") + c.said),

@@ -1,10 +1,11 @@
-#include "rebuild/ledger_chains.h"
+#include "book/ledger_chains.h"
 
 #include <unordered_map>
 
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/progress_line.h"
+#include "foundation/record_io.h"
 
 namespace checkbook::rebuild {
 
@@ -75,7 +76,7 @@ Status LinkChains(std::string* ledger, std::string* entries, std::vector<bool>* 
 namespace {
 
 // Writes each run of posted entries in one go; the others are not touched.
-Status WritePosted(Files& files, const std::string& name, const std::string& entries,
+Status WritePosted(Files& files, const FileSpec& check_file, const std::string& entries,
                    const std::vector<bool>& posted) {
   std::unique_ptr<RecordFile> file;
   Status s;
@@ -86,7 +87,9 @@ Status WritePosted(Files& files, const std::string& name, const std::string& ent
     }
     size_t end = i;
     while (end < posted.size() && posted[end]) ++end;
-    if (!file) s = files.Open(name, kCheckRecordLength, Files::OpenMode::kExisting, &file);
+    if (!file) {
+      s = files.Open(check_file.name, check_file.record_length, Files::OpenMode::kExisting, &file);
+    }
     if (s.ok()) {
       s = file->WriteRange(
           static_cast<int>(i) + 2,
@@ -96,8 +99,7 @@ Status WritePosted(Files& files, const std::string& name, const std::string& ent
   }
   if (!file) return s;
   if (s.ok()) s = file->Flush();
-  Status c = file->Close();
-  return s.ok() ? c : s;
+  return CloseAfter(*file, s);
 }
 
 struct Loaded {
@@ -105,36 +107,35 @@ struct Loaded {
 };
 
 Status ReadBoth(Session& session, Loaded* f) {
-  int count = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.LedgerFile(), kLedgerRecordLength,
-                                        1, session.catalogue().unit(kUnit2).eof_pointer, &f->ledger,
-                                        &count));
-  return ReadRecords(session.files(), session.CheckFile(), kCheckRecordLength, 2,
-                     session.catalogue().unit(kUnit1).eof_pointer, &f->entries, &count);
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().ledger_file(), 1,
+                                        session.catalogue().unit(kUnit2).eof_pointer,
+                                        IfMissing::kEmpty, &f->ledger));
+  return ReadRecords(session.files(), session.book().check_file(), 2,
+                     session.catalogue().unit(kUnit1).eof_pointer, IfMissing::kEmpty, &f->entries);
 }
 
 void ShowNames(Session& session, const std::string& ledger) {
   session.out().EndLine().Tab(30);
-  ProgressLine progress(session.out(), session.settings().backspace, 20);
-  for (size_t i = 0; i < Records(ledger, kLedgerLength); ++i) {
+  ProgressLine progress(session.out(), session.backspace(), 20);
+  for (size_t i = 0; !session.quiet() && i < Records(ledger, kLedgerLength); ++i) {
     progress.Show(
         ledger.substr(i * kLedgerLength + LedgerRecord::kNameOffset, LedgerRecord::kNameWidth));
   }
 }
 
 Status Fail(Session& session, const Status& s, const std::vector<std::string>& what) {
+  // Neither unit was changed, so neither release writes; the failure to say is `s`.
   (void)session.Release(kUnit1);
   (void)session.Release(kUnit2);
   session.ReportFailure(s, what);
   return s;
 }
 
-}  // namespace
-
-Status SetLedgerPointers(Session& session) {
-  session.screen().Clear();
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.LedgerName()));
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit1, session.CheckName()));
+Status LedgerPointers(Session& session) {
+  session.Clear();
+  const AccountBook& book = session.book();
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, book.ledger_catalogue_name()));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit1, book.check_catalogue_name()));
   Loaded f;
   Status s = ReadBoth(session, &f);
   if (!s.ok()) return Fail(session, s, {"Nothing was changed."});
@@ -142,27 +143,29 @@ Status SetLedgerPointers(Session& session) {
   std::vector<bool> posted;
   s = LinkChains(&f.ledger, &f.entries, &posted);
   if (!s.ok()) return Fail(session, s, {"Nothing was changed."});
-  s = WritePosted(session.files(), session.CheckFile(), f.entries, posted);
+  const std::string check = book.check_file().name, ledger = book.ledger_file().name;
+  s = WritePosted(session.files(), book.check_file(), f.entries, posted);
   const std::string again = "Choose 2 again once the fault is mended.";
   if (!s.ok()) {
     return Fail(session, s,
-                {"The chain links in " + session.CheckFile() + " may be partly rewritten.",
-                 session.LedgerFile() + " was not changed.", again});
+                {"The chain links in " + check + " may be partly rewritten.",
+                 ledger + " was not changed.", again});
   }
-  if (!f.ledger.empty()) {
-    s = WriteRecords(session.files(), session.LedgerFile(), kLedgerRecordLength, 1, f.ledger);
-  }
+  if (!f.ledger.empty()) s = WriteRecords(session.files(), book.ledger_file(), 1, f.ledger);
   if (!s.ok()) {
     return Fail(
         session, s,
-        {"The chain links in " + session.CheckFile() + " are rewritten.",
-         "The ledger pointers and totals in " + session.LedgerFile() + " may be partly rewritten.",
-         again});
+        {"The chain links in " + check + " are rewritten.",
+         "The ledger pointers and totals in " + ledger + " may be partly rewritten.", again});
   }
   CHECKBOOK_RETURN_IF_ERROR(session.Release(kUnit1));
   CHECKBOOK_RETURN_IF_ERROR(session.Release(kUnit2));
   session.out().EndLine().EndLine().Line("LEDGER POINTER INIT COMPLETE");
   return Status::Ok();
 }
+
+}  // namespace
+
+Outcome SetLedgerPointers(Session& session) { return session.Ends(LedgerPointers(session)); }
 
 }  // namespace checkbook::rebuild

@@ -1,7 +1,8 @@
-#include "rebuild/balances.h"
+#include "book/balances.h"
 
 #include "foundation/check_file.h"
 #include "foundation/progress_line.h"
+#include "foundation/record_io.h"
 
 namespace checkbook::rebuild {
 
@@ -20,24 +21,22 @@ constexpr char kNothingChanged[] = "Nothing was changed.";
 
 // Record 1 and the entries 2 to the end-of-file pointer.
 Status ReadCheckFile(Session& session, std::string* header, std::string* entries) {
-  const std::string name = session.CheckFile();
-  int count = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      ReadRecords(session.files(), name, kCheckRecordLength, 1, 1, header, &count));
-  if (count == 0) {
-    return Status::NotFound(name + " has no header record (record 1); ALLOCATE makes one.");
+  const FileSpec file = session.book().check_file();
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), file, 1, 1, IfMissing::kEmpty, header));
+  if (header->empty()) {
+    return Status::NotFound(file.name + " has no header record (record 1); ALLOCATE makes one.");
   }
-  return ReadRecords(session.files(), name, kCheckRecordLength, 2,
-                     session.catalogue().unit(kUnit2).eof_pointer, entries, &count);
+  return ReadRecords(session.files(), file, 2, session.catalogue().unit(kUnit2).eof_pointer,
+                     IfMissing::kEmpty, entries);
 }
 
 Balances Sum(Session& session, const std::string& entries) {
   Balances b;
   session.out().EndLine().Tab(10);
-  ProgressLine progress(session.out(), session.settings().backspace, 4);
+  ProgressLine progress(session.out(), session.backspace(), 4);
   const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   for (int i = 1; i <= count; ++i) {
-    if (AddEntry(std::string(RecordAt(entries, kCheckRecordLength, i)), &b)) {
+    if (AddEntry(std::string(RecordAt(entries, kCheckRecordLength, i)), &b) && !session.quiet()) {
       progress.Show("####", i + 1);
     }
   }
@@ -45,16 +44,14 @@ Balances Sum(Session& session, const std::string& entries) {
 }
 
 Status Fail(Session& session, const Status& s, const std::string& what) {
-  (void)session.Release(kUnit2);
+  (void)session.Release(kUnit2);  // unchanged: writes nothing; the failure to say is `s`
   session.ReportFailure(s, {what});
   return s;
 }
 
-}  // namespace
-
-Status CalculateBalances(Session& session) {
-  session.screen().Clear();
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.CheckName()));
+Status Balance(Session& session) {
+  session.Clear();
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().check_catalogue_name()));
   std::string header_bytes, entries;
   Status s = ReadCheckFile(session, &header_bytes, &entries);
   if (!s.ok()) return Fail(session, s, kNothingChanged);
@@ -70,13 +67,16 @@ Status CalculateBalances(Session& session) {
   out.EndLine();
   out.Tab(10).Text("ACCOUNT BALANCE: ").Pattern("$$####.##", {b.account}).EndLine();
   out.Tab(10).Text("RECONCILE BALANCE: ").Pattern("$$####.##", {b.reconcile}).EndLine();
-  header.set_balance_date(session.settings().current_date);
-  header.set_reconcile_date(session.settings().current_date);
-  s = WriteRecords(session.files(), session.CheckFile(), kCheckRecordLength, 1, header.bytes());
-  if (!s.ok()) {
-    return Fail(session, s, "The balances shown were not stored in " + session.CheckFile() + ".");
-  }
+  header.set_balance_date(session.current_date());
+  header.set_reconcile_date(session.current_date());
+  const FileSpec file = session.book().check_file();
+  s = WriteRecords(session.files(), file, 1, header.bytes());
+  if (!s.ok()) return Fail(session, s, "The balances shown were not stored in " + file.name + ".");
   return session.Release(kUnit2);
 }
+
+}  // namespace
+
+Outcome CalculateBalances(Session& session) { return session.Ends(Balance(session)); }
 
 }  // namespace checkbook::rebuild

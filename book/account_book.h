@@ -1,0 +1,57 @@
+// The current account's book: its files by name on their drives with their
+// record lengths, and the catalogue names of the two files whose end-of-file
+// pointers the catalogue keeps. Made once from the start-up settings; every
+// program names the account's files through it and nowhere else.
+#ifndef CHECKBOOK_BOOK_ACCOUNT_BOOK_H_
+#define CHECKBOOK_BOOK_ACCOUNT_BOOK_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "foundation/help_file.h"
+#include "foundation/index_file.h"
+#include "foundation/record_io.h"
+
+namespace checkbook {
+
+class AccountBook {
+ public:
+  // Checkbook, index and old checks drive, by DriveRecord::Drive.
+  using Drives = std::array<std::string, 3>;
+
+  // `account` as file names use it (the shortened current account);
+  // `drives` as names take them: a letter, used as given ("b" stays "b").
+  AccountBook(std::string account, Drives drives);
+  // The current account of the start-up settings on its three drives.
+  static AccountBook From(const StartupSettings& settings);
+  // The same account on other drives (ALLOCATE's, as typed).
+  AccountBook OnDrives(Drives drives) const { return AccountBook(account_, std::move(drives)); }
+
+  const std::string& account() const { return account_; }
+  const std::string& drive(DriveRecord::Drive d) const { return drives_[d]; }
+
+  // On the checkbook drive: the register and the split work file.
+  FileSpec check_file() const;       // "B:CHOME.TXT", 85-byte records
+  FileSpec split_work_file() const;  // "B:NHOME.TXT"
+  // On the old checks drive.
+  FileSpec old_checks_file() const;  // "D:OHOME.TXT"
+  // On the index drive: the ledger file, the ledger group file, the indices.
+  FileSpec ledger_file() const;               // "C:LHOME.TXT", 46-byte records
+  FileSpec group_file() const;                // "C:LHOME.GRP", 32-byte records
+  FileSpec index_file(IndexKind kind) const;  // "C:LHOME.NDX" and the others
+  // A sort work file on the default drive ("LIX.TXT"), records as the index's.
+  static FileSpec WorkFile(IndexKind kind);
+
+  // The catalogue names of the check file and the ledger file.
+  std::string check_catalogue_name() const;   // "CHOME"
+  std::string ledger_catalogue_name() const;  // "LHOME"
+
+ private:
+  std::string account_;
+  Drives drives_;
+};
+
+}  // namespace checkbook
+
+#endif  // CHECKBOOK_BOOK_ACCOUNT_BOOK_H_

@@ -1,0 +1,55 @@
+#include "book/account_book.h"
+
+#include <gtest/gtest.h>
+
+namespace checkbook {
+namespace {
+
+TEST(AccountBookTest, EveryFileOnItsDrive) {
+  const AccountBook book("HOME", {"B", "C", "D"});
+  struct Case {
+    FileSpec file;
+    const char* name;
+    int record_length;
+  } cases[] = {
+      {book.check_file(), "B:CHOME.TXT", 85},
+      {book.split_work_file(), "B:NHOME.TXT", 85},
+      {book.old_checks_file(), "D:OHOME.TXT", 85},
+      {book.ledger_file(), "C:LHOME.TXT", 46},
+      {book.group_file(), "C:LHOME.GRP", 32},
+      {book.index_file(IndexKind::kLedger), "C:LHOME.NDX", 6},
+      {book.index_file(IndexKind::kCheck), "C:CHOME.NDX", 7},
+      {book.index_file(IndexKind::kGhost), "C:GHOME.NDX", 7},
+      {book.index_file(IndexKind::kPhone), "C:PHOME.NDX", 7},
+      {book.index_file(IndexKind::kDeposit), "C:DHOME.NDX", 9},
+      {AccountBook::WorkFile(IndexKind::kLedger), "LIX.TXT", 6},
+      {AccountBook::WorkFile(IndexKind::kDeposit), "DIX.TXT", 9},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.file.name, c.name);
+    EXPECT_EQ(c.file.record_length, c.record_length) << c.name;
+  }
+  EXPECT_EQ(book.check_catalogue_name(), "CHOME");
+  EXPECT_EQ(book.ledger_catalogue_name(), "LHOME");
+}
+
+TEST(AccountBookTest, FromTheStartUpSettingsOrOtherDrives) {
+  StartupSettings settings;
+  settings.current_account = "MY ACCT";
+  settings.account = "MY";
+  settings.drives = {'A', 'B', 'C'};
+  const AccountBook book = AccountBook::From(settings);
+  EXPECT_EQ(book.account(), "MY");
+  EXPECT_EQ(book.check_file().name, "A:CMY.TXT");
+  EXPECT_EQ(book.ledger_file().name, "B:LMY.TXT");
+  EXPECT_EQ(book.old_checks_file().name, "C:OMY.TXT");
+  EXPECT_EQ(book.drive(DriveRecord::kIndex), "B");
+  // ALLOCATE's drives as typed: a lower-case letter stays so.
+  const AccountBook typed = book.OnDrives({"b", "c", "d"});
+  EXPECT_EQ(typed.check_file().name, "b:CMY.TXT");
+  EXPECT_EQ(typed.index_file(IndexKind::kPhone).name, "c:PMY.NDX");
+  EXPECT_EQ(typed.ledger_catalogue_name(), "LMY");
+}
+
+}  // namespace
+}  // namespace checkbook

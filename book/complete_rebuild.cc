@@ -1,0 +1,22 @@
+#include "book/complete_rebuild.h"
+
+#include "book/balances.h"
+#include "book/index_builder.h"
+#include "book/ledger_chains.h"
+
+namespace checkbook::rebuild {
+
+Outcome CompleteRebuild(Session& session) {
+  for (Outcome (*step)(Session&) :
+       {BuildLedgerIndex, BuildCheckIndices, SetLedgerPointers, CalculateBalances}) {
+    Outcome o = step(session);
+    if (o.ok()) continue;
+    if (o.goes_on()) {
+      session.ReportMore("The complete rebuild stopped there; its later steps were not run.");
+    }
+    return o;
+  }
+  return Status::Ok();
+}
+
+}  // namespace checkbook::rebuild

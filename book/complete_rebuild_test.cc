@@ -1,0 +1,88 @@
+#include "book/complete_rebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "book/balances.h"
+#include "book/index_builder.h"
+#include "book/ledger_chains.h"
+#include "book/rebuild_testing.h"
+#include "foundation/fake_faults.h"
+
+namespace checkbook::rebuild {
+namespace {
+
+const std::vector<Entry> kRegister = {
+    {"D ", "     ", "010187", 500, "BAL ", "R "},  // 2
+    {"C ", "  101", "010287", 40, "FOOD", "R "},   // 3
+    {"P ", "  555", "010387", 10, "PHON"},         // 4
+    {"G ", "  200", "010587", 70, "AUTO"},         // 5
+    {"W ", "     ", "123186", 30, "CASH"},         // 6
+};
+
+TestBook Book() {
+  TestBook book;
+  book.SetCheckFile(kRegister);
+  book.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES"), LedgerBytes("BAL ", "OPENING"),
+                      LedgerBytes("AUTO", "CAR", "C2")});
+  return book;
+}
+
+std::map<std::string, std::string> AllFiles(const FakeFiles& files) {
+  std::map<std::string, std::string> out;
+  for (const std::string& path : files.Paths()) out[path] = files.Contents(path);
+  return out;
+}
+
+TEST(CompleteRebuildTest, QuietlyTheSameFilesAsTheFourStepsOnTheScreen) {
+  TestBook shown = Book();
+  {
+    SessionFor session(shown.fake.platform);
+    ASSERT_TRUE(BuildLedgerIndex(*session).ok());
+    ASSERT_TRUE(BuildCheckIndices(*session).ok());
+    ASSERT_TRUE(SetLedgerPointers(*session).ok());
+    ASSERT_TRUE(CalculateBalances(*session).ok());
+  }
+  TestBook quiet = Book();
+  QuietSession q(quiet.fake.files);
+  ASSERT_TRUE(CompleteRebuild(q.session).ok());
+  EXPECT_EQ(AllFiles(quiet.fake.files), AllFiles(shown.fake.files));
+  EXPECT_EQ(quiet.fake.console.output(), "") << "nothing shown";
+  EXPECT_TRUE(q.session.failure().empty());
+  // So that the comparison above compares something.
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 420);
+  EXPECT_EQ(LedgerRecord(quiet.Contents("LHOME.TXT").substr(0, 46)).ledger_pointer(), 3);
+}
+
+TEST(CompleteRebuildTest, AQuietFailureKeepsItsLines) {
+  TestBook book = Book();
+  FaultyFiles files(book.fake.files);
+  files.FailWriteOfRecord("A:PHOME.NDX", 1);
+  const std::string check = book.Contents("CHOME.TXT");
+  QuietSession q(files);
+  Outcome o = CompleteRebuild(q.session);
+  EXPECT_FALSE(o.ok());
+  EXPECT_TRUE(o.goes_on());
+  EXPECT_NE(o.status().message().find("the disk is full"), std::string::npos);
+  ASSERT_FALSE(q.session.failure().empty());
+  EXPECT_EQ(q.session.failure().back(),
+            "The complete rebuild stopped there; its later steps were not run.");
+  EXPECT_EQ(book.fake.console.output(), "");
+  EXPECT_EQ(book.Contents("CHOME.TXT"), check) << "the later steps did not run";
+}
+
+TEST(CompleteRebuildTest, ACatalogueRefusalStopsAtOnce) {
+  TestBook book = Book();
+  EofRecord eof(book.HelpRecord(kLedgerEofRecord));
+  eof.set_name("OTHER");
+  book.SetHelpRecord(kLedgerEofRecord, eof.bytes());
+  SessionFor session(book.fake.platform);
+  Outcome o = CompleteRebuild(*session);
+  EXPECT_EQ(o.flow(), Flow::kStop);
+  EXPECT_EQ(book.Screen(), "LHOME was not found!\nThere is something seriously wrong. Abort!\n")
+      << "and nothing more";
+}
+
+}  // namespace
+}  // namespace checkbook::rebuild

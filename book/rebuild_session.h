@@ -1,0 +1,79 @@
+// What REBUILD's operations share for one run: the files, the catalogue, the
+// account book and the current date, and where they say what they do. With a
+// screen they show REBUILD's progress lines and messages; without one they
+// run quietly, for a program that rebuilds a book it has just written.
+#ifndef CHECKBOOK_BOOK_REBUILD_SESSION_H_
+#define CHECKBOOK_BOOK_REBUILD_SESSION_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/account_book.h"
+#include "foundation/catalogue.h"
+#include "foundation/console.h"
+#include "foundation/flow.h"
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook::rebuild {
+
+// Logical units: the check file is unit 1 beside the ledger file while the
+// chains are set, and unit 2 wherever it is alone.
+constexpr int kUnit1 = 1, kUnit2 = 2;
+
+class Session {
+ public:
+  // All parts are owned by the caller and outlive the session. `screen` null
+  // runs quietly: nothing is shown, and a failure's lines are only kept.
+  // `current_date` (MMDDYY) dates the balances.
+  Session(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date,
+          Screen* screen);
+
+  Files& files() { return files_; }
+  Catalogue& catalogue() { return catalogue_; }
+  const AccountBook& book() const { return book_; }
+  const std::string& current_date() const { return current_date_; }
+
+  bool quiet() const { return screen_ == nullptr; }
+  // The screen's output, or one that shows nothing.
+  LineOutput& out() { return screen_ ? screen_->out() : silent_; }
+  // Clears the screen; nothing when quiet.
+  void Clear();
+  // The backspace code that progress lines use.
+  char backspace() const { return screen_ ? screen_->setup().backspace : '\b'; }
+
+  // Registers `unit` under `name` (data form). On failure the catalogue's
+  // lines (or why HELP.DAT could not be used) are shown and the run must
+  // stop at once, without starting CHECKS: stopped() is true.
+  Status Register(int unit, std::string_view name);
+  // Releases `unit`; a failure (HELP.DAT not writable) is returned.
+  Status Release(int unit);
+  bool stopped() const { return stopped_; }
+
+  // Says why an operation failed, on a line of its own, then `what`: one line
+  // each on what was and was not changed. The lines are kept in failure().
+  void ReportFailure(const Status& s, const std::vector<std::string>& what);
+  // One more line of the failure just reported.
+  void ReportMore(const std::string& line);
+  // The lines of the last failure reported; empty when none was.
+  const std::vector<std::string>& failure() const { return failure_; }
+
+  // How an operation that ended with `s` ends: it stops when the catalogue
+  // failed, and goes on otherwise with `s` to say.
+  Outcome Ends(Status s) const;
+
+ private:
+  Files& files_;
+  Catalogue& catalogue_;
+  const AccountBook& book_;
+  std::string current_date_;
+  Screen* screen_;
+  LineOutput silent_{[](std::string_view) {}};
+  bool stopped_ = false;
+  std::vector<std::string> failure_;
+};
+
+}  // namespace checkbook::rebuild
+
+#endif  // CHECKBOOK_BOOK_REBUILD_SESSION_H_

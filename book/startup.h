@@ -1,0 +1,43 @@
+// What every program does first: the start-up settings it uses read from
+// HELP.DAT in one opening, its screen set up from them, the catalogue's unit
+// table for the run, and the current account's book.
+#ifndef CHECKBOOK_BOOK_STARTUP_H_
+#define CHECKBOOK_BOOK_STARTUP_H_
+
+#include <memory>
+
+#include "book/account_book.h"
+#include "foundation/catalogue.h"
+#include "foundation/console.h"
+#include "foundation/help_file.h"
+#include "foundation/platform.h"
+#include "foundation/programs.h"
+
+namespace checkbook {
+
+// The exit status of a program that could not start (or had to stop at once).
+constexpr int kProgramFailed = 1;
+
+// One program's run. Everything here lives until the program ends.
+struct ProgramContext {
+  ProgramContext(Platform& platform, StartupSettings settings);
+  ProgramContext(const ProgramContext&) = delete;
+  ProgramContext& operator=(const ProgramContext&) = delete;
+
+  Files& files() { return platform.files; }
+  LineOutput& out() { return screen.out(); }
+
+  Platform& platform;
+  StartupSettings settings;
+  Screen screen;
+  Catalogue catalogue;
+  AccountBook book;
+};
+
+// The start-up of `program`. When HELP.DAT cannot be read the screen says why
+// and the result is null: the program then ends with kProgramFailed.
+std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId program);
+
+}  // namespace checkbook
+
+#endif  // CHECKBOOK_BOOK_STARTUP_H_
