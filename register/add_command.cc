@@ -116,9 +116,10 @@ CheckEntry ZeroForward(const std::string& date) {
 }  // namespace
 
 int AddCommand(Platform& p, const std::vector<std::string>& args) {
-  LineOutput out([&p](std::string_view b) { p.console.Write(b); });
-  auto say = [&](const std::string& line, int status) {
-    out.Line("checkbook add: " + line);
+  // Plain line feeds: the output is for scripts ("n=$(checkbook add ...)").
+  auto line = [&p](const std::string& text) { p.console.Write(text + "\n"); };
+  auto say = [&](const std::string& text, int status) {
+    line("checkbook add: " + text);
     return status;
   };
   Request request;
@@ -141,9 +142,9 @@ int AddCommand(Platform& p, const std::vector<std::string>& args) {
   Book book;
   s = store.Load(&book);
   if (!s.ok()) {
-    std::string line =
+    std::string cause =
         store.stopped() && !store.stop_lines().empty() ? store.stop_lines()[0] : s.message();
-    return say(line + " NOTHING WAS CHANGED.", kRefused);
+    return say(cause + " NOTHING WAS CHANGED.", kRefused);
   }
   CheckEntry entry;
   s = MakeEntry(book, request, p.clock.Today(), &entry);
@@ -154,7 +155,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args) {
   int first = 0;
   s = store.AddEntries(records, &first);
   if (!s.ok()) return say(s.message(), kRefused);
-  out.Line(std::to_string(first + static_cast<int>(records.size()) - 1));
+  line(std::to_string(first + static_cast<int>(records.size()) - 1));
   return 0;
 }
 

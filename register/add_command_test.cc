@@ -22,9 +22,7 @@ class AddCommandTest : public testing::Test {
     WriteTestBook(fake_->platform, entries);
     before_ = Snapshot(fake_->files);
   }
-  int Add(const std::vector<std::string>& args) {
-    return AddCommand(fake_->platform, args);
-  }
+  int Add(const std::vector<std::string>& args) { return AddCommand(fake_->platform, args); }
   std::string Output() const { return fake_->console.output(); }
   CheckEntry Entry(int record) const {
     return CheckEntry(fake_->files.Contents(kCheck).substr(
@@ -39,7 +37,7 @@ TEST_F(AddCommandTest, PrintsTheRecordNumber) {
   EXPECT_EQ(Add({"C", "--payee", "CORNER MARKET", "--amount", "45.67", "--ledger", "2000",
                  "--description", "GROCERIES"}),
             0);
-  EXPECT_EQ(Output(), "20\r\n");
+  EXPECT_EQ(Output(), "20\n");
   CheckEntry e = Entry(20);
   EXPECT_EQ(e.kind(), "C ");
   EXPECT_EQ(e.check_number(), "  111");  // the next check
@@ -56,7 +54,7 @@ TEST_F(AddCommandTest, PrintsTheRecordNumber) {
   EXPECT_EQ(Add({"d", "--number", "5", "--date", "1987-07-05", "--payee", "SMITH & SONS",
                  "--amount", "$1,200.00", "--ledger", "1000", "--account", "2001"}),
             0);
-  EXPECT_EQ(Output(), "20\r\n21\r\n");
+  EXPECT_EQ(Output(), "20\n21\n");
   e = Entry(21);
   EXPECT_EQ(e.kind(), "D ");
   EXPECT_EQ(e.check_number(), "    5");
@@ -76,7 +74,7 @@ TEST_F(AddCommandTest, TheFilesAreWhatACompleteRebuildLeaves) {
 TEST_F(AddCommandTest, AnEmptyRegisterGetsItsBalanceForwardFirst) {
   Book(0);
   ASSERT_EQ(Add({"D", "--payee", "ACME", "--amount", "100", "--ledger", "1000"}), 0);
-  EXPECT_EQ(Output(), "3\r\n");
+  EXPECT_EQ(Output(), "3\n");
   CheckEntry forward = Entry(2);
   EXPECT_EQ(forward.kind(), "D ");
   EXPECT_EQ(forward.payee(), Field("BALANCE FORWARD", 20));
@@ -103,7 +101,8 @@ TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
     std::string line;
   } cases[] = {
       {with({"X"}), 1, "THE KIND IS ONE OF C D P W S G. NOTHING WAS CHANGED."},
-      {with({"C"}, {"--number", "12a"}), 1, "A NUMBER IS 1 TO 99999, IN DIGITS. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--number", "12a"}), 1,
+       "A NUMBER IS 1 TO 99999, IN DIGITS. NOTHING WAS CHANGED."},
       {with({"C"}, {"--date", "02/30/87"}), 1, "FEBRUARY 1987 HAS 28 DAYS. NOTHING WAS CHANGED."},
       {with({"C"}, {"--payee", "A PAYEE OF 21 LETTERS"}), 1,
        "A PAYEE HAS AT MOST 20 CHARACTERS; THIS ONE HAS 21. NOTHING WAS CHANGED."},
@@ -119,20 +118,23 @@ TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
        "A DESCRIPTION HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31. NOTHING WAS CHANGED."},
       {with({"C"}, {"--account", "1234567"}), 1,
        "A CUSTOMER ACCOUNT NUMBER HAS AT MOST 6 CHARACTERS. NOTHING WAS CHANGED."},
-      {{"C", "--amount", "1", "--ledger", "2000"}, 2,
+      {{"C", "--amount", "1", "--ledger", "2000"},
+       2,
        std::string("--payee is missing; ") + kAddUsage},
       {{"--payee", "X"}, 2, std::string("the kind (C, D, P, W, S or G) is missing; ") + kAddUsage},
       {with({"C", "D"}), 2, std::string("one kind only, not also D; ") + kAddUsage},
       {with({"C"}, {"--colour", "red"}), 2, std::string("unknown option --colour; ") + kAddUsage},
-      {{"C", "--payee", "X", "--payee", "Y", "--amount", "1", "--ledger", "2000"}, 2,
+      {{"C", "--payee", "X", "--payee", "Y", "--amount", "1", "--ledger", "2000"},
+       2,
        std::string("--payee is given twice; ") + kAddUsage},
-      {{"C", "--payee", "X", "--amount", "1", "--ledger"}, 2,
+      {{"C", "--payee", "X", "--amount", "1", "--ledger"},
+       2,
        std::string("--ledger needs a value; ") + kAddUsage},
   };
   for (const auto& c : cases) {
     Book(-1);
     EXPECT_EQ(Add(c.args), c.status) << c.line;
-    EXPECT_EQ(Output(), "checkbook add: " + c.line + "\r\n");
+    EXPECT_EQ(Output(), "checkbook add: " + c.line + "\n");
     EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
   }
 }
@@ -174,7 +176,7 @@ TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
     c.damage(*fake_);
     before_ = Snapshot(fake_->files);
     EXPECT_EQ(Add({"C", "--payee", "X", "--amount", "1", "--ledger", "2000"}), 1) << c.line;
-    EXPECT_EQ(Output(), std::string("checkbook add: ") + c.line + "\r\n");
+    EXPECT_EQ(Output(), std::string("checkbook add: ") + c.line + "\n");
     EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
   }
 }
