@@ -55,6 +55,18 @@ Status Store::Load(Book* book) {
   if (!exists) return Status::NotFound("THE CHECK FILE " + check.name + " IS MISSING.");
   CHECKBOOK_RETURN_IF_ERROR(files_.Exists(groups.name, &exists));
   if (!exists) return Status::NotFound("THE LEDGER GROUP FILE " + groups.name + " IS MISSING.");
+  static constexpr std::pair<IndexKind, const char*> kIndices[] = {
+      {IndexKind::kLedger, "LEDGER"},
+      {IndexKind::kCheck, "CHECK"},
+      {IndexKind::kGhost, "GHOST"},
+      {IndexKind::kPhone, "PHONE"},
+      {IndexKind::kDeposit, "DEPOSIT"}};
+  for (const auto& [kind, title] : kIndices) {
+    const std::string name = book_.index_file(kind).name;
+    CHECKBOOK_RETURN_IF_ERROR(files_.Exists(name, &exists));
+    if (!exists)
+      return Status::NotFound("THE " + std::string(title) + " INDEX " + name + " IS MISSING.");
+  }
 
   int check_end = 0, ledger_end = 0;
   CHECKBOOK_RETURN_IF_ERROR(

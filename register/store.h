@@ -39,8 +39,8 @@ class Store {
   Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date);
 
   // Reads the register, the ledger file and the group file whole. NotFound,
-  // naming the file, when the check file or the group file is missing, or the
-  // ledger file while its pointer says it has records.
+  // naming the file, when the check file, the group file or an index is
+  // missing, or the ledger file while its pointer says it has records.
   Status Load(Book* book);
 
   // Writes `entries` from the end-of-file pointer plus one on (over whatever

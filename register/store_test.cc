@@ -260,6 +260,28 @@ TEST_F(StoreTest, AFullRegisterSaysSoAndSuggestsSplit) {
   EXPECT_EQ(Snapshot(fake_.files), full);
 }
 
+TEST_F(StoreTest, AFullLedgerFileSaysSo) {
+  std::string ledger = before_[kLedger];
+  LedgerRecord filler(RecordOf(ledger, kLedgerRecordLength, 10));
+  for (int code = 10000;
+       ledger.size() < static_cast<size_t>(kMaxLedgerAccounts) * kLedgerRecordLength; ++code) {
+    filler.set_code(std::to_string(code % 10000 + 10000).substr(1));
+    ledger += filler.bytes();
+  }
+  fake_.files.SetContents(kLedger, ledger);
+  Files files = Snapshot(fake_.files);
+  SetEof(&files, kLedgerEofRecord, kMaxLedgerAccounts);
+  fake_.files.SetContents(kHelp, files[kHelp]);
+  Files full = Snapshot(fake_.files);
+  StoreFor store(fake_.files);
+  LedgerRecord one;
+  one.set_code("ZZZZ");
+  int record = 0;
+  EXPECT_EQ(store->AddLedger(one, &record).message(),
+            "THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
+  EXPECT_EQ(Snapshot(fake_.files), full);
+}
+
 TEST_F(StoreTest, APointerPastTheFileCountsAsItsEnd) {
   // As a kill between a deletion's rename and the pointer's move leaves it.
   Files files = before_;
@@ -359,6 +381,8 @@ TEST_F(StoreTest, MissingFilesAreNamed) {
       {kCheck, "THE CHECK FILE A:CHOME.TXT IS MISSING."},
       {kGroups, "THE LEDGER GROUP FILE A:LHOME.GRP IS MISSING."},
       {kLedger, "THE LEDGER FILE A:LHOME.TXT IS MISSING."},
+      {"/data/LHOME.NDX", "THE LEDGER INDEX A:LHOME.NDX IS MISSING."},
+      {"/data/DHOME.NDX", "THE DEPOSIT INDEX A:DHOME.NDX IS MISSING."},
   };
   for (const auto& c : cases) {
     FakePlatform fake;
