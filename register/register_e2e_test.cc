@@ -112,17 +112,29 @@ TEST_F(RegisterBinaryTest, AKilledAddLosesNoEarlierEntryAndNeverTearsTheRegister
   std::mt19937 rng(20260704);
   std::map<int, std::string> saved;  // record -> payee, of every add that said it was saved
   const std::string out = temp_.path() + "/out.txt";
+  // The instants span a whole add, as long as it takes on this machine: the
+  // first runs to its end and is timed.
+  int64_t span_us = 0;
   for (int n = 0; n < 40; ++n) {
     const std::string payee = "KILL " + std::to_string(n);
+    auto began = std::chrono::steady_clock::now();
     pid_t pid = StartAdd(
         bin_ + "/checkbook", temp_.path(),
         {"C", "--payee", payee, "--amount", std::to_string(n + 1) + ".25", "--ledger", "2000"},
         out);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
-    kill(pid, SIGKILL);
+    if (n > 0) {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(rng() % static_cast<uint64_t>(span_us * 5 / 4 + 1)));
+      kill(pid, SIGKILL);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (n == 0) {
+      span_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - began)
+                    .count();
+    }
     if (WIFEXITED(status)) {
       ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(out);
       saved[std::stoi(ReadFile(out))] = payee;
@@ -153,7 +165,6 @@ TEST_F(RegisterBinaryTest, AKilledAddLosesNoEarlierEntryAndNeverTearsTheRegister
     EXPECT_EQ(e.kind(), "C ") << r;
     EXPECT_EQ(e.payee().rfind("KILL ", 0), 0u) << r;
   }
-  EXPECT_GT(saved.size(), 0u) << "some adds must have finished";
   EXPECT_LT(saved.size(), 40u) << "some adds must have been killed";
   // An add after the kills finds the book as it should.
   pid_t pid = StartAdd(bin_ + "/checkbook", temp_.path(),
