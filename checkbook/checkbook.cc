@@ -27,9 +27,6 @@ constexpr MenuItem kMenu[] = {
     {'5', ProgramId::kKelbrin, "5. CONFIGURATION (KELBRIN)"},
     {'6', ProgramId::kRegister, "6. CHECK REGISTER"},
 };
-// The programs `checkbook` starts by their executable's name.
-constexpr ProgramId kCommands[] = {ProgramId::kKelbrin, ProgramId::kAllocate, ProgramId::kRebuild,
-                                   ProgramId::kReports, ProgramId::kSplit,    ProgramId::kRegister};
 constexpr char kExitLine[] = "E. EXIT TO THE SHELL";
 constexpr int kFrameWidth = 59, kFrameColumn = 10;
 
@@ -130,38 +127,38 @@ int Run(Platform& p) {
   }
 }
 
-std::string Usage() {
-  return "usage: checkbook              the main menu (offers a new book where there is none)\n"
-         "       checkbook new [DIR]    create a new book in DIR or the data directory\n"
-         "       checkbook demo [DIR]   create the demo book (account HOME, a year of entries)\n"
-         "       checkbook PROGRAM      start kelbrin, allocate, rebuild, reports, split or\n"
-         "                              register\n"
-         "       checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
-         "                     [--date D] [--description T] [--account N]\n"
-         "                              add one entry to the current account's register\n"
-         "The data directory is the current directory, or CHECKBOOK_DATA.\n";
-}
-
-int RunCommand(Platform& p, const std::vector<std::string>& args) {
-  if (args.empty()) return Run(p);
+int RunCommand(Platform& p, const Command& command) {
   Screen screen(p.console, {"", 8, {}});
-  const std::string& word = args[0];
-  if ((word == "new" || word == "demo") && args.size() <= 2) {
-    Status s = word == "new" ? WriteFreshHelpFile(p.files, p.clock.Today()) : WriteDemoBook(p);
-    screen.out().Line(s.ok() ? "A new book was created in " + p.files.DriveDirectory(0) + "."
-                             : s.message());
-    return s.ok() ? 0 : 1;
+  switch (command.kind) {
+    case Command::Kind::kMenu:
+      return Run(p);
+    case Command::Kind::kNew:
+    case Command::Kind::kDemo: {
+      Status s = command.kind == Command::Kind::kNew ? WriteFreshHelpFile(p.files, p.clock.Today())
+                                                     : WriteDemoBook(p);
+      screen.out().Line(s.ok() ? "A new book was created in " + p.files.DriveDirectory(0) + "."
+                               : s.message());
+      return s.ok() ? 0 : 1;
+    }
+    case Command::Kind::kStart: {
+      std::optional<ProgramId> program = FindProgram(command.program);
+      Status s = program ? StartProgram(p.starter, *program)
+                         : Status::InvalidArgument("There is no program " + command.program + ".");
+      if (s.ok()) return 0;
+      screen.out().Line(s.message());
+      return 1;
+    }
+    case Command::Kind::kAdd: {
+      std::string out, err;
+      int status = check_register::AddCommand(p, command.words, &out, &err);
+      p.console.Write(out + err);
+      return status;
+    }
+    case Command::Kind::kText:
+      break;
   }
-  if (word == "add") return check_register::AddCommand(p, {args.begin() + 1, args.end()});
-  for (ProgramId program : kCommands) {
-    if (word != ExecutableName(program) || args.size() != 1) continue;
-    Status s = StartProgram(p.starter, program);
-    if (s.ok()) return 0;
-    screen.out().Line(s.message());
-    return 1;
-  }
-  screen.out().Text(Usage());
-  return 2;
+  screen.out().Text(command.text);
+  return command.exit_status;
 }
 
 }  // namespace checkbook::checks

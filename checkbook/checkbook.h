@@ -4,9 +4,7 @@
 #ifndef CHECKBOOK_CHECKBOOK_CHECKBOOK_H_
 #define CHECKBOOK_CHECKBOOK_CHECKBOOK_H_
 
-#include <string>
-#include <vector>
-
+#include "checkbook/command_line.h"
 #include "foundation/platform.h"
 
 namespace checkbook::checks {
@@ -15,16 +13,10 @@ namespace checkbook::checks {
 // create a new book there. Returns the exit status.
 int Run(Platform& platform);
 
-// `args` are the command-line words after the program name:
-//   (none)        the main menu
-//   new           a fresh book in the data directory, without the menu
-//   demo          the demo book (demo_book.h) in the data directory
-//   kelbrin, allocate, rebuild, reports, split, register: that program directly
-//   add KIND ...  one entry into the current account's register
-int RunCommand(Platform& platform, const std::vector<std::string>& args);
-
-// The usage text for `checkbook help`.
-std::string Usage();
+// What the command line asked for (command_line.h). A text answer is
+// written to the console, though `checkbook` prints those without starting
+// a platform at all.
+int RunCommand(Platform& platform, const Command& command);
 
 }  // namespace checkbook::checks
 

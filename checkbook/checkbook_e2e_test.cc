@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "checkbook/command_line.h"
 #include "foundation/files_testing.h"
 #include "foundation/pty_testing.h"
 #include "foundation/screen_grid.h"
@@ -23,8 +24,9 @@ class CheckbookBinaryTest : public testing::Test {
   const std::string bin_ = CHECKBOOK_BIN_DIR;
 };
 
+// No CHECKBOOK_CHARSET and a C locale: the boxes come in UTF-8 all the same.
 TEST_F(CheckbookBinaryTest, EmptyFolderGetsABookAndTheMenu) {
-  PtySession pty(bin_ + "/checkbook", dir_, {"CHECKBOOK_CHARSET=utf-8", "CHECKBOOK_DATE=122226"});
+  PtySession pty(bin_ + "/checkbook", dir_, {"LC_ALL=C", "CHECKBOOK_DATE=122226"});
   ASSERT_TRUE(pty.WaitFor("Create a new book here (Y/N)? "));
   pty.Type("y\r");
   ASSERT_TRUE(pty.WaitFor("ENTER YOUR CHOICE:"));
@@ -61,6 +63,97 @@ TEST_F(CheckbookBinaryTest, NewRefusesWhereABookExists) {
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(fs::file_size(sub + "/HELP.DAT"), size);
+}
+
+// The terminal turns each line feed into a carriage return and a line feed.
+std::string Lines(std::string s) {
+  for (size_t at; (at = s.find("\r\n")) != std::string::npos;) s.erase(at, 1);
+  return s;
+}
+
+// Usage, version and help in a terminal: printed on standard output (errors
+// on standard error), nothing started, no book made, the terminal untouched.
+TEST_F(CheckbookBinaryTest, CommandLineAnswersWithoutStartingAnything) {
+  using checks::Usage;
+  const std::string version = "checkbook " CHECKBOOK_VERSION "\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;  // `out` may be the start of what is printed
+  } cases[] = {
+      {{"--help"}, 0, Usage(), ""},
+      {{"-h"}, 0, Usage(), ""},
+      {{"help"}, 0, Usage(), ""},
+      {{"--version"}, 0, version, ""},
+      {{"x"}, 2, "", "checkbook: unknown command 'x'\n" + Usage()},
+      {{"split", "now"}, 2, "", "checkbook: unexpected argument 'now'\n" + Usage()},
+      {{"new", "--help"}, 0, "usage: checkbook new [DIR]\n", ""},
+      {{"demo", "-h"}, 0, "usage: checkbook demo [DIR]\n", ""},
+      {{"kelbrin", "--help"}, 0, "usage: checkbook kelbrin\n\nKELBRIN", ""},
+      {{"allocate", "--help"}, 0, "usage: checkbook allocate\n\nALLOCATE", ""},
+      {{"rebuild", "-h"}, 0, "usage: checkbook rebuild\n\nREBUILD", ""},
+      {{"reports", "--help"}, 0, "usage: checkbook reports\n\nREPORTS", ""},
+      {{"help", "split"}, 0, "usage: checkbook split\n\nSPLIT", ""},
+  };
+  TempDir elsewhere;
+  const std::string err_file = elsewhere.path() + "/stderr.txt";
+  for (const Case& c : cases) {
+    PtyOptions o;
+    o.exe = bin_ + "/checkbook";
+    o.dir = dir_;
+    o.args = c.args;
+    o.stderr_file = err_file;
+    PtySession pty(o);
+    int status = pty.Wait();
+    std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    ASSERT_TRUE(WIFEXITED(status)) << what;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << what;
+    std::string out = Lines(pty.output());
+    EXPECT_EQ(out.substr(0, c.out.size()), c.out) << what;
+    if (c.out.empty() || c.out == Usage() || c.out == version) {
+      EXPECT_EQ(out, c.out) << what << ": all of it";
+    }
+    EXPECT_EQ(ReadFile(err_file), c.err) << what;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << what << ": a screen was drawn";
+    EXPECT_TRUE(pty.Modes().c_lflag & ICANON) << what;
+    EXPECT_TRUE(fs::is_empty(dir_)) << what << ": something was made";
+  }
+}
+
+TEST_F(CheckbookBinaryTest, NewAndDemoInATerminal) {
+  for (const char* word : {"new", "demo"}) {
+    std::string book = dir_ + "/" + word;
+    PtyOptions o;
+    o.exe = bin_ + "/checkbook";
+    o.dir = dir_;
+    o.args = {word, book};
+    PtySession made(o);
+    int status = made.Wait(30);
+    ASSERT_TRUE(WIFEXITED(status)) << word;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << word;
+    ScreenGrid grid;
+    grid.Feed(made.output());
+    EXPECT_EQ(grid.Text(), "A new book was created in " + book + ".\n") << word;
+    EXPECT_TRUE(fs::exists(book + "/HELP.DAT")) << word;
+  }
+  EXPECT_TRUE(fs::exists(dir_ + "/demo/CHOME.TXT"));
+}
+
+TEST_F(CheckbookBinaryTest, ProgramByNameStartsAndReturnsToTheMenu) {
+  ASSERT_EQ(std::system((bin_ + "/checkbook demo " + dir_ + " > /dev/null").c_str()), 0);
+  PtyOptions o;
+  o.exe = bin_ + "/checkbook";
+  o.dir = dir_;
+  o.args = {"rebuild"};
+  o.env = {"CHECKBOOK_CHARSET=cp437"};
+  PtySession pty(o);
+  ASSERT_TRUE(pty.WaitFor("6. RESET END-OF-FILE POINTERS"));
+  pty.Type("E");
+  ASSERT_TRUE(pty.WaitFor("=> MAIN MENU <="));
+  pty.Type("E");
+  int status = pty.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

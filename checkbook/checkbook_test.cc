@@ -107,18 +107,24 @@ TEST_F(ChecksTest, ShortHelpFileIsReported) {
 }
 
 TEST_F(ChecksTest, Commands) {
-  EXPECT_EQ(RunCommand(fake_.platform, {"new"}), 0);
+  auto run = [&](std::vector<std::string> args) {
+    return RunCommand(fake_.platform, ParseCommandLine(args));
+  };
+  EXPECT_EQ(run({"new"}), 0);
   EXPECT_TRUE(fake_.files.Has("HELP.DAT"));
   std::string before = fake_.files.Contents("HELP.DAT");
-  EXPECT_EQ(RunCommand(fake_.platform, {"new"}), 1);
+  EXPECT_EQ(run({"new"}), 1);
   EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
   EXPECT_NE(fake_.console.ScreenText().find("already has a HELP.DAT"), std::string::npos);
+  EXPECT_EQ(run({"demo"}), 1) << "a book is there already";
+  EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
 
-  EXPECT_EQ(RunCommand(fake_.platform, {"allocate"}), 0);
-  EXPECT_EQ(RunCommand(fake_.platform, {"split"}), 0);
+  EXPECT_EQ(run({"allocate"}), 0);
+  EXPECT_EQ(run({"split"}), 0);
   EXPECT_EQ(fake_.starter.started(), (std::vector<std::string>{"ALLOCATE", "SPLIT"}));
-  EXPECT_EQ(RunCommand(fake_.platform, {"ls"}), 2);
-  EXPECT_EQ(RunCommand(fake_.platform, {"CHECKS"}), 2);
+  EXPECT_EQ(run({"ls"}), 2);
+  EXPECT_EQ(run({"CHECKS"}), 2);
+  EXPECT_EQ(run({"split", "now"}), 2);
   EXPECT_EQ(fake_.starter.started().size(), 2u);
 }
 

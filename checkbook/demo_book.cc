@@ -134,10 +134,13 @@ Status WriteHelp(Files& files, int entries) {
       return r.bytes();
     });
   }
-  for (auto [n, name, eof] :
+  for (auto [n, unit_name, unit_eof] :
        {std::tuple{kCheckEofRecord, "CHOME", entries + 1},
         std::tuple{kLedgerEofRecord, "LHOME", static_cast<int>(std::size(kLedgers))}}) {
     if (!s.ok()) break;
+    // Copies: clang 14 cannot capture structured bindings in a lambda.
+    const char* name = unit_name;
+    int eof = unit_eof;
     s = update(n, [&](const std::string& b) {
       EofRecord r(b);
       TakeEofRecord(&r, name);

@@ -1,12 +1,31 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "checkbook/checkbook.h"
 #include "foundation/platform_posix.h"
+#include "register/add_command.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string data_dir = args.size() == 2 && (args[0] == "new" || args[0] == "demo") ? args[1] : "";
+  using checkbook::checks::Command;
+  Command command = checkbook::checks::ParseCommandLine({argv + 1, argv + argc});
+  // Usage, version and help need no book and leave the terminal alone.
+  if (command.kind == Command::Kind::kText) {
+    std::fputs(command.text.c_str(), command.to_stderr ? stderr : stdout);
+    return command.exit_status;
+  }
+  // The record number for a script on standard output, a refusal on standard
+  // error.
+  if (command.kind == Command::Kind::kAdd) {
+    std::string out, err;
+    int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
+      return checkbook::check_register::AddCommand(p, command.words, &out, &err);
+    });
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return status;
+  }
   return checkbook::RunOnPosix(
-      [&](checkbook::Platform& p) { return checkbook::checks::RunCommand(p, args); }, data_dir);
+      [&](checkbook::Platform& p) { return checkbook::checks::RunCommand(p, command); },
+      command.dir);
 }

@@ -42,28 +42,15 @@ const Program kPrograms[] = {
       "\x1b[2~", "1000\r", "12.34\r", "070487\r", "CORNER\r", "FD\r"}},
 };
 
-// Keys that mean something somewhere, and some that mean nothing anywhere.
+// Keys that mean something somewhere, and some that mean nothing anywhere
+// (by hand: the formatter would give them a line each).
+// clang-format off
 const std::vector<std::string> kKeys = {
-    "1",       "2",
-    "3",       "4",
-    "5",       "6",
-    "7",       "8",
-    "9",       "0",
-    "E",       "e",
-    "Y",       "y",
-    "N",       "\r",
-    "\r",      "\r",
-    "END\r",   "end\r",
-    "87\r",    "1\r",
-    "2\r",     "HOME\r",
-    "[",       " ",
-    "A",       "b:",
-    "\b",      "\x7f",
-    "\x1b",    "\x1b[A",
-    "\x03",    std::string(1, '\0'),
-    "\xff",    "-5\r",
-    "99999\r", ".25\r",
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "E", "e", "Y", "y", "N", "\r", "\r",
+    "\r", "END\r", "end\r", "87\r", "1\r", "2\r", "HOME\r", "[", " ", "A", "b:", "\b", "\x7f",
+    "\x1b", "\x1b[A", "\x03", std::string(1, '\0'), "\xff", "-5\r", "99999\r", ".25\r",
 };
+// clang-format on
 
 std::map<std::string, std::string> Snapshot(FakeFiles& files) {
   std::map<std::string, std::string> out;

@@ -35,6 +35,8 @@ Registration Registration::NotFound(std::string_view name) {
 }
 
 void ShowRegistration(LineOutput& out, const Registration& r) {
+  // A fatal message starts a line of its own, never behind a prompt.
+  if (!r.lines().empty() && out.column() != 1) out.EndLine();
   for (const std::string& line : r.lines()) out.Line(line);
 }
 

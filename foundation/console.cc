@@ -155,10 +155,15 @@ std::optional<char> Screen::ChoicePrompt() {
 }
 
 std::optional<char> Screen::TitleAnimation() {
+  const int column = out_.column();
+  out_.Control(kSaveCursor);
   auto step = [&](int row, int col) -> std::optional<Key> {
     for (int i = 0; i < kAnimationPolls; ++i) {
       Key k = Poll(kAnimationPollMs);
-      if (k.kind != Key::Kind::kNone) return k;
+      if (k.kind == Key::Kind::kNone) continue;
+      out_.Control(kRestoreCursor);
+      out_.set_column(column);
+      return k;
     }
     const std::string& title = setup_.titles[static_cast<size_t>(row - 1)];
     char c = static_cast<size_t>(col) <= title.size() ? title[static_cast<size_t>(col - 1)] : ' ';

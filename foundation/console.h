@@ -21,6 +21,9 @@ constexpr char kReverse[] = "\x1b[0;7m";
 constexpr char kNormal[] = "\x1b[0m";
 constexpr char kBlinkReverse[] = "\x1b[5;7m";
 constexpr char kEscape = 27;
+// Save and restore the cursor position and attributes (ESC 7, ESC 8).
+constexpr char kSaveCursor[] = {kEscape, '7', '\0'};
+constexpr char kRestoreCursor[] = {kEscape, '8', '\0'};
 
 // ESC [ row ; column f, counted from 1.
 std::string CursorPosition(int row, int column);
@@ -99,7 +102,9 @@ class Screen {
   // Tab to column 20, "ENTER YOUR CHOICE:" blinking in reverse, then the title
   // animation; the key that ends it is the choice.
   std::optional<char> ChoicePrompt();
-  // Repaints the title lines until a key comes, and returns it unechoed.
+  // Repaints the title lines until a key comes, and returns it unechoed. The
+  // cursor goes back to where the animation found it, so that what is
+  // written next (a fatal message) follows the prompt, not the title.
   std::optional<char> TitleAnimation();
 
   // A double-line box of inner width `width`, items from column `column`: top,

@@ -137,8 +137,25 @@ TEST_F(ConsoleTest, BlinkingCursorEchoesAfterTheMarkOrTheBlank) {
 TEST_F(ConsoleTest, KeyAtTheFirstCharacterEndsTheAnimationAtOnce) {
   console_.Type("3");
   EXPECT_EQ(screen_.ChoicePrompt(), '3');
-  EXPECT_EQ(console_.output(),
-            std::string(19, ' ') + kBlinkReverse + "ENTER YOUR CHOICE:" + kNormal + kNormal);
+  EXPECT_EQ(console_.output(), std::string(19, ' ') + kBlinkReverse + "ENTER YOUR CHOICE:" +
+                                   kNormal + kSaveCursor + kNormal + kRestoreCursor);
+}
+
+// What follows the choice (a fatal message) is written behind the prompt, not
+// over the title where the animation stopped.
+TEST_F(ConsoleTest, AnimationPutsTheCursorBackBehindThePrompt) {
+  screen_.out().Line("MENU").Line("");
+  console_.Idle(kAnimationPolls * 30);
+  console_.Type("1");
+  EXPECT_EQ(screen_.ChoicePrompt(), '1');
+  EXPECT_EQ(console_.screen().row(), 3);
+  EXPECT_EQ(console_.screen().column(), 38);
+  EXPECT_EQ(screen_.out().column(), 38);
+  EXPECT_TRUE(console_.screen().normal_attributes());
+  screen_.out().Line("NEXT");
+  EXPECT_NE(console_.ScreenText().find("\n" + std::string(19, ' ') + "ENTER YOUR CHOICE:NEXT\n"),
+            std::string::npos)
+      << console_.ScreenText();
 }
 
 TEST_F(ConsoleTest, AnimationWipesInNormalThenReverse) {
@@ -146,12 +163,13 @@ TEST_F(ConsoleTest, AnimationWipesInNormalThenReverse) {
   console_.Type("E");
   EXPECT_EQ(screen_.TitleAnimation(), 'E');
   const std::string& out = console_.output();
-  EXPECT_EQ(out.find(std::string(kNormal) + CursorPosition(1, 18) + " "), 0u);
+  EXPECT_EQ(out.find(std::string(kSaveCursor) + kNormal + CursorPosition(1, 18) + " "), 0u);
   std::string last_normal = CursorPosition(3, 45) + " ";
   std::string first_reverse = std::string(kReverse) + CursorPosition(3, 45) + " ";
   EXPECT_NE(out.find(last_normal + first_reverse), std::string::npos);
   // A key after 85 characters: the 85th was the first one in reverse video.
-  EXPECT_EQ(out.rfind(CursorPosition(3, 45)), out.size() - CursorPosition(3, 45).size() - 1);
+  std::string end = CursorPosition(3, 45) + " " + kRestoreCursor;
+  EXPECT_EQ(out.rfind(end), out.size() - end.size());
 }
 
 TEST_F(ConsoleTest, LingerKeepsTheKeyForTheNextWait) {

@@ -1,14 +1,13 @@
 #include "foundation/terminal_posix.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,10 +20,20 @@ namespace {
 // Signal handlers reach the terminal through these; only async-signal-safe
 // calls touch them there.
 int g_tty_fd = -1;
+int g_screen_fd = -1;  // the output, when it is a terminal
 struct termios g_saved, g_raw;
 volatile sig_atomic_t g_raw_on = 0;
+// Set when the program runs again after a stop: the next flush repaints.
+volatile sig_atomic_t g_repaint = 0;
 
 constexpr char kResetAttributes[] = "\x1b[0m";
+// Normal attributes, the screen cleared, the cursor at its top: the shell's
+// prompt lands on a clean screen, not inside a menu frame.
+constexpr char kTidy[] = "\x1b[0m\x1b[H\x1b[2J";
+
+void Tidy() {
+  if (g_screen_fd >= 0) (void)!write(g_screen_fd, kTidy, sizeof(kTidy) - 1);
+}
 
 // TCSADRAIN, not TCSAFLUSH: keys typed ahead while one program hands over to
 // the next are kept for it.
@@ -42,6 +51,7 @@ void EnterRaw() {
 
 void OnFatalSignal(int sig) {
   int saved = errno;
+  Tidy();
   LeaveRaw();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -62,6 +72,7 @@ void OnCrash(int sig) {
 
 void OnStop(int) {
   int saved = errno;
+  Tidy();
   LeaveRaw();
   signal(SIGTSTP, SIG_DFL);
   // Unblocked, the stop takes effect now instead of coming back to this
@@ -78,12 +89,14 @@ void OnStop(int) {
   sa.sa_handler = OnStop;
   sigaction(SIGTSTP, &sa, nullptr);
   EnterRaw();
+  g_repaint = 1;
   errno = saved;
 }
 
 void OnContinue(int) {
   int saved = errno;
   EnterRaw();
+  g_repaint = 1;
   errno = saved;
 }
 
@@ -97,22 +110,28 @@ void Install(int sig, void (*handler)(int)) {
 
 void RestoreAtExit() { LeaveRaw(); }
 
-}  // namespace
-
-bool WantUtf8(const char* setting) {
-  if (setting && *setting) {
-    if (strcasecmp(setting, "cp437") == 0) return false;
-    if (strcasecmp(setting, "utf-8") == 0 || strcasecmp(setting, "utf8") == 0) return true;
-  }
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+// The terminal's size, or 25 lines of 80 columns when it does not say.
+ScreenGrid GridFor(int fd) {
+  struct winsize ws {};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return ScreenGrid();
+  return ScreenGrid(ws.ws_row, ws.ws_col);
 }
 
+// Set once the size has been said, so that the programs started next, each
+// a process of its own, do not say it again.
+constexpr char kSizeToldVariable[] = "CHECKBOOK_TERMINAL_SIZE_TOLD";
+constexpr int kSizeNoticeMs = 2000;
+
+}  // namespace
+
+bool WantUtf8(const char* setting) { return !setting || strcasecmp(setting, "cp437") != 0; }
+
 PosixTerminal::PosixTerminal(int in_fd, int out_fd, bool utf8)
-    : in_fd_(in_fd), out_fd_(out_fd), utf8_(utf8) {
+    : in_fd_(in_fd), out_fd_(out_fd), utf8_(utf8), shown_(GridFor(out_fd)) {
+  shown_.set_keep_history(false);
   if (!isatty(in_fd_) || tcgetattr(in_fd_, &g_saved) != 0) return;
   g_tty_fd = in_fd_;
+  if (isatty(out_fd_)) g_screen_fd = out_fd_;
   g_raw = g_saved;
   // ISIG stays on: Ctrl-C interrupts and Ctrl-Z suspends as anywhere else.
   g_raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN));
@@ -131,9 +150,28 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd, bool utf8)
   Install(SIGCONT, OnContinue);
   std::atexit(RestoreAtExit);
   EnterRaw();
+  if (g_screen_fd >= 0) SaySmallSize();
+}
+
+void PosixTerminal::SaySmallSize() {
+  int rows = shown_.rows(), columns = shown_.columns();
+  if ((rows >= ScreenGrid::kRows && columns >= ScreenGrid::kColumns) ||
+      std::getenv(kSizeToldVariable)) {
+    return;
+  }
+  setenv(kSizeToldVariable, "1", 1);
+  Write("The screens need 80x25; this terminal is " + std::to_string(columns) + "x" +
+        std::to_string(rows) + ".\r\n");
+  Flush();
+  // Time to read it; a key typed meanwhile ends the wait and is kept.
+  struct pollfd p = {in_fd_, POLLIN, 0};
+  while (poll(&p, 1, kSizeNoticeMs) < 0 && errno == EINTR) {
+  }
 }
 
 PosixTerminal::~PosixTerminal() {
+  // The shell's prompt goes on a line of its own.
+  if (isatty(out_fd_) && shown_.column() != 1) Write("\r\n");
   Flush();
   Restore();
 }
@@ -144,6 +182,11 @@ void PosixTerminal::Restore() {
 }
 
 void PosixTerminal::Write(std::string_view bytes) {
+  shown_.Feed(bytes);
+  Emit(bytes);
+}
+
+void PosixTerminal::Emit(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     auto c = static_cast<unsigned char>(bytes[i]);
     if (utf8_ && c >= 128) {
@@ -161,6 +204,13 @@ void PosixTerminal::Write(std::string_view bytes) {
 }
 
 void PosixTerminal::Flush() {
+  if (g_repaint) {
+    // Back from a stop: the whole screen anew, which includes what was
+    // waiting to be written.
+    g_repaint = 0;
+    out_.clear();
+    Emit(shown_.Repaint());
+  }
   size_t done = 0;
   while (done < out_.size()) {
     ssize_t n = write(out_fd_, out_.data() + done, out_.size() - done);

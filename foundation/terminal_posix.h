@@ -1,8 +1,11 @@
 // The console on a real terminal or on piped input. On a terminal it holds raw
 // mode (no echo, no line buffering; Ctrl-C and Ctrl-Z keep working) for the
 // whole run and restores the terminal on every way out: normal end, exit,
-// start of another program, SIGINT, SIGTERM, SIGHUP; SIGTSTP restores it
-// before stopping and SIGCONT takes raw mode up again.
+// start of another program, SIGINT, SIGTERM, SIGHUP, a crash. SIGINT, SIGTERM
+// and SIGHUP also leave the screen tidy (normal attributes, cleared, the
+// cursor at its top), and so does SIGTSTP before stopping; SIGCONT takes raw
+// mode up again and repaints the screen as it was, from the grid of what it
+// showed. At start-up a terminal smaller than 80x25 is said in one line.
 #ifndef CHECKBOOK_FOUNDATION_TERMINAL_POSIX_H_
 #define CHECKBOOK_FOUNDATION_TERMINAL_POSIX_H_
 
@@ -10,6 +13,7 @@
 
 #include "foundation/key_input.h"
 #include "foundation/platform.h"
+#include "foundation/screen_grid.h"
 
 namespace checkbook {
 
@@ -28,15 +32,20 @@ class PosixTerminal : public Console {
   void Restore();
 
  private:
+  // Translates and buffers bytes already fed to `shown_`.
+  void Emit(std::string_view bytes);
+  void SaySmallSize();
+
   int in_fd_, out_fd_;
   bool utf8_;
   bool ended_ = false;
   std::string out_;
   KeyDecoder keys_;
+  ScreenGrid shown_;  // what the terminal shows
 };
 
-// Whether output should be UTF-8: CHECKBOOK_CHARSET ("cp437" or "utf-8") when
-// given, else the locale's character set.
+// Whether output should be UTF-8: yes unless CHECKBOOK_CHARSET is "cp437",
+// whatever the locale says (a C locale on a UTF-8 terminal is common).
 bool WantUtf8(const char* charset_setting);
 
 }  // namespace checkbook

@@ -174,17 +174,17 @@ class ScopedLocale {
   std::string saved_locale_ = "C";
 };
 
-TEST(WantUtf8Test, SettingOverridesTheLocale) {
-  ScopedLocale plain("C");  // a locale whose character set is not UTF-8
+TEST(WantUtf8Test, Utf8UnlessCp437IsAskedFor) {
+  ScopedLocale plain("C");  // a locale whose character set is not UTF-8: it has no say
   struct Case {
     const char* setting;
     bool utf8;
   } cases[] = {
-      {"cp437", false}, {"CP437", false}, {"utf-8", true},   {"UTF-8", true},
-      {"utf8", true},   {"", false},      {"latin1", false},
+      {"cp437", false}, {"CP437", false}, {"utf-8", true},  {"UTF-8", true},
+      {"utf8", true},   {"", true},       {"latin1", true},
   };
   for (const Case& c : cases) EXPECT_EQ(WantUtf8(c.setting), c.utf8) << '"' << c.setting << '"';
-  EXPECT_FALSE(WantUtf8(nullptr));
+  EXPECT_TRUE(WantUtf8(nullptr));
 }
 
 }  // namespace

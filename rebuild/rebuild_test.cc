@@ -191,14 +191,15 @@ TEST_F(RebuildTest, KeyTypedHalfwayThroughTheAnimation) {
   book_.fake.console.Idle(90);
   book_.fake.console.Type("6");
   EXPECT_EQ(rebuild::Run(book_.fake.platform), 0);
-  // The bottom row wiped from the right in reverse for six characters, then
-  // the normal sequence before the operation clears the screen.
+  // The bottom row wiped from the right in reverse for six characters, the
+  // cursor back behind the prompt, then the normal sequence before the
+  // operation clears the screen.
   const std::string title = " " + TitleRecord(book_.HelpRecord(3)).title();
   std::string wipe = kReverse;
   for (int col = 28; col > 22; --col) {
     wipe += CursorPosition(3, col + 17) + title[static_cast<size_t>(col - 1)];
   }
-  const std::string expected = wipe + kNormal + "\r\n\x1b[2JRESETTING";
+  const std::string expected = wipe + kRestoreCursor + kNormal + "\r\n\x1b[2JRESETTING";
   const size_t at = Output().find("RESETTING");
   ASSERT_GE(at + 9, expected.size());
   EXPECT_EQ(Output().substr(at + 9 - expected.size(), expected.size()), expected);

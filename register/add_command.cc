@@ -115,11 +115,11 @@ CheckEntry ZeroForward(const std::string& date) {
 
 }  // namespace
 
-int AddCommand(Platform& p, const std::vector<std::string>& args) {
+int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
+               std::string* err) {
   // Plain line feeds: the output is for scripts ("n=$(checkbook add ...)").
-  auto line = [&p](const std::string& text) { p.console.Write(text + "\n"); };
   auto say = [&](const std::string& text, int status) {
-    line("checkbook add: " + text);
+    *err += "checkbook add: " + text + "\n";
     return status;
   };
   Request request;
@@ -155,7 +155,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args) {
   int first = 0;
   s = store.AddEntries(records, &first);
   if (!s.ok()) return say(s.message(), kRefused);
-  line(std::to_string(first + static_cast<int>(records.size()) - 1));
+  *out += std::to_string(first + static_cast<int>(records.size()) - 1) + "\n";
   return 0;
 }
 

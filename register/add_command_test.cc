@@ -17,13 +17,19 @@ class AddCommandTest : public testing::Test {
  protected:
   AddCommandTest() { Book(-1); }
   void Book(int entries) {
+    out_.clear();
+    err_.clear();
     fake_ = std::make_unique<FakePlatform>();
     fake_->clock.set_today(kBookToday);
     WriteTestBook(fake_->platform, entries);
     before_ = Snapshot(fake_->files);
   }
-  int Add(const std::vector<std::string>& args) { return AddCommand(fake_->platform, args); }
-  std::string Output() const { return fake_->console.output(); }
+  int Add(const std::vector<std::string>& args) {
+    return AddCommand(fake_->platform, args, &out_, &err_);
+  }
+  // What went to standard output and to standard error.
+  std::string Output() const { return out_; }
+  std::string Errors() const { return err_; }
   CheckEntry Entry(int record) const {
     return CheckEntry(fake_->files.Contents(kCheck).substr(
         static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
@@ -31,6 +37,7 @@ class AddCommandTest : public testing::Test {
 
   std::unique_ptr<FakePlatform> fake_;
   std::map<std::string, std::string> before_;
+  std::string out_, err_;
 };
 
 TEST_F(AddCommandTest, PrintsTheRecordNumber) {
@@ -38,6 +45,7 @@ TEST_F(AddCommandTest, PrintsTheRecordNumber) {
                  "--description", "GROCERIES"}),
             0);
   EXPECT_EQ(Output(), "20\n");
+  EXPECT_EQ(Errors(), "");
   CheckEntry e = Entry(20);
   EXPECT_EQ(e.kind(), "C ");
   EXPECT_EQ(e.check_number(), "  111");  // the next check
@@ -134,7 +142,8 @@ TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
   for (const auto& c : cases) {
     Book(-1);
     EXPECT_EQ(Add(c.args), c.status) << c.line;
-    EXPECT_EQ(Output(), "checkbook add: " + c.line + "\n");
+    EXPECT_EQ(Errors(), "checkbook add: " + c.line + "\n");
+    EXPECT_EQ(Output(), "");
     EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
   }
 }
@@ -176,7 +185,7 @@ TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
     c.damage(*fake_);
     before_ = Snapshot(fake_->files);
     EXPECT_EQ(Add({"C", "--payee", "X", "--amount", "1", "--ledger", "2000"}), 1) << c.line;
-    EXPECT_EQ(Output(), std::string("checkbook add: ") + c.line + "\n");
+    EXPECT_EQ(Errors(), std::string("checkbook add: ") + c.line + "\n");
     EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
   }
 }

@@ -1,0 +1,189 @@
+#include "checkbook/command_line.h"
+
+#include <algorithm>
+
+namespace checkbook::checks {
+
+namespace {
+
+struct CommandInfo {
+  const char* word;
+  const char* program;  // the program it starts, or null for one that makes a book
+  const char* args;
+  const char* summary;  // its usage line
+  const char* help;     // `checkbook WORD --help`: what it does, which keys leave it
+};
+
+// One line a command; a new program of the suite is one more entry here.
+constexpr CommandInfo kCommands[] = {
+    {"new", nullptr, " [DIR]", "create a new book in DIR or the data directory",
+     "Creates a fresh book, a HELP.DAT with no accounts, in DIR (made when\n"
+     "missing) or in the data directory, and ends; it asks nothing. A folder that\n"
+     "already has a HELP.DAT is left as it is.\n"},
+    {"demo", nullptr, " [DIR]", "create the demo book: account HOME, a year",
+     "Creates the demo book in DIR (made when missing) or in the data directory:\n"
+     "account HOME with a year of checks and deposits and its ledger, rebuilt and\n"
+     "ready for the reports. It asks nothing and ends. A folder that already has a\n"
+     "HELP.DAT is left as it is.\n"},
+    {"kelbrin", "KELBRIN", "", "KELBRIN: accounts, drives, settings, catalogue",
+     "KELBRIN, the configuration program, edits HELP.DAT: the end-of-file\n"
+     "(catalogue) information (1), the initialize toggle (2), the drives (3), the\n"
+     "depreciation (4) and investment-credit (5) percentages, the accounts (6),\n"
+     "the current account (7), the check printing format (8) and the clear-screen\n"
+     "and backspace codes (9).\n"
+     "\n"
+     "Keys: E at its menu ends KELBRIN to the shell, not to the main menu. Editors\n"
+     "that ask typed questions end on END; in the end-of-file editor END goes on\n"
+     "to the next record and [ stops, dropping the changes of the record on\n"
+     "screen.\n"},
+    {"allocate", "ALLOCATE", "", "ALLOCATE: initialize the current account's files",
+     "ALLOCATE initializes the current account: it asks for the account's three\n"
+     "drives (checkbook, index, old checks), records them in HELP.DAT, then\n"
+     "creates the five index files, the header of the check file and the ledger\n"
+     "group file, and starts the main menu.\n"
+     "\n"
+     "Keys: Y at ANY ERRORS asks for the drives again. At the warning for an\n"
+     "account already initialized, and at the last confirmation, any key but Enter\n"
+     "leaves ALLOCATE before it creates a file.\n"},
+    {"rebuild", "REBUILD", "", "REBUILD: indices, ledger totals, balances",
+     "REBUILD recomputes what the current account's entries imply: the check,\n"
+     "ghost, phone and deposit indices (1), the ledger pointers and totals (2),\n"
+     "the account and reconcile balances (3), the ledger index (4), all of these\n"
+     "(5), or the end-of-file pointers of the check file and the ledger file (6).\n"
+     "\n"
+     "Keys: a digit chooses; E returns to the main menu.\n"},
+    {"reports", "REPORTS", "", "REPORTS: seven reports, on screen or printer",
+     "REPORTS shows or prints seven reports over the current account, changing\n"
+     "nothing: the account summary (1), the transactions of one ledger account (2)\n"
+     "or of every one (3), the income statement (4), the itemized deductions (5),\n"
+     "the entries of one payee (6) and of one customer account (7).\n"
+     "\n"
+     "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter\n"
+     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"},
+    {"split", "SPLIT", "", "SPLIT: move a finished year to the old checks",
+     "SPLIT moves the reconciled and ghost entries of one year out of the current\n"
+     "account's check file into its old checks file: the first split for the year\n"
+     "(1) or a secondary one (2). Run REBUILD afterwards.\n"
+     "\n"
+     "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
+     "but Enter goes back to the menu.\n"},
+    {"register", "REGISTER", "", "REGISTER: the check register, ledger accounts",
+     "REGISTER shows the current account's register, one entry a line with the\n"
+     "running balance, and enters, changes, voids and deletes entries, ledger\n"
+     "accounts and ledger groups; every change is saved at once, rebuilt as\n"
+     "REBUILD's complete rebuild leaves it.\n"
+     "\n"
+     "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
+     "changes, V voids, X deletes, F finds, L the ledger accounts; the arrows,\n"
+     "Page Up/Down, Home and End move; E returns to the main menu. In a form Enter\n"
+     "keeps the default, the up arrow goes back, Ctrl-S saves, ESC or END cancels.\n"},
+    {"add", nullptr, " KIND ...", "one entry into the current account's register",
+     "Adds one entry to the current account's register with REGISTER's own rules\n"
+     "and defaults, and prints its record number:\n"
+     "  checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
+     "                [--date D] [--description T] [--account N]\n"
+     "KIND is C, D, P, W, S or G; the number defaults to the next check's, the\n"
+     "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
+     "line on standard error, changes nothing and exits 1 (2 for a command line\n"
+     "that is not one). It asks nothing.\n"},
+};
+
+constexpr char kHelpSuffix[] =
+    "\n"
+    "Ctrl-C ends it at once; Ctrl-Z suspends it and fg brings its screen back.\n"
+    "See checkbook(1).\n";
+
+const CommandInfo* Find(std::string_view word) {
+  for (const CommandInfo& c : kCommands) {
+    if (word == c.word) return &c;
+  }
+  return nullptr;
+}
+
+bool IsHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
+
+Command Text(std::string text, int exit_status = 0) {
+  Command c;
+  c.kind = Command::Kind::kText;
+  c.text = std::move(text);
+  c.to_stderr = exit_status != 0;
+  c.exit_status = exit_status;
+  return c;
+}
+
+Command Misuse(const std::string& line) { return Text("checkbook: " + line + "\n" + Usage(), 2); }
+
+std::string HelpFor(const CommandInfo& c) {
+  return "usage: checkbook " + std::string(c.word) + c.args + "\n\n" + c.help + kHelpSuffix;
+}
+
+}  // namespace
+
+std::string Usage() {
+  struct Line {
+    std::string left, right;
+  };
+  std::vector<Line> lines = {{"checkbook", "the main menu (offers to make a book if none)"}};
+  for (const CommandInfo& c : kCommands) {
+    lines.push_back({"checkbook " + std::string(c.word) + c.args, c.summary});
+  }
+  lines.push_back({"checkbook NAME --help", "what NAME does and which keys leave it"});
+  lines.push_back({"checkbook --version", "the version"});
+  size_t width = 0;
+  for (const Line& l : lines) width = std::max(width, l.left.size());
+  std::string text;
+  for (const Line& l : lines) {
+    text += text.empty() ? "usage: " : "       ";
+    text += l.left + std::string(width + 2 - l.left.size(), ' ') + l.right + "\n";
+  }
+  return text +
+         "The data directory is the current directory, or CHECKBOOK_DATA.\n"
+         "See checkbook(1).\n";
+}
+
+Command ParseCommandLine(const std::vector<std::string>& args) {
+  if (args.empty()) return Command{};
+  const std::string& word = args[0];
+  if (IsHelp(word)) {
+    if (args.size() == 1) return Text(Usage());
+    const CommandInfo* c = Find(args[1]);
+    if (!c) return Misuse("unknown command '" + args[1] + "'");
+    if (args.size() > 2) return Misuse("unexpected argument '" + args[2] + "'");
+    return Text(HelpFor(*c));
+  }
+  if (word == "--version") {
+    if (args.size() > 1) return Misuse("unexpected argument '" + args[1] + "'");
+    return Text("checkbook " CHECKBOOK_VERSION "\n");
+  }
+  const CommandInfo* c = Find(word);
+  if (!c) return Misuse("unknown command '" + word + "'");
+  if (word == "add") {
+    // Its words are its own: REGISTER's rules judge them.
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) return Text(HelpFor(*c));
+    Command command;
+    command.kind = Command::Kind::kAdd;
+    command.words.assign(args.begin() + 1, args.end());
+    return command;
+  }
+  // `checkbook NAME --help` anywhere after the name: help, nothing started.
+  if (std::any_of(args.begin() + 1, args.end(),
+                  [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+    return Text(HelpFor(*c));
+  }
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i].starts_with("-")) return Misuse("unknown option '" + args[i] + "'");
+  }
+  size_t allowed = *c->args ? 2 : 1;
+  if (args.size() > allowed) return Misuse("unexpected argument '" + args[allowed] + "'");
+  Command command;
+  if (c->program) {
+    command.kind = Command::Kind::kStart;
+    command.program = c->program;
+  } else {
+    command.kind = std::string_view(c->word) == "new" ? Command::Kind::kNew : Command::Kind::kDemo;
+    if (args.size() == 2) command.dir = args[1];
+  }
+  return command;
+}
+
+}  // namespace checkbook::checks

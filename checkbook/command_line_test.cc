@@ -1,0 +1,120 @@
+#include "checkbook/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace checkbook::checks {
+namespace {
+
+using Kind = Command::Kind;
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string s;
+  for (const std::string& a : args) s += "'" + a + "' ";
+  return s;
+}
+
+TEST(CommandLineTest, WhatTheWordsAskFor) {
+  struct Case {
+    std::vector<std::string> args;
+    Kind kind;
+    std::string program, dir;
+  } cases[] = {
+      {{}, Kind::kMenu, "", ""},
+      {{"new"}, Kind::kNew, "", ""},
+      {{"new", "books/a"}, Kind::kNew, "", "books/a"},
+      {{"demo"}, Kind::kDemo, "", ""},
+      {{"demo", "d"}, Kind::kDemo, "", "d"},
+      {{"kelbrin"}, Kind::kStart, "KELBRIN", ""},
+      {{"allocate"}, Kind::kStart, "ALLOCATE", ""},
+      {{"rebuild"}, Kind::kStart, "REBUILD", ""},
+      {{"reports"}, Kind::kStart, "REPORTS", ""},
+      {{"split"}, Kind::kStart, "SPLIT", ""},
+      {{"register"}, Kind::kStart, "REGISTER", ""},
+      {{"add", "C", "--payee", "X"}, Kind::kAdd, "", ""},
+  };
+  for (const Case& c : cases) {
+    Command got = ParseCommandLine(c.args);
+    EXPECT_EQ(got.kind, c.kind) << Joined(c.args);
+    EXPECT_EQ(got.program, c.program) << Joined(c.args);
+    EXPECT_EQ(got.dir, c.dir) << Joined(c.args);
+  }
+}
+
+TEST(CommandLineTest, AddKeepsItsWordsForRegistersRules) {
+  Command got = ParseCommandLine({"add", "C", "--payee", "A -B", "--colour", "--help"});
+  EXPECT_EQ(got.kind, Kind::kAdd);
+  EXPECT_EQ(got.words, (std::vector<std::string>{"C", "--payee", "A -B", "--colour", "--help"}));
+}
+
+TEST(CommandLineTest, TextAnswers) {
+  const std::string usage = Usage();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string starts;  // the text begins with it
+  } cases[] = {
+      {{"--help"}, 0, usage},
+      {{"-h"}, 0, usage},
+      {{"help"}, 0, usage},
+      {{"--version"}, 0, "checkbook " CHECKBOOK_VERSION "\n"},
+      {{"kelbrin", "--help"}, 0, "usage: checkbook kelbrin\n\nKELBRIN"},
+      {{"reports", "-h"}, 0, "usage: checkbook reports\n\nREPORTS"},
+      {{"help", "split"}, 0, "usage: checkbook split\n\nSPLIT"},
+      {{"register", "--help"}, 0, "usage: checkbook register\n\nREGISTER"},
+      {{"add", "--help"}, 0, "usage: checkbook add KIND ...\n\nAdds one entry"},
+      {{"new", "somewhere", "--help"}, 0, "usage: checkbook new [DIR]\n"},
+      {{"x"}, 2, "checkbook: unknown command 'x'\n" + usage},
+      {{"CHECKS"}, 2, "checkbook: unknown command 'CHECKS'\n" + usage},
+      {{"--verbose"}, 2, "checkbook: unknown command '--verbose'\n" + usage},
+      {{"help", "x"}, 2, "checkbook: unknown command 'x'\n" + usage},
+      {{"help", "split", "now"}, 2, "checkbook: unexpected argument 'now'\n" + usage},
+      {{"split", "now"}, 2, "checkbook: unexpected argument 'now'\n" + usage},
+      {{"new", "a", "b"}, 2, "checkbook: unexpected argument 'b'\n" + usage},
+      {{"new", "-f"}, 2, "checkbook: unknown option '-f'\n" + usage},
+      {{"--version", "x"}, 2, "checkbook: unexpected argument 'x'\n" + usage},
+  };
+  for (const Case& c : cases) {
+    Command got = ParseCommandLine(c.args);
+    ASSERT_EQ(got.kind, Kind::kText) << Joined(c.args);
+    EXPECT_EQ(got.exit_status, c.status) << Joined(c.args);
+    EXPECT_EQ(got.to_stderr, c.status != 0) << Joined(c.args);
+    EXPECT_EQ(got.text.substr(0, c.starts.size()), c.starts) << Joined(c.args);
+    if (c.status != 0) {
+      EXPECT_EQ(got.text.size(), c.starts.size()) << Joined(c.args);
+    }
+  }
+}
+
+// Each command is in the usage and has a help of its own; each program's
+// help says how to leave it; every line fits the 80 columns of a terminal.
+TEST(CommandLineTest, UsageAndHelpCoverEveryCommand) {
+  struct Case {
+    const char* word;
+    const char* program;
+  } cases[] = {{"new", nullptr},         {"demo", nullptr},        {"kelbrin", "KELBRIN"},
+               {"allocate", "ALLOCATE"}, {"rebuild", "REBUILD"},   {"reports", "REPORTS"},
+               {"split", "SPLIT"},       {"register", "REGISTER"}, {"add", nullptr}};
+  std::vector<std::string> texts = {Usage()};
+  for (const Case& c : cases) {
+    EXPECT_NE(Usage().find(std::string("checkbook ") + c.word), std::string::npos) << c.word;
+    std::string help = ParseCommandLine({c.word, "--help"}).text;
+    if (c.program) {
+      EXPECT_NE(help.find(std::string("\n\n") + c.program), std::string::npos) << help;
+      EXPECT_NE(help.find("\nKeys: "), std::string::npos) << help;
+    }
+    texts.push_back(help);
+  }
+  for (const std::string& text : texts) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checkbook::checks
