@@ -184,13 +184,18 @@ inline void WriteTestBook(Platform& p, int entries = -1) {
     r.set_depreciation(1, ".20");
     return r.bytes();
   });
-  for (auto [record, name, eof] :
-       {std::tuple{kCheckEofRecord, "CHOME", static_cast<int>(n) + 1},
-        std::tuple{kLedgerEofRecord, "LHOME", static_cast<int>(TestLedgers().size())}}) {
-    update(record, [&](const std::string& b) {
+  struct Pointer {
+    int record;
+    const char* name;
+    int eof;
+  };
+  for (const Pointer& pointer :
+       {Pointer{kCheckEofRecord, "CHOME", static_cast<int>(n) + 1},
+        Pointer{kLedgerEofRecord, "LHOME", static_cast<int>(TestLedgers().size())}}) {
+    update(pointer.record, [&](const std::string& b) {
       EofRecord r(b);
-      TakeEofRecord(&r, name);
-      r.set_eof_pointer(eof);
+      TakeEofRecord(&r, pointer.name);
+      r.set_eof_pointer(pointer.eof);
       return r.bytes();
     });
   }

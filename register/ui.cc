@@ -7,7 +7,12 @@
 namespace checkbook::check_register {
 
 Status Ui::Reload() {
-  Status s = store.Load(&book);
+  // A book that cannot be read again leaves the one shown: an empty register
+  // on the screen would invite a balance forward into a full one.
+  Book fresh;
+  Status s = store.Load(&fresh);
+  if (!s.ok()) return s;
+  book = std::move(fresh);
   tally = Count(book);
   return s;
 }

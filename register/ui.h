@@ -27,7 +27,8 @@ struct Ui {
   Tally tally;
   std::string today;  // MMDDYY, from the clock
 
-  // Reads the book again after a change; the tally follows.
+  // Reads the book again after a change; the tally follows. When it cannot be
+  // read, the book as last read stays.
   Status Reload();
   // The heading with the screen's name on row 1, the account on row 2 and
   // `what` on row 3.
