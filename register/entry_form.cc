@@ -54,6 +54,10 @@ class Form {
     } else {
       draft_ = ui.book.entry(record);
       amount_set_ = true;
+      if (draft_.IsReconciled() && !draft_.IsGhost() && record != 2) {
+        message_ = "RECORD " + std::to_string(record) +
+                   " IS RECONCILED: A NEW AMOUNT MOVES THE RECONCILED BALANCE TOO.";
+      }
     }
     if (!new_ && !draft_.IsGhost()) old_signed_ = SignedAmount(draft_);
   }

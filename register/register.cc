@@ -28,7 +28,9 @@ std::string Describe(const CheckEntry& e) {
   if (!number.empty()) text += " " + number;
   std::string payee = Trim(Printable(e.payee()));
   if (!payee.empty()) text += " " + payee;
-  return text + " " + AmountText(EntryAmount(e));
+  text += " " + AmountText(EntryAmount(e));
+  // Taking back a reconciled entry moves the reconciled balance too.
+  return e.IsReconciled() && !e.IsGhost() ? text + ", RECONCILED" : text;
 }
 
 class RegisterScreen {

@@ -306,6 +306,20 @@ TEST_F(RegisterTest, ChangingAnEntry) {
   EXPECT_EQ(Check(), before_[kCheck]);
 }
 
+TEST_F(RegisterTest, AReconciledEntryIsSaidSo) {
+  std::string screen = Run(kHome + kDown + "\r");
+  EXPECT_EQ(Row(screen, 22),
+            " RECORD 3 IS RECONCILED: A NEW AMOUNT MOVES THE RECONCILED BALANCE TOO.");
+  Book(-1);
+  screen = Run(kHome + kDown + "X");
+  EXPECT_EQ(Row(screen, 24),
+            " DELETE RECORD 3, DEPOSIT ACME WIDGET CO $1450.00, RECONCILED (Y/N)?");
+  Book(-1);
+  screen = Run("X");
+  EXPECT_EQ(Row(screen, 24), " DELETE RECORD 19, CHECK 110 COMPUTER STORE $1250.00 (Y/N)?");
+  EXPECT_EQ(Row(screen, 25), " Y YES    ANY OTHER KEY NO");
+}
+
 TEST_F(RegisterTest, TheBalanceForwardTakesASignedAmount) {
   Run(kHome + "\r\r\r-25.50\r\r\r\r\r");
   CheckEntry e = Entry(Check(), 2);
