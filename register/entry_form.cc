@@ -170,6 +170,19 @@ std::string Form::Shown(int f) const {
     }
     case kMark:
       return draft_.IsReconciled() ? "YES" : "NO";
+    case kNumber: {
+      // A check number twice is most often a slip of the finger.
+      std::string shown = Printable(Default(f));
+      if (draft_.kind_letter() != kCheckKind || shown.empty()) return shown;
+      for (int r = 2; r <= ui_.book.last_record(); ++r) {
+        const CheckEntry& e = ui_.book.entry(r);
+        if (r != record_ && e.kind_letter() == kCheckKind &&
+            e.check_number() == draft_.check_number()) {
+          return Field(shown, 8) + "CHECK " + shown + " IS RECORD " + std::to_string(r) + " TOO";
+        }
+      }
+      return shown;
+    }
     default:
       return Printable(Default(f));
   }

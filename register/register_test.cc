@@ -320,6 +320,15 @@ TEST_F(RegisterTest, AReconciledEntryIsSaidSo) {
   EXPECT_EQ(Row(screen, 25), " Y YES    ANY OTHER KEY NO");
 }
 
+TEST_F(RegisterTest, ACheckNumberUsedBeforeIsPointedOut) {
+  std::string screen = Run("C105\r");
+  EXPECT_EQ(Row(screen, 13), "\u2551   CHECK NUMBER     105     CHECK 105 IS RECORD 11 TOO" +
+                                 std::string(24, ' ') + "\u2551");
+  Book(-1);
+  Run("C105\r\rZED\r5\r2000\r\r\r");  // and taken as typed
+  EXPECT_EQ(Entry(Check(), 20).check_number(), "  105");
+}
+
 TEST_F(RegisterTest, TheBalanceForwardTakesASignedAmount) {
   Run(kHome + "\r\r\r-25.50\r\r\r\r\r");
   CheckEntry e = Entry(Check(), 2);
