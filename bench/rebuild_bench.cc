@@ -1,15 +1,32 @@
-// How long REBUILD's complete rebuild takes on the largest book the files can
-// hold: a check file of 32,767 records (32,766 entries of every kind) posted
-// to 300 ledger accounts. The real rebuild binary runs on real files with the
-// keys "5" piped in; its screen goes to /dev/null.
+// What REBUILD's complete rebuild costs, as whole processes, on the largest
+// book the files can hold: a check file of 32,767 records (32,766 entries of
+// every kind) posted to 300 ledger accounts, once with keys of every kind and
+// once with every entry under one check number and one date. Each rebuild
+// (the key "5" from a file, the screen to a file on the book's disk) is timed
+// against `cat` of the book's files to a file, alternately in one run; the
+// ratio of the medians is the figure, with the rebuild's peak memory. Then,
+// when tmux is there, the rebuild with its screen in a real terminal against
+// the same rebuild with its screen to a file.
+//
+// Usage: rebuild_bench BIN_DIR [ROUNDS]
+//        rebuild_bench --make-book DIR [one-key]  (a book to look at or profile)
+//        rebuild_bench --in-terminal BIN_DIR BOOK_DIR RESULT_FILE ROUNDS  (run by tmux)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
@@ -22,6 +39,8 @@ namespace checkbook {
 namespace {
 
 constexpr int kRecords = 32767, kLedgers = 300;
+constexpr double kCatGoal = 4.0, kTerminalGoal = 1.2, kMemoryGoalMiB = 16.0;
+constexpr char kKeys[] = "KEYS.IN", kScreen[] = "SCREEN.OUT", kCopy[] = "COPY.OUT";
 
 bool Check(const Status& s) {
   if (!s.ok()) std::fprintf(stderr, "%s\n", s.message().c_str());
@@ -41,7 +60,7 @@ std::string Code(int i) {
 }
 
 // HELP.DAT with HOME current and its EOF records, then HOME's files.
-bool MakeBook(const std::string& dir) {
+bool MakeBook(const std::string& dir, bool one_key) {
   PosixFiles files{DriveMap(dir)};
   if (!Check(WriteFreshHelpFile(files, "122226"))) return false;
   std::unique_ptr<HelpFile> help;
@@ -72,11 +91,11 @@ bool MakeBook(const std::string& dir) {
   for (int r = 2; r <= kRecords; ++r) {
     CheckEntry e;
     e.set_kind(std::string(1, kinds[rng() % 12]) + " ");
-    e.set_check_number(std::to_string(100 + r / 2));
     char date[8];
     std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + static_cast<int>(rng() % 12),
                   1 + static_cast<int>(rng() % 28), 86 + static_cast<int>(rng() % 2));
-    e.set_date(date);
+    e.set_check_number(one_key ? "100" : std::to_string(100 + r / 2));
+    e.set_date(one_key ? "070487" : date);
     e.set_payee("PAYEE");
     if (!Check(e.set_amount(static_cast<double>(rng() % 100000) / 100))) return false;
     e.set_ledger_account(Code(static_cast<int>(rng() % kLedgers)));
@@ -100,27 +119,201 @@ bool MakeBook(const std::string& dir) {
       return false;
     }
   }
-  return WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes());
+  if (!WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes())) {
+    return false;
+  }
+  std::ofstream(dir + "/" + kKeys) << "5";
+  return true;
+}
+
+// The files REBUILD reads and writes: what `cat` copies once.
+std::vector<std::string> BookFiles() {
+  return {"HELP.DAT",  "CHOME.TXT", "LHOME.TXT", "LHOME.GRP", "LHOME.NDX",
+          "CHOME.NDX", "GHOME.NDX", "PHOME.NDX", "DHOME.NDX"};
+}
+
+struct Sample {
+  double seconds = 0;
+  double cpu_seconds = 0;  // user and system
+  long peak_kib = 0;
+};
+
+// Runs `argv` in `dir` with standard input from `in` and standard output to
+// `out` (both in `dir`; an empty `out` keeps this process's own), and waits.
+bool RunProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
+                const std::string& out, Sample* sample) {
+  // The last run's writes still going to the disk would slow this one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int fd = open(in.empty() ? "/dev/null" : in.c_str(), O_RDONLY);
+    if (fd < 0 || dup2(fd, 0) < 0) _exit(126);
+    if (!out.empty()) {
+      fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  sample->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  sample->peak_kib = usage.ru_maxrss;
+  auto secs = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  sample->cpu_seconds = secs(usage.ru_utime) + secs(usage.ru_stime);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", argv[0].c_str(), status);
+    return false;
+  }
+  return true;
+}
+
+bool Rebuild(const std::string& bin, const std::string& dir, const std::string& out,
+             Sample* sample) {
+  return RunProcess({bin + "/rebuild"}, dir, kKeys, out, sample);
+}
+
+bool Cat(const std::string& dir, Sample* sample) {
+  std::vector<std::string> argv = {"cat"};
+  for (const std::string& f : BookFiles()) argv.push_back(f);
+  return RunProcess(argv, dir, "", kCopy, sample);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string Verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+// The rebuild against cat, alternately; false when a run failed.
+bool TimeAgainstCat(const std::string& title, const std::string& bin, const std::string& dir,
+                    int rounds) {
+  std::vector<double> rebuild, cat, rebuild_cpu, cat_cpu;
+  long peak = 0;
+  for (int i = 0; i < rounds; ++i) {
+    Sample r, c;
+    if (!Rebuild(bin, dir, kScreen, &r) || !Cat(dir, &c)) return false;
+    rebuild.push_back(r.seconds);
+    cat.push_back(c.seconds);
+    rebuild_cpu.push_back(r.cpu_seconds);
+    cat_cpu.push_back(c.cpu_seconds);
+    peak = std::max(peak, r.peak_kib);
+  }
+  struct stat st {};
+  stat((dir + "/" + kScreen).c_str(), &st);
+  const double ratio = Median(rebuild) / Median(cat);
+  const double mib = static_cast<double>(peak) / 1024;
+  std::printf("%s: %.1f ms, cat of its files %.1f ms: %.1fx (goal %.0fx: %s)\n", title.c_str(),
+              1000 * Median(rebuild), 1000 * Median(cat), ratio, kCatGoal,
+              Verdict(ratio <= kCatGoal).c_str());
+  std::printf("  processor time %.1f ms against %.1f ms: %.1fx\n", 1000 * Median(rebuild_cpu),
+              1000 * Median(cat_cpu), Median(rebuild_cpu) / Median(cat_cpu));
+  std::printf("  peak memory %.1f MiB (goal under %.0f MiB: %s); screen output %lld bytes\n", mib,
+              kMemoryGoalMiB, Verdict(mib < kMemoryGoalMiB).c_str(),
+              static_cast<long long>(st.st_size));
+  return true;
+}
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// In a tmux pane: `rounds` rebuilds with the screen in the pane's terminal,
+// each followed by one with the screen to a file, so that both meet the same
+// machine. Their times go to `result`, a pair a line; "failed" if one failed.
+int InTerminal(const std::string& bin, const std::string& dir, const std::string& result,
+               int rounds) {
+  std::string times;
+  bool ok = true;
+  for (int i = 0; ok && i < rounds; ++i) {
+    Sample terminal, file;
+    ok = Rebuild(bin, dir, "", &terminal) && Rebuild(bin, dir, kScreen, &file);
+    times += std::to_string(terminal.seconds) + " " + std::to_string(file.seconds) + "\n";
+  }
+  std::ofstream(result + ".part") << (ok ? times : "failed\n");
+  std::filesystem::rename(result + ".part", result);
+  return ok ? 0 : 1;
+}
+
+// Runs InTerminal in a tmux pane of 80 by 25, on a tmux server of its own.
+bool TimeInTerminal(const std::string& self, const std::string& bin, const std::string& dir,
+                    int rounds) {
+  if (!HaveTmux()) {
+    std::printf(
+        "REBUILD in a real terminal: skipped, tmux is not installed "
+        "(bash tools/deps bench installs it)\n");
+    return true;
+  }
+  const std::string socket = dir + "/tmux.sock", result = dir + "/terminal.times";
+  std::filesystem::remove(result);
+  std::string cmd = "tmux -S '" + socket + "' -f /dev/null new-session -d -x 80 -y 25 \"'" + self +
+                    "' --in-terminal '" + bin + "' '" + dir + "' '" + result + "' " +
+                    std::to_string(rounds) + "\"";
+  if (std::system(cmd.c_str()) != 0) return false;
+  std::vector<double> terminal, file;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 10 * rounds);
+  while (!std::filesystem::exists(result)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      (void)std::system(("tmux -S '" + socket + "' kill-server >/dev/null 2>&1").c_str());
+      std::fprintf(stderr, "the rebuilds in tmux did not finish\n");
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::ifstream in(result);
+  for (double t, f; in >> t >> f;) {
+    terminal.push_back(t);
+    file.push_back(f);
+  }
+  if (terminal.size() != static_cast<size_t>(rounds)) {
+    std::fprintf(stderr, "a rebuild in tmux failed\n");
+    return false;
+  }
+  const double ratio = Median(terminal) / Median(file);
+  std::printf(
+      "REBUILD complete rebuild in a real terminal (tmux): %.1f ms, screen to a file "
+      "%.1f ms: %.2fx (goal %.1fx: %s)\n",
+      1000 * Median(terminal), 1000 * Median(file), ratio, kTerminalGoal,
+      Verdict(ratio <= kTerminalGoal).c_str());
+  return true;
 }
 
 }  // namespace
 }  // namespace checkbook
 
 int main(int argc, char** argv) {
-  std::string bin = std::filesystem::absolute(argc > 1 ? argv[1] : "build/bin").string();
-  int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-  checkbook::TempDir dir;
-  if (!checkbook::MakeBook(dir.path())) return 2;
-  std::string cmd = "cd " + dir.path() + " && printf 5 | " + bin + "/rebuild > /dev/null";
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(cmd.c_str());
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 2;
-    best = std::min(best, s);
+  // Both sides of every comparison write the same characters.
+  setenv("CHECKBOOK_CHARSET", "utf-8", 1);
+  if (argc == 6 && std::string(argv[1]) == "--in-terminal") {
+    return checkbook::InTerminal(argv[2], argv[3], argv[4], std::max(1, std::atoi(argv[5])));
   }
-  std::printf("complete rebuild of %d check records and %d ledger accounts: %.3f s (best of %d)\n",
-              checkbook::kRecords, checkbook::kLedgers, best, runs);
+  if (argc >= 3 && std::string(argv[1]) == "--make-book") {
+    std::filesystem::create_directories(argv[2]);
+    return checkbook::MakeBook(argv[2], argc > 3 && std::string(argv[3]) == "one-key") ? 0 : 2;
+  }
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string bin = std::filesystem::absolute(argc > 1 ? argv[1] : "build/bin").string();
+  int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+  checkbook::TempDir mixed, one_key;
+  if (!checkbook::MakeBook(mixed.path(), false) || !checkbook::MakeBook(one_key.path(), true)) {
+    return 2;
+  }
+  const std::string size = std::to_string(checkbook::kRecords - 1) + " entries, " +
+                           std::to_string(checkbook::kLedgers) + " ledger accounts";
+  if (!checkbook::TimeAgainstCat("REBUILD complete rebuild, " + size, bin, mixed.path(), rounds) ||
+      !checkbook::TimeAgainstCat("REBUILD complete rebuild, " + size + ", one sort key", bin,
+                                 one_key.path(), rounds) ||
+      !checkbook::TimeInTerminal(exe, bin, mixed.path(), rounds)) {
+    return 2;
+  }
   return 0;
 }

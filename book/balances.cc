@@ -33,7 +33,7 @@ Status ReadCheckFile(Session& session, std::string* header, std::string* entries
 Balances Sum(Session& session, const std::string& entries) {
   Balances b;
   session.out().EndLine().Tab(10);
-  ProgressLine progress(session.out(), session.backspace(), 4);
+  ProgressLine progress(session.out(), session.backspace(), 4, session.clock());
   const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   for (int i = 1; i <= count; ++i) {
     if (AddEntry(std::string(RecordAt(entries, kCheckRecordLength, i)), &b) && !session.quiet()) {

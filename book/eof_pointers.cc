@@ -24,7 +24,7 @@ Status Measure(Session& session, const std::string& catalogue_name, const FileSp
     return s;
   }
   const int count = ScanEnd(kRecordLimit, records);
-  ProgressLine progress(session.out(), session.backspace(), 4);
+  ProgressLine progress(session.out(), session.backspace(), 4, session.clock());
   for (int r = 1; !session.quiet() && r <= count; ++r) progress.Show("####", r);
   Unit& unit = session.catalogue().unit(kUnit2);
   unit.eof_pointer = count;

@@ -6,7 +6,6 @@
 
 #include "book/key_sort.h"
 #include "foundation/check_file.h"
-#include "foundation/edit_pattern.h"
 #include "foundation/ledger_file.h"
 #include "foundation/progress_line.h"
 #include "foundation/record_io.h"
@@ -44,11 +43,8 @@ struct Distribution {
 
 void ShowScan(ProgressLine* progress, int r, const Distribution& d) {
   if (!progress) return;
-  progress->Show(
-      FormatEditPattern("#####  #### #### #### ####",
-                        {static_cast<double>(r), static_cast<double>(d.check.count),
-                         static_cast<double>(d.ghost.count), static_cast<double>(d.phone.count),
-                         static_cast<double>(d.deposit.count)}));
+  progress->Show("#####  #### #### #### ####",
+                 {r, d.check.count, d.ghost.count, d.phone.count, d.deposit.count});
 }
 
 // Entries 2 on, `entries` holding them from record 2. Counters and the
@@ -57,7 +53,7 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
   Distribution d;
   std::optional<std::string> last_phone;
   std::optional<ProgressLine> progress;
-  if (!session.quiet()) progress.emplace(session.out(), session.backspace(), 26);
+  if (!session.quiet()) progress.emplace(session.out(), session.backspace(), 26, session.clock());
   for (int i = 1; i <= count; ++i) {
     const int r = i + 1;
     CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
@@ -119,7 +115,7 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
   }
   out.Line("SORTING KEYS").EndLine().EndLine();
   out.Text("PASS ==>   ");
-  ProgressLine progress(out, session.backspace(), 2);
+  ProgressLine progress(out, session.backspace(), 2, session.clock());
   KeySort(items, [&](int pass) {
     if (!session.quiet()) progress.Show("##", pass);
   });
@@ -193,9 +189,10 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(20);
-  ProgressLine progress(out, session.backspace(), 15);
+  ProgressLine progress(out, session.backspace(), 15, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) {
-    progress.Show("RECORD ==>" + FormatEditPattern(" ####", {static_cast<double>(j)}));
+    // "RECORD ==>", then j in " ####".
+    progress.Show("RECORD ==> ####", j);
   }
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
@@ -301,7 +298,7 @@ Status CollectLedgerCodes(Session& session, WorkFile* work) {
   }
   session.Clear();
   session.out().Text("CREATING LINKS").Text(std::string(7, ' '));
-  ProgressLine progress(session.out(), session.backspace(), 4);
+  ProgressLine progress(session.out(), session.backspace(), 4, session.clock());
   for (int r = 1; r <= count; ++r) {
     LedgerRecord record{std::string(RecordAt(ledger, kLedgerRecordLength, r))};
     if (!session.quiet()) progress.Show(record.code());
@@ -328,7 +325,7 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(14).Text("RECORD ==> ");
-  ProgressLine progress(out, session.backspace(), 4);
+  ProgressLine progress(out, session.backspace(), 4, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
   std::optional<IndexHeader> header;
   CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, IndexKind::kLedger, &header));

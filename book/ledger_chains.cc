@@ -116,7 +116,7 @@ Status ReadBoth(Session& session, Loaded* f) {
 
 void ShowNames(Session& session, const std::string& ledger) {
   session.out().EndLine().Tab(30);
-  ProgressLine progress(session.out(), session.backspace(), 20);
+  ProgressLine progress(session.out(), session.backspace(), 20, session.clock());
   for (size_t i = 0; !session.quiet() && i < Records(ledger, kLedgerLength); ++i) {
     progress.Show(
         ledger.substr(i * kLedgerLength + LedgerRecord::kNameOffset, LedgerRecord::kNameWidth));

@@ -2,13 +2,31 @@
 
 namespace checkbook::rebuild {
 
+namespace {
+
+// Time that stands still: every counter value after the first waits, so the
+// last one lands at the counter's end.
+class StillClock : public Clock {
+ public:
+  std::string Today() override { return "000000"; }
+  int64_t MonotonicMs() override { return 0; }
+};
+
+Clock* Still() {
+  static StillClock clock;
+  return &clock;
+}
+
+}  // namespace
+
 Session::Session(Files& files, Catalogue& catalogue, const AccountBook& book,
-                 std::string current_date, Screen* screen)
+                 std::string current_date, Screen* screen, Clock* clock)
     : files_(files),
       catalogue_(catalogue),
       book_(book),
       current_date_(std::move(current_date)),
-      screen_(screen) {}
+      screen_(screen),
+      clock_(clock ? clock : Still()) {}
 
 void Session::Clear() {
   if (screen_) screen_->Clear();

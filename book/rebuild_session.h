@@ -27,8 +27,10 @@ class Session {
   // All parts are owned by the caller and outlive the session. `screen` null
   // runs quietly: nothing is shown, and a failure's lines are only kept.
   // `current_date` (MMDDYY) dates the balances.
+  // `clock` paces the progress lines; without one only a counter's first and
+  // last values are drawn.
   Session(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date,
-          Screen* screen);
+          Screen* screen, Clock* clock = nullptr);
 
   Files& files() { return files_; }
   Catalogue& catalogue() { return catalogue_; }
@@ -42,6 +44,7 @@ class Session {
   void Clear();
   // The backspace code that progress lines use.
   char backspace() const { return screen_ ? screen_->setup().backspace : '\b'; }
+  Clock& clock() { return *clock_; }
 
   // Registers `unit` under `name` (data form). On failure the catalogue's
   // lines (or why HELP.DAT could not be used) are shown and the run must
@@ -69,6 +72,7 @@ class Session {
   const AccountBook& book_;
   std::string current_date_;
   Screen* screen_;
+  Clock* clock_;
   LineOutput silent_{[](std::string_view) {}};
   bool stopped_ = false;
   std::vector<std::string> failure_;

@@ -21,7 +21,7 @@ ScreenSetup SetupFrom(const StartupSettings& s) {
 Screen::Screen(Console& console, ScreenSetup setup)
     : console_(console),
       setup_(std::move(setup)),
-      out_([this](std::string_view b) { console_.Write(b); }) {}
+      out_([this](std::string_view b) { console_.Write(b); }, LineOutput::Controls::kBlank) {}
 
 void Screen::Clear() {
   out_.EndLine();
@@ -36,6 +36,8 @@ void Screen::Heading() {
 }
 
 Key Screen::ReadKey(int wait_ms) {
+  // What a progress line holds back shows before any wait.
+  out_.ReleaseHeld();
   Key k;
   if (pending_) {
     k = *pending_;

@@ -71,10 +71,53 @@ TEST_F(ConsoleTest, OutputLineModel) {
   }
 }
 
+// Text read from a book (titles, names, payees) may hold any byte. On the
+// screen a control byte is a blank, so no file can move the cursor, retitle
+// the window or clear the screen; the column still counts it. The printer
+// gets the bytes as they are.
+TEST_F(ConsoleTest, ControlBytesInTextAreBlanksOnTheScreenOnly) {
+  const std::string hostile = std::string("A\x1b]0;T\aB\x1b[2J\r\nC\b\x7f\0D\xcd", 20);
+  Screen screen(console_, {"\x1b[2J", 8, {hostile.substr(0, 28), " T2", " T3"}});
+  screen.out().Text(hostile).Text("|");
+  EXPECT_EQ(console_.output(), std::string("A ]0;T B [2J  C   D\xcd|"));
+  EXPECT_EQ(screen.out().column(), 22);
+
+  std::string printed;
+  LineOutput printer([&](std::string_view b) { printed.append(b); });
+  printer.Text(hostile);
+  EXPECT_EQ(printed, hostile);
+
+  ScriptedConsole heading_console;
+  Screen heading(heading_console, {"\x1b[2J", 8, {hostile, hostile, hostile}});
+  heading.Heading();
+  heading_console.Type("x");
+  ASSERT_EQ(heading.TitleAnimation(), 'x');
+  heading_console.Idle(200);
+  heading_console.Type("y");
+  ASSERT_EQ(heading.TitleAnimation(), 'y');
+  std::string out = heading_console.output();
+  for (const std::string& own :
+       {std::string("\x1b[2J"), std::string(kReverse), std::string(kNormal), std::string("\r\n"),
+        std::string(kSaveCursor), std::string(kRestoreCursor)}) {
+    for (size_t at; (at = out.find(own)) != std::string::npos;) out.erase(at, own.size());
+  }
+  for (size_t at; (at = out.find("\x1b[")) != std::string::npos;) {
+    size_t f = out.find('f', at);
+    ASSERT_NE(f, std::string::npos);
+    EXPECT_EQ(out.find_first_not_of("0123456789;", at + 2), f) << "a cursor position only";
+    out.erase(at, f + 1 - at);
+  }
+  for (char c : out)
+    EXPECT_GE(static_cast<unsigned char>(c), 32) << "a control byte reached the screen";
+}
+
 TEST_F(ConsoleTest, ProgressLineOverwritesItselfInPlace) {
   screen_.out().Text("WORKING ON CHECK # ==> ");
-  ProgressLine progress(screen_.out(), 8, 4);
-  for (int r : {3, 4, 12345, 17}) progress.Show("####", r);
+  {
+    FixedClock clock;
+    ProgressLine progress(screen_.out(), 8, 4, clock);
+    for (int r : {3, 4, 12345, 17}) progress.Show("####", r);
+  }
   // The first value backs over "==> "; a value too wide for the field runs on
   // to the right, and the next one backs up only the width from there.
   EXPECT_EQ(console_.ScreenText(), "WORKING ON CHECK # %1  17\n");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 namespace checkbook {
@@ -185,6 +186,79 @@ std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Am
 
 std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values) {
   return FormatExact(pattern, values);
+}
+
+namespace {
+
+// The characters `value` takes in `field` without padding (and without the
+// '%' of an overflow).
+template <typename Field>
+size_t IntegerLength(const Field& field, int value) {
+  const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  size_t digits = 1;
+  for (int64_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
+  return (value < 0) + field.dollar + digits + field.point + field.decimals;
+}
+
+// An integer has nothing to round: its digits, then as many zeros as the
+// field has decimals.
+template <typename Field>
+void AppendIntegerField(const Field& field, int value, std::string* out) {
+  char digits[16];
+  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const size_t length = IntegerLength(field, value);
+  if (length > field.width) {
+    *out += '%';
+  } else {
+    out->append(field.width - length, ' ');
+  }
+  if (value < 0) *out += '-';
+  if (field.dollar) *out += '$';
+  out->append(digits, end);
+  if (field.point) *out += '.';
+  out->append(field.decimals, '0');
+}
+
+}  // namespace
+
+IntegerEditPattern::IntegerEditPattern(std::string_view pattern) : pattern_(pattern) {
+  for (size_t pos = 0; pos < pattern.size();) {
+    NumericField field = FieldAt(pattern, pos);
+    if (field.width == 0) {
+      ++pos;
+      continue;
+    }
+    fields_.push_back({pos, field.width, field.dollar, field.point, field.decimals});
+    pos += field.width;
+  }
+}
+
+void IntegerEditPattern::Format(std::span<const int> values, std::string* out) const {
+  out->clear();
+  size_t pos = 0;
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    const Field& field = fields_[k];
+    out->append(pattern_, pos, field.offset - pos);
+    AppendIntegerField(field, k < values.size() ? values[k] : 0, out);
+    pos = field.offset + field.width;
+  }
+  out->append(pattern_, pos);
+}
+
+bool IntegerEditPattern::Fits(std::span<const int> values) const {
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    if (IntegerLength(fields_[k], k < values.size() ? values[k] : 0) > fields_[k].width) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values) {
+  std::string out;
+  IntegerEditPattern(pattern).Format(std::span<const int>(values.begin(), values.size()), &out);
+  return out;
 }
 
 }  // namespace checkbook

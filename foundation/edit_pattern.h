@@ -25,6 +25,7 @@
 #define CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,33 @@ std::string FormatEditPattern(std::string_view pattern, const std::vector<double
 // cents, so for them the suite's amount fields show the same in both forms.
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Amount> values);
 std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values);
+
+// The same text for integer values (counters and record numbers), without the
+// decimal rounding that amounts need.
+std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values);
+
+// A pattern taken apart once, for integers shown over and over (a counter).
+class IntegerEditPattern {
+ public:
+  explicit IntegerEditPattern(std::string_view pattern);
+
+  const std::string& pattern() const { return pattern_; }
+  // The text FormatEditPatternIntegers gives, into `*out`.
+  void Format(std::span<const int> values, std::string* out) const;
+  // Whether no value overflows its field, so that the text is exactly as long
+  // as the pattern; cheaper than making the text.
+  bool Fits(std::span<const int> values) const;
+
+ private:
+  struct Field {
+    size_t offset = 0, width = 0;
+    bool dollar = false, point = false;
+    size_t decimals = 0;
+  };
+
+  std::string pattern_;
+  std::vector<Field> fields_;
+};
 
 }  // namespace checkbook
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -370,6 +371,47 @@ TEST(EditPatternAmountTest, MissingValuesRenderZeroAndExtraValuesAreIgnored) {
       {"#### ####", {Typed("1"), Typed("2"), Typed("3")}, "___1____2"},
       {"no field", {Typed("5")}, "no_field"},
   });
+}
+
+// Counters take the integer path; it must give the bytes of the general one
+// for every 16-bit value in every pattern of the suite, and in fields with a
+// dollar sign, a point or decimals too.
+TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
+  const char* patterns[] = {"####",
+                            "##",
+                            " ####",
+                            "#####  #### #### #### ####",
+                            "   ####   ",
+                            "#### #### ####  ",
+                            "#. ",
+                            "$$#####.##",
+                            "$$####.##",
+                            kThreeAmounts,
+                            "RECORD ==> ####",
+                            "#.##",
+                            "$$#",
+                            "[##.]",
+                            "x"};
+  std::vector<int> values;
+  for (int v = -32768; v <= 32767; ++v) values.push_back(v);
+  for (int v :
+       {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -999999999, 1000000000}) {
+    values.push_back(v);
+  }
+  for (const char* pattern : patterns) {
+    for (int v : values) {
+      const int a = v / 3, b = -(v / 2);
+      const std::string text = FormatEditPatternIntegers(pattern, {v, a, b});
+      ASSERT_EQ(text, FormatEditPattern(pattern, {static_cast<double>(v), static_cast<double>(a),
+                                                  static_cast<double>(b)}))
+          << "pattern \"" << pattern << "\" value " << v;
+      const int given[] = {v, a, b};
+      ASSERT_EQ(IntegerEditPattern(pattern).Fits(given), text.size() == std::strlen(pattern))
+          << "pattern \"" << pattern << "\" value " << v;
+    }
+  }
+  EXPECT_EQ(FormatEditPatternIntegers("#### ####", {5}), Blanks("___5____0"));
+  EXPECT_EQ(FormatEditPatternIntegers("####", {}), Blanks("___0"));
 }
 
 }  // namespace

@@ -126,14 +126,24 @@ class RecordingStarter : public ProgramStarter {
   std::vector<std::string> started_;
 };
 
+// The monotonic time stands still unless a test moves it: by Advance, or by a
+// step added after every reading.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(std::string today = "010287") : today_(std::move(today)) {}
   std::string Today() override { return today_; }
   void set_today(std::string t) { today_ = std::move(t); }
+  int64_t MonotonicMs() override {
+    int64_t now = now_ms_;
+    now_ms_ += step_ms_;
+    return now;
+  }
+  void Advance(int64_t ms) { now_ms_ += ms; }
+  void set_step_ms(int64_t ms) { step_ms_ = ms; }
 
  private:
   std::string today_;
+  int64_t now_ms_ = 0, step_ms_ = 0;
 };
 
 class MapSettings : public Settings {

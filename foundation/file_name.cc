@@ -59,6 +59,16 @@ void DriveMap::Set(char drive, std::string_view dir) {
   dirs_[static_cast<size_t>(drive - 'A')] = d;
 }
 
+void DriveMap::Refuse(char drive, std::string why) {
+  refusals_[static_cast<size_t>(drive - 'A')] = std::move(why);
+}
+
+const std::string& DriveMap::Refusal(char drive) const {
+  static const std::string kNone;
+  if (drive < 'A' || drive > 'Z') return kNone;
+  return refusals_[static_cast<size_t>(drive - 'A')];
+}
+
 const std::string& DriveMap::Directory(char drive) const {
   if (drive < 'A' || drive > 'Z') return data_dir_;
   return dirs_[static_cast<size_t>(drive - 'A')];

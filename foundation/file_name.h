@@ -26,31 +26,25 @@ Status ParseFileName(std::string_view name, FileName* out);
 // The leaf as files are created: ASCII letters in upper case.
 std::string UpperLeaf(std::string_view leaf);
 
-// Where each drive lives. Every letter maps to the data directory unless a
-// setting CHECKBOOK_DRIVE_<L> names another directory (relative to the data
-// directory when not absolute).
+// Where each drive lives. Every letter maps to the data directory unless set
+// to another directory (relative to the data directory when not absolute).
 class DriveMap {
  public:
   explicit DriveMap(std::string data_dir);
-  // `getter` returns the setting or "" when it is absent.
-  template <typename Getter>
-  static DriveMap FromSettings(std::string data_dir, Getter getter) {
-    DriveMap map(std::move(data_dir));
-    for (char c = 'A'; c <= 'Z'; ++c) {
-      std::string value = getter(std::string("CHECKBOOK_DRIVE_") + c);
-      if (!value.empty()) map.Set(c, value);
-    }
-    return map;
-  }
 
   void Set(char drive, std::string_view dir);
+  // The drive cannot be used: every name on it is refused with `why`.
+  void Refuse(char drive, std::string why);
   // drive 0 is the default drive, the data directory.
   const std::string& Directory(char drive) const;
+  // Why the drive cannot be used; empty when it can.
+  const std::string& Refusal(char drive) const;
   const std::string& data_dir() const { return data_dir_; }
 
  private:
   std::string data_dir_;
   std::array<std::string, 26> dirs_;
+  std::array<std::string, 26> refusals_;
 };
 
 // Parses the text of checkbook.conf: lines KEY=VALUE; blank lines and lines

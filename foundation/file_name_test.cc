@@ -55,12 +55,14 @@ TEST(FileNameTest, UpperLeafTouchesOnlyLetters) {
 }
 
 TEST(DriveMapTest, EveryLetterIsTheDataDirectoryUnlessSet) {
-  auto map = DriveMap::FromSettings("/books", [](const std::string& key) -> std::string {
-    if (key == "CHECKBOOK_DRIVE_B") return "/floppy";
-    if (key == "CHECKBOOK_DRIVE_C") return "old";
-    return "";
-  });
+  DriveMap map("/books");
+  map.Set('B', "/floppy");
+  map.Set('C', "old");
+  map.Refuse('D', "no D");
   EXPECT_EQ(map.Directory(0), "/books");
+  EXPECT_EQ(map.Refusal('D'), "no D");
+  EXPECT_EQ(map.Refusal('B'), "");
+  EXPECT_EQ(map.Refusal(0), "");
   EXPECT_EQ(map.Directory('A'), "/books");
   EXPECT_EQ(map.Directory('B'), "/floppy");
   EXPECT_EQ(map.Directory('C'), "/books/old");

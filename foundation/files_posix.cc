@@ -145,6 +145,9 @@ Status SyncDirectory(const std::string& dir) {
 Status PosixFiles::Resolve(std::string_view name, std::string* path, bool* exists) {
   FileName parsed;
   CHECKBOOK_RETURN_IF_ERROR(ParseFileName(name, &parsed));
+  if (const std::string& why = drives_.Refusal(parsed.drive); !why.empty()) {
+    return Status::InvalidArgument(why);
+  }
   const std::string& dir = drives_.Directory(parsed.drive);
   std::string upper = UpperLeaf(parsed.leaf);
   *path = dir + "/" + upper;

@@ -126,12 +126,14 @@ void DriveRecord::set_second_first(int r) { PutInt(&bytes_, kSecondFirstOffset, 
 void DriveRecord::set_second_last(int r) { PutInt(&bytes_, kSecondLastOffset, r); }
 
 std::string CodesRecord::clear_code() const {
-  size_t n = std::min<size_t>(static_cast<size_t>(clear_length()), bytes_.size() - kCodeOffset);
+  // The layout gives the code four bytes; a larger length byte must not send
+  // the reserved bytes after them to the terminal.
+  size_t n = std::min<size_t>(static_cast<size_t>(clear_length()), kMaxClearCode);
   return bytes_.substr(kCodeOffset, n);
 }
 
 void CodesRecord::set_clear_code(std::string_view code) {
-  std::string_view c = code.substr(0, std::min<size_t>(code.size(), 4));
+  std::string_view c = code.substr(0, std::min<size_t>(code.size(), kMaxClearCode));
   bytes_[kLengthOffset] = static_cast<char>(c.size());
   bytes_.replace(kCodeOffset, c.size(), c);
 }

@@ -146,8 +146,9 @@ class CodesRecord : public HelpRecord {
  public:
   using HelpRecord::HelpRecord;
   static constexpr size_t kLengthOffset = 0, kCodeOffset = 1, kBackspaceOffset = 5;
+  static constexpr size_t kMaxClearCode = 4;
   int clear_length() const { return static_cast<unsigned char>(bytes_[kLengthOffset]); }
-  // The first n bytes from offset 1, n as stored (cut at the record's end).
+  // The first n bytes from offset 1, n as stored but at most 4.
   std::string clear_code() const;
   char backspace() const { return bytes_[kBackspaceOffset]; }
   // Up to 4 bytes; the length byte follows the code.

@@ -329,14 +329,21 @@ TEST_F(HelpFileTest, StartupSettings) {
   EXPECT_DOUBLE_EQ(s.depreciation[2], 10);
 }
 
-TEST_F(HelpFileTest, ClearCodeLengthAsStored) {
-  for (int n : {0, 2, 6}) {
+// The length byte is taken as stored up to the code's four bytes; a larger
+// one (a book from elsewhere) must not reach the reserved bytes behind them.
+TEST_F(HelpFileTest, ClearCodeLengthAsStoredUpToFourBytes) {
+  struct Case {
+    int stored;
+    size_t used;
+  } cases[] = {{0, 0}, {2, 2}, {4, 4}, {5, 4}, {6, 4}, {63, 4}, {255, 4}};
+  for (const Case& c : cases) {
     std::string r7 = Record(Help(), 7);
-    r7[0] = static_cast<char>(n);
+    r7[0] = static_cast<char>(c.stored);
+    r7.replace(5, 10, "\x1b]0;OWNED\a");
     SetRecord(7, r7);
     StartupSettings s;
     ASSERT_TRUE(ReadStartupSettings(files_, ProgramId::kAllocate, &s).ok());
-    EXPECT_EQ(s.clear_code, r7.substr(1, static_cast<size_t>(n))) << n;
+    EXPECT_EQ(s.clear_code, r7.substr(1, c.used)) << c.stored;
   }
 }
 

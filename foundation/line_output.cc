@@ -1,16 +1,47 @@
 #include "foundation/line_output.h"
 
+#include <algorithm>
+
 #include "foundation/edit_pattern.h"
 
 namespace checkbook {
 
+void LineOutput::Hold(Held* held) {
+  if (held_ != held && held) ReleaseHeld();
+  held_ = held;
+}
+
+void LineOutput::ReleaseHeld() {
+  if (!held_) return;
+  Held* held = held_;
+  held_ = nullptr;
+  held->Release();
+}
+
+namespace {
+
+bool IsControl(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
+}  // namespace
+
 LineOutput& LineOutput::Text(std::string_view text) {
-  sink_(text);
+  ReleaseHeld();
   column_ += static_cast<int>(text.size());
+  if (controls_ == Controls::kKeep || std::none_of(text.begin(), text.end(), IsControl)) {
+    sink_(text);
+    return *this;
+  }
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), IsControl, ' ');
+  sink_(shown);
   return *this;
 }
 
 LineOutput& LineOutput::Control(std::string_view bytes) {
+  ReleaseHeld();
   sink_(bytes);
   return *this;
 }
@@ -42,6 +73,7 @@ LineOutput& LineOutput::Pattern(std::string_view pattern, std::initializer_list<
 }
 
 LineOutput& LineOutput::EndLine() {
+  ReleaseHeld();
   sink_("\r\n");
   column_ = 1;
   return *this;

@@ -16,11 +16,34 @@ namespace checkbook {
 class LineOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
-  explicit LineOutput(Sink sink) : sink_(std::move(sink)) {}
+  // What Text() does with control bytes (0-31, 127). The screen blanks them:
+  // text read from a book's files (titles, names, payees) could otherwise move
+  // the cursor or drive the terminal. The printer keeps them, since sample
+  // checks and listings print exactly what the files hold.
+  enum class Controls { kKeep, kBlank };
+  explicit LineOutput(Sink sink, Controls controls = Controls::kKeep)
+      : sink_(std::move(sink)), controls_(controls) {}
 
-  // Printable characters; each moves the position one column.
+  // Output that a writer holds back for a moment (a paced progress line): it
+  // must leave the column as it is, and is put out before anything else.
+  class Held {
+   public:
+    virtual void Release() = 0;
+
+   protected:
+    ~Held() = default;
+  };
+  // `held` is released before the next item, the next set_column or the
+  // next ReleaseHeld; what was held before by another is released now.
+  // Hold(nullptr) forgets what is held without putting it out.
+  void Hold(Held* held);
+  // Puts out what is held back; before the program waits or ends.
+  void ReleaseHeld();
+
+  // Characters; each moves the position one column.
   LineOutput& Text(std::string_view text);
-  // Control bytes (ANSI sequences, a clear-screen code): no column moves.
+  // Control bytes (ANSI sequences, a clear-screen code), sent as they are: no
+  // column moves. Never for text that came from a file.
   LineOutput& Control(std::string_view bytes);
   // An integer with one leading blank (or its minus) and one trailing blank.
   LineOutput& Number(long value);
@@ -39,11 +62,16 @@ class LineOutput {
   // The column the next character goes to, counted from 1.
   int column() const { return column_; }
   // For steps that move the cursor themselves (a cursor position sequence).
-  void set_column(int c) { column_ = c; }
+  void set_column(int c) {
+    ReleaseHeld();
+    column_ = c;
+  }
 
  private:
   Sink sink_;
+  Controls controls_;
   int column_ = 1;
+  Held* held_ = nullptr;
 };
 
 }  // namespace checkbook

@@ -155,6 +155,9 @@ class Clock {
   virtual ~Clock() = default;
   // Today as MMDDYY.
   virtual std::string Today() = 0;
+  // Milliseconds from some fixed moment, never going back: for pacing what is
+  // shown, never for dates.
+  virtual int64_t MonotonicMs() = 0;
 };
 
 // The suite's settings outside HELP.DAT (CHECKBOOK_VENDOR_NAME and the like):

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/file_name.h"
 #include "foundation/files_posix.h"
@@ -41,6 +42,17 @@ std::string PosixClock::Today() {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d%02d%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100);
   return buf;
+}
+
+int64_t PosixClock::MonotonicMs() {
+  struct timespec ts {};
+  // A few milliseconds fine is fine enough for pacing, and much cheaper to read.
+#ifdef CLOCK_MONOTONIC_COARSE
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+#else
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+#endif
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 std::string ExecutableFor(std::string_view program) {
@@ -124,23 +136,117 @@ std::map<std::string, std::string> ReadConf(const std::string& dir) {
   return ParseSettingsText(ss.str());
 }
 
+void PushParts(std::string_view path, std::vector<std::string>* todo) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > at) parts.emplace_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  todo->insert(todo->end(), parts.rbegin(), parts.rend());
+}
+
+// The absolute path `path` leads to, one part at a time as the system takes
+// it: a link, even one that points nowhere, is followed; ".." goes up from
+// where the path has got to. False for a loop of links.
+bool FollowPath(const std::string& path, std::string* out) {
+  std::vector<std::string> todo;  // parts still to take, the next one last
+  PushParts(path, &todo);
+  std::string at = "";  // "" is the root
+  int links = 0;
+  while (!todo.empty()) {
+    std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      at.erase(at.rfind('/') == std::string::npos ? 0 : at.rfind('/'));
+      continue;
+    }
+    std::string next = at + "/" + part;
+    struct stat st;
+    if (lstat(next.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      char target[PATH_MAX];
+      ssize_t n = readlink(next.c_str(), target, sizeof target - 1);
+      if (n <= 0 || ++links > 40) return false;
+      std::string_view t(target, static_cast<size_t>(n));
+      if (t[0] == '/') at.clear();
+      PushParts(t, &todo);
+      continue;
+    }
+    at = std::move(next);
+  }
+  *out = at.empty() ? "/" : at;
+  return true;
+}
+
 }  // namespace
+
+bool LiesInside(const std::string& data_dir, const std::string& path, std::string* resolved) {
+  std::string root = data_dir;
+  if (root.empty() || root[0] != '/') {
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    root = std::string(cwd) + "/" + root;
+  }
+  if (!FollowPath(root, &root)) return false;
+  if (!FollowPath(!path.empty() && path[0] == '/' ? path : root + "/" + path, resolved)) {
+    return false;
+  }
+  return *resolved == root || (resolved->compare(0, root.size(), root) == 0 &&
+                               (root == "/" || (*resolved)[root.size()] == '/'));
+}
 
 std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::string& data_dir) {
   std::string target = settings.Get("CHECKBOOK_PRINTER").value_or("");
+  const bool from_env = settings.FromEnvironment("CHECKBOOK_PRINTER") && !target.empty();
   if (target.empty()) target = "PRINTER.TXT";
   if (target[0] == '|') {
     // A command comes only from the user's own environment, never from a
     // file that travels with the data.
-    if (!settings.FromEnvironment("CHECKBOOK_PRINTER")) {
+    if (!from_env) {
       return std::make_unique<PosixPrinter>(PosixPrinter::Refusing(
           "The printer command in checkbook.conf is not used: set CHECKBOOK_PRINTER in the "
           "environment to print through a command."));
     }
     return std::make_unique<PosixPrinter>(target);
   }
-  if (target[0] != '/') target = data_dir + "/" + target;
-  return std::make_unique<PosixPrinter>(target);
+  if (from_env) {
+    return std::make_unique<PosixPrinter>(target[0] == '/' ? target : data_dir + "/" + target);
+  }
+  std::string real;
+  if (!LiesInside(data_dir, target, &real)) {
+    const std::string what = settings.Get("CHECKBOOK_PRINTER").value_or("").empty()
+                                 ? "The printer file " + target
+                                 : "CHECKBOOK_PRINTER=" + target + " in checkbook.conf";
+    return std::make_unique<PosixPrinter>(PosixPrinter::Refusing(
+        what + " is not used: it is not inside the data directory " + data_dir +
+        ". Set CHECKBOOK_PRINTER in the environment to print elsewhere."));
+  }
+  return std::make_unique<PosixPrinter>(real);
+}
+
+DriveMap MakeDriveMap(PosixSettings& settings, const std::string& data_dir) {
+  DriveMap map(data_dir);
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const std::string key = std::string("CHECKBOOK_DRIVE_") + c;
+    std::string value = settings.Get(key).value_or("");
+    if (value.empty()) continue;
+    if (settings.FromEnvironment(key)) {
+      map.Set(c, value);
+      continue;
+    }
+    std::string real;
+    if (LiesInside(data_dir, value, &real)) {
+      map.Set(c, real);
+    } else {
+      map.Refuse(c, "Drive " + std::string(1, c) + ": is not used: " + key + "=" + value +
+                        " in checkbook.conf is not inside the data directory " + data_dir +
+                        ". Set " + key + " in the environment to keep the drive elsewhere.");
+    }
+  }
+  return map;
 }
 
 int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& given_dir) {
@@ -153,9 +259,7 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
   // A printer command that ends early must not kill the program.
   signal(SIGPIPE, SIG_IGN);
   PosixSettings settings(ReadConf(data_dir));
-  DriveMap drives = DriveMap::FromSettings(
-      data_dir, [&](const std::string& key) { return settings.Get(key).value_or(""); });
-  PosixFiles files(drives);
+  PosixFiles files(MakeDriveMap(settings, data_dir));
   std::string charset = settings.Get("CHECKBOOK_CHARSET").value_or("");
   PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, WantUtf8(charset.c_str()));
   std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, data_dir);

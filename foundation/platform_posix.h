@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/file_name.h"
 #include "foundation/platform.h"
 #include "foundation/printer_posix.h"
 
@@ -31,6 +32,7 @@ class PosixClock : public Clock {
  public:
   explicit PosixClock(std::string fixed) : fixed_(std::move(fixed)) {}
   std::string Today() override;
+  int64_t MonotonicMs() override;
 
  private:
   std::string fixed_;
@@ -56,10 +58,26 @@ class PosixStarter : public ProgramStarter {
 // for a name that is not the suite's.
 std::string ExecutableFor(std::string_view program);
 
+// Whether `path` (relative to `data_dir` unless absolute) leads into
+// `data_dir` or is it, once symbolic links and ".." are followed as the system
+// would; `*resolved` is where it leads. A part of the path that does not exist
+// yet is taken as written.
+bool LiesInside(const std::string& data_dir, const std::string& path, std::string* resolved);
+
+// A book travels with its checkbook.conf, so what that file names must stay
+// in the book's folder; the user's own environment may point anywhere.
+
 // The printer CHECKBOOK_PRINTER names: a file (relative to `data_dir`;
 // PRINTER.TXT when unset or empty) or "|command". A command set only in
-// checkbook.conf gives a printer that refuses every job, saying why.
+// checkbook.conf, and a file from checkbook.conf (or the default PRINTER.TXT)
+// that does not lie inside `data_dir`, give a printer that refuses every job,
+// saying why.
 std::unique_ptr<PosixPrinter> MakePrinter(PosixSettings& settings, const std::string& data_dir);
+
+// The drives the CHECKBOOK_DRIVE_<L> settings name. A drive from
+// checkbook.conf outside `data_dir` is refused: using it fails with a message
+// naming the setting.
+DriveMap MakeDriveMap(PosixSettings& settings, const std::string& data_dir);
 
 // Runs `run` on the real platform and returns its exit status. The data
 // directory is `data_dir` when given (made when missing), else CHECKBOOK_DATA

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 
 namespace checkbook {
@@ -238,8 +239,55 @@ TEST_F(PosixStarterTest, ExecThatFailsComesBackAsAnError) {
       << o.message;
 }
 
-TEST(MakePrinterTest, SettingChoosesTheTarget) {
-  // "@" stands for the temporary directory; data lives in @/data.
+// "@" stands for the temporary directory; the book lives in @/data, and
+// @/outside is a folder beside it that nothing from the book may reach.
+class InsideTest : public testing::Test {
+ protected:
+  InsideTest() {
+    fs::create_directories(dir_.Path("data/sub"));
+    fs::create_directories(dir_.Path("outside"));
+    fs::create_directory_symlink(dir_.Path("outside"), dir_.Path("data/LINKDIR"));
+    fs::create_symlink(dir_.Path("outside/profile"), dir_.Path("data/LINK.TXT"));
+  }
+  std::optional<std::string> Expand(const char* s) const {
+    if (!s) return std::nullopt;
+    std::string out = s;
+    if (size_t at = out.find('@'); at != std::string::npos) out.replace(at, 2, dir_.Path(""));
+    return out;
+  }
+  TempDir dir_;
+};
+
+TEST_F(InsideTest, PathsResolveLinksAndDotDotBeforeTheyCount) {
+  struct Case {
+    const char* path;
+    bool inside;
+  } cases[] = {
+      {"PRINTER.TXT", true},
+      {".", true},
+      {"sub", true},
+      {"sub/../X.TXT", true},
+      {"new/deeper/X.TXT", true},
+      {"@/data/sub", true},
+      {"..", false},
+      {"../outside", false},
+      {"sub/../../outside", false},
+      {"new/../../x", false},
+      {"@/outside", false},
+      {"@/data/../outside", false},
+      {"LINKDIR", false},
+      {"LINKDIR/X.TXT", false},
+      {"LINK.TXT", false},
+      {"/", false},
+  };
+  for (const Case& c : cases) {
+    std::string resolved;
+    EXPECT_EQ(LiesInside(dir_.Path("data"), *Expand(c.path), &resolved), c.inside)
+        << c.path << " -> " << resolved;
+  }
+}
+
+TEST_F(InsideTest, PrinterSettingChoosesTheTarget) {
   struct Case {
     const char* what;
     const char* env;
@@ -249,39 +297,98 @@ TEST(MakePrinterTest, SettingChoosesTheTarget) {
       {"default spool", nullptr, nullptr, "data/PRINTER.TXT"},
       {"empty setting", "", nullptr, "data/PRINTER.TXT"},
       {"file from the conf", nullptr, "LPT1.TXT", "data/LPT1.TXT"},
-      {"absolute file", nullptr, "@/elsewhere.prn", "elsewhere.prn"},
+      {"conf file in a subfolder", nullptr, "sub/../sub/LPT.TXT", "data/sub/LPT.TXT"},
+      {"absolute conf file inside", nullptr, "@/data/ABS.TXT", "data/ABS.TXT"},
+      {"absolute file from the environment", "@/outside/env.prn", nullptr, "outside/env.prn"},
       {"environment before conf", "ENV.TXT", "CONF.TXT", "data/ENV.TXT"},
       {"command from the environment", "|cat > @/piped", nullptr, "piped"},
-      {"command from the conf", nullptr, "|cat > @/piped", nullptr},
       {"conf command under an env file", "ENV.TXT", "|cat > @/piped", "data/ENV.TXT"},
+      {"command from the conf", nullptr, "|cat > @/piped", nullptr},
+      {"absolute conf file outside", nullptr, "@/outside/profile", nullptr},
+      {"conf file climbing out", nullptr, "../outside/profile", nullptr},
+      {"conf file through a linked folder", nullptr, "LINKDIR/profile", nullptr},
+      {"conf file that is a link out", nullptr, "LINK.TXT", nullptr},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    fs::create_directory(dir.Path("data"));
-    auto expand = [&](const char* s) -> std::optional<std::string> {
-      if (!s) return std::nullopt;
-      std::string out = s;
-      if (size_t at = out.find('@'); at != std::string::npos) out.replace(at, 1, dir.Path(""));
-      return out;
-    };
-    std::optional<std::string> env = expand(c.env);
+    fs::remove(dir_.Path("outside/profile"));
+    fs::remove(dir_.Path("piped"));
+    std::optional<std::string> env = Expand(c.env);
     ScopedEnv scoped("CHECKBOOK_PRINTER", env ? env->c_str() : nullptr);
     std::map<std::string, std::string> conf;
-    if (c.conf) conf["CHECKBOOK_PRINTER"] = *expand(c.conf);
+    if (c.conf) conf["CHECKBOOK_PRINTER"] = *Expand(c.conf);
     PosixSettings settings(conf);
-    std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, dir.Path("data"));
+    std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, dir_.Path("data"));
     Status begin = printer->BeginJob();
     if (!c.lands_in) {
       EXPECT_TRUE(begin.IsInvalidArgument()) << c.what;
-      EXPECT_NE(begin.message().find("checkbook.conf is not used"), std::string::npos)
-          << c.what << ": " << begin.message();
-      EXPECT_FALSE(fs::exists(dir.Path("piped"))) << c.what;
+      EXPECT_NE(begin.message().find("checkbook.conf"), std::string::npos) << begin.message();
+      EXPECT_NE(begin.message().find("is not used"), std::string::npos) << begin.message();
+      EXPECT_FALSE(fs::exists(dir_.Path("piped"))) << c.what;
+      EXPECT_FALSE(fs::exists(dir_.Path("outside/profile"))) << c.what;
       continue;
     }
     ASSERT_TRUE(begin.ok()) << c.what << ": " << begin.ToString();
     ASSERT_TRUE(printer->Write("page\x8C").ok()) << c.what;
     ASSERT_TRUE(printer->EndJob().ok()) << c.what;
-    EXPECT_EQ(dir.Read(c.lands_in), "page\x8C") << c.what;
+    EXPECT_EQ(dir_.Read(c.lands_in), "page\x8C") << c.what;
+    fs::remove(dir_.Path(c.lands_in));
+  }
+}
+
+// The default PRINTER.TXT is the book's too: a link from it out of the book
+// is not followed.
+TEST_F(InsideTest, DefaultPrinterFileThatLinksOutIsRefused) {
+  fs::create_symlink(dir_.Path("outside/profile"), dir_.Path("data/PRINTER.TXT"));
+  ScopedEnv scoped("CHECKBOOK_PRINTER", nullptr);
+  PosixSettings settings({});
+  std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, dir_.Path("data"));
+  Status begin = printer->BeginJob();
+  EXPECT_TRUE(begin.IsInvalidArgument()) << begin.ToString();
+  EXPECT_NE(begin.message().find("The printer file PRINTER.TXT is not used"), std::string::npos)
+      << begin.message();
+  EXPECT_FALSE(fs::exists(dir_.Path("outside/profile")));
+}
+
+TEST_F(InsideTest, DriveSettingsFromTheConfStayInTheBook) {
+  struct Case {
+    const char* what;
+    bool from_env;
+    const char* value;
+    const char* dir;  // under @; nullptr: refused
+  } cases[] = {
+      {"relative folder", false, "sub", "data/sub"},
+      {"the data folder itself", false, ".", "data"},
+      {"absolute folder inside", false, "@/data/sub", "data/sub"},
+      {"absolute folder outside", false, "@/outside", nullptr},
+      {"climbing out", false, "../outside", nullptr},
+      {"climbing out through a folder", false, "sub/../../outside", nullptr},
+      {"a linked folder", false, "LINKDIR", nullptr},
+      {"the environment may point anywhere", true, "@/outside", "outside"},
+  };
+  for (const Case& c : cases) {
+    std::string value = *Expand(c.value);
+    ScopedEnv scoped("CHECKBOOK_DRIVE_B", c.from_env ? value.c_str() : nullptr);
+    std::map<std::string, std::string> conf;
+    if (!c.from_env) conf["CHECKBOOK_DRIVE_B"] = value;
+    PosixSettings settings(conf);
+    PosixFiles files(MakeDriveMap(settings, dir_.Path("data")));
+    std::unique_ptr<RecordFile> file;
+    Status s = files.Open("B:CHOME.TXT", 85, Files::OpenMode::kCreate, &file);
+    if (c.dir) {
+      ASSERT_TRUE(s.ok()) << c.what << ": " << s.ToString();
+      file.reset();
+      EXPECT_TRUE(fs::exists(dir_.Path(std::string(c.dir) + "/CHOME.TXT"))) << c.what;
+      fs::remove(dir_.Path(std::string(c.dir) + "/CHOME.TXT"));
+      continue;
+    }
+    EXPECT_TRUE(s.IsInvalidArgument()) << c.what;
+    EXPECT_NE(s.message().find("CHECKBOOK_DRIVE_B"), std::string::npos) << s.message();
+    EXPECT_NE(s.message().find("checkbook.conf"), std::string::npos) << s.message();
+    bool exists = true;
+    EXPECT_FALSE(files.Exists("B:CHOME.TXT", &exists).ok()) << c.what;
+    EXPECT_FALSE(files.Delete("B:CHOME.TXT").ok()) << c.what;
+    EXPECT_TRUE(files.Exists("A:CHOME.TXT", &exists).ok()) << "other drives are unaffected";
+    EXPECT_TRUE(fs::is_empty(dir_.Path("outside"))) << c.what;
   }
 }
 

@@ -7,9 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/cp437.h"
 
@@ -35,6 +38,42 @@ void Tidy() {
   if (g_screen_fd >= 0) (void)!write(g_screen_fd, kTidy, sizeof(kTidy) - 1);
 }
 
+// What Write has buffered, for the handler of a signal that ends the program
+// to write out before it goes: published after each Write, withdrawn while
+// the buffer changes.
+int g_out_fd = -1;
+const char* volatile g_buffered = nullptr;
+volatile sig_atomic_t g_buffered_size = 0;
+
+void WithdrawBuffered() {
+  g_buffered_size = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void PublishBuffered(int fd, const std::string& out) {
+  g_out_fd = fd;
+  g_buffered = out.data();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_buffered_size = static_cast<sig_atomic_t>(out.size());
+}
+
+void WriteBuffered() {
+  const char* p = g_buffered;
+  size_t n = static_cast<size_t>(g_buffered_size);
+  g_buffered_size = 0;
+  while (n > 0) {
+    ssize_t w = write(g_out_fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Without a wait for a key first, output goes out at this size: few writes,
+// and never long unseen.
+constexpr size_t kFlushAt = 16384;
+
 // TCSADRAIN, not TCSAFLUSH: keys typed ahead while one program hands over to
 // the next are kept for it.
 void LeaveRaw() {
@@ -51,6 +90,7 @@ void EnterRaw() {
 
 void OnFatalSignal(int sig) {
   int saved = errno;
+  WriteBuffered();
   Tidy();
   LeaveRaw();
   signal(sig, SIG_DFL);
@@ -65,6 +105,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_before_crash[NSIG];
 
 void OnCrash(int sig) {
+  WriteBuffered();
   LeaveRaw();
   sigaction(sig, &g_before_crash[sig], nullptr);
   raise(sig);
@@ -115,6 +156,25 @@ ScreenGrid GridFor(int fd) {
   struct winsize ws {};
   if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return ScreenGrid();
   return ScreenGrid(ws.ws_row, ws.ws_col);
+}
+
+// The first byte from `from` on that Write must look at: a 'J' (that may end
+// a clear screen) and, with `high`, any byte from 128 up. Eight bytes at a
+// time: a word without a zero byte after the XOR with 'J's has no 'J'.
+size_t NextToLookAt(std::string_view s, size_t from, bool high) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080, kJs = kOnes * 'J';
+  size_t i = from;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const uint64_t x = w ^ kJs;
+    if (((x - kOnes) & ~x & kHighs) != 0 || (high && (w & kHighs) != 0)) break;
+  }
+  for (; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 'J' || (high && c >= 128)) return i;
+  }
+  return s.size();
 }
 
 // Set once the size has been said, so that the programs started next, each
@@ -187,8 +247,12 @@ void PosixTerminal::Write(std::string_view bytes) {
 }
 
 void PosixTerminal::Emit(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    auto c = static_cast<unsigned char>(bytes[i]);
+  WithdrawBuffered();
+  for (size_t from = 0;;) {
+    const size_t at = NextToLookAt(bytes, from, utf8_);
+    out_.append(bytes.data() + from, at - from);
+    if (at == bytes.size()) break;
+    const auto c = static_cast<unsigned char>(bytes[at]);
     if (utf8_ && c >= 128) {
       AppendUtf8(Cp437ToUnicode(c), &out_);
     } else {
@@ -199,17 +263,24 @@ void PosixTerminal::Emit(std::string_view bytes) {
     if (c == 'J' && out_.size() >= 4 && out_.compare(out_.size() - 4, 4, "\x1b[2J") == 0) {
       out_ += "\x1b[H";
     }
+    from = at + 1;
   }
-  if (out_.size() > 4096) Flush();
+  if (out_.size() > kFlushAt) {
+    Flush();
+  } else {
+    PublishBuffered(out_fd_, out_);
+  }
 }
 
 void PosixTerminal::Flush() {
+  WithdrawBuffered();
   if (g_repaint) {
     // Back from a stop: the whole screen anew, which includes what was
     // waiting to be written.
     g_repaint = 0;
     out_.clear();
     Emit(shown_.Repaint());
+    WithdrawBuffered();
   }
   size_t done = 0;
   while (done < out_.size()) {

@@ -2,16 +2,22 @@
 // output translation, buffering and key reading as on a terminal.
 #include "foundation/terminal_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "foundation/cp437.h"
 
 namespace checkbook {
 namespace {
@@ -98,6 +104,48 @@ TEST_F(TerminalTest, OutputTranslation) {
   }
 }
 
+// Writes of every length, split anywhere, against the translation done one
+// byte at a time: clear-screen sequences and high bytes at every offset of the
+// words the output is scanned in.
+TEST_F(TerminalTest, OutputTranslationOfWritesOfEveryLength) {
+  auto byte_by_byte = [](const std::vector<std::string>& writes, bool utf8) {
+    std::string out;
+    for (const std::string& w : writes) {
+      for (char ch : w) {
+        auto c = static_cast<unsigned char>(ch);
+        if (utf8 && c >= 128) {
+          AppendUtf8(Cp437ToUnicode(c), &out);
+        } else {
+          out.push_back(ch);
+        }
+        if (c == 'J' && out.size() >= 4 && out.compare(out.size() - 4, 4, "\x1b[2J") == 0) {
+          out += "\x1b[H";
+        }
+      }
+    }
+    return out;
+  };
+  const std::string alphabet("\x1b[2JJ a\r\n\x08\x7f\x80\xC9\xFFJK", 17);  // and a NUL
+  std::mt19937 rng(437);
+  for (int round = 0; round < 300; ++round) {
+    const bool utf8 = round % 2 == 1;
+    std::vector<std::string> writes(1 + rng() % 4);
+    for (std::string& w : writes) {
+      for (size_t n = rng() % 40; n > 0; --n) {
+        if (rng() % 4) {
+          w += alphabet[rng() % alphabet.size()];
+        } else {
+          w += rng() % 2 ? "\x1b[2J" : "abcdefgh";
+        }
+      }
+    }
+    PosixTerminal& t = Open(utf8);
+    for (const std::string& w : writes) t.Write(w);
+    t.Flush();
+    ASSERT_EQ(Shown(), byte_by_byte(writes, utf8)) << "round " << round;
+  }
+}
+
 TEST_F(TerminalTest, OutputWaitsForFlushPollRestoreOrEnd) {
   PosixTerminal& t = Open(false);
   t.Write("menu");
@@ -150,6 +198,41 @@ TEST_F(TerminalTest, UnreadKeysStayInThePipeForTheNextProgram) {
   EXPECT_EQ(k.ch, 'E');
   terminal_.reset();
   EXPECT_EQ(Pending(in_[0]), "2\rY");
+}
+
+// A signal that ends the program lets what was written show first, on a
+// terminal as the program leaves it: ended by the signal, or for a crash by
+// the action that was there before (under a sanitizer, its report).
+TEST(TerminalSignalTest, WhatWasWrittenShowsBeforeASignalEndsTheProgram) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(master);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);  // a sanitizer's report
+      PosixTerminal terminal(slave, slave, false);
+      terminal.Write("LAST LINE");
+      raise(sig);
+      _exit(0);
+    }
+    close(slave);
+    std::string shown;
+    char buf[256];
+    struct pollfd p = {master, POLLIN, 0};
+    while (poll(&p, 1, 5000) == 1) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;  // EIO once the child has gone
+      shown.append(buf, static_cast<size_t>(n));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(master);
+    EXPECT_EQ(shown.substr(0, 9), "LAST LINE") << sig;
+    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << sig;
+  }
 }
 
 // LC_ALL for one test; puts it and the process's character set back.

@@ -28,10 +28,10 @@ TEST_F(CodesTest, LengthAbove4IsShownAs0AndClearsWithALineEndOnly) {
   auto fake = RunCopy("9");
   const std::string& out = fake->console.output();
   std::string shown = out.substr(out.rfind("9\r\n") + 3);
-  // The main menu clears with the seven bytes as stored (its start-up rule);
-  // this screen with a line end only.
+  // The main menu clears with the code's four bytes (never the bytes behind
+  // them); this screen with a line end only.
   EXPECT_EQ(shown,
-            "\r\n\x1b[2J\x08KE"
+            "\r\n\x1b[2J"
             "\r\n"
             "Length of Clear Screen is 0 \r\n"
             "   Clear Screen Codes are: \r\n"

@@ -23,11 +23,9 @@ constexpr int kPrinter = 2;  // the answer to the screen-or-printer choice
 
 // Record number, name, buffer number and the three numbers: 37 columns.
 std::string Prefix(int r, const EofRecord& e) {
-  return FormatEditPattern("   ####   ", {static_cast<double>(r)}) + e.name() + " " + e.buffer() +
-         " " +
-         FormatEditPattern("#### #### ####  ",
-                           {static_cast<double>(e.eof_pointer()),
-                            static_cast<double>(e.free_pointer()), static_cast<double>(e.lrl())});
+  return FormatEditPatternIntegers("   ####   ", {r}) + e.name() + " " + e.buffer() + " " +
+         FormatEditPatternIntegers("#### #### ####  ",
+                                   {e.eof_pointer(), e.free_pointer(), e.lrl()});
 }
 
 class Listing {

@@ -58,7 +58,8 @@ int Run(Platform& platform) {
   std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kRebuild);
   if (!run) return kProgramFailed;
   Screen& screen = run->screen;
-  Session session(run->files(), run->catalogue, run->book, run->settings.current_date, &screen);
+  Session session(run->files(), run->catalogue, run->book, run->settings.current_date, &screen,
+                  &platform.clock);
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();

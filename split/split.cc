@@ -58,7 +58,7 @@ int SplitProgram::Run() {
       break;
     }
   }
-  YearEndSplit split(run_.files(), screen_, run_.catalogue, run_.book);
+  YearEndSplit split(run_.files(), screen_, run_.catalogue, run_.book, run_.platform.clock);
   switch (split.Run(kind)) {
     case YearEndSplit::Result::kDone:
       return Leave();

@@ -11,6 +11,8 @@
 #include "foundation/files_testing.h"
 #include "foundation/help_file.h"
 #include "foundation/int16.h"
+#include "foundation/progress_line.h"
+#include "foundation/screen_grid.h"
 
 namespace checkbook::split {
 namespace {
@@ -222,17 +224,34 @@ TEST(SplitTest, Screens) {
   }
 }
 
+// Every value drawn while each comes a pace apart; with the clock standing
+// still only the first and the last of each counter, and the same screens.
 TEST(SplitTest, ProgressLineCountsTheEntriesThenTheNewRegister) {
-  Book book;
-  book.Run(SplitKeys('1'));
   std::string bs4(4, '\b');
-  std::string expected = "\x1b[2JSPLITTING CHECKING ACCOUNT\r\n\r\nWORKING ON CHECK # ==> ";
-  for (int r = 3; r <= 8; ++r) expected += bs4 + "   " + std::to_string(r);
-  expected +=
-      "\r\nRESETTING CURRENT ACCOUNT\r\nKILLING CHECKBOOK\r\n\r\nRECREATING CHECKBOOK\r\n\r\n     ";
-  for (int r = 1; r <= 5; ++r) expected += bs4 + "   " + std::to_string(r);
-  expected += "\r\n\x1b[2JTHE ACCOUNT HAS BEEN SPLIT";
-  EXPECT_TRUE(book.Shown(expected)) << book.Output();
+  auto expected = [&](const std::vector<int>& scan, const std::vector<int>& written) {
+    std::string text = "\x1b[2JSPLITTING CHECKING ACCOUNT\r\n\r\nWORKING ON CHECK # ==> ";
+    for (int r : scan) text += bs4 + "   " + std::to_string(r);
+    text +=
+        "\r\nRESETTING CURRENT ACCOUNT\r\nKILLING CHECKBOOK\r\n\r\nRECREATING CHECKBOOK\r\n\r\n";
+    text += std::string(5, ' ');
+    for (int r : written) text += bs4 + "   " + std::to_string(r);
+    return text + "\r\n\x1b[2JTHE ACCOUNT HAS BEEN SPLIT";
+  };
+  Book every;
+  every.fake.clock.set_step_ms(ProgressLine::kPaceMs);
+  every.Run(SplitKeys('1'));
+  EXPECT_TRUE(every.Shown(expected({3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5}))) << every.Output();
+  Book paced;
+  paced.Run(SplitKeys('1'));
+  EXPECT_TRUE(paced.Shown(expected({3, 8}, {1, 5}))) << paced.Output();
+  auto progress_screen = [](const std::string& output) {
+    size_t from = output.find("SPLITTING"), to = output.find("\x1b[2JTHE ACCOUNT");
+    ScreenGrid grid;
+    grid.Feed(output.substr(from, to - from));
+    return grid.Text();
+  };
+  EXPECT_EQ(progress_screen(paced.Output()), progress_screen(every.Output()));
+  EXPECT_NE(progress_screen(every.Output()).find("WORKING ON CHECK #    8"), std::string::npos);
 }
 
 TEST(SplitTest, MenuKeys) {

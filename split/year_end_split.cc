@@ -22,8 +22,8 @@ constexpr const char* kClosingLines[] = {
 }  // namespace
 
 YearEndSplit::YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue,
-                           const AccountBook& book)
-    : files_(files), screen_(screen), catalogue_(catalogue), book_(book) {}
+                           const AccountBook& book, Clock& clock)
+    : files_(files), screen_(screen), catalogue_(catalogue), book_(book), clock_(clock) {}
 
 YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
   Registration reg = catalogue_.Register(kCheckUnit, book_.check_catalogue_name());
@@ -44,8 +44,12 @@ YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
   screen_.Clear();
   screen_.out().Line("SPLITTING CHECKING ACCOUNT").EndLine().Text("WORKING ON CHECK # ==> ");
   SplitPlan plan;
-  Status s = PlanSplit(
-      records, kind, *year, [this](int r) { ShowProgress(r); }, &plan);
+  Status s;
+  {
+    ProgressLine progress = Progress();
+    s = PlanSplit(
+        records, kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
+  }
   if (!s.ok()) return Fail({s.message(), NothingChanged()});
   return Rewrite(plan);
 }
@@ -82,8 +86,8 @@ std::optional<std::string> YearEndSplit::AskYear() {
   }
 }
 
-void YearEndSplit::ShowProgress(int record) {
-  ProgressLine(screen_.out(), screen_.setup().backspace, 4).Show("####", record);
+ProgressLine YearEndSplit::Progress() {
+  return ProgressLine(screen_.out(), screen_.setup().backspace, 4, clock_);
 }
 
 YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
@@ -99,8 +103,9 @@ YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
   const FileSpec work = book_.split_work_file();
   s = DeleteIfPresent(files_, work.name);
   if (s.ok()) {
+    ProgressLine progress = Progress();
     s = WriteWholeFile(
-        files_, work, plan.kept, [this](int r) { ShowProgress(r); }, &work_touched_);
+        files_, work, plan.kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
   }
   if (s.ok()) s = files_.Replace(work.name, book_.check_file().name);
   if (!s.ok()) return RollBack(s);

@@ -19,6 +19,7 @@
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
 #include "foundation/platform.h"
+#include "foundation/progress_line.h"
 #include "split/split_files.h"
 #include "split/year_selection.h"
 
@@ -33,8 +34,10 @@ class YearEndSplit {
     kInputEnded,  // input ended for good: the program ends at once
   };
 
-  // The screen, catalogue and book belong to the caller and outlive this.
-  YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const AccountBook& book);
+  // The screen, catalogue, book and clock belong to the caller and outlive
+  // this.
+  YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const AccountBook& book,
+               Clock& clock);
 
   // Runs the split of `kind`, starting right after the disk warning.
   Result Run(SplitKind kind);
@@ -43,7 +46,8 @@ class YearEndSplit {
   // The lines that say why the split cannot start; none when it can.
   std::vector<std::string> Prepare(std::vector<std::string>* records);
   std::optional<std::string> AskYear();
-  void ShowProgress(int record);
+  // The record counter, 4 wide, from the cursor on.
+  ProgressLine Progress();
   Result Rewrite(const SplitPlan& plan);
   Result Fail(const std::vector<std::string>& lines);
   Result RollBack(const Status& cause);
@@ -54,6 +58,7 @@ class YearEndSplit {
   Screen& screen_;
   Catalogue& catalogue_;
   const AccountBook& book_;
+  Clock& clock_;
   bool old_touched_ = false, work_touched_ = false;
 };
 

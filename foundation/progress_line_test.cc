@@ -1,0 +1,221 @@
+#include "foundation/progress_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/console.h"
+#include "foundation/edit_pattern.h"
+#include "foundation/fake_platform.h"
+#include "foundation/screen_grid.h"
+
+namespace checkbook {
+namespace {
+
+// Every value drawn, as a progress line always did before it was paced.
+void DrawEvery(LineOutput& out, char backspace, int width, std::string_view value) {
+  out.Control(std::string(static_cast<size_t>(width), backspace));
+  out.set_column(std::max(1, out.column() - width));
+  out.Text(value);
+}
+
+// What a screen shows after `bytes`, the lines scrolled off included.
+std::string Rendered(const std::string& bytes) {
+  ScreenGrid grid;
+  grid.Feed(bytes);
+  return grid.History() + "cursor " + std::to_string(grid.row()) + "," +
+         std::to_string(grid.column()) + "\n";
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct Output {
+  std::string bytes;
+  LineOutput out{[this](std::string_view b) { bytes.append(b); }};
+  FixedClock clock;
+};
+
+TEST(ProgressLineTest, TimeStandingStillShowsTheFirstValueAndTheLast) {
+  Output paced, every;
+  paced.out.Text("RECORD ==> ");
+  every.out.Text("RECORD ==> ");
+  {
+    ProgressLine progress(paced.out, 8, 4, paced.clock);
+    for (int j = 1; j <= 9999; ++j) {
+      progress.Show("####", j);
+      DrawEvery(every.out, 8, 4, FormatEditPatternIntegers("####", {j}));
+    }
+    EXPECT_EQ(paced.bytes, "RECORD ==> \b\b\b\b   1");
+  }
+  EXPECT_EQ(paced.bytes, "RECORD ==> \b\b\b\b   1\b\b\b\b9999");
+  EXPECT_EQ(Rendered(paced.bytes), Rendered(every.bytes));
+  EXPECT_EQ(paced.out.column(), every.out.column());
+}
+
+TEST(ProgressLineTest, AValueShowsOnceThePaceHasPassed) {
+  Output run;
+  run.out.Text("CHECKS        ");
+  ProgressLine progress(run.out, 8, 4, run.clock);
+  progress.Show("####", 1);
+  run.clock.Advance(ProgressLine::kPaceMs - 1);
+  progress.Show("####", 2);
+  EXPECT_EQ(run.bytes, "CHECKS        \b\b\b\b   1");
+  run.clock.Advance(1);
+  progress.Show("####", 3);
+  EXPECT_EQ(run.bytes, "CHECKS        \b\b\b\b   1\b\b\b\b   3");
+}
+
+TEST(ProgressLineTest, AboutThirtyRedrawsASecond) {
+  Output run;
+  run.clock.set_step_ms(1);  // a value every millisecond
+  {
+    ProgressLine progress(run.out, 8, 5, run.clock);
+    run.out.Text("     ");
+    for (int r = 1; r <= 3000; ++r) progress.Show("#####", r);
+  }
+  // Three seconds: the first value, one each 33 ms, and the last.
+  const size_t drawn = Count(run.bytes, "\b\b\b\b\b");
+  EXPECT_GE(drawn, 3000 / ProgressLine::kPaceMs);
+  EXPECT_LE(drawn, 3000 / ProgressLine::kPaceMs + 2);
+  EXPECT_EQ(run.bytes.substr(run.bytes.size() - 10), "\b\b\b\b\b 3000");
+}
+
+// The value waiting lands before whatever comes next: any item, a cursor
+// move, another progress line, a wait for a key; the progress line's end is
+// shown above.
+TEST(ProgressLineTest, TheLastValueLandsBeforeAnythingElse) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&, FixedClock&)> next;
+    const char* after;  // what follows the last value
+  } cases[] = {
+      {"a line end", [](Screen& s, FixedClock&) { s.out().EndLine(); }, "\r\n"},
+      {"a text", [](Screen& s, FixedClock&) { s.out().Text("DONE"); }, "DONE"},
+      {"a control sequence", [](Screen& s, FixedClock&) { s.out().Control(kNormal); }, kNormal},
+      {"a tab", [](Screen& s, FixedClock&) { s.out().Tab(20).Text("|"); }, "        |"},
+      {"a cursor move", [](Screen& s, FixedClock&) { s.out().set_column(1); }, ""},
+      {"a wait for a key", [](Screen& s, FixedClock&) { (void)s.Poll(0); }, ""},
+      {"another progress line",
+       [](Screen& s, FixedClock& clock) { ProgressLine(s.out(), 8, 2, clock).Show("##", 7); },
+       "\b\b 7"},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console;
+    Screen screen(console, {});
+    FixedClock clock;
+    screen.out().Text("PASS ==>   ");
+    ProgressLine progress(screen.out(), 8, 2, clock);
+    for (int pass = 1; pass <= 15; ++pass) progress.Show("##", pass);
+    c.next(screen, clock);
+    EXPECT_EQ(console.output(), std::string("PASS ==>   \b\b 1\b\b15") + c.after) << c.what;
+    // And the next value, after something else, shows at once.
+    progress.Show("##", 16);
+    EXPECT_EQ(console.output(), std::string("PASS ==>   \b\b 1\b\b15") + c.after + "\b\b16")
+        << c.what;
+  }
+}
+
+// Values that would not overwrite the last cell for cell are drawn at once,
+// every one, as they always were: wider or narrower than the counter, with
+// control bytes, at the screen's edges, or with another backspace code.
+TEST(ProgressLineTest, ValuesNotInPlaceAreDrawnEveryOne) {
+  struct Case {
+    const char* what;
+    std::string before;
+    char backspace;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"overflowing counters", "WORKING ", 8, {"%10000", "%10001", "%10002"}},
+      {"narrower texts", "CREATING LINKS       ", 8, {"AB", "C", "D"}},
+      {"control bytes", "CREATING LINKS       ", 8, {"A\rB\n", "\x1b[2J", "\aXY\t"}},
+      {"past the last column", std::string(80, '.'), 8, {"0001", "0002", "0003"}},
+      {"another backspace code", "CHECKS        ", 0x1d, {"   1", "   2", "   3"}},
+      {"the delete code", "CHECKS        ", 127, {"   1", "   2", "   3"}},
+  };
+  for (const Case& c : cases) {
+    Output paced;
+    paced.out.Text(c.before);
+    std::string expected = c.before;
+    {
+      ProgressLine progress(paced.out, c.backspace, 4, paced.clock);
+      for (const std::string& v : c.values) {
+        progress.Show(v);
+        expected += std::string(4, c.backspace) + v;
+      }
+      EXPECT_EQ(paced.bytes, expected) << c.what;
+    }
+    EXPECT_EQ(paced.bytes, expected) << c.what;
+  }
+}
+
+// Whatever a progress line is given, among whatever else is written, the
+// screen ends as if every value had been drawn: random counters and texts of
+// every width, control bytes, lines long enough to wrap and scroll, other
+// output in between (that keeps the column the line output counts), with time
+// standing still, creeping or leaping.
+TEST(ProgressLineTest, TheScreenEndsAsIfEveryValueHadBeenDrawn) {
+  std::mt19937 rng(1987);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 1000; ++round) {
+    Output paced, every;
+    paced.clock.set_step_ms(pick(3) == 0 ? 0 : pick(40));
+    const int width = 1 + pick(26);
+    const char backspace = pick(8) ? 8 : 0x1d;
+    const std::string start(static_cast<size_t>(pick(90)), 'x');
+    paced.out.Text(start);
+    every.out.Text(start);
+    {
+      ProgressLine progress(paced.out, backspace, width, paced.clock);
+      for (int step = 0, steps = pick(300); step < steps; ++step) {
+        const int what = pick(100);
+        std::string value;
+        if (what < 40) {
+          // A counter given to the progress line as a pattern and its values.
+          std::string pattern(static_cast<size_t>(pick(width)), pick(20) ? '=' : '\n');
+          pattern.append(static_cast<size_t>(width) - pattern.size(), '#');
+          const int v = pick(3) ? pick(100) : pick(2000000) - 1000000;
+          progress.Show(pattern, {v, v});
+          DrawEvery(every.out, backspace, width, FormatEditPatternIntegers(pattern, {v, v}));
+          continue;
+        }
+        if (what < 80) {
+          value = FormatEditPatternIntegers(std::string(static_cast<size_t>(width), '#'),
+                                            {pick(3) ? pick(100) : pick(2000000) - 1000000});
+        } else if (what < 95) {
+          const std::string alphabet = pick(4) ? "ab " : "ab \r\n\b\x1b[J\xc4\x9b";
+          for (int k = pick(width + 3); k > 0; --k) {
+            value += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
+          }
+        } else {
+          const int tab = pick(90);
+          for (LineOutput* out : {&paced.out, &every.out}) {
+            if (what == 95) out->EndLine();
+            if (what == 96) out->Text("--");
+            if (what == 97) out->Control(kBlinkReverse);
+            if (what >= 98) out->Tab(tab);
+          }
+          continue;
+        }
+        progress.Show(value);
+        DrawEvery(every.out, backspace, width, value);
+      }
+    }
+    paced.out.Text("END");
+    every.out.Text("END");
+    ASSERT_EQ(Rendered(paced.bytes), Rendered(every.bytes))
+        << "round " << round << ", width " << width << ", bytes "
+        << testing::PrintToString(paced.bytes);
+    ASSERT_EQ(paced.out.column(), every.out.column()) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace checkbook

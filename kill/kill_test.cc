@@ -1,0 +1,365 @@
+// The real programs killed (SIGKILL) at random instants of their run on a
+// book of several thousand entries, as a power cut or a closed terminal would
+// stop them. After each kill the book must be in a state the suite explains:
+// SPLIT leaves the register whole, old or new, with every entry in the
+// register or the old checks file; a complete rebuild after a killed one
+// gives the bytes of an uninterrupted one; ALLOCATE run again completes the
+// account; a killed KELBRIN leaves HELP.DAT whole. The seed is fixed, so a
+// failure comes back the same way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "foundation/check_file.h"
+#include "foundation/files_posix.h"
+#include "foundation/files_testing.h"
+#include "foundation/help_file.h"
+#include "foundation/index_file.h"
+#include "foundation/ledger_file.h"
+
+namespace checkbook {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEntries = 4000, kLedgers = 40;
+constexpr char kToday[] = "031588";
+
+std::string Code(int i) { return std::to_string(1000 + 17 * i); }
+
+bool Ok(const Status& s) {
+  EXPECT_TRUE(s.ok()) << s.ToString();
+  return s.ok();
+}
+
+void WriteAll(Files& files, const std::string& name, int length, const std::string& bytes) {
+  std::unique_ptr<RecordFile> f;
+  ASSERT_TRUE(Ok(files.Open(name, length, Files::OpenMode::kCreate, &f)));
+  ASSERT_TRUE(Ok(f->WriteRange(1, bytes)));
+  ASSERT_TRUE(Ok(f->Close()));
+}
+
+void UpdateHelp(Files& files, int n, const std::function<void(std::string*)>& change) {
+  std::unique_ptr<HelpFile> help;
+  ASSERT_TRUE(Ok(HelpFile::Open(files, &help)));
+  std::string bytes;
+  ASSERT_TRUE(Ok(help->Read(n, &bytes)));
+  change(&bytes);
+  ASSERT_TRUE(Ok(help->Write(n, bytes)));
+  ASSERT_TRUE(Ok(help->Close()));
+}
+
+// HOME current and initialized: a balance-forward entry and kEntries entries
+// of every kind over 1986 and 1987, each with its own payee, posted to
+// kLedgers ledger accounts; index files and the group file as ALLOCATE
+// leaves them, so that REBUILD has everything to do.
+void MakeBook(const std::string& dir) {
+  PosixFiles files{DriveMap(dir)};
+  ASSERT_TRUE(Ok(WriteFreshHelpFile(files, kToday)));
+  UpdateHelp(files, kAccountRecord, [](std::string* b) {
+    AccountRecord r(*b);
+    r.set_current_account("HOME");
+    r.set_toggle('1');
+    *b = r.bytes();
+  });
+  UpdateHelp(files, kAccountListRecord, [](std::string* b) {
+    AccountListRecord r(*b);
+    TakeAccountSlot(&r, 1, "HOME");
+    r.set_slot_flag(1, '1');
+    *b = r.bytes();
+  });
+  for (auto [n, name, eof] : {std::tuple{22, "CHOME", kEntries + 2}, {23, "LHOME", kLedgers}}) {
+    UpdateHelp(files, n, [&, name = name, eof = eof](std::string* b) {
+      EofRecord r(*b);
+      TakeEofRecord(&r, name);
+      r.set_eof_pointer(eof);
+      *b = r.bytes();
+    });
+  }
+  std::mt19937 rng(9);
+  const char kinds[] = "CCCCCDDWSPPG";
+  CheckEntry forward;
+  forward.set_kind("B ");
+  forward.set_date("010186");
+  forward.set_payee("BALANCE FORWARD");
+  ASSERT_TRUE(forward.set_amount(1000).ok());
+  forward.set_reconcile_mark("X ");
+  std::string check = CheckHeader::Fresh("").bytes() + forward.bytes();
+  for (int i = 0; i < kEntries; ++i) {
+    CheckEntry e;
+    e.set_kind(std::string(1, kinds[rng() % 12]) + " ");
+    e.set_check_number(std::to_string(100 + i));
+    char date[8];
+    std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + static_cast<int>(rng() % 12),
+                  1 + static_cast<int>(rng() % 28), 86 + i * 2 / kEntries);
+    e.set_date(date);
+    e.set_payee("PAYEE " + std::to_string(i));
+    ASSERT_TRUE(e.set_amount(static_cast<double>(rng() % 100000) / 100).ok());
+    e.set_ledger_account(Code(static_cast<int>(rng() % kLedgers)));
+    e.set_reconcile_mark(rng() % 3 ? "R " : "  ");
+    check += e.bytes();
+  }
+  std::string ledger;
+  for (int i = 0; i < kLedgers; ++i) {
+    LedgerRecord l;
+    l.set_code(Code(i));
+    l.set_name("ACCOUNT " + std::to_string(i));
+    l.set_class_code(i % 5 ? "EX" : "DP");
+    ledger += l.bytes();
+  }
+  WriteAll(files, "CHOME.TXT", kCheckRecordLength, check);
+  WriteAll(files, "LHOME.TXT", kLedgerRecordLength, ledger);
+  for (IndexKind k : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone,
+                      IndexKind::kDeposit}) {
+    WriteAll(files, IndexFileName(k, "A", "HOME"), GetIndexLayout(k).record_length,
+             IndexHeader::Fresh(k).bytes());
+  }
+  WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes());
+}
+
+using Book = std::map<std::string, std::string>;  // file name -> bytes
+
+Book Read(const std::string& dir) {
+  Book b;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string leaf = e.path().filename().string();
+    if (leaf != "keys.txt") b[leaf] = ReadFile(e.path().string());
+  }
+  return b;
+}
+
+void CopyBook(const std::string& from, const std::string& to) {
+  fs::remove_all(to);
+  fs::copy(from, to);
+}
+
+// Starts a program in `dir` with `keys` as its input and its screen thrown
+// away; its own settings only.
+pid_t Start(const std::string& program, const std::string& dir, const std::string& keys) {
+  std::ofstream(dir + "/keys.txt", std::ios::binary) << keys;
+  const std::string exe = std::string(CHECKBOOK_BIN_DIR) + "/" + program;
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  if (!freopen("keys.txt", "rb", stdin) || !freopen("/dev/null", "wb", stdout) ||
+      !freopen("/dev/null", "wb", stderr)) {
+    _exit(126);
+  }
+  for (const char* v : {"CHECKBOOK_DATA", "CHECKBOOK_PRINTER", "CHECKBOOK_VENDOR_NAME"})
+    unsetenv(v);
+  setenv("CHECKBOOK_DATE", kToday, 1);
+  setenv("CHECKBOOK_CHARSET", "cp437", 1);
+  execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Runs a program to its end; the seconds it took.
+double RunWhole(const std::string& program, const std::string& dir, const std::string& keys) {
+  auto start = Clock::now();
+  pid_t pid = Start(program, dir, keys);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " status " << status;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs a program and kills it after `seconds`, or lets it end first. True
+// when the kill came while it ran.
+bool RunAndKill(const std::string& program, const std::string& dir, const std::string& keys,
+                double seconds) {
+  pid_t pid = Start(program, dir, keys);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class KillTest : public testing::Test {
+ protected:
+  KillTest() {
+    fs::create_directory(book_);
+    MakeBook(book_);
+  }
+  // The kill instants: uniform over the span an uninterrupted run takes.
+  double Instant(double span) { return std::uniform_real_distribution<double>(0, span)(rng_); }
+
+  TempDir temp_;
+  const std::string book_ = temp_.path() + "/book";
+  const std::string run_ = temp_.path() + "/run";
+  std::mt19937 rng_{2026};
+};
+
+std::set<std::string> Payees(const std::string& file) {
+  std::set<std::string> out;
+  for (size_t at = 2 * kCheckRecordLength; at + kCheckRecordLength <= file.size();
+       at += kCheckRecordLength) {
+    out.insert(CheckEntry(file.substr(at, kCheckRecordLength)).payee());
+  }
+  return out;
+}
+
+TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
+  const std::string keys = "1\n86\nY\n\n";
+  CopyBook(book_, run_);
+  const double span = RunWhole("split", run_, keys);
+  const Book before = Read(book_), split = Read(run_);
+  ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << "the split did nothing";
+  std::set<std::string> kept = Payees(split.at("CHOME.TXT")), moved = Payees(split.at("OHOME.TXT"));
+  for (const std::string& payee : Payees(before.at("CHOME.TXT"))) {
+    EXPECT_TRUE(kept.count(payee) || moved.count(payee)) << payee << " was lost";
+  }
+  int killed = 0;
+  for (int k = 0; k < 40; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("split", run_, keys, Instant(span));
+    Book after = Read(run_);
+    const std::string& reg = after["CHOME.TXT"];
+    ASSERT_TRUE(reg == before.at("CHOME.TXT") || reg == split.at("CHOME.TXT"))
+        << "kill " << k << ": the register is neither old nor new (" << reg.size() << " bytes)";
+    if (reg == split.at("CHOME.TXT")) {
+      EXPECT_EQ(after["OHOME.TXT"], split.at("OHOME.TXT"))
+          << "kill " << k << ": the register is new but the old checks file is not whole";
+    }
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
+}
+
+TEST_F(KillTest, CompleteRebuildAfterAKilledOneGivesTheSameBytes) {
+  CopyBook(book_, run_);
+  const double span = RunWhole("rebuild", run_, "5");
+  const Book rebuilt = Read(run_);
+  ASSERT_NE(rebuilt.at("LHOME.NDX"), Read(book_).at("LHOME.NDX")) << "the rebuild did nothing";
+  int killed = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("rebuild", run_, "5", Instant(span));
+    RunWhole("rebuild", run_, "5");
+    Book after = Read(run_);
+    for (const auto& [name, bytes] : rebuilt) {
+      EXPECT_EQ(after[name] == bytes, true) << "kill " << k << ": " << name << " differs";
+    }
+    for (const auto& [name, bytes] : after) {
+      EXPECT_TRUE(rebuilt.count(name)) << "kill " << k << ": " << name << " was left";
+    }
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while REBUILD ran";
+}
+
+TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {
+  // The account as KELBRIN leaves it: made current, not initialized, with
+  // entries already in its register (ALLOCATE writes its header alone).
+  PosixFiles files{DriveMap(book_)};
+  UpdateHelp(files, kAccountRecord,
+             [](std::string* b) { (*b)[AccountRecord::kToggleOffset] = '0'; });
+  for (const char* leaf :
+       {"LHOME.NDX", "CHOME.NDX", "GHOME.NDX", "PHOME.NDX", "DHOME.NDX", "LHOME.GRP"}) {
+    fs::remove(book_ + "/" + leaf);
+  }
+  const std::string keys = "a\na\na\n\n\n\n";
+  CopyBook(book_, run_);
+  const double span = RunWhole("allocate", run_, keys);
+  const Book before = Read(book_), allocated = Read(run_);
+  ASSERT_EQ(allocated.at("HELP.DAT")[2 * 64 + 63], '1') << "ALLOCATE did not finish";
+  const std::string entries = before.at("CHOME.TXT").substr(kCheckRecordLength);
+  int killed = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("allocate", run_, keys, Instant(span));
+    EXPECT_EQ(ReadFile(run_ + "/CHOME.TXT").substr(kCheckRecordLength), entries)
+        << "kill " << k << ": an entry of the register changed";
+    // Once the account is marked initialized ALLOCATE warns first; after a
+    // kill the user goes on past the warning.
+    const bool marked = ReadFile(run_ + "/HELP.DAT")[2 * 64 + 63] != '0';
+    RunWhole("allocate", run_, (marked ? "\n" : "") + keys);
+    EXPECT_EQ(Read(run_), allocated) << "kill " << k << ": ALLOCATE run again did not complete";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while ALLOCATE ran";
+}
+
+// HELP.DAT after a killed account add or delete: a whole file of records in
+// which only what an add or delete writes may differ (the account list, the
+// catalogue ranges and their copy, the EOF records), and KELBRIN can start on
+// it again.
+void ExpectHelpWhole(const std::string& before, const std::string& after, int k) {
+  ASSERT_EQ(after.size() % kHelpRecordLength, 0u) << "kill " << k;
+  ASSERT_GE(after.size(), before.size()) << "kill " << k;
+  for (size_t r = 1; r * kHelpRecordLength <= before.size(); ++r) {
+    const bool owned = r == kDriveRecord || r == kAccountListRecord || r == kRangesRecord ||
+                       (r >= 22 && r <= 42) || r >= 58;
+    EXPECT_TRUE(owned || before.substr((r - 1) * 64, 64) == after.substr((r - 1) * 64, 64))
+        << "kill " << k << ": record " << r << " changed";
+  }
+}
+
+TEST_F(KillTest, KelbrinAccountAddAndDeleteLeaveHelpWhole) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  } cases[] = {
+      {"add", "62\nCASH\nEND\nE"},
+      {"delete", "61\nX\nY\nEND\nE"},
+  };
+  for (const Case& c : cases) {
+    CopyBook(book_, run_);
+    const double span = RunWhole("kelbrin", run_, c.keys);
+    const std::string before = ReadFile(book_ + "/HELP.DAT");
+    ASSERT_NE(ReadFile(run_ + "/HELP.DAT"), before) << c.what << " changed nothing";
+    for (int k = 0; k < 30; ++k) {
+      CopyBook(book_, run_);
+      RunAndKill("kelbrin", run_, c.keys, Instant(span));
+      ExpectHelpWhole(before, ReadFile(run_ + "/HELP.DAT"), k);
+      RunWhole("kelbrin", run_, "6END\nE");
+    }
+  }
+}
+
+// Whether HELP.DAT holds the account CASH whole: its slot, and both its EOF
+// records in use in the catalogue ranges.
+bool CashComplete(const std::string& help) {
+  if (help.substr(10 * 64 + 8, 7) != "CASH   ") return false;
+  RangesRecord r12(help.substr(11 * 64, 64));
+  int found = 0;
+  for (auto [first, last] :
+       {std::pair{r12.first_first(), r12.first_last()}, {r12.second_first(), r12.second_last()}}) {
+    for (int r = std::max(first, 1); r <= last && r * 64 <= static_cast<int>(help.size()); ++r) {
+      EofRecord e(help.substr(static_cast<size_t>(r - 1) * 64, 64));
+      if ((e.name() == "CCASH   " || e.name() == "LCASH   ") && e.in_use()) ++found;
+    }
+  }
+  return found == 2;
+}
+
+TEST_F(KillTest, KelbrinAccountAddAfterAKilledOneCompletesTheAccount) {
+  GTEST_SKIP() << "open: issue 9 hole 5 (KELBRIN writes the account slot before its EOF "
+                  "records, so a kill between leaves an account without them)";
+  const std::string add = "62\nCASH\nEND\nE";
+  CopyBook(book_, run_);
+  const double span = RunWhole("kelbrin", run_, add);
+  ASSERT_TRUE(CashComplete(ReadFile(run_ + "/HELP.DAT")));
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    RunAndKill("kelbrin", run_, add, Instant(span));
+    // The user sees the slot still free and adds the account again.
+    if (ReadFile(run_ + "/HELP.DAT").substr(10 * 64 + 8, 7) != "CASH   ") {
+      RunWhole("kelbrin", run_, add);
+    }
+    EXPECT_TRUE(CashComplete(ReadFile(run_ + "/HELP.DAT"))) << "kill " << k;
+  }
+}
+
+}  // namespace
+}  // namespace checkbook
