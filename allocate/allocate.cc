@@ -7,6 +7,7 @@
 
 #include "book/startup.h"
 #include "foundation/check_file.h"
+#include "foundation/flow.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/record_io.h"
@@ -38,7 +39,9 @@ class Allocation {
   int Run();
 
  private:
-  bool Warned();
+  // The warning for an account already initialized: Enter goes on, any
+  // other key stops.
+  Flow Warned();
   std::optional<Drives> AskDrives();
   Status RecordDrives(const Drives& drives);
   std::optional<bool> LastConfirmation();
@@ -53,7 +56,6 @@ class Allocation {
   Platform& p_;
   Screen& screen_;
   const StartupSettings& settings_;
-  bool input_ended_ = false;
 };
 
 // A drive answer as the suite takes it: empty is "A"; a letter, optionally
@@ -74,7 +76,11 @@ int Allocation::Run() {
     screen_.out().Line("There is no CURRENT account. You must run KELBRIN to set one up.");
     return kRefused;
   }
-  if (settings_.toggle != '0' && !Warned()) return input_ended_ ? kInputEnded : kRefused;
+  if (settings_.toggle != '0') {
+    const Flow warned = Warned();
+    if (warned == Flow::kInputEnded) return kInputEnded;
+    if (warned == Flow::kStop) return kRefused;
+  }
 
   screen_.Heading();
   screen_.out().Tab(4).Line("=> INITIALIZATION/ALLOCATION PROGRAM <=");
@@ -116,7 +122,7 @@ int Allocation::Run() {
   return screen_.ReturnToChecks(p_.starter, /*normal_first=*/false);
 }
 
-bool Allocation::Warned() {
+Flow Allocation::Warned() {
   screen_.Clear();
   screen_.out().Line("This Account is already initialized. Unless you are forcing it");
   screen_.out().Line("to reinitialize for some good reason, you should abort and call for help.");
@@ -125,8 +131,8 @@ bool Allocation::Warned() {
   screen_.out().EndLine();
   screen_.out().Text("<ENTER> to continue");
   std::optional<char> key = screen_.WaitKey();
-  input_ended_ = !key;
-  return key == kEnter;
+  if (!key) return Flow::kInputEnded;
+  return *key == kEnter ? Flow::kGoOn : Flow::kStop;
 }
 
 std::optional<Drives> Allocation::AskDrives() {
@@ -157,18 +163,10 @@ std::optional<Drives> Allocation::AskDrives() {
 }
 
 Status Allocation::RecordDrives(const Drives& drives) {
-  std::unique_ptr<HelpFile> help;
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
-  std::string bytes;
-  Status s = help->Read(kDriveRecord, &bytes);
-  if (s.ok()) {
-    DriveRecord r(bytes);
+  return UpdateHelpRecord<DriveRecord>(p_.files, kDriveRecord, [&](DriveRecord* r) {
     for (int i = 0; i < 3; ++i)
-      r.set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
-    s = help->Write(kDriveRecord, r.bytes());
-  }
-  Status c = help->Close();
-  return s.ok() ? c : s;
+      r->set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));
+  });
 }
 
 std::optional<bool> Allocation::LastConfirmation() {
@@ -216,13 +214,9 @@ Status Allocation::MarkInitialized(bool* slot_found) {
   *slot_found = false;
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
+  Status s =
+      help->Update<AccountRecord>(kAccountRecord, [](AccountRecord* r3) { r3->set_toggle('1'); });
   std::string bytes;
-  Status s = help->Read(kAccountRecord, &bytes);
-  if (s.ok()) {
-    AccountRecord r3(bytes);
-    r3.set_toggle('1');
-    s = help->Write(kAccountRecord, r3.bytes());
-  }
   if (s.ok()) s = help->Read(kAccountListRecord, &bytes);
   if (s.ok()) {
     AccountListRecord r11(bytes);

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "book/book_testing.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
-#include "foundation/help_file.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 #include "foundation/pty_testing.h"
 #include "foundation/screen_grid.h"
 
@@ -24,18 +26,15 @@ namespace fs = std::filesystem;
 class AllocateBinaryTest : public testing::Test {
  protected:
   AllocateBinaryTest() {
+    // HOME current, not initialized, in slot 1; no files yet.
+    TestBook book;
+    book.current_date = "122226";
+    book.toggle = '0';
+    book.slot = 1;
+    book.slot_flag = '0';
+    book.catalogued = false;
     PosixFiles files{DriveMap(dir_)};
-    EXPECT_TRUE(WriteFreshHelpFile(files, "122226").ok());
-    std::string bytes;
-    EXPECT_TRUE(ReadHelpRecord(files, kAccountRecord, &bytes).ok());
-    AccountRecord r3(bytes);
-    r3.set_current_account("HOME");
-    std::string help = Slurp("HELP.DAT");
-    help.replace(2 * 64, 64, r3.bytes());
-    AccountListRecord r11(help.substr(10 * 64, 64));
-    r11.set_slot_name(1, "HOME");
-    help.replace(10 * 64, 64, r11.bytes());
-    std::ofstream(dir_ + "/HELP.DAT", std::ios::binary) << help;
+    EXPECT_TRUE(book.WriteHelp(files).ok());
   }
   std::string Slurp(const std::string& leaf) { return ReadFile(dir_ + "/" + leaf); }
   void ExpectInitialized() {
@@ -43,10 +42,10 @@ class AllocateBinaryTest : public testing::Test {
                           "CHOME.TXT", "LHOME.GRP"}) {
       EXPECT_TRUE(fs::exists(dir_ + "/" + f)) << f;
     }
-    std::string help = Slurp("HELP.DAT");
-    EXPECT_EQ(help.substr(5 * 64 + 1, 3), "BCD");
-    EXPECT_EQ(help[2 * 64 + 63], '1');
-    EXPECT_EQ(help.substr(10 * 64, 8), "HOME   1");
+    HelpImage help(Slurp("HELP.DAT"));
+    EXPECT_EQ(help.Record(kDriveRecord).substr(DriveRecord::kDriveOffset, 3), "BCD");
+    EXPECT_EQ(help.Get<AccountRecord>(kAccountRecord).toggle(), '1');
+    EXPECT_EQ(help.Get<AccountListRecord>(kAccountListRecord).slot(1), "HOME   1");
   }
 
   TempDir temp_;

@@ -4,18 +4,16 @@
 
 #include <random>
 
+#include "book/book_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
-#include "foundation/files_testing.h"
-#include "foundation/help_file.h"
+#include "foundation/golden_testing.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 #include "foundation/int16.h"
 
 namespace checkbook::allocate {
 namespace {
-
-std::string Golden(const std::string& name) {
-  return ReadFile(std::string(CHECKBOOK_TESTDATA) + "/" + name);
-}
 
 // Keys for a whole run: three drive answers, ANY ERRORS, the confirmation,
 // and the key after "ENTER TO CONTINUE".
@@ -27,18 +25,24 @@ const std::string kIndexFiles[] = {"LHOME.NDX", "CHOME.NDX", "PHOME.NDX", "GHOME
 
 class AllocateTest : public testing::Test {
  protected:
+  // HOME current, not initialized, in slot 3 of the account list; no
+  // catalogue records and no files yet.
   AllocateTest() {
-    EXPECT_TRUE(WriteFreshHelpFile(fake_.files, "122226").ok());
-    SetAccount("HOME   ", '0');
-    SetSlot(3, "HOME");
+    TestBook book;
+    book.current_date = "122226";
+    book.toggle = '0';
+    book.slot = 3;
+    book.slot_flag = '0';
+    book.catalogued = false;
+    EXPECT_TRUE(book.WriteHelp(fake_.files).ok());
   }
 
   std::string Help() { return fake_.files.Contents("HELP.DAT"); }
-  std::string Record(int n) { return Help().substr(static_cast<size_t>(n - 1) * 64, 64); }
+  std::string Record(int n) { return HelpImage(Help()).Record(n); }
   void SetRecord(int n, const std::string& bytes) {
-    std::string h = Help();
-    h.replace(static_cast<size_t>(n - 1) * 64, 64, bytes);
-    fake_.files.SetContents("HELP.DAT", h);
+    HelpImage h(Help());
+    h.Put(n, bytes);
+    h.WriteTo(fake_.files);
   }
   void SetAccount(const std::string& name, char toggle) {
     AccountRecord r(Record(3));
@@ -95,7 +99,10 @@ TEST_F(AllocateTest, CompletedRunWritesEveryFileAndReturnsToChecks) {
   std::string after = Help();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
-    bool owned = (i >= 5 * 64 + 1 && i <= 5 * 64 + 3) || i == 2 * 64 + 63 || i == 10 * 64 + 23;
+    bool owned = (i >= HelpOffset(kDriveRecord, DriveRecord::kDriveOffset) &&
+                  i <= HelpOffset(kDriveRecord, DriveRecord::kDriveOffset + 2)) ||
+                 i == HelpOffset(kAccountRecord, AccountRecord::kToggleOffset) ||
+                 i == HelpOffset(kAccountListRecord, 2 * AccountListRecord::kSlotWidth + 7);
     if (!owned) {
       ASSERT_EQ(after[i], before[i]) << "HELP.DAT byte " << i;
     }
@@ -103,7 +110,7 @@ TEST_F(AllocateTest, CompletedRunWritesEveryFileAndReturnsToChecks) {
   EXPECT_EQ(Record(6).substr(1, 3), "AAA");
   EXPECT_EQ(AccountRecord(Record(3)).toggle(), '1');
   EXPECT_EQ(AccountListRecord(Record(11)).slot(3), "HOME   1");
-  EXPECT_EQ(Screen(), Golden("loading.txt"));
+  EXPECT_TRUE(MatchesGolden(Screen(), "loading.txt"));
 }
 
 TEST_F(AllocateTest, Screens) {
@@ -122,7 +129,7 @@ TEST_F(AllocateTest, Screens) {
     fake.files.SetContents("HELP.DAT", Help());
     fake.console.Type(c.keys);
     EXPECT_EQ(allocate::Run(fake.platform), 0) << c.golden;
-    EXPECT_EQ(fake.console.ScreenText(), Golden(c.golden)) << c.golden;
+    EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), c.golden)) << c.golden;
     EXPECT_TRUE(fake.starter.started().empty()) << c.golden;
   }
 }
@@ -149,7 +156,7 @@ TEST_F(AllocateTest, DriveAnswers) {
     fake.console.Type(Keys(c.d1, c.d2, c.d3));
     EXPECT_EQ(allocate::Run(fake.platform), 0) << c.recorded;
     std::string help = fake.files.Contents("HELP.DAT");
-    EXPECT_EQ(help.substr(5 * 64 + 1, 3), c.recorded);
+    EXPECT_EQ(help.substr(HelpOffset(kDriveRecord, DriveRecord::kDriveOffset), 3), c.recorded);
     EXPECT_TRUE(fake.files.Has(std::string(c.check_dir) + "/CHOME.TXT")) << c.recorded;
     EXPECT_TRUE(fake.files.Has(std::string(c.index_dir) + "/LHOME.GRP")) << c.recorded;
     for (const auto& f : kIndexFiles) {
@@ -205,7 +212,7 @@ TEST_F(AllocateTest, AlreadyInitializedWarning) {
   for (const auto& c : cases) {
     FakePlatform fake;
     std::string help = Help();
-    help[2 * 64 + 63] = c.toggle;
+    help[HelpOffset(kAccountRecord, AccountRecord::kToggleOffset)] = c.toggle;
     fake.files.SetContents("HELP.DAT", help);
     fake.console.Type(std::string(c.keys) + Keys("", "", ""));
     int rc = allocate::Run(fake.platform);
@@ -216,7 +223,7 @@ TEST_F(AllocateTest, AlreadyInitializedWarning) {
       EXPECT_EQ(fake.starter.started(), std::vector<std::string>{"CHECKS"});
     } else {
       EXPECT_EQ(rc, 1);
-      EXPECT_EQ(fake.console.ScreenText(), Golden("warning.txt"));
+      EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), "warning.txt"));
       EXPECT_EQ(fake.files.Contents("HELP.DAT"), help);
       EXPECT_EQ(fake.files.Paths().size(), 1u) << "only HELP.DAT";
     }
@@ -259,7 +266,7 @@ TEST_F(AllocateTest, AccountNamesUsedWhole) {
     FakePlatform fake;
     fake.files.SetContents("HELP.DAT", Help());
     std::string help = Help();
-    help.replace(2 * 64 + 56, 7, c.stored);
+    help.replace(HelpOffset(kAccountRecord, AccountRecord::kCurrentOffset), 7, c.stored);
     fake.files.SetContents("HELP.DAT", help);
     fake.console.Type(Keys("", "", ""));
     allocate::Run(fake.platform);
@@ -296,7 +303,7 @@ TEST_F(AllocateTest, FileThatCannotBeWrittenIsNamedAndNothingMarked) {
   fake_.console.Type(Keys("", "", ""));
   EXPECT_EQ(allocate::Run(p), 1);
   // The whole screen, so that a line too long for 80 columns shows as two.
-  EXPECT_EQ(Screen(), Golden("file_failure.txt"));
+  EXPECT_TRUE(MatchesGolden(Screen(), "file_failure.txt"));
   EXPECT_TRUE(fake_.files.Has("LHOME.NDX"));
   EXPECT_TRUE(fake_.files.Has("CHOME.NDX"));
   EXPECT_FALSE(fake_.files.Has("CHOME.TXT"));
@@ -331,7 +338,7 @@ TEST_F(AllocateTest, AnyKeysEndCleanly) {
   for (int run = 0; run < 300; ++run) {
     FakePlatform fake;
     std::string help = Help();
-    if (run % 2) help[2 * 64 + 63] = '1';
+    if (run % 2) help[HelpOffset(kAccountRecord, AccountRecord::kToggleOffset)] = '1';
     fake.files.SetContents("HELP.DAT", help);
     std::string keys;
     for (int i = static_cast<int>(rng() % 40); i > 0; --i)

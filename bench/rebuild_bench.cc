@@ -28,12 +28,9 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/check_file.h"
+#include "book/book_testing.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
-#include "foundation/help_file.h"
-#include "foundation/index_file.h"
-#include "foundation/ledger_file.h"
 
 namespace checkbook {
 namespace {
@@ -42,84 +39,42 @@ constexpr int kRecords = 32767, kLedgers = 300;
 constexpr double kCatGoal = 4.0, kTerminalGoal = 1.2, kMemoryGoalMiB = 16.0;
 constexpr char kKeys[] = "KEYS.IN", kScreen[] = "SCREEN.OUT", kCopy[] = "COPY.OUT";
 
-bool Check(const Status& s) {
-  if (!s.ok()) std::fprintf(stderr, "%s\n", s.message().c_str());
-  return s.ok();
-}
-
-bool WriteAll(Files& files, const std::string& name, int length, const std::string& bytes) {
-  std::unique_ptr<RecordFile> f;
-  return Check(files.Open(name, length, Files::OpenMode::kCreate, &f)) &&
-         Check(f->WriteRange(1, bytes)) && Check(f->Close());
-}
-
 std::string Code(int i) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%04d", 1000 + i * 7 % 9000);
   return buf;
 }
 
-// HELP.DAT with HOME current and its EOF records, then HOME's files.
+// HELP.DAT with HOME current and its EOF records, then HOME's files as
+// ALLOCATE and the entry programs leave them, before any rebuild.
 bool MakeBook(const std::string& dir, bool one_key) {
-  PosixFiles files{DriveMap(dir)};
-  if (!Check(WriteFreshHelpFile(files, "122226"))) return false;
-  std::unique_ptr<HelpFile> help;
-  if (!Check(HelpFile::Open(files, &help))) return false;
-  std::string bytes;
-  help->Read(kAccountRecord, &bytes);
-  AccountRecord r3(bytes);
-  r3.set_current_account("HOME");
-  r3.set_toggle('1');
-  help->Write(kAccountRecord, r3.bytes());
-  help->Read(kAccountListRecord, &bytes);
-  AccountListRecord r11(bytes);
-  TakeAccountSlot(&r11, 1, "HOME");
-  r11.set_slot_flag(1, '1');
-  help->Write(kAccountListRecord, r11.bytes());
-  for (auto [n, name, eof] : {std::tuple{22, "CHOME", kRecords}, {23, "LHOME", kLedgers}}) {
-    help->Read(n, &bytes);
-    EofRecord r(bytes);
-    TakeEofRecord(&r, name);
-    r.set_eof_pointer(eof);
-    help->Write(n, r.bytes());
-  }
-  help->Close();
-
+  TestBook book;
+  book.current_date = "122226";
+  book.slot = 1;
+  book.rebuilt = false;
   std::mt19937 rng(1);
   const char kinds[] = "CCCCCDDWSPPG";
-  std::string check = CheckHeader::Fresh("").bytes();
   for (int r = 2; r <= kRecords; ++r) {
-    CheckEntry e;
-    e.set_kind(std::string(1, kinds[rng() % 12]) + " ");
+    TestEntry e;
+    e.kind = std::string(1, kinds[rng() % 12]) + " ";
+    e.number = one_key ? "100" : std::to_string(100 + r / 2);
     char date[8];
     std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + static_cast<int>(rng() % 12),
                   1 + static_cast<int>(rng() % 28), 86 + static_cast<int>(rng() % 2));
-    e.set_check_number(one_key ? "100" : std::to_string(100 + r / 2));
-    e.set_date(one_key ? "070487" : date);
-    e.set_payee("PAYEE");
-    if (!Check(e.set_amount(static_cast<double>(rng() % 100000) / 100))) return false;
-    e.set_ledger_account(Code(static_cast<int>(rng() % kLedgers)));
-    e.set_reconcile_mark(rng() % 2 ? "  " : "R ");
-    check += e.bytes();
+    e.date = one_key ? "070487" : date;
+    e.payee = "PAYEE";
+    e.amount = static_cast<double>(rng() % 100000) / 100;
+    e.ledger = Code(static_cast<int>(rng() % kLedgers));
+    e.mark = rng() % 2 ? "  " : "R ";
+    book.entries.push_back(e);
   }
-  std::string ledger;
   for (int i = 0; i < kLedgers; ++i) {
-    LedgerRecord l;
-    l.set_code(Code(i));
-    l.set_name("ACCOUNT " + std::to_string(i));
-    l.set_class_code(i % 5 ? "EX" : "DP");
-    ledger += l.bytes();
+    book.accounts.push_back({Code(i), "ACCOUNT " + std::to_string(i), i % 5 ? "EX" : "DP"});
   }
-  if (!WriteAll(files, "CHOME.TXT", kCheckRecordLength, check)) return false;
-  if (!WriteAll(files, "LHOME.TXT", kLedgerRecordLength, ledger)) return false;
-  for (IndexKind k : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone,
-                      IndexKind::kDeposit}) {
-    if (!WriteAll(files, IndexFileName(k, "A", "HOME"), GetIndexLayout(k).record_length,
-                  IndexHeader::Fresh(k).bytes())) {
-      return false;
-    }
-  }
-  if (!WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes())) {
+  PosixFiles files{DriveMap(dir)};
+  Status s = book.Write(files);
+  if (!s.ok()) {
+    std::fprintf(stderr, "%s\n", s.message().c_str());
     return false;
   }
   std::ofstream(dir + "/" + kKeys) << "5";

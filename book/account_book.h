@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/record_io.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook {
 

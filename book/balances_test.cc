@@ -39,9 +39,9 @@ class CalculateBalancesTest : public testing::Test {
     return s;
   }
   Status Calculate() { return Calculate(book_.fake.platform); }
-  // HeaderRecord() with the balances and `date` in both date fields.
+  // RecognisableHeader() with the balances and `date` in both date fields.
   static std::string Header(double account, double reconcile, const std::string& date = kToday) {
-    CheckHeader h(HeaderRecord());
+    CheckHeader h(RecognisableHeader());
     EXPECT_TRUE(h.set_balance(account).ok());
     EXPECT_TRUE(h.set_reconcile_balance(reconcile).ok());
     h.set_balance_date(date);
@@ -49,7 +49,7 @@ class CalculateBalancesTest : public testing::Test {
     return h.bytes();
   }
 
-  TestBook book_;
+  RebuildBook book_;
   bool ended_ = false;
 };
 
@@ -64,7 +64,7 @@ TEST_F(CalculateBalancesTest, HeaderRecordByteForByte) {
   ASSERT_TRUE(Calculate().ok());
   EXPECT_EQ(book_.Contents("CHOME.TXT"), Header(60, 100) + Entries(entries));
   EXPECT_EQ(book_.Contents("HELP.DAT"), help);
-  ExpectScreen(book_.AllScreens(), "choice3_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice3_screens.txt"));
 }
 
 TEST_F(CalculateBalancesTest, Cases) {
@@ -107,7 +107,7 @@ TEST_F(CalculateBalancesTest, Cases) {
        "         ACCOUNT BALANCE:     $0.00\n         RECONCILE BALANCE:     $0.00\n"},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(c.entries);
     if (c.pointer != -1) book.SetEof(kCheckEofRecord, c.pointer);
     SessionFor session(book.fake.platform);
@@ -130,7 +130,7 @@ TEST_F(CalculateBalancesTest, RunTwiceOnlyTheDateFollowsTheHelpFile) {
 
 TEST_F(CalculateBalancesTest, NoHeaderRecordIsRefused) {
   for (bool file : {false, true}) {
-    TestBook book;
+    RebuildBook book;
     if (file) book.fake.files.SetContents("CHOME.TXT", "");
     SessionFor session(book.fake.platform);
     Outcome o = CalculateBalances(*session);

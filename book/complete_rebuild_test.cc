@@ -21,8 +21,8 @@ const std::vector<Entry> kRegister = {
     {"W ", "     ", "123186", 30, "CASH"},         // 6
 };
 
-TestBook Book() {
-  TestBook book;
+RebuildBook Book() {
+  RebuildBook book;
   book.SetCheckFile(kRegister);
   book.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES"), LedgerBytes("BAL ", "OPENING"),
                       LedgerBytes("AUTO", "CAR", "C2")});
@@ -36,7 +36,7 @@ std::map<std::string, std::string> AllFiles(const FakeFiles& files) {
 }
 
 TEST(CompleteRebuildTest, QuietlyTheSameFilesAsTheFourStepsOnTheScreen) {
-  TestBook shown = Book();
+  RebuildBook shown = Book();
   {
     SessionFor session(shown.fake.platform);
     ASSERT_TRUE(BuildLedgerIndex(*session).ok());
@@ -44,7 +44,7 @@ TEST(CompleteRebuildTest, QuietlyTheSameFilesAsTheFourStepsOnTheScreen) {
     ASSERT_TRUE(SetLedgerPointers(*session).ok());
     ASSERT_TRUE(CalculateBalances(*session).ok());
   }
-  TestBook quiet = Book();
+  RebuildBook quiet = Book();
   QuietSession q(quiet.fake.files);
   ASSERT_TRUE(CompleteRebuild(q.session).ok());
   EXPECT_EQ(AllFiles(quiet.fake.files), AllFiles(shown.fake.files));
@@ -56,7 +56,7 @@ TEST(CompleteRebuildTest, QuietlyTheSameFilesAsTheFourStepsOnTheScreen) {
 }
 
 TEST(CompleteRebuildTest, AQuietFailureKeepsItsLines) {
-  TestBook book = Book();
+  RebuildBook book = Book();
   FaultyFiles files(book.fake.files);
   files.FailWriteOfRecord("A:PHOME.NDX", 1);
   const std::string check = book.Contents("CHOME.TXT");
@@ -73,7 +73,7 @@ TEST(CompleteRebuildTest, AQuietFailureKeepsItsLines) {
 }
 
 TEST(CompleteRebuildTest, ACatalogueRefusalStopsAtOnce) {
-  TestBook book = Book();
+  RebuildBook book = Book();
   EofRecord eof(book.HelpRecord(kLedgerEofRecord));
   eof.set_name("OTHER");
   book.SetHelpRecord(kLedgerEofRecord, eof.bytes());

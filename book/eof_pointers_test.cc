@@ -4,6 +4,7 @@
 
 #include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
+#include "foundation/help_image_testing.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -26,7 +27,7 @@ class ResetEofPointersTest : public testing::Test {
     return r.bytes();
   }
 
-  TestBook book_;
+  RebuildBook book_;
   bool ended_ = false;
 };
 
@@ -35,15 +36,15 @@ TEST_F(ResetEofPointersTest, StoresTheRecordCountsAndTheDate) {
   book_.fake.files.SetContents("LHOME.TXT", std::string(7 * kLedgerRecordLength, 'l'));
   book_.SetEof(kCheckEofRecord, 5);
   book_.SetEof(kLedgerEofRecord, 900);
-  std::string help = book_.Contents("HELP.DAT");
-  const std::string check_before = TestBook::Record(help, kCheckEofRecord);
-  const std::string ledger_before = TestBook::Record(help, kLedgerEofRecord);
+  HelpImage help = HelpImage::Of(book_.fake.files);
+  const std::string check_before = help.Record(kCheckEofRecord);
+  const std::string ledger_before = help.Record(kLedgerEofRecord);
   ASSERT_TRUE(Reset().ok());
-  TestBook::Put(&help, kCheckEofRecord, Expected(check_before, 120));
-  TestBook::Put(&help, kLedgerEofRecord, Expected(ledger_before, 7));
-  EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "only the pointers and dates";
+  help.Put(kCheckEofRecord, Expected(check_before, 120));
+  help.Put(kLedgerEofRecord, Expected(ledger_before, 7));
+  EXPECT_EQ(book_.Contents("HELP.DAT"), help.bytes()) << "only the pointers and dates";
   EXPECT_EQ(EofRecord(book_.HelpRecord(kCheckEofRecord)).free_pointer(), 7);
-  ExpectScreen(book_.AllScreens(), "choice6_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice6_screens.txt"));
 }
 
 TEST_F(ResetEofPointersTest, Counts) {
@@ -59,7 +60,7 @@ TEST_F(ResetEofPointersTest, Counts) {
       {"more records than a pointer can name", true, 32770u * 85, 32767},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     if (c.file) book.fake.files.SetContents("CHOME.TXT", std::string(c.bytes, 'c'));
     SessionFor session(book.fake.platform);
     ASSERT_TRUE(ResetEofPointers(*session).ok()) << c.name;
@@ -83,7 +84,7 @@ TEST_F(ResetEofPointersTest, FailedCatalogueWritesAreSaid) {
        "The end-of-file pointer of A:LHOME.TXT was not changed.\n"},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.fake.files.SetContents("CHOME.TXT", std::string(2 * kCheckRecordLength, 'c'));
     book.fake.files.SetContents("LHOME.TXT", std::string(kLedgerRecordLength, 'l'));
     book.SetEof(kCheckEofRecord, 3);

@@ -59,21 +59,21 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
     CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
     ShowScan(progress ? &*progress : nullptr, r, d);
     const char letter = entry.kind_letter();
+    const std::optional<IndexKind> index = EntryIndex(letter);
     WorkFile* work = nullptr;
-    if (letter == kCheckKind) {
+    if (!index) continue;
+    if (*index == IndexKind::kCheck) {
       work = &d.check;
-    } else if (letter == kGhostKind) {
+    } else if (*index == IndexKind::kGhost) {
       work = &d.ghost;
-    } else if (letter == kPhoneKind) {
+    } else if (*index == IndexKind::kPhone) {
       // A run of phone entries with one number is indexed by its first.
       if (last_phone == entry.check_number()) continue;
       last_phone = entry.check_number();
       work = &d.phone;
-    } else if (letter == kDepositKind || letter == kWKind || letter == kSKind) {
+    } else {
       d.deposit.Add(IndexEntry::Deposit(entry.DateKey(), letter, r));
       ShowScan(progress ? &*progress : nullptr, r, d);
-      continue;
-    } else {
       continue;
     }
     work->Add(IndexEntry(work->kind, entry.check_number(), r));

@@ -3,20 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "book/rebuild_testing.h"
+#include "foundation/bytes_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/int16.h"
 
 namespace checkbook::rebuild {
 namespace {
 
-std::string Int16(int v) {
-  std::string b(2, '\0');
-  EncodeInt16(static_cast<int16_t>(v), &b, 0);
-  return b;
-}
-
 // An index or work record: the key field and a record number.
-std::string Rec(const std::string& key, int record) { return key + Int16(record); }
+std::string Rec(const std::string& key, int record) { return key + Int16Bytes(record); }
 
 const char kCheckLabel[] = "LOF=>";
 const char kLedgerLabel[] = "LOF=";
@@ -48,7 +43,7 @@ class IndexBuilderTest : public testing::Test {
                                {"PHOME.NDX", kCheckLabel},
                                {"DHOME.NDX", kDepositLabel},
                                {"LHOME.NDX", kLedgerLabel}}) {
-      book_.fake.files.SetContents(name, label + Int16(1));
+      book_.fake.files.SetContents(name, label + Int16Bytes(1));
     }
   }
 
@@ -71,7 +66,7 @@ class IndexBuilderTest : public testing::Test {
   std::string File(const std::string& name) { return book_.Contents(name); }
   bool Has(const std::string& name) { return book_.fake.files.Has(name); }
 
-  TestBook book_;
+  RebuildBook book_;
   bool ended_ = false;
 };
 
@@ -82,17 +77,17 @@ TEST_F(IndexBuilderTest, EveryCheckFileIndexByteForByte) {
   // Both entries numbered 101 are exchanged on their way; the later one
   // comes out first.
   EXPECT_EQ(File("CHOME.NDX"),
-            kCheckLabel + Int16(4) + Rec("   99", 5) + Rec("  101", 12) + Rec("  101", 3));
-  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16(2) + Rec("  200", 6));
-  EXPECT_EQ(File("PHOME.NDX"), kCheckLabel + Int16(3) + Rec("  555", 4) + Rec("  556", 11));
-  EXPECT_EQ(File("DHOME.NDX"),
-            kDepositLabel + Int16(4) + Rec("861231W", 8) + Rec("870101D", 2) + Rec("870102S", 10));
+            kCheckLabel + Int16Bytes(4) + Rec("   99", 5) + Rec("  101", 12) + Rec("  101", 3));
+  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16Bytes(2) + Rec("  200", 6));
+  EXPECT_EQ(File("PHOME.NDX"), kCheckLabel + Int16Bytes(3) + Rec("  555", 4) + Rec("  556", 11));
+  EXPECT_EQ(File("DHOME.NDX"), kDepositLabel + Int16Bytes(4) + Rec("861231W", 8) +
+                                   Rec("870101D", 2) + Rec("870102S", 10));
   for (const char* work : {"CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_FALSE(Has(work)) << work;
   }
   EXPECT_EQ(book_.Contents("CHOME.TXT"), check);
   EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "an unchanged unit writes no catalogue";
-  ExpectScreen(book_.AllScreens(), "choice1_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice1_screens.txt"));
 }
 
 TEST_F(IndexBuilderTest, RegistersWhereTheIndicesAre) {
@@ -114,7 +109,7 @@ TEST_F(IndexBuilderTest, RegistersWhereTheIndicesAre) {
 // after each one that went into a work file; written with the HELP file's own
 // clear-screen and backspace codes.
 TEST_F(IndexBuilderTest, ScanShowsEveryEntryAndEachIndexedOneAgain) {
-  TestBook book;
+  RebuildBook book;
   CodesRecord codes(book.HelpRecord(kCodesRecord));
   codes.set_clear_code("\f");
   codes.set_backspace('\x1d');
@@ -185,13 +180,13 @@ TEST_F(IndexBuilderTest, KindsAndPhoneRuns) {
        Rec("861231W", 3) + Rec("861231S", 2)},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(c.entries);
     SessionFor session(book.fake.platform);
     ASSERT_TRUE(BuildCheckIndices(*session).ok()) << c.name;
     auto expect = [&](const char* file, const std::string& label, const std::string& entries) {
       int n = static_cast<int>(entries.size()) / (file[0] == 'D' ? 9 : 7);
-      EXPECT_EQ(book.Contents(file), label + Int16(n + 1) + entries) << c.name << " " << file;
+      EXPECT_EQ(book.Contents(file), label + Int16Bytes(n + 1) + entries) << c.name << " " << file;
     };
     expect("CHOME.NDX", kCheckLabel, c.check);
     expect("GHOME.NDX", kCheckLabel, c.ghost);
@@ -203,7 +198,7 @@ TEST_F(IndexBuilderTest, KindsAndPhoneRuns) {
 TEST_F(IndexBuilderTest, StaleEntriesPastThePointerStayAndRecordOneKeepsItsLabel) {
   std::string stale;
   for (int k = 0; k < 10; ++k) stale += Rec("ZZZZZ", 100 + k);
-  book_.fake.files.SetContents("CHOME.NDX", "MINE!" + Int16(11) + stale);
+  book_.fake.files.SetContents("CHOME.NDX", "MINE!" + Int16Bytes(11) + stale);
   std::vector<Entry> seven;
   for (int k = 0; k < 7; ++k)
     seven.push_back({"C ", "  " + std::to_string(100 + k), "010187", 1, "A"});
@@ -211,7 +206,7 @@ TEST_F(IndexBuilderTest, StaleEntriesPastThePointerStayAndRecordOneKeepsItsLabel
   ASSERT_TRUE(BuildChecks().ok());
   std::string ndx = File("CHOME.NDX");
   ASSERT_EQ(ndx.size(), 11u * 7);
-  EXPECT_EQ(ndx.substr(0, 7), "MINE!" + Int16(8));
+  EXPECT_EQ(ndx.substr(0, 7), "MINE!" + Int16Bytes(8));
   for (int k = 0; k < 7; ++k) {
     EXPECT_EQ(ndx.substr(7 * (k + 1), 7), Rec("  " + std::to_string(100 + k), k + 2));
   }
@@ -223,8 +218,8 @@ TEST_F(IndexBuilderTest, MissingIndexFilesAreMadeAsInitializationWould) {
     ASSERT_TRUE(book_.fake.files.Delete(f).ok());
   }
   ASSERT_TRUE(BuildChecks().ok());
-  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16(2) + Rec("  200", 6));
-  EXPECT_EQ(File("DHOME.NDX").substr(0, 9), kDepositLabel + Int16(4));
+  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16Bytes(2) + Rec("  200", 6));
+  EXPECT_EQ(File("DHOME.NDX").substr(0, 9), kDepositLabel + Int16Bytes(4));
 }
 
 TEST_F(IndexBuilderTest, RunTwiceGivesTheSameIndices) {
@@ -247,7 +242,7 @@ TEST_F(IndexBuilderTest, LeftoverWorkFileIsOverwrittenAndOnlyItsNewRecordsRead) 
   for (int k = 0; k < 5; ++k) leftover += Rec("     ", 30000 + k);
   book_.fake.files.SetContents("GIX.TXT", leftover);
   ASSERT_TRUE(BuildChecks().ok());
-  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16(2) + Rec("  200", 6));
+  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16Bytes(2) + Rec("  200", 6));
   EXPECT_FALSE(Has("GIX.TXT"));
 }
 
@@ -257,7 +252,7 @@ TEST_F(IndexBuilderTest, EndOfFilePointersThatLie) {
     int entries_read;  // from record 2
   } cases[] = {{40, 11}, {-5, 0}, {0, 0}, {1, 0}, {3, 2}, {32767, 11}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(kRegister);
     book.SetEof(kCheckEofRecord, c.pointer);
     SessionFor session(book.fake.platform);
@@ -266,8 +261,9 @@ TEST_F(IndexBuilderTest, EndOfFilePointersThatLie) {
                                      ? Rec("   99", 5) + Rec("  101", 12) + Rec("  101", 3)
                                  : c.entries_read >= 2 ? Rec("  101", 3)
                                                        : "";
-    EXPECT_EQ(book.Contents("CHOME.NDX"),
-              kCheckLabel + Int16(static_cast<int>(expected_check.size()) / 7 + 1) + expected_check)
+    EXPECT_EQ(
+        book.Contents("CHOME.NDX"),
+        kCheckLabel + Int16Bytes(static_cast<int>(expected_check.size()) / 7 + 1) + expected_check)
         << c.pointer;
   }
 }
@@ -279,12 +275,12 @@ TEST_F(IndexBuilderTest, LedgerIndexHoldsEveryRecordBlankCodesIncluded) {
   const std::string ledger = File("LHOME.TXT");
   const std::string help = File("HELP.DAT");
   ASSERT_TRUE(BuildLedger().ok());
-  EXPECT_EQ(File("LHOME.NDX"), kLedgerLabel + Int16(6) + Rec("    ", 1) + Rec("    ", 3) +
+  EXPECT_EQ(File("LHOME.NDX"), kLedgerLabel + Int16Bytes(6) + Rec("    ", 1) + Rec("    ", 3) +
                                    Rec("AUTO", 4) + Rec("BAL ", 5) + Rec("FOOD", 2));
   EXPECT_FALSE(Has("LIX.TXT"));
   EXPECT_EQ(File("LHOME.TXT"), ledger);
   EXPECT_EQ(File("HELP.DAT"), help);
-  ExpectScreen(book_.AllScreens(), "choice4_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice4_screens.txt"));
 }
 
 TEST_F(IndexBuilderTest, LedgerIndexOfNoLedgerRecords) {
@@ -295,14 +291,15 @@ TEST_F(IndexBuilderTest, LedgerIndexOfNoLedgerRecords) {
   } cases[] = {
       {"no ledger file", false, 0}, {"pointer 0", true, 0}, {"pointer past the end", false, 9}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     if (c.file) book.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES")});
     book.SetEof(kLedgerEofRecord, c.pointer);
     book.fake.files.SetContents("LHOME.NDX",
-                                kLedgerLabel + Int16(3) + Rec("OLD1", 1) + Rec("OLD2", 2));
+                                kLedgerLabel + Int16Bytes(3) + Rec("OLD1", 1) + Rec("OLD2", 2));
     SessionFor session(book.fake.platform);
     ASSERT_TRUE(BuildLedgerIndex(*session).ok()) << c.name;
-    EXPECT_EQ(book.Contents("LHOME.NDX"), kLedgerLabel + Int16(1) + Rec("OLD1", 1) + Rec("OLD2", 2))
+    EXPECT_EQ(book.Contents("LHOME.NDX"),
+              kLedgerLabel + Int16Bytes(1) + Rec("OLD1", 1) + Rec("OLD2", 2))
         << c.name;
     EXPECT_EQ(book.fake.files.Has("LHOME.TXT"), c.file) << c.name << ": not created";
   }
@@ -316,7 +313,7 @@ TEST_F(IndexBuilderTest, NoCatalogueRecordEndsTheProgram) {
   } cases[] = {{kCheckEofRecord, false, "CHOME was not found!"},
                {kLedgerEofRecord, true, "LHOME was not found!"}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(kRegister);
     EofRecord eof(book.HelpRecord(c.eof_record));
     eof.set_name("OTHER");
@@ -343,13 +340,13 @@ TEST_F(IndexBuilderTest, FullDiskWhileWritingAnIndexIsSaid) {
   Status s = BuildChecks(p);
   EXPECT_FALSE(s.ok());
   EXPECT_FALSE(ended_);
-  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16(2) + Rec("  200", 6)) << "rebuilt before";
+  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16Bytes(2) + Rec("  200", 6)) << "rebuilt before";
   EXPECT_EQ(File("PHOME.NDX"), phone) << "not reached";
   EXPECT_EQ(File("CHOME.TXT"), check);
   for (const char* work : {"CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_FALSE(Has(work)) << work;
   }
-  ExpectScreen(book_.Screen(), "index_disk_full.txt");
+  EXPECT_TRUE(MatchesGolden(book_.Screen(), "index_disk_full.txt"));
 }
 
 TEST_F(IndexBuilderTest, FullDiskOnAWorkFileChangesNoIndex) {
@@ -394,7 +391,7 @@ TEST_F(IndexBuilderTest, WorkFilesHoldTheEntriesInFileOrder) {
   EXPECT_EQ(File("PIX.TXT"), Rec("  555", 4) + Rec("  556", 11));
   EXPECT_EQ(File("GIX.TXT"), Rec("  200", 6));
   // The ghost index was whole before its work file could not go.
-  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16(2) + Rec("  200", 6));
+  EXPECT_EQ(File("GHOME.NDX"), kCheckLabel + Int16Bytes(2) + Rec("  200", 6));
   EXPECT_NE(
       book_.Screen().find("deleting GIX.TXT: the disk is read-only\n"
                           "The ghost index A:GHOME.NDX is rebuilt; only its work file GIX.TXT "
@@ -407,7 +404,7 @@ TEST_F(IndexBuilderTest, WorkFilesHoldTheEntriesInFileOrder) {
   book_.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES"), LedgerBytes("    ", "UNNAMED")});
   EXPECT_FALSE(BuildLedger(p).ok());
   EXPECT_EQ(File("LIX.TXT"), Rec("FOOD", 1) + Rec("    ", 2));
-  EXPECT_EQ(File("LHOME.NDX"), kLedgerLabel + Int16(1) + Rec("    ", 2) + Rec("FOOD", 1))
+  EXPECT_EQ(File("LHOME.NDX"), kLedgerLabel + Int16Bytes(1) + Rec("    ", 2) + Rec("FOOD", 1))
       << "entries written, pointer not yet set";
 }
 
@@ -425,9 +422,9 @@ TEST_F(IndexBuilderTest, FullDiskOnTheLedgerIndex) {
        "The ledger index A:LHOME.NDX is incomplete.\nChoose 4 again once the fault is mended."},
   };
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     book.SetLedgerFile({LedgerBytes("FOOD", "GROCERIES"), LedgerBytes("AUTO", "CAR")});
-    book.fake.files.SetContents("LHOME.NDX", kLedgerLabel + Int16(1));
+    book.fake.files.SetContents("LHOME.NDX", kLedgerLabel + Int16Bytes(1));
     FaultyFiles files(book.fake.files);
     files.FailWriteOfRecord(c.file, c.nth);
     Platform p = book.fake.WithFiles(files);

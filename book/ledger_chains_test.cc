@@ -187,14 +187,14 @@ class SetLedgerPointersTest : public testing::Test {
 
   // The check file and the ledger file as the chains leave them.
   std::string ExpectedCheckFile() {
-    return HeaderRecord() + Entries({
-                                {"D ", "     ", "010187", 500, "BAL ", "  ", 0},
-                                {"C ", "  101", "010287", 40, "FOOD", "* ", 0},
-                                {"G ", "  200", "010387", 70, "AUTO", "  ", 0},
-                                {"C ", "  102", "010487", 25.5, "FOOD", "  ", 3},
-                                {"C ", "  103", "010587", 9, "NONE", "  ", 4},
-                                {"C ", "  104", "010687", 1, "FOOD", "  ", 6},
-                            });
+    return RecognisableHeader() + Entries({
+                                      {"D ", "     ", "010187", 500, "BAL ", "  ", 0},
+                                      {"C ", "  101", "010287", 40, "FOOD", "* ", 0},
+                                      {"G ", "  200", "010387", 70, "AUTO", "  ", 0},
+                                      {"C ", "  102", "010487", 25.5, "FOOD", "  ", 3},
+                                      {"C ", "  103", "010587", 9, "NONE", "  ", 4},
+                                      {"C ", "  104", "010687", 1, "FOOD", "  ", 6},
+                                  });
   }
   std::string ExpectedLedgerFile() {
     return LedgerBytes("FOOD", "GROCERIES", "EX", 5, 65.5) +
@@ -218,7 +218,7 @@ class SetLedgerPointersTest : public testing::Test {
             book_.fake.settings};
   }
 
-  TestBook book_;
+  RebuildBook book_;
   bool ended_ = false;
 };
 
@@ -228,7 +228,7 @@ TEST_F(SetLedgerPointersTest, ChainsPointersAndTotalsByteForByte) {
   EXPECT_EQ(book_.Contents("CHOME.TXT"), ExpectedCheckFile());
   EXPECT_EQ(book_.Contents("LHOME.TXT"), ExpectedLedgerFile());
   EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "both units released unchanged";
-  ExpectScreen(book_.AllScreens(), "choice2_screens.txt");
+  EXPECT_TRUE(MatchesGolden(book_.AllScreens(), "choice2_screens.txt"));
 }
 
 TEST_F(SetLedgerPointersTest, RunTwiceChangesNothingMore) {

@@ -9,9 +9,9 @@
 #include "book/account_book.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
-#include "foundation/help_file.h"
 #include "foundation/platform.h"
 #include "foundation/programs.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
 
 namespace checkbook {
 namespace {

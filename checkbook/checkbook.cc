@@ -5,8 +5,11 @@
 #include "book/startup.h"
 #include "checkbook/demo_book.h"
 #include "foundation/console.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/programs.h"
+#include "foundation/startup_settings.h"
 #include "register/add_command.h"
 
 namespace checkbook::checks {
@@ -35,17 +38,8 @@ ScreenSetup PlainSetup() { return {"\x1b[2J", 8, {}}; }
 
 // Writes today's date into HELP.DAT record 6 for the programs to read.
 Status StampToday(Files& files, const std::string& today) {
-  std::unique_ptr<HelpFile> help;
-  CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
-  std::string bytes;
-  Status s = help->Read(kDriveRecord, &bytes);
-  if (s.ok()) {
-    DriveRecord r(bytes);
-    r.set_current_date(today);
-    s = help->Write(kDriveRecord, r.bytes());
-  }
-  Status c = help->Close();
-  return s.ok() ? c : s;
+  return UpdateHelpRecord<DriveRecord>(files, kDriveRecord,
+                                       [&](DriveRecord* r) { r->set_current_date(today); });
 }
 
 // Offers a new book where there is none. Returns false when the user

@@ -6,7 +6,10 @@
 
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 
 namespace checkbook::checks {
 namespace {
@@ -15,9 +18,7 @@ class ChecksTest : public testing::Test {
  protected:
   ChecksTest() { fake_.clock.set_today("122226"); }
   void NewBook() { ASSERT_TRUE(WriteFreshHelpFile(fake_.files, "010101").ok()); }
-  std::string Record(int n) {
-    return fake_.files.Contents("HELP.DAT").substr(static_cast<size_t>(n - 1) * 64, 64);
-  }
+  std::string Record(int n) { return HelpImage::Of(fake_.files).Record(n); }
   FakePlatform fake_;
 };
 
@@ -49,7 +50,8 @@ TEST_F(ChecksTest, StampsTodayIntoRecord6Only) {
   std::string after = fake_.files.Contents("HELP.DAT");
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
-    if (i < 5 * 64 + 52 || i >= 5 * 64 + 58) {
+    if (i < HelpOffset(kDriveRecord, DriveRecord::kDateOffset) ||
+        i >= HelpOffset(kDriveRecord, DriveRecord::kDateOffset + 6)) {
       ASSERT_EQ(after[i], before[i]) << "byte " << i;
     }
   }
@@ -100,7 +102,7 @@ TEST_F(ChecksTest, ADateThatCannotBeWrittenIsSaidAndTheMenuGoesOn) {
 
 TEST_F(ChecksTest, ShortHelpFileIsReported) {
   NewBook();
-  fake_.files.SetContents("HELP.DAT", fake_.files.Contents("HELP.DAT").substr(0, 5 * 64));
+  fake_.files.SetContents("HELP.DAT", fake_.files.Contents("HELP.DAT").substr(0, HelpOffset(6)));
   EXPECT_EQ(checks::Run(fake_.platform), 1);
   EXPECT_NE(fake_.console.ScreenText().find("has no record 6"), std::string::npos)
       << fake_.console.ScreenText();

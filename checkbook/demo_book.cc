@@ -10,10 +10,13 @@
 #include "book/rebuild_session.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/record_io.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook::checks {
 
@@ -104,48 +107,37 @@ std::vector<Entry> Entries(const std::string& today) {
   return out;
 }
 
-Status WriteHelp(Files& files, int entries) {
+Status WriteHelp(Files& files, const AccountBook& book, int entries) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files, &help));
-  auto update = [&](int n, auto change) -> Status {
-    std::string bytes;
-    CHECKBOOK_RETURN_IF_ERROR(help->Read(n, &bytes));
-    return help->Write(n, change(bytes));
-  };
-  Status s = update(kAccountRecord, [](const std::string& b) {
-    AccountRecord r(b);
-    r.set_current_account(kAccount);
-    r.set_toggle('1');
-    return r.bytes();
+  Status s = help->Update<AccountRecord>(kAccountRecord, [](AccountRecord* r) {
+    r->set_current_account(kAccount);
+    r->set_toggle('1');
   });
   if (s.ok()) {
-    s = update(kAccountListRecord, [](const std::string& b) {
-      AccountListRecord r(b);
-      TakeAccountSlot(&r, 1, kAccount);
-      r.set_slot_flag(1, '1');
-      return r.bytes();
+    s = help->Update<AccountListRecord>(kAccountListRecord, [](AccountListRecord* r) {
+      TakeAccountSlot(r, 1, kAccount);
+      r->set_slot_flag(1, '1');
     });
   }
   if (s.ok()) {
-    s = update(kPercentRecord, [](const std::string& b) {
-      PercentRecord r(b);
-      r.set_credit(1, "1");  // one tenth, as stored
-      r.set_depreciation(1, ".20");
-      return r.bytes();
+    s = help->Update<PercentRecord>(kPercentRecord, [](PercentRecord* r) {
+      r->set_credit(1, "1");  // one tenth, as stored
+      r->set_depreciation(1, ".20");
     });
   }
-  for (auto [n, unit_name, unit_eof] :
-       {std::tuple{kCheckEofRecord, "CHOME", entries + 1},
-        std::tuple{kLedgerEofRecord, "LHOME", static_cast<int>(std::size(kLedgers))}}) {
+  struct Take {
+    int record;
+    std::string name;
+    int eof;
+  };
+  for (const Take& t : {Take{kCheckEofRecord, book.check_catalogue_name(), entries + 1},
+                        Take{kLedgerEofRecord, book.ledger_catalogue_name(),
+                             static_cast<int>(std::size(kLedgers))}}) {
     if (!s.ok()) break;
-    // Copies: clang 14 cannot capture structured bindings in a lambda.
-    const char* name = unit_name;
-    int eof = unit_eof;
-    s = update(n, [&](const std::string& b) {
-      EofRecord r(b);
-      TakeEofRecord(&r, name);
-      r.set_eof_pointer(eof);
-      return r.bytes();
+    s = help->Update<EofRecord>(t.record, [&t](EofRecord* r) {
+      TakeEofRecord(r, t.name);
+      r->set_eof_pointer(t.eof);
     });
   }
   Status c = help->Close();
@@ -217,8 +209,8 @@ Status WriteDemoBook(Platform& p) {
   std::string today = p.clock.Today();
   CHECKBOOK_RETURN_IF_ERROR(WriteFreshHelpFile(p.files, today));
   std::vector<Entry> entries = Entries(today);
-  Status s = WriteHelp(p.files, static_cast<int>(entries.size()));
   const AccountBook book(kAccount, {"A", "A", "A"});
+  Status s = WriteHelp(p.files, book, static_cast<int>(entries.size()));
   if (s.ok()) s = WriteAccountFiles(p.files, book, entries);
   if (s.ok()) s = Rebuild(p.files);
   if (!s.ok()) {

@@ -4,9 +4,13 @@
 
 #include <cmath>
 
+#include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/int16.h"
 #include "foundation/ledger_file.h"
@@ -14,19 +18,10 @@
 namespace checkbook::checks {
 namespace {
 
-std::vector<std::string> Records(const std::string& bytes, size_t length) {
-  std::vector<std::string> out;
-  for (size_t at = 0; at + length <= bytes.size(); at += length)
-    out.push_back(bytes.substr(at, length));
-  return out;
-}
-
 class DemoBookTest : public testing::Test {
  protected:
   DemoBookTest() { fake_.clock.set_today("031587"); }
-  std::string HelpRecord(int n) {
-    return fake_.files.Contents("HELP.DAT").substr(static_cast<size_t>(n - 1) * 64, 64);
-  }
+  std::string HelpRecord(int n) { return HelpImage::Of(fake_.files).Record(n); }
   FakePlatform fake_;
 };
 
@@ -37,7 +32,7 @@ TEST_F(DemoBookTest, ABookReadyToUse) {
   EXPECT_EQ(r3.toggle(), '1');
   EXPECT_EQ(AccountListRecord(HelpRecord(kAccountListRecord)).slot(1), "HOME   1");
 
-  auto entries = Records(fake_.files.Contents("CHOME.TXT"), kCheckRecordLength);
+  auto entries = SplitRecords(fake_.files.Contents("CHOME.TXT"), kCheckRecordLength);
   ASSERT_GT(entries.size(), 100u);
   EXPECT_EQ(EofRecord(HelpRecord(22)).eof_pointer(), static_cast<int>(entries.size()));
   EXPECT_EQ(DriveRecord(HelpRecord(kDriveRecord)).current_date(), "031587");
@@ -60,7 +55,7 @@ TEST_F(DemoBookTest, ABookReadyToUse) {
   EXPECT_NEAR(header.reconcile_balance(), reconciled, 1e-6);
   EXPECT_NE(header.balance(), header.reconcile_balance());
   double totals = 0;
-  for (const auto& l : Records(fake_.files.Contents("LHOME.TXT"), kLedgerRecordLength)) {
+  for (const auto& l : SplitRecords(fake_.files.Contents("LHOME.TXT"), kLedgerRecordLength)) {
     LedgerRecord ledger(l);
     EXPECT_GT(ledger.ledger_pointer(), 1) << ledger.code();
     totals += ledger.total();

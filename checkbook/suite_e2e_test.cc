@@ -11,12 +11,16 @@
 #include <fstream>
 #include <tuple>
 
+#include "book/book_testing.h"
+#include "foundation/bytes_testing.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 #include "foundation/help_file.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 #include "foundation/ledger_file.h"
 
 namespace checkbook {
@@ -39,13 +43,12 @@ class SuiteTest : public testing::Test {
         << out;
     return out;
   }
-  std::string Help(int n) {
-    return ReadFile(dir_ + "/HELP.DAT").substr(static_cast<size_t>(n - 1) * 64, 64);
-  }
+  std::string Help(int n) { return HelpImage(ReadFile(dir_ + "/HELP.DAT")).Record(n); }
   std::vector<CheckEntry> Register() {
-    std::string bytes = ReadFile(dir_ + "/CHOME.TXT");
     std::vector<CheckEntry> out;
-    for (size_t at = 0; at + 85 <= bytes.size(); at += 85) out.emplace_back(bytes.substr(at, 85));
+    for (std::string& r : SplitRecords(ReadFile(dir_ + "/CHOME.TXT"), kCheckRecordLength)) {
+      out.emplace_back(std::move(r));
+    }
     return out;
   }
 
@@ -69,27 +72,17 @@ class SuiteTest : public testing::Test {
     ASSERT_EQ(check.size(), 85u) << "ALLOCATE left the header record only";
     int number = 100;
     for (const E& e : entries) {
-      CheckEntry c;
-      c.set_kind(e.kind);
-      c.set_check_number(std::to_string(number++));
-      c.set_date(e.date);
-      c.set_payee("PAYEE");
-      ASSERT_TRUE(c.set_amount(e.amount).ok());
-      c.set_ledger_account(e.ledger);
-      c.set_reconcile_mark(e.mark);
-      check += c.bytes();
+      check += TestEntry{e.kind, std::to_string(number++), e.date, "PAYEE", e.amount, e.ledger, "",
+                         e.mark}
+                   .Record()
+                   .bytes();
     }
     std::string ledger;
-    for (auto [code, name, cls] : {std::tuple{"1000", "SALARY", "DP"},
-                                   {"2000", "FOOD", "FD"},
-                                   {"3000", "RENT", "HS"},
-                                   {"4000", "CAR", "AU"},
-                                   {"7000", "TRANSFERS", "IN"}}) {
-      LedgerRecord l;
-      l.set_code(code);
-      l.set_name(name);
-      l.set_class_code(cls);
-      ledger += l.bytes();
+    for (const TestAccount& a :
+         {TestAccount{"1000", "SALARY", "DP"}, TestAccount{"2000", "FOOD", "FD"},
+          TestAccount{"3000", "RENT", "HS"}, TestAccount{"4000", "CAR", "AU"},
+          TestAccount{"7000", "TRANSFERS", "IN"}}) {
+      ledger += a.Record().bytes();
     }
     std::ofstream(dir_ + "/CHOME.TXT", std::ios::binary) << check;
     std::ofstream(dir_ + "/LHOME.TXT", std::ios::binary) << ledger;

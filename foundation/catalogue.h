@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/line_output.h"
 #include "foundation/platform.h"
 #include "foundation/status.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
+#include "foundation/help_image_testing.h"
 #include "foundation/record_io.h"
 #include "foundation/text.h"
 
@@ -16,14 +18,11 @@ class CatalogueTest : public testing::Test {
     EXPECT_TRUE(WriteFreshHelpFile(files_, "010187").ok());
   }
 
-  std::string Record(int n) {
-    return files_.Contents("HELP.DAT").substr(static_cast<size_t>(n - 1) * 64, 64);
-  }
+  std::string Record(int n) { return HelpImage::Of(files_).Record(n); }
   void SetRecord(int n, const std::string& bytes) {
-    std::string h = files_.Contents("HELP.DAT");
-    if (h.size() < static_cast<size_t>(n) * 64) h.resize(static_cast<size_t>(n) * 64, ' ');
-    h.replace(static_cast<size_t>(n - 1) * 64, 64, bytes);
-    files_.SetContents("HELP.DAT", h);
+    HelpImage h = HelpImage::Of(files_);
+    h.Put(n, bytes);
+    h.WriteTo(files_);
   }
   // An EOF record in use with recognisable bytes everywhere.
   void PutEof(int n, const std::string& name, int eof, bool in_use = true) {
@@ -193,7 +192,7 @@ TEST_F(CatalogueTest, RangePastTheEndOfHelpIsNamed) {
   RangesRecord r12(Record(12));
   r12.set_first(22, 42);
   SetRecord(12, r12.bytes());
-  files_.SetContents("HELP.DAT", files_.Contents("HELP.DAT").substr(0, 30 * 64));
+  files_.SetContents("HELP.DAT", files_.Contents("HELP.DAT").substr(0, HelpOffset(31)));
   std::string before = files_.Contents("HELP.DAT");
   Registration r = Shown(catalogue_.Register(1, "CHOME"), screen_);
   const Status& s = r.status();

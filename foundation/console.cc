@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/help_file.h"
 #include "foundation/key_sequence.h"
 #include "foundation/programs.h"
+#include "foundation/startup_settings.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -142,13 +142,6 @@ std::optional<std::string> Screen::LineEntry(std::string_view prompt) {
   }
   out_.EndLine();
   return answer;
-}
-
-std::optional<int> Screen::IntegerEntry(std::string_view prompt) {
-  std::optional<std::string> answer = LineEntry(prompt);
-  if (!answer) return std::nullopt;
-  double v = std::trunc(NumericValue(*answer));
-  return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
 }
 
 std::optional<char> Screen::ChoicePrompt() {

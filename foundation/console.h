@@ -95,10 +95,6 @@ class Screen {
   // key (8 or 127) takes back the last character. Blanks are kept as typed;
   // control keys and escape sequences are ignored.
   std::optional<std::string> LineEntry(std::string_view prompt);
-  // A line entry whose answer is taken as an integer: its numeric value,
-  // truncated and held within -32768 and 32767.
-  std::optional<int> IntegerEntry(std::string_view prompt);
-
   // Tab to column 20, "ENTER YOUR CHOICE:" blinking in reverse, then the title
   // animation; the key that ends it is the choice.
   std::optional<char> ChoicePrompt();

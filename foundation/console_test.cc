@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/fake_platform.h"
-#include "foundation/files_testing.h"
+#include "foundation/golden_testing.h"
 #include "foundation/progress_line.h"
 
 namespace checkbook {
 namespace {
-
-std::string Golden(const std::string& name) {
-  return ReadFile(std::string(CHECKBOOK_TESTDATA) + "/" + name);
-}
 
 class ConsoleTest : public testing::Test {
  protected:
@@ -36,7 +32,7 @@ TEST_F(ConsoleTest, ClearWithoutCodeOnlyEndsTheLine) {
 TEST_F(ConsoleTest, HeadingDrawsTheTitlesInReverseFromColumn18) {
   screen_.out().Text("old text");
   screen_.Heading();
-  EXPECT_EQ(console_.ScreenText(), Golden("heading.txt"));
+  EXPECT_TRUE(MatchesGolden(console_.ScreenText(), "heading.txt"));
   EXPECT_NE(console_.output().find(std::string(17, ' ') + kReverse +
                                    " CHECKBOOK & LEDGER SUITE   " + kNormal + "\r\n"),
             std::string::npos);
@@ -137,19 +133,6 @@ TEST_F(ConsoleTest, EmptyPromptAndEmptyAnswer) {
   console_.Type("\r");
   EXPECT_EQ(screen_.LineEntry(""), std::string());
   EXPECT_EQ(console_.output(), "? \r\n");
-}
-
-TEST_F(ConsoleTest, IntegerEntryTakesTheNumericValue) {
-  struct Case {
-    const char* typed;
-    int value;
-  } cases[] = {{"12\r", 12}, {"1)\r", 1}, {"X\r", 0}, {"-4.7\r", -4}, {"99999\r", 32767}};
-  for (const auto& c : cases) {
-    ScriptedConsole console;
-    Screen screen(console, {"", 8, {}});
-    console.Type(c.typed);
-    EXPECT_EQ(screen.IntegerEntry("N"), c.value) << c.typed;
-  }
 }
 
 TEST_F(ConsoleTest, BlinkingCursorEchoesAfterTheMarkOrTheBlank) {
@@ -288,7 +271,7 @@ TEST_F(ConsoleTest, LingerKeepsANavigationKey) {
 
 TEST_F(ConsoleTest, MenuFrame) {
   screen_.MenuFrame(62, 10, {"1. FIRST LINE", "E. EXIT"});
-  EXPECT_EQ(console_.ScreenText(), Golden("menu_frame.txt"));
+  EXPECT_TRUE(MatchesGolden(console_.ScreenText(), "menu_frame.txt"));
 }
 
 TEST_F(ConsoleTest, ScreenOrPrinterAsksUntilOneOrTwo) {

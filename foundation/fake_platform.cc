@@ -6,15 +6,14 @@
 
 namespace checkbook {
 
-namespace {
-
-class FakeRecordFile : public RecordFile {
+class FakeFiles::Handle : public RecordFile {
  public:
-  FakeRecordFile(FakeFiles* files, std::string dir, std::string leaf, std::string name,
-                 int record_length, bool read_only)
+  Handle(FakeFiles* files, std::string dir, std::string leaf, Contents_ contents, std::string name,
+         int record_length, bool read_only)
       : files_(files),
         dir_(std::move(dir)),
         leaf_(std::move(leaf)),
+        contents_(std::move(contents)),
         name_(std::move(name)),
         record_length_(record_length),
         read_only_(read_only) {}
@@ -23,8 +22,7 @@ class FakeRecordFile : public RecordFile {
   const std::string& name() const override { return name_; }
 
   Status CountRecords(int64_t* count) override {
-    const std::string* bytes = files_->Find(dir_, leaf_);
-    *count = bytes ? static_cast<int64_t>(bytes->size()) / record_length_ : 0;
+    *count = static_cast<int64_t>(contents_->size()) / record_length_;
     return open_ ? Status::Ok() : Closed();
   }
 
@@ -32,13 +30,12 @@ class FakeRecordFile : public RecordFile {
     out->clear();
     if (!open_) return Closed();
     if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
-    const std::string* bytes = files_->Find(dir_, leaf_);
-    if (!bytes) return Status::IOError(name_ + " has gone");
+    const std::string& bytes = *contents_;
     size_t len = static_cast<size_t>(record_length_);
     size_t start = static_cast<size_t>(first - 1) * len;
-    if (start >= bytes->size()) return Status::Ok();
-    size_t n = std::min(static_cast<size_t>(count) * len, bytes->size() - start);
-    *out = bytes->substr(start, n - n % len);
+    if (start >= bytes.size()) return Status::Ok();
+    size_t n = std::min(static_cast<size_t>(count) * len, bytes.size() - start);
+    *out = bytes.substr(start, n - n % len);
     return Status::Ok();
   }
 
@@ -49,7 +46,8 @@ class FakeRecordFile : public RecordFile {
     if (first < 1 || bytes.size() % len != 0) {
       return Status::InvalidArgument(name_ + ": bad record range");
     }
-    return files_->WriteAt(dir_, leaf_, static_cast<size_t>(first - 1) * len, bytes);
+    return files_->WriteAt(dir_, contents_.get(), leaf_, static_cast<size_t>(first - 1) * len,
+                           bytes);
   }
 
   Status Flush() override { return open_ ? Status::Ok() : Closed(); }
@@ -62,13 +60,13 @@ class FakeRecordFile : public RecordFile {
   Status Closed() const { return Status::InvalidArgument(name_ + " is not open"); }
 
   FakeFiles* files_;
-  std::string dir_, leaf_, name_;
+  std::string dir_, leaf_;  // where it was opened, for messages
+  Contents_ contents_;
+  std::string name_;
   int record_length_;
   bool read_only_;
   bool open_ = true;
 };
-
-}  // namespace
 
 FakeFiles::FakeFiles() : drives_(kDataDir) { dirs_[kDataDir]; }
 
@@ -92,7 +90,7 @@ Status FakeFiles::Locate(std::string_view name, Located* out) const {
                                     : "the data directory " + out->dir;
     return Status::NotFound("cannot use " + what + ": no such file or directory");
   }
-  for (const auto& [leaf, bytes] : d->second) {
+  for (const auto& [leaf, contents] : d->second) {
     if (strcasecmp(leaf.c_str(), out->leaf.c_str()) == 0) {
       out->leaf = leaf;
       out->exists = true;
@@ -113,7 +111,7 @@ const std::string* FakeFiles::Find(const std::string& dir, const std::string& le
   auto d = dirs_.find(dir);
   if (d == dirs_.end()) return nullptr;
   auto f = d->second.find(leaf);
-  return f == d->second.end() ? nullptr : &f->second;
+  return f == d->second.end() ? nullptr : f->second.get();
 }
 
 bool FakeFiles::Has(std::string_view name) const {
@@ -132,13 +130,19 @@ std::string FakeFiles::Contents(std::string_view name) const {
 void FakeFiles::SetContents(std::string_view name, std::string bytes) {
   std::string path = PathOf(name);
   size_t slash = path.rfind('/');
-  dirs_[path.substr(0, slash)][path.substr(slash + 1)] = std::move(bytes);
+  Contents_& contents = dirs_[path.substr(0, slash)][path.substr(slash + 1)];
+  // Written in place, as a file rewritten whole keeps its open handles.
+  if (contents) {
+    *contents = std::move(bytes);
+  } else {
+    contents = std::make_shared<std::string>(std::move(bytes));
+  }
 }
 
 std::vector<std::string> FakeFiles::Paths() const {
   std::vector<std::string> out;
   for (const auto& [dir, files] : dirs_) {
-    for (const auto& [leaf, bytes] : files) out.push_back(dir + "/" + leaf);
+    for (const auto& [leaf, contents] : files) out.push_back(dir + "/" + leaf);
   }
   return out;
 }
@@ -146,16 +150,14 @@ std::vector<std::string> FakeFiles::Paths() const {
 size_t FakeFiles::Used() const {
   size_t n = 0;
   for (const auto& [dir, files] : dirs_) {
-    for (const auto& [leaf, bytes] : files) n += bytes.size();
+    for (const auto& [leaf, contents] : files) n += contents->size();
   }
   return n;
 }
 
-Status FakeFiles::WriteAt(const std::string& dir, const std::string& leaf, size_t offset,
-                          std::string_view bytes) {
+Status FakeFiles::WriteAt(const std::string& dir, std::string* file, const std::string& leaf,
+                          size_t offset, std::string_view bytes) {
   if (read_only_.count(dir)) return Status::IOError("writing " + leaf + ": the disk is read-only");
-  std::string* file = const_cast<std::string*>(Find(dir, leaf));
-  if (!file) return Status::IOError(leaf + " has gone");
   size_t grow = offset + bytes.size() > file->size() ? offset + bytes.size() - file->size() : 0;
   if (Used() + grow > capacity_) return Status::IOError("writing " + leaf + ": the disk is full");
   if (file->size() < offset + bytes.size()) file->resize(offset + bytes.size(), '\0');
@@ -176,11 +178,11 @@ Status FakeFiles::Open(std::string_view name, int record_length, OpenMode mode,
     if (read_only_.count(at.dir)) {
       return Status::IOError("opening " + std::string(name) + ": the disk is read-only");
     }
-    dirs_[at.dir][at.leaf];
+    dirs_[at.dir][at.leaf] = std::make_shared<std::string>();
     created_.push_back(at.dir + "/" + at.leaf);
   }
-  file->reset(new FakeRecordFile(this, at.dir, at.leaf, std::string(name), record_length,
-                                 mode == OpenMode::kReadOnly));
+  file->reset(new Handle(this, at.dir, at.leaf, dirs_[at.dir][at.leaf], std::string(name),
+                         record_length, mode == OpenMode::kReadOnly));
   return Status::Ok();
 }
 
@@ -211,9 +213,9 @@ Status FakeFiles::Replace(std::string_view from, std::string_view to) {
   if (read_only_.count(a.dir) || read_only_.count(b.dir)) {
     return Status::IOError("renaming " + std::string(from) + ": the disk is read-only");
   }
-  std::string bytes = std::move(dirs_[a.dir][a.leaf]);
+  Contents_ contents = dirs_[a.dir][a.leaf];
   dirs_[a.dir].erase(a.leaf);
-  dirs_[b.dir][b.leaf] = std::move(bytes);
+  dirs_[b.dir][b.leaf] = std::move(contents);
   return Status::Ok();
 }
 

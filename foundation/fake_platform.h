@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,9 @@ class FakeFiles : public Files {
   // Every file, by path.
   std::vector<std::string> Paths() const;
 
+  // An open file keeps the contents it opened, as a POSIX handle keeps its
+  // file: a Delete or a Replace changes names, never what an open file reads
+  // and writes.
   Status Open(std::string_view name, int record_length, OpenMode mode,
               std::unique_ptr<RecordFile>* file) override;
   Status Exists(std::string_view name, bool* exists) override;
@@ -49,22 +53,23 @@ class FakeFiles : public Files {
   Status Replace(std::string_view from, std::string_view to) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
 
-  // Used by the files it opens.
-  Status WriteAt(const std::string& dir, const std::string& leaf, size_t offset,
-                 std::string_view bytes);
-  const std::string* Find(const std::string& dir, const std::string& leaf) const;
-
  private:
+  class Handle;
+  using Contents_ = std::shared_ptr<std::string>;
   struct Located {
     std::string dir, leaf;
     bool exists = false;
   };
   Status Locate(std::string_view name, Located* out) const;
   std::string PathOf(std::string_view name) const;
+  const std::string* Find(const std::string& dir, const std::string& leaf) const;
   size_t Used() const;
+  // Writes into `contents`, opened as `leaf` of `dir`, as the disk allows.
+  Status WriteAt(const std::string& dir, std::string* contents, const std::string& leaf,
+                 size_t offset, std::string_view bytes);
 
   DriveMap drives_;
-  std::map<std::string, std::map<std::string, std::string>> dirs_;
+  std::map<std::string, std::map<std::string, Contents_>> dirs_;
   std::set<std::string> read_only_;
   size_t capacity_ = static_cast<size_t>(-1);
   std::vector<std::string> created_, removed_;

@@ -163,7 +163,7 @@ TEST_P(FilesTest, OldFileOfAnotherCaseIsFoundAndUsed) {
   ASSERT_TRUE(f->Read(1, &rec).ok());
   EXPECT_EQ(rec, "0123");
   ASSERT_TRUE(f->Write(1, "4567").ok());
-  f->Close();
+  EXPECT_TRUE(f->Close().ok());
   EXPECT_EQ(world_->Read(0, "help.dat"), "4567");
   EXPECT_FALSE(world_->Present(0, "HELP.DAT") && world_->Read(0, "HELP.DAT") != "4567");
 }
@@ -172,7 +172,7 @@ TEST_P(FilesTest, OpeningNeverShortens) {
   world_->Plant(0, "KEEP.TXT", "AAAABBBB");
   auto f = OpenOrDie("KEEP.TXT", 4);
   ASSERT_TRUE(f->Write(1, "XXXX").ok());
-  f->Close();
+  EXPECT_TRUE(f->Close().ok());
   EXPECT_EQ(world_->Read(0, "KEEP.TXT"), "XXXXBBBB");
 }
 
@@ -183,7 +183,7 @@ TEST_P(FilesTest, ReadOnlyModeReadsAndRefusesWrites) {
   ASSERT_TRUE(f->Read(2, &rec).ok());
   EXPECT_EQ(rec, "CD");
   EXPECT_TRUE(f->Write(1, "XX").IsIOError());
-  f->Close();
+  EXPECT_TRUE(f->Close().ok());
   EXPECT_EQ(world_->Read(0, "BOOK.TXT"), "ABCD");
   std::unique_ptr<RecordFile> none;
   EXPECT_TRUE(files().Open("NONE.TXT", 2, Files::OpenMode::kReadOnly, &none).IsNotFound());
@@ -219,6 +219,32 @@ TEST_P(FilesTest, DeleteAndReplace) {
   ASSERT_TRUE(files().Delete("b:chome.txt").ok());
   EXPECT_FALSE(world_->Present('B', "CHOME.TXT"));
   EXPECT_TRUE(files().Delete("B:CHOME.TXT").IsNotFound());
+}
+
+// An open file keeps the file it opened: a delete or a rename changes names,
+// never what the open file reads and writes.
+TEST_P(FilesTest, AnOpenFileKeepsItsFileAcrossDeleteAndReplace) {
+  world_->Plant('B', "GONE.TXT", "keep");
+  auto gone = OpenOrDie("B:GONE.TXT", 4, Files::OpenMode::kExisting);
+  ASSERT_TRUE(files().Delete("B:GONE.TXT").ok());
+  std::string rec;
+  ASSERT_TRUE(gone->Read(1, &rec).ok());
+  EXPECT_EQ(rec, "keep");
+  EXPECT_TRUE(gone->Write(2, "more").ok());
+  EXPECT_TRUE(gone->Close().ok());
+  EXPECT_FALSE(world_->Present('B', "GONE.TXT"));
+
+  world_->Plant('B', "NHOME.TXT", "new!");
+  world_->Plant('B', "CHOME.TXT", "old!");
+  auto work = OpenOrDie("B:NHOME.TXT", 4, Files::OpenMode::kExisting);
+  auto old = OpenOrDie("B:CHOME.TXT", 4, Files::OpenMode::kReadOnly);
+  ASSERT_TRUE(files().Replace("B:NHOME.TXT", "B:CHOME.TXT").ok());
+  ASSERT_TRUE(work->Write(2, "tail").ok());
+  ASSERT_TRUE(old->Read(1, &rec).ok());
+  EXPECT_EQ(rec, "old!") << "the replaced file, still open";
+  EXPECT_TRUE(work->Close().ok());
+  EXPECT_TRUE(old->Close().ok());
+  EXPECT_EQ(world_->Read('B', "CHOME.TXT"), "new!tail");
 }
 
 TEST_P(FilesTest, MissingDriveDirectoryIsAnError) {

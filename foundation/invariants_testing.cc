@@ -5,9 +5,12 @@
 
 #include "foundation/check_file.h"
 #include "foundation/file_name.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/startup_settings.h"
 #include "foundation/text.h"
 
 namespace checkbook {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
 
 namespace checkbook {

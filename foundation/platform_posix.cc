@@ -264,6 +264,8 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
   PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, WantUtf8(charset.c_str()));
   std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, data_dir);
   PosixStarter starter([&] {
+    // Every program ends its print jobs before it leaves; this only lets go
+    // of the printer, with nothing left to print and no screen to say more.
     (void)printer->EndJob();
     terminal.Restore();
   });

@@ -17,7 +17,7 @@ class FailingPrinter : public CapturedPrinter {
     return CapturedPrinter::Write(bytes);
   }
   Status EndJob() override {
-    CapturedPrinter::EndJob();
+    CHECKBOOK_RETURN_IF_ERROR(CapturedPrinter::EndJob());
     return fail_end ? Status::IOError("the printer command \"lp\" failed with exit status 1")
                     : Status::Ok();
   }

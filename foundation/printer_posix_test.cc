@@ -108,6 +108,7 @@ TEST_F(PrinterTest, FullDiskShowsAtTheEndOfTheJob) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   PosixPrinter printer("/dev/full");
   ASSERT_TRUE(printer.BeginJob().ok());
+  // Buffered: the full disk may show here already, and must at the end.
   (void)printer.Write(Page());
   Status s = printer.EndJob();
   EXPECT_TRUE(s.IsIOError()) << s.ToString();

@@ -121,7 +121,7 @@ void ScreenGrid::Feed(std::string_view bytes) {
       continue;
     }
     if (c == 27) {
-      pending_ = "\x1b";
+      pending_.assign(1, static_cast<char>(27));
     } else if (c == '\r') {
       col_ = 0;
     } else if (c == '\n') {

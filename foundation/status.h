@@ -10,7 +10,7 @@
 
 namespace checkbook {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   enum class Code { kOk, kNotFound, kCorruption, kInvalidArgument, kIOError, kEndOfFile };
 

@@ -10,11 +10,6 @@ namespace checkbook {
 // A text field of `width`: the value left-aligned, cut or filled with blanks.
 std::string Field(std::string_view value, size_t width);
 
-// Bytes [offset, offset + width) of a record as a string.
-inline std::string Slice(std::string_view record, size_t offset, size_t width) {
-  return std::string(record.substr(offset, width));
-}
-
 // Puts `value` as a blank-filled field of `width` at `offset` of `record`.
 void PutField(std::string* record, size_t offset, size_t width, std::string_view value);
 

@@ -8,7 +8,10 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/fake_platform.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook {
 namespace {

@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "foundation/check_file.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/int16.h"
 #include "foundation/ledger_file.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook {
 namespace {

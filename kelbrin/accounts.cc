@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kUnit = 1;
 constexpr size_t kNameWidth = AccountListRecord::kNameWidth;
-constexpr char kPrefixes[] = {'C', 'L'};
+// The account's two catalogue names, under its 7-character slot name.
+constexpr char kPrefixes[] = {kCheckPrefix, kLedgerPrefix};
 constexpr char kAlreadyExists[] = "This account ALREADY EXISTS; you can't use it";
 // The original counted to 2000 here; a key ends the moment early.
 constexpr int kMomentMs = 1500;
@@ -45,13 +46,13 @@ Result AccountList::Run() {
     AccountListRecord r11(bytes);
     Show(r11);
     std::optional<std::string> answer = s_.screen.LineEntry("Enter Line # to Add/Delete");
-    if (!answer) return std::nullopt;
+    if (!answer) return Flow::kInputEnded;
     if (IsEnd(*answer)) return CloseHelp(&help_);
     int k = Choice(*answer, AccountListRecord::kSlots);
     if (k == 0) continue;
     std::optional<std::string> typed =
         s_.screen.LineEntry("Enter Account Name (up to 7 characters)");
-    if (!typed) return std::nullopt;
+    if (!typed) return Flow::kInputEnded;
     std::string name = Field(UpperCase(*typed), kNameWidth);
     // A blank name would fill no slot but take two EOF records; it counts as empty.
     if (!IsBlank(name) && IsBlank(r11.slot_name(k))) {
@@ -59,13 +60,13 @@ Result AccountList::Run() {
       CHECKBOOK_RETURN_IF_ERROR(help_->Write(kAccountListRecord, r11.bytes()));
       CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
       Result created = CreateEofRecords(name);
-      if (!created || !created->ok()) return created;
+      if (!created.ok()) return created;
       CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
       continue;
     }
     std::optional<std::string> kill =
         s_.screen.LineEntry("Does this mean you want to kill this account");
-    if (!kill) return std::nullopt;
+    if (!kill) return Flow::kInputEnded;
     if (Yes(*kill)) CHECKBOOK_RETURN_IF_ERROR(Kill(k, r11.slot_name(k)));
   }
 }
@@ -83,8 +84,8 @@ void AccountList::Show(const AccountListRecord& r11) {
 
 Result AccountList::CreateEofRecords(const std::string& name) {
   for (char prefix : kPrefixes) {
-    Result r = CreateEofRecord(prefix + name);
-    if (!r || !r->ok()) return r;
+    Result r = CreateEofRecord(CatalogueName(prefix, name));
+    if (!r.ok()) return r;
   }
   return Status::Ok();
 }
@@ -170,11 +171,8 @@ Status AccountList::Allocate(HelpFile& help, const std::string& n, int* f) {
                                      "; first RESET HELP file pointers (1, then 3).");
     }
     *f = next;
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(help, kDriveRecord, [&](std::string* b) {
-      DriveRecord r6(*b);
-      r6.set_second_last(next);
-      *b = r6.bytes();
-    }));
+    CHECKBOOK_RETURN_IF_ERROR(help.Update<DriveRecord>(
+        kDriveRecord, [&](DriveRecord* r6) { r6->set_second_last(next); }));
   }
   s_.out().EndLine().Text("EOF record for " + n + " will be ==>").Number(*f).EndLine();
   // Only a grown range moves the last record, so that both copies stay equal.
@@ -188,13 +186,12 @@ Status AccountList::Allocate(HelpFile& help, const std::string& n, int* f) {
 
 Status AccountList::Kill(int k, const std::string& victim) {
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
-  for (char prefix : kPrefixes) CHECKBOOK_RETURN_IF_ERROR(FreeEofRecord(prefix + victim));
+  for (char prefix : kPrefixes) {
+    CHECKBOOK_RETURN_IF_ERROR(FreeEofRecord(CatalogueName(prefix, victim)));
+  }
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
-  return UpdateRecord(*help_, kAccountListRecord, [k](std::string* b) {
-    AccountListRecord r11(*b);
-    r11.set_slot_name(k, "");
-    *b = r11.bytes();
-  });
+  return help_->Update<AccountListRecord>(
+      kAccountListRecord, [k](AccountListRecord* r11) { r11->set_slot_name(k, ""); });
 }
 
 Status AccountList::FreeEofRecord(const std::string& n) {

@@ -13,9 +13,9 @@ std::string List(const std::string& keys) { return "6" + keys; }
 // The field bytes of a new EOF record: name, then the end-of-file pointer,
 // the free record pointer and (after the availability byte) the LRL and date.
 void ExpectTaken(std::string* want, int r, const std::string& name8, int eof, char availability) {
-  Patch(want, r, 0, name8);
-  Patch(want, r, 9, Int16(eof) + Int16(0) + std::string(1, availability));
-  Patch(want, r, 15, Int16(85) + "000000");
+  PatchHelp(want, r, 0, name8);
+  PatchHelp(want, r, 9, Int16Bytes(eof) + Int16Bytes(0) + std::string(1, availability));
+  PatchHelp(want, r, 15, Int16Bytes(85) + "000000");
 }
 
 class AccountsTest : public KelbrinTest {};
@@ -32,7 +32,7 @@ TEST_F(AccountsTest, AddingTakesTheSlotAndTwoFreeEofRecords) {
   EXPECT_EQ(RunWith(List("1\rhome\r")), 0);
   EXPECT_TRUE(MatchesGolden(Screen(), "account_added.txt"));
   std::string want = before;
-  Patch(&want, kAccountListRecord, 0, "HOME   0");
+  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
   ExpectTaken(&want, 22, "CHOME   ", 1, '\x01');
   ExpectTaken(&want, 23, "LHOME   ", 0, '\x01');
   EXPECT_TRUE(SameHelp(want, Help()));
@@ -52,7 +52,7 @@ TEST_F(AccountsTest, NewEofRecordKeepsBitsOneToSevenBufferAndReservedBytes) {
   const std::string before = Help();
   EXPECT_EQ(RunWith(List("3\rwork\rEND\r")), 0);
   std::string want = before;
-  Patch(&want, kAccountListRecord, 16, "WORK   0");
+  PatchHelp(&want, kAccountListRecord, 16, "WORK   0");
   ExpectTaken(&want, 22, "CWORK   ", 1, '\x81');
   ExpectTaken(&want, 23, "LWORK   ", 0, '\x01');
   EXPECT_TRUE(SameHelp(want, Help()));
@@ -69,8 +69,8 @@ TEST_F(AccountsTest, NamesAreUpperCasedAndCut) {
   for (const auto& c : cases) {
     auto fake = RunCopy(List(std::string("5\r") + c.typed + "\r"));
     std::string help = fake->files.Contents("HELP.DAT");
-    EXPECT_EQ(help.substr(At(kAccountListRecord, 32), 8), c.slot) << c.typed;
-    EXPECT_EQ(help.substr(At(22, 0), 8), "C" + std::string(c.slot, 7)) << c.typed;
+    EXPECT_EQ(help.substr(HelpOffset(kAccountListRecord, 32), 8), c.slot) << c.typed;
+    EXPECT_EQ(help.substr(HelpOffset(22, 0), 8), "C" + std::string(c.slot, 7)) << c.typed;
   }
 }
 
@@ -84,9 +84,9 @@ TEST_F(AccountsTest, DeletingFreesBothRecordsAndBlanksTheName) {
   const std::string before = Help();
   EXPECT_EQ(RunWith(List("1\r\rY\r")), 0);
   std::string want = before;
-  Patch(&want, kAccountListRecord, 0, "       1");
-  Patch(&want, 22, 13, std::string(1, '\0'));
-  Patch(&want, 23, 13, "\x0e");
+  PatchHelp(&want, kAccountListRecord, 0, "       1");
+  PatchHelp(&want, 22, 13, std::string(1, '\0'));
+  PatchHelp(&want, 23, 13, "\x0e");
   EXPECT_TRUE(SameHelp(want, Help()));
   EXPECT_NE(Output().find("kill this account? Y\r\nKILLing CHOME   \r\nKILLing LHOME   \r\n"),
             std::string::npos);
@@ -133,7 +133,7 @@ TEST_F(AccountsTest, AccountThatExistsIsSaidAndTheOtherRecordStillMade) {
   fake_.console.Idle(1);  // the moment the message is shown
   EXPECT_EQ(RunWith(""), 0);
   std::string want = before;
-  Patch(&want, kAccountListRecord, 8, "HOME   0");
+  PatchHelp(&want, kAccountListRecord, 8, "HOME   0");
   ExpectTaken(&want, 23, "LHOME   ", 0, '\x01');
   EXPECT_TRUE(SameHelp(want, Help()));
   EXPECT_NE(Output().find("? home\r\nThis account ALREADY EXISTS; you can't use it\r\n"
@@ -147,7 +147,7 @@ TEST_F(AccountsTest, InputEndingWhileTheMessageIsShownStillMakesTheOtherRecord) 
   const std::string before = Help();
   EXPECT_EQ(RunWith(List("2\rhome\r")), 0);  // input ends at the moment after the message
   std::string want = before;
-  Patch(&want, kAccountListRecord, 8, "HOME   0");
+  PatchHelp(&want, kAccountListRecord, 8, "HOME   0");
   ExpectTaken(&want, 23, "LHOME   ", 0, '\x01');
   EXPECT_TRUE(SameHelp(want, Help())) << "no account is left without its ledger-file record";
 }
@@ -163,7 +163,7 @@ TEST_F(AccountsTest, BothRecordsInUse) {
   // next question, which it answers.
   EXPECT_EQ(RunWith("END\r"), 0);
   std::string want = before;
-  Patch(&want, kAccountListRecord, 8, "HOME   0");
+  PatchHelp(&want, kAccountListRecord, 8, "HOME   0");
   EXPECT_TRUE(SameHelp(want, Help())) << "the slot is filled; no EOF record changes";
   EXPECT_TRUE(MatchesGolden(Screen(), "main_menu.txt"));
 }
@@ -176,10 +176,10 @@ TEST_F(AccountsTest, AllRecordsInUseGrowsTheSecondRange) {
   const std::string before = Help();
   EXPECT_EQ(RunWith(List("1\rhome\r")), 0);
   std::string want = before;
-  Patch(&want, kAccountListRecord, 0, "HOME   0");
-  Patch(&want, kDriveRecord, 62, Int16(64));
-  Patch(&want, kRangesRecord, 10, Int16(64));
-  want.resize(At(65, 0), '\0');
+  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
+  PatchHelp(&want, kDriveRecord, 62, Int16Bytes(64));
+  PatchHelp(&want, kRangesRecord, 10, Int16Bytes(64));
+  want.resize(HelpOffset(65, 0), '\0');
   ExpectTaken(&want, 63, "CHOME   ", 1, '\x01');
   ExpectTaken(&want, 64, "LHOME   ", 0, '\x01');
   EXPECT_TRUE(SameHelp(want, Help()));
@@ -194,7 +194,7 @@ TEST_F(AccountsTest, GrowingRefusedWhenTheSecondRangeIsNotSet) {
   EXPECT_EQ(RunWith(List("1\rhome\r")), 0);
   EXPECT_TRUE(MatchesGolden(Screen(), "account_no_room.txt"));
   std::string want = before;
-  Patch(&want, kAccountListRecord, 0, "HOME   0");
+  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
   EXPECT_TRUE(SameHelp(want, Help())) << "only the slot; no record 1 is taken";
 }
 
@@ -204,7 +204,7 @@ TEST_F(AccountsTest, GrowingRefusedIntoTheFirstRange) {
   const std::string before = Help();
   EXPECT_EQ(RunWith(List("1\rhome\r")), 0);
   std::string want = before;
-  Patch(&want, kAccountListRecord, 0, "HOME   0");
+  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
   EXPECT_TRUE(SameHelp(want, Help()));
 }
 

@@ -191,7 +191,7 @@ Result EditCheckFormat(Session& s) {
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(help->Read(kCheckFormatRecord, &bytes));
   CheckFormatRecord format(bytes);
-  if (!FormatEditor(s, &format).Run()) return std::nullopt;
+  if (!FormatEditor(s, &format).Run()) return Flow::kInputEnded;
   CHECKBOOK_RETURN_IF_ERROR(help->Write(kCheckFormatRecord, format.bytes()));
   return CloseHelp(&help);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "kelbrin/session.h"
 
 namespace checkbook::kelbrin {

@@ -90,7 +90,7 @@ class CheckFormatTest : public KelbrinTest {
     SetRecord(kCheckFormatRecord, bytes);
   }
   std::string FormatBytes(const std::string& help) {
-    return help.substr(At(kCheckFormatRecord, 0), kHelpRecordLength);
+    return help.substr(HelpOffset(kCheckFormatRecord, 0), kHelpRecordLength);
   }
 };
 
@@ -144,17 +144,17 @@ TEST_F(CheckFormatTest, EditsWriteTheirBytes) {
     size_t offset;  // in record 13
     std::string bytes;
   } cases[] = {
-      {"L\r1\r9\r", 0, "\x09"},    {"C\r8\r70\r", 22, "\x46"},
-      {"W\r3\r6\r", 8, "\x06"},    {"W\r8\r7\r", 23, "\x07"},
-      {"L\r1\r255\r", 0, "\xff"},  {"L\r7\r0\r", 18, std::string(1, '\0')},
-      {"C\r2\r12.7\r", 4, "\x0c"}, {"N\r66\r", 24, Int16(66)},
-      {"N\r0\r", 24, Int16(0)},    {"W\r1\rx\r", 2, std::string(1, '\0')},
+      {"L\r1\r9\r", 0, "\x09"},      {"C\r8\r70\r", 22, "\x46"},
+      {"W\r3\r6\r", 8, "\x06"},      {"W\r8\r7\r", 23, "\x07"},
+      {"L\r1\r255\r", 0, "\xff"},    {"L\r7\r0\r", 18, std::string(1, '\0')},
+      {"C\r2\r12.7\r", 4, "\x0c"},   {"N\r66\r", 24, Int16Bytes(66)},
+      {"N\r0\r", 24, Int16Bytes(0)}, {"W\r1\rx\r", 2, std::string(1, '\0')},
   };
   const std::string before = Help();
   for (const auto& c : cases) {
     auto fake = RunCopy(std::string("8") + c.keys + "END\r");
     std::string want = before;
-    Patch(&want, kCheckFormatRecord, c.offset, c.bytes);
+    PatchHelp(&want, kCheckFormatRecord, c.offset, c.bytes);
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.keys;
     EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "main_menu.txt")) << c.keys;
   }

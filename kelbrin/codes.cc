@@ -96,14 +96,14 @@ Result EditCodes(Session& s) {
   for (;;) {
     Show(s, r7);
     std::optional<char> key = s.screen.BlinkWait(Screen::BlinkStyle::kWritesMark);
-    if (!key) return std::nullopt;
+    if (!key) return Flow::kInputEnded;
     if (*key == 'E' || *key == 'e') return CloseHelp(&help);
     bool changed = false;
     if (*key == 'C' || *key == 'c') {
-      if (!EditClearCode(s, &r7)) return std::nullopt;
+      if (!EditClearCode(s, &r7)) return Flow::kInputEnded;
       changed = true;
     } else if (*key == 'B' || *key == 'b') {
-      if (!EditBackspace(s, &r7, &changed)) return std::nullopt;
+      if (!EditBackspace(s, &r7, &changed)) return Flow::kInputEnded;
     }
     if (changed) CHECKBOOK_RETURN_IF_ERROR(help->Write(kCodesRecord, r7.bytes()));
   }

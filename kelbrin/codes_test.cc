@@ -59,7 +59,7 @@ TEST_F(CodesTest, ClearScreenCodeWritesItsBytesOnly) {
   for (const auto& c : cases) {
     auto fake = RunCopy(std::string("9") + c.keys);
     std::string want = before;
-    Patch(&want, kCodesRecord, 0, c.first6);
+    PatchHelp(&want, kCodesRecord, 0, c.first6);
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.keys;
   }
 }
@@ -79,7 +79,7 @@ TEST_F(CodesTest, BackspaceCode) {
   for (const auto& c : cases) {
     auto fake = RunCopy(std::string("9") + c.keys);
     std::string want = before;
-    Patch(&want, kCodesRecord, 5, std::string(1, c.stored));
+    PatchHelp(&want, kCodesRecord, 5, std::string(1, c.stored));
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.keys;
   }
 }

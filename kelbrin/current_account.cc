@@ -41,7 +41,7 @@ Result ChooseCurrentAccount(Session& s) {
     AccountListRecord list(r11);
     ShowAccounts(s, AccountRecord(r3), list);
     std::optional<std::string> answer = s.screen.LineEntry("   New Current Account or <END>");
-    if (!answer) return std::nullopt;
+    if (!answer) return Flow::kInputEnded;
     if (answer->empty()) continue;
     if (IsEnd(*answer)) return CloseHelp(&help);
     int k = SlotStartingWith(list, UpperCase(*answer));
@@ -49,14 +49,12 @@ Result ChooseCurrentAccount(Session& s) {
       s.out().EndLine();
       s.out().Line("That account has not been set up yet.");
       s.out().Line("You must ADD the account before making it CURRENT.");
-      if (!s.screen.LineEntry("<ENTER> to continue")) return std::nullopt;
+      if (!s.screen.LineEntry("<ENTER> to continue")) return Flow::kInputEnded;
       continue;
     }
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kAccountRecord, [&](std::string* b) {
-      AccountRecord r(*b);
-      r.set_current_account(list.slot_name(k));
-      r.set_toggle(list.slot_flag(k));
-      *b = r.bytes();
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<AccountRecord>(kAccountRecord, [&](AccountRecord* r) {
+      r->set_current_account(list.slot_name(k));
+      r->set_toggle(list.slot_flag(k));
     }));
   }
 }
@@ -72,17 +70,14 @@ Result SetInitializeToggle(Session& s) {
     s.out().Text("CURRENT STATE OF THE TOGGLE IS: ").Text(stored == '1' ? "" : "NOT ");
     s.out().Line("INITIALIZED").EndLine();
     std::optional<std::string> answer = s.screen.LineEntry("SET IT TO: 1 = INITIALIZED  0 = NOT");
-    if (!answer) return std::nullopt;
+    if (!answer) return Flow::kInputEnded;
     if (IsEnd(*answer)) return CloseHelp(&help);
     std::optional<std::string> okay = s.screen.LineEntry("IS TOGGLE OKAY");
-    if (!okay) return std::nullopt;
+    if (!okay) return Flow::kInputEnded;
     if (*okay != "Y" && *okay != "y") continue;
     char toggle = answer->empty() ? ' ' : (*answer)[0];
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kAccountRecord, [toggle](std::string* b) {
-      AccountRecord r(*b);
-      r.set_toggle(toggle);
-      *b = r.bytes();
-    }));
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<AccountRecord>(
+        kAccountRecord, [toggle](AccountRecord* r) { r->set_toggle(toggle); }));
     return CloseHelp(&help);
   }
 }

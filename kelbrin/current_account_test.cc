@@ -36,7 +36,7 @@ TEST_F(CurrentAccountTest, FirstSlotBeginningWithTheAnswerBecomesCurrent) {
   for (const auto& c : cases) {
     auto fake = RunCopy(std::string("7") + c.answer + "\r");
     std::string want = before;
-    Patch(&want, kAccountRecord, 56, c.current);
+    PatchHelp(&want, kAccountRecord, 56, c.current);
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.answer;
     const std::string& out = fake->console.output();
     EXPECT_NE(
@@ -93,7 +93,7 @@ TEST_F(ToggleTest, AnswersStoredInRecord3Only) {
   for (const auto& c : cases) {
     auto fake = RunCopy(std::string("2") + c.answer + "\r" + c.okay + "\r");
     std::string want = before;
-    Patch(&want, kAccountRecord, 63, std::string(1, c.stored));
+    PatchHelp(&want, kAccountRecord, 63, std::string(1, c.stored));
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.answer;
     EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "main_menu.txt")) << c.answer;
   }

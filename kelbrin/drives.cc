@@ -36,19 +36,17 @@ Result EditDrives(Session& s) {
     for (int i = 0; i < kDrives; ++i) {
       s.out().Text(kCurrent[i]).NextZone().Text(std::string(1, r6.drive(DriveAt(i)))).EndLine();
       std::optional<std::string> answer = s.screen.LineEntry(kEnter[i]);
-      if (!answer) return std::nullopt;
+      if (!answer) return Flow::kInputEnded;
       answers[i] = *answer;
     }
     s.out().EndLine();
     std::optional<std::string> errors = s.screen.LineEntry("ANY ERRORS");
-    if (!errors) return std::nullopt;
+    if (!errors) return Flow::kInputEnded;
     if (*errors == "Y") continue;
-    CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kDriveRecord, [&](std::string* b) {
-      DriveRecord r(*b);
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<DriveRecord>(kDriveRecord, [&](DriveRecord* r) {
       for (int i = 0; i < kDrives; ++i) {
-        if (!answers[i].empty()) r.set_drive(DriveAt(i), answers[i][0]);
+        if (!answers[i].empty()) r->set_drive(DriveAt(i), answers[i][0]);
       }
-      *b = r.bytes();
     }));
     return CloseHelp(&help);
   }

@@ -36,7 +36,7 @@ TEST_F(DrivesTest, FirstCharacterOfEachAnswerAsTyped) {
     auto fake =
         RunCopy(std::string("3") + c.a1 + "\r" + c.a2 + "\r" + c.a3 + "\r" + c.errors + "\r");
     std::string want = before;
-    Patch(&want, kDriveRecord, 1, c.stored);
+    PatchHelp(&want, kDriveRecord, 1, c.stored);
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.a1 << c.a2 << c.a3;
     EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "main_menu.txt"));
   }
@@ -46,7 +46,7 @@ TEST_F(DrivesTest, CapitalYAsksAgainAndDropsTheAnswers) {
   EXPECT_TRUE(MatchesGolden(ScreenAfter("3x\rx\rx\rY\r"), "drives_again.txt"));
   auto fake = RunCopy("3x\rx\rx\rY\rq\r\r\r\r");
   std::string want = Help();
-  Patch(&want, kDriveRecord, 1, "q");
+  PatchHelp(&want, kDriveRecord, 1, "q");
   EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT")));
 }
 

@@ -139,7 +139,7 @@ Result EofEditor::Run() {
     if (range == 2 && first == 0) break;
     bool stopped = false;
     Result r = EditRange(first, last, &stopped);
-    if (!r || !r->ok()) return r;
+    if (!r.ok()) return r;
     if (stopped) break;
   }
   return CloseHelp(&help_);
@@ -154,7 +154,7 @@ Result EofEditor::EditRange(int first, int last, bool* stopped) {
     if (past_end) break;
     EditCopy copy = MakeCopy(EofRecord(bytes));
     std::optional<std::string> how = EntryScreen(s_.screen, &copy);
-    if (!how) return std::nullopt;
+    if (!how) return Flow::kInputEnded;
     if (*how == "[") {
       *stopped = true;
       break;
@@ -171,18 +171,14 @@ Result EditEofRecords(Session& s) { return EofEditor(s).Run(); }
 Result ResetCatalogue(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kResetMarkRecord, MarkResetRecord23));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kRangesRecord, [](std::string* bytes) {
-    RangesRecord r12(*bytes);
+  CHECKBOOK_RETURN_IF_ERROR(help->Update<EofRecord>(kResetMarkRecord, MarkResetRecord23));
+  CHECKBOOK_RETURN_IF_ERROR(help->Update<RangesRecord>(kRangesRecord, [](RangesRecord* r12) {
     DriveRecord unused;
-    ResetCatalogueRanges(&r12, &unused);
-    *bytes = r12.bytes();
+    ResetCatalogueRanges(r12, &unused);
   }));
-  CHECKBOOK_RETURN_IF_ERROR(UpdateRecord(*help, kDriveRecord, [](std::string* bytes) {
+  CHECKBOOK_RETURN_IF_ERROR(help->Update<DriveRecord>(kDriveRecord, [](DriveRecord* r6) {
     RangesRecord unused;
-    DriveRecord r6(*bytes);
-    ResetCatalogueRanges(&unused, &r6);
-    *bytes = r6.bytes();
+    ResetCatalogueRanges(&unused, r6);
   }));
   return CloseHelp(&help);
 }

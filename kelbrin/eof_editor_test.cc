@@ -58,19 +58,19 @@ TEST_F(EofEditorTest, EachLineWritesItsOwnBytes) {
       {"1", "CHOMEWORK", 0, "CHOMEWOR"},
       {"2", "", 8, " "},
       {"2", "XY", 8, "X"},
-      {"3", "250", 9, Int16(250)},
-      {"3", "abc", 9, Int16(0)},
-      {"3", "-5", 9, Int16(-5)},
-      {"3", "12.9", 9, Int16(12)},
-      {"3", "32767", 9, Int16(32767)},
-      {"3", "-32768", 9, Int16(-32768)},
-      {"4", "7", 11, Int16(7)},
+      {"3", "250", 9, Int16Bytes(250)},
+      {"3", "abc", 9, Int16Bytes(0)},
+      {"3", "-5", 9, Int16Bytes(-5)},
+      {"3", "12.9", 9, Int16Bytes(12)},
+      {"3", "32767", 9, Int16Bytes(32767)},
+      {"3", "-32768", 9, Int16Bytes(-32768)},
+      {"4", "7", 11, Int16Bytes(7)},
       {"5", "0", 13, "\x0a"},
       {"5", "1", 13, "\x0b"},
       {"5", "2", 13, "\x0b"},  // marks the record changed, and writes it as it was
       {"6", "Q", 14, "Q"},
       {"6", "", 14, " "},
-      {"7", "46", 15, Int16(46)},
+      {"7", "46", 15, Int16Bytes(46)},
       {"8", "0101875", 17, "010187"},
       {"8", "1", 17, "1     "},
       {"8 ", "", 17, "      "},
@@ -82,7 +82,7 @@ TEST_F(EofEditorTest, EachLineWritesItsOwnBytes) {
     fake.console.Type(kEditor + std::string(c.line) + "\r" + c.text + "\r" + "END\r");
     EXPECT_EQ(kelbrin::Run(fake.platform), 0);
     std::string want = before;
-    Patch(&want, 22, c.offset, c.bytes);
+    PatchHelp(&want, 22, c.offset, c.bytes);
     EXPECT_TRUE(SameHelp(want, fake.files.Contents("HELP.DAT"))) << c.line << " " << c.text;
     EXPECT_NE(fake.console.ScreenText().find("1. FILE NAME: LHOME"), std::string::npos)
         << "record 23 is shown next";
@@ -99,7 +99,7 @@ TEST_F(EofEditorTest, BracketDropsTheRecordOnScreenAndEnds) {
   EXPECT_EQ(RunWith(std::string(kEditor) + "3\r99\rEND\r" + "3\r77\r7\r1\r[\r"), 0);
   EXPECT_TRUE(MatchesGolden(Screen(), "eof_menu.txt"));
   std::string want = before;
-  Patch(&want, 22, 9, Int16(99));
+  PatchHelp(&want, 22, 9, Int16Bytes(99));
   EXPECT_TRUE(SameHelp(want, Help())) << "record 22 kept, record 23 dropped";
 }
 
@@ -156,24 +156,25 @@ class ResetTest : public KelbrinTest {};
 
 TEST_F(ResetTest, PutsTheRangesInPlaceAndNothingElse) {
   std::string help = Help();
-  Patch(&help, kRangesRecord, 0, Int16(1) + Int16(2) + "ABCD" + Int16(0) + Int16(-9) + "Z");
-  Patch(&help, kDriveRecord, 58, Int16(7) + "xy" + Int16(8));
-  Patch(&help, 23, 0, "LHOME   ");
-  Patch(&help, 23, 23, "xyz!");
+  PatchHelp(&help, kRangesRecord, 0,
+            Int16Bytes(1) + Int16Bytes(2) + "ABCD" + Int16Bytes(0) + Int16Bytes(-9) + "Z");
+  PatchHelp(&help, kDriveRecord, 58, Int16Bytes(7) + "xy" + Int16Bytes(8));
+  PatchHelp(&help, 23, 0, "LHOME   ");
+  PatchHelp(&help, 23, 23, "xyz!");
   SetHelp(help);
   EXPECT_EQ(RunWith("13\r"), 0);
   EXPECT_TRUE(MatchesGolden(Screen(), "eof_menu.txt"));
   std::string want = help;
-  Patch(&want, 23, 23, "R22");
-  Patch(&want, kRangesRecord, 0, Int16(22) + Int16(42));
-  Patch(&want, kRangesRecord, 8, Int16(58) + Int16(62));
-  Patch(&want, kDriveRecord, 58, Int16(58));
-  Patch(&want, kDriveRecord, 62, Int16(62));
+  PatchHelp(&want, 23, 23, "R22");
+  PatchHelp(&want, kRangesRecord, 0, Int16Bytes(22) + Int16Bytes(42));
+  PatchHelp(&want, kRangesRecord, 8, Int16Bytes(58) + Int16Bytes(62));
+  PatchHelp(&want, kDriveRecord, 58, Int16Bytes(58));
+  PatchHelp(&want, kDriveRecord, 62, Int16Bytes(62));
   EXPECT_TRUE(SameHelp(want, Help()));
 }
 
 TEST_F(ResetTest, ShortHelpFileIsSaidAndLeftAsItWas) {
-  std::string short_help = Help().substr(0, At(23, 0));
+  std::string short_help = Help().substr(0, HelpOffset(23, 0));
   SetHelp(short_help);
   EXPECT_EQ(RunWith("13\r"), 0);
   EXPECT_TRUE(MatchesGolden(Screen(), "reset_failure.txt"));

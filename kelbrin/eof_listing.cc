@@ -60,16 +60,16 @@ Result Listing::Run() {
   RangesRecord r12(bytes);
   s_.screen.Clear();
   std::optional<int> where = s_.screen.ScreenOrPrinter(/*clear_each=*/false);
-  if (!where) return std::nullopt;
+  if (!where) return Flow::kInputEnded;
   Begin(*where);
   if (r12.first_last() < kFirstListed) return Close();
   bool stopped = false;
   Result r = ListRange(r12.first_first(), r12.first_last(), &stopped);
-  if (!r || !r->ok()) return r;
+  if (!r.ok()) return r;
   if (stopped) return Close();
   if (r12.second_first() != 0) {
     r = ListRange(r12.second_first(), r12.second_last(), &stopped);
-    if (!r || !r->ok()) return r;
+    if (!r.ok()) return r;
     if (stopped) return Close();
   }
   return End();
@@ -98,7 +98,7 @@ Result Listing::ListRange(int first, int last, bool* stopped) {
     if (job_) {
       PrinterLine(r, e);
     } else if (!ScreenLine(r, e)) {
-      return std::nullopt;
+      return Flow::kInputEnded;
     }
     if (last_key_ == kAbortKey) {
       *stopped = true;
@@ -144,7 +144,7 @@ bool Listing::PageEnd() {
 
 Result Listing::End() {
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
-  if (!job_) return PageEnd() ? Result(Status::Ok()) : std::nullopt;
+  if (!job_) return PageEnd() ? Result(Status::Ok()) : Result(Flow::kInputEnded);
   job_->Byte(kPageEject);
   return Close();
 }
@@ -154,7 +154,7 @@ Result Listing::Close() {
   if (!job_) return Status::Ok();
   job_->End();
   // The menu clears the screen at once; let the failure be read first.
-  if (job_->failed() && !ContinuePause(s_.screen)) return std::nullopt;
+  if (job_->failed() && !ContinuePause(s_.screen)) return Flow::kInputEnded;
   return Status::Ok();
 }
 

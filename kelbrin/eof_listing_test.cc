@@ -81,7 +81,7 @@ TEST_F(EofListingTest, PrinterEjectsAfterSixtyOneEntries) {
   // 21 + 41 = 62 entries: records 58 to 98 in the second range.
   std::string help = Help();
   std::string fresh = Record(59);
-  for (int r = 63; r <= 98; ++r) Patch(&help, r, 0, fresh);
+  for (int r = 63; r <= 98; ++r) PatchHelp(&help, r, 0, fresh);
   SetHelp(help);
   SetRanges(22, 42, 58, 98);
   EXPECT_EQ(RunWith(kToPrinter), 0);

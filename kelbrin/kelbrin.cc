@@ -42,8 +42,8 @@ constexpr int kEofTitleColumn = 11;
 
 // Shows a failed operation; false when input ended, so the program ends.
 bool Finished(Session& s, const Result& result) {
-  if (!result) return false;
-  return result->ok() || ShowFailure(s.screen, *result);
+  if (!result.goes_on()) return false;
+  return result.ok() || ShowFailure(s.screen, result.status());
 }
 
 void ShowMainMenu(Session& s) {

@@ -9,7 +9,9 @@
 
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
+#include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/pty_testing.h"
 #include "kelbrin/kelbrin_testing.h"
 
@@ -43,17 +45,17 @@ TEST_F(KelbrinBinaryTest, KeysPipedFromAFile) {
   EXPECT_EQ(Slurp("out.txt").find("MAIN MENU"), std::string::npos) << "CHECKS was not started";
 
   std::string want = fresh_;
-  Patch(&want, kAccountListRecord, 0, "HOME   0");
-  Patch(&want, 22, 0, "CHOME   ");
-  Patch(&want, 22, 9, Int16(1) + Int16(0) + "\x01");
-  Patch(&want, 22, 15, Int16(85) + "000000");
-  Patch(&want, 23, 0, "LHOME   ");
-  Patch(&want, 23, 9, Int16(0) + Int16(0) + "\x01");
-  Patch(&want, 23, 15, Int16(85) + "000000");
-  Patch(&want, kAccountRecord, 56, "HOME   0");
-  Patch(&want, kPercentRecord, 47, ".25 ");
-  Patch(&want, kCheckFormatRecord, 0, "\x02\x3c\x01");
-  Patch(&want, kCheckFormatRecord, 24, Int16(3));
+  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
+  PatchHelp(&want, 22, 0, "CHOME   ");
+  PatchHelp(&want, 22, 9, Int16Bytes(1) + Int16Bytes(0) + "\x01");
+  PatchHelp(&want, 22, 15, Int16Bytes(85) + "000000");
+  PatchHelp(&want, 23, 0, "LHOME   ");
+  PatchHelp(&want, 23, 9, Int16Bytes(0) + Int16Bytes(0) + "\x01");
+  PatchHelp(&want, 23, 15, Int16Bytes(85) + "000000");
+  PatchHelp(&want, kAccountRecord, 56, "HOME   0");
+  PatchHelp(&want, kPercentRecord, 47, ".25 ");
+  PatchHelp(&want, kCheckFormatRecord, 0, "\x02\x3c\x01");
+  PatchHelp(&want, kCheckFormatRecord, 24, Int16Bytes(3));
   EXPECT_TRUE(SameHelp(want, Slurp("HELP.DAT")));
 
   std::string printed = Slurp("PRINTER.TXT");

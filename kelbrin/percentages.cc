@@ -59,12 +59,12 @@ Result EditPercentages(Session& s, PercentTable table) {
     while (k == 0) {
       Show(s, table, values);
       std::optional<std::string> answer = s.screen.LineEntry("WHICH VALUE DO YOU WANT TO CHANGE");
-      if (!answer) return std::nullopt;
+      if (!answer) return Flow::kInputEnded;
       if (IsEnd(*answer)) return CloseHelp(&help);
       k = Choice(*answer, kValues);
     }
     std::optional<std::string> value = s.screen.LineEntry("ENTER VALUE");
-    if (!value) return std::nullopt;
+    if (!value) return Flow::kInputEnded;
     values[k] = Field(*value, PercentRecord::kValueWidth);
     Put(table, values, &r5);
     CHECKBOOK_RETURN_IF_ERROR(help->Write(kPercentRecord, r5.bytes()));

@@ -45,7 +45,7 @@ TEST_F(PercentagesTest, ValueIsStoredAsTypedInItsFourBytes) {
   for (const auto& c : cases) {
     auto fake = RunCopy(std::string(c.choice) + c.k + "\r" + c.value + "\r");
     std::string want = before;
-    Patch(&want, kPercentRecord, c.offset, c.stored);
+    PatchHelp(&want, kPercentRecord, c.offset, c.stored);
     EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT"))) << c.choice << " " << c.k;
     const std::string& out = fake->console.output();
     EXPECT_EQ(out.substr(out.size() - 37), "\r\nWHICH VALUE DO YOU WANT TO CHANGE? ")
@@ -65,7 +65,7 @@ TEST_F(PercentagesTest, AnswersOutsideOneToFourShowTheTableAgain) {
 TEST_F(PercentagesTest, ChangesAreShownAndEndLeaves) {
   auto fake = RunCopy("42\r9\r1\r8\rEND\r");
   std::string want = Help();
-  Patch(&want, kPercentRecord, 43, "8   9   ");
+  PatchHelp(&want, kPercentRecord, 43, "8   9   ");
   EXPECT_TRUE(SameHelp(want, fake->files.Contents("HELP.DAT")));
   EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "main_menu.txt"));
   EXPECT_TRUE(MatchesGolden(ScreenAfter("42\r9\r1\r8\r"), "depreciation_changed.txt"));

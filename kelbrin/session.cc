@@ -61,13 +61,6 @@ Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s) {
   return s.ok() ? c : s;
 }
 
-Status UpdateRecord(HelpFile& help, int n, const std::function<void(std::string*)>& change) {
-  std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(help.Read(n, &bytes));
-  change(&bytes);
-  return help.Write(n, bytes);
-}
-
 Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end) {
   Status s = help.Read(r, bytes);
   // HelpFile gives Corruption only for a record the file does not hold.

@@ -4,7 +4,6 @@
 #ifndef CHECKBOOK_KELBRIN_SESSION_H_
 #define CHECKBOOK_KELBRIN_SESSION_H_
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,15 +11,17 @@
 
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
+#include "foundation/flow.h"
 #include "foundation/help_file.h"
 #include "foundation/platform.h"
+#include "foundation/startup_settings.h"
 #include "foundation/status.h"
 
 namespace checkbook::kelbrin {
 
-// How an operation ends: a Status (ok, or a failure for the menu to show), or
-// nullopt when input has ended for good and the program must end at once.
-using Result = std::optional<Status>;
+// How an operation ends: it goes on with a Status (ok, or a failure for the
+// menu to show), or input has ended for good and the program ends at once.
+using Result = Outcome;
 
 // The run's context. The settings are the start-up values (title line 4
 // already a blank); the catalogue's unit table lives for the whole run.
@@ -64,9 +65,6 @@ bool ShowFailure(Screen& screen, const Status& failure);
 
 // The first failure of an operation's work `s` and of closing `help`.
 Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s = Status::Ok());
-
-// Reads record n, lets `change` alter its 64 bytes, writes it back.
-Status UpdateRecord(HelpFile& help, int n, const std::function<void(std::string*)>& change);
 
 // Reads record r of a catalogue range. `*past_end` is set, with ok, when
 // HELP.DAT ends before r: a range that points past the file stops there.

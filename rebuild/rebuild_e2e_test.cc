@@ -17,7 +17,7 @@ namespace checkbook::rebuild {
 namespace {
 
 TEST(RebuildBinaryTest, CompleteRebuildWithKeysPipedFromAFile) {
-  TestBook book;
+  RebuildBook book;
   book.SetCheckFile({
       {"D ", "     ", "010187", 500, "BAL ", "R "},
       {"C ", "  101", "010287", 40, "FOOD", "R "},

@@ -50,12 +50,12 @@ class RebuildTest : public testing::Test {
   }
   const std::string& Output() { return book_.fake.console.output(); }
 
-  TestBook book_;
+  RebuildBook book_;
 };
 
 TEST_F(RebuildTest, MenuScreen) {
   EXPECT_EQ(RunWith(""), 0) << "input ended at the menu";
-  ExpectScreen(book_.Screen(), "menu.txt");
+  EXPECT_TRUE(MatchesGolden(book_.Screen(), "menu.txt"));
   EXPECT_TRUE(book_.fake.starter.started().empty());
 }
 
@@ -72,7 +72,7 @@ TEST_F(RebuildTest, OtherKeysOnlyRedrawTheMenu) {
   const auto files = AccountFiles(book_.fake.files);
   const std::string help = book_.Contents("HELP.DAT");
   for (const char* key : {"0", "7", "9", "x", "\x01", " ", "\r", "\x1b", "\x1b[A"}) {
-    TestBook book;
+    RebuildBook book;
     book.fake.files.SetContents("HELP.DAT", help);
     for (const auto& [path, bytes] : files) book.fake.files.SetContents(path, bytes);
     book.fake.console.Type(key);
@@ -86,11 +86,11 @@ TEST_F(RebuildTest, OtherKeysOnlyRedrawTheMenu) {
 
 TEST_F(RebuildTest, EReturnsToChecks) {
   for (const char* key : {"E", "e"}) {
-    TestBook book;
+    RebuildBook book;
     book.fake.console.Type(key);
     EXPECT_EQ(rebuild::Run(book.fake.platform), 0) << key;
     EXPECT_EQ(book.fake.starter.started(), std::vector<std::string>{"CHECKS"}) << key;
-    ExpectScreen(book.Screen(), "loading.txt");
+    EXPECT_TRUE(MatchesGolden(book.Screen(), "loading.txt"));
     const std::string& out = book.fake.console.output();
     EXPECT_EQ(out.substr(out.size() - 38), std::string(19, ' ') + "LOADING MAIN MENU\r\n");
     EXPECT_NE(out.find(std::string(kNormal) + "\r\n\r\n\x1b[2J"), std::string::npos) << key;
@@ -100,7 +100,7 @@ TEST_F(RebuildTest, EReturnsToChecks) {
 // Choice 5 leaves every file exactly as choices 4, 1, 2 and 3 run one after
 // the other, and shows the menu only after the last.
 TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
-  TestBook separate;
+  RebuildBook separate;
   separate.SetCheckFile(kRegister);
   separate.SetLedgerFile(Ledger());
   {
@@ -133,7 +133,7 @@ TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
 // What REGISTER and the demo book call: the complete rebuild without a
 // screen leaves every file, HELP.DAT included, exactly as choice 5 does.
 TEST_F(RebuildTest, QuietCompleteRebuildIsChoiceFive) {
-  TestBook quiet;
+  RebuildBook quiet;
   quiet.SetCheckFile(kRegister);
   quiet.SetLedgerFile(Ledger());
   QuietSession q(quiet.fake.files);
@@ -151,14 +151,14 @@ TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
     const char* golden;
   } cases[] = {{"1", "no_account_1.txt"}, {"2", "no_account_2.txt"}};
   for (const Case& c : cases) {
-    TestBook book;
+    RebuildBook book;
     AccountRecord r3(book.HelpRecord(kAccountRecord));
     r3.set_current_account("       ");
     book.SetHelpRecord(kAccountRecord, r3.bytes());
     const std::string help = book.Contents("HELP.DAT");
     book.fake.console.Type(c.key);
     EXPECT_EQ(rebuild::Run(book.fake.platform), 1) << c.key;
-    ExpectScreen(book.Screen(), c.golden);
+    EXPECT_TRUE(MatchesGolden(book.Screen(), c.golden));
     EXPECT_TRUE(book.fake.starter.started().empty());
     EXPECT_EQ(book.Contents("HELP.DAT"), help);
     EXPECT_EQ(book.fake.files.Paths().size(), 1u) << "nothing made beside HELP.DAT";
@@ -173,7 +173,7 @@ TEST_F(RebuildTest, FailureStopsTheCompleteRebuildAndWaitsForAKey) {
   const std::string ledger = book_.Contents("LHOME.TXT");
   book_.fake.console.Type("5");
   EXPECT_EQ(rebuild::Run(p), 0) << "input ended at the key wait";
-  ExpectScreen(book_.Screen(), "complete_rebuild_failed.txt");
+  EXPECT_TRUE(MatchesGolden(book_.Screen(), "complete_rebuild_failed.txt"));
   EXPECT_EQ(book_.Contents("CHOME.TXT"), check) << "choices 2 and 3 did not run";
   EXPECT_EQ(book_.Contents("LHOME.TXT"), ledger);
 
@@ -208,7 +208,7 @@ TEST_F(RebuildTest, KeyTypedHalfwayThroughTheAnimation) {
 }
 
 TEST_F(RebuildTest, FilesOnTheirDrives) {
-  TestBook book;
+  RebuildBook book;
   DriveRecord r6(book.HelpRecord(kDriveRecord));
   r6.set_drive(DriveRecord::kCheckbook, 'B');
   r6.set_drive(DriveRecord::kIndex, 'C');
@@ -218,7 +218,7 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
     book.fake.files.AddDirectory(dir);
     book.fake.files.MapDrive(d, dir);
   }
-  book.fake.files.SetContents("/data/B/CHOME.TXT", HeaderRecord() + Entries(kRegister));
+  book.fake.files.SetContents("/data/B/CHOME.TXT", RecognisableHeader() + Entries(kRegister));
   book.SetEof(kCheckEofRecord, 7);
   book.fake.files.SetContents("/data/C/LHOME.TXT", LedgerBytes("FOOD", "GROCERIES"));
   book.SetEof(kLedgerEofRecord, 1);
@@ -252,7 +252,7 @@ TEST_F(RebuildTest, AnyKeysEndCleanly) {
   const std::string alphabet = "0123456789Ee \r\x1b[Ax";
   std::mt19937 rng(4);
   for (int run = 0; run < 150; ++run) {
-    TestBook book;
+    RebuildBook book;
     book.SetCheckFile(kRegister);
     book.SetLedgerFile(Ledger());
     if (run % 3 == 0) book.SetEof(kCheckEofRecord, run % 2 ? 32767 : -1);

@@ -154,29 +154,23 @@ TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
     const char* line;
   } cases[] = {
       {[](FakePlatform& f) {
-         std::string help = f.files.Contents("/data/HELP.DAT");
-         AccountRecord r(HelpRecordOf(help, kAccountRecord));
-         r.set_toggle('0');
-         PutHelpRecord(&help, kAccountRecord, r.bytes());
-         f.files.SetContents("/data/HELP.DAT", help);
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_toggle('0'); });
+         help.WriteTo(f.files);
        },
        "THE ACCOUNT HOME IS NOT INITIALIZED: NOTHING WAS CHANGED."},
       {[](FakePlatform& f) {
-         std::string help = f.files.Contents("/data/HELP.DAT");
-         AccountRecord r(HelpRecordOf(help, kAccountRecord));
-         r.set_current_account("");
-         PutHelpRecord(&help, kAccountRecord, r.bytes());
-         f.files.SetContents("/data/HELP.DAT", help);
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_current_account(""); });
+         help.WriteTo(f.files);
        },
        "THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED."},
       {[](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("CHOME.TXT").ok()); },
        "THE CHECK FILE A:CHOME.TXT IS MISSING. NOTHING WAS CHANGED."},
       {[](FakePlatform& f) {
-         std::string help = f.files.Contents("/data/HELP.DAT");
-         EofRecord r(HelpRecordOf(help, kCheckEofRecord));
-         r.set_name("CELSE");
-         PutHelpRecord(&help, kCheckEofRecord, r.bytes());
-         f.files.SetContents("/data/HELP.DAT", help);
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<EofRecord>(kCheckEofRecord, [](auto* r) { r->set_name("CELSE"); });
+         help.WriteTo(f.files);
        },
        "CHOME was not found! NOTHING WAS CHANGED."},
   };

@@ -12,8 +12,8 @@
 
 #include "foundation/amount.h"
 #include "foundation/check_file.h"
-#include "foundation/help_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook::check_register {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "foundation/amount.h"
-#include "foundation/help_file.h"
+#include "foundation/startup_settings.h"
 #include "register/canvas.h"
 
 namespace checkbook::check_register {

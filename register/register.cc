@@ -4,7 +4,7 @@
 
 #include "book/startup.h"
 #include "foundation/console.h"
-#include "foundation/help_file.h"
+#include "foundation/startup_settings.h"
 #include "foundation/text.h"
 #include "register/entry_form.h"
 #include "register/entry_rules.h"

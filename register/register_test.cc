@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "foundation/golden_testing.h"
 #include "foundation/key_sequence.h"
 #include "foundation/text.h"
 #include "register/entry_rules.h"
@@ -62,10 +63,7 @@ class RegisterTest : public testing::Test {
   }
   std::string Check() const { return fake_->files.Contents(kCheck); }
   // The end-of-file pointer of the check file: its last record in use.
-  int Records() const {
-    return EofRecord(HelpRecordOf(fake_->files.Contents("/data/HELP.DAT"), kCheckEofRecord))
-        .eof_pointer();
-  }
+  int Records() const { return EofOf(fake_->files, kCheckEofRecord).eof_pointer(); }
   std::string Row(const std::string& screen, int row) const {
     size_t at = 0;
     for (int r = 1; r < row && at != std::string::npos; ++r) at = screen.find('\n', at) + 1;
@@ -87,7 +85,7 @@ class RegisterTest : public testing::Test {
 };
 
 TEST_F(RegisterTest, OpensAtTheNewestEntry) {
-  ExpectScreen(Run(""), "register.txt");
+  EXPECT_TRUE(MatchesGolden(Run(""), "register.txt"));
   EXPECT_EQ(status_, 0);
   ExpectUnchanged();
 }
@@ -114,11 +112,11 @@ TEST_F(RegisterTest, TheArrowAndPageKeysMove) {
     EXPECT_EQ(Row(screen, 3).substr(48), c.heading) << c.keys;
   }
   Book(-1);
-  ExpectScreen(Run(kHome), "register_top.txt");
+  EXPECT_TRUE(MatchesGolden(Run(kHome), "register_top.txt"));
 }
 
 TEST_F(RegisterTest, TheEntryFormOffersAPayeeTypedBefore) {
-  ExpectScreen(Run("C\r\rCO"), "entry_form.txt");
+  EXPECT_TRUE(MatchesGolden(Run("C\r\rCO"), "entry_form.txt"));
 }
 
 TEST_F(RegisterTest, ACheckInAFewKeys) {
@@ -411,7 +409,7 @@ TEST_F(RegisterTest, FindByNumberDateOrPayee) {
 
 TEST_F(RegisterTest, TheFirstEntryIsTheOpeningBalance) {
   Book(0);
-  ExpectScreen(Run(""), "register_empty.txt");
+  EXPECT_TRUE(MatchesGolden(Run(""), "register_empty.txt"));
   Book(0);
   std::string screen = Run("C\r\r-25.50\r\r\r\r");  // any new-entry key opens it
   ASSERT_EQ(Records(), 2);
@@ -438,11 +436,9 @@ TEST_F(RegisterTest, AFullRegisterSaysSoAndSuggestsSplit) {
   std::string check = Check().substr(0, 19u * kCheckRecordLength);
   while (check.size() < 32767u * kCheckRecordLength) check += Entry(Check(), 4).bytes();
   fake_->files.SetContents(kCheck, check);
-  std::string help = fake_->files.Contents("/data/HELP.DAT");
-  EofRecord eof(HelpRecordOf(help, kCheckEofRecord));
-  eof.set_eof_pointer(32767);
-  PutHelpRecord(&help, kCheckEofRecord, eof.bytes());
-  fake_->files.SetContents("/data/HELP.DAT", help);
+  HelpImage help = HelpImage::Of(fake_->files);
+  help.Edit<EofRecord>(kCheckEofRecord, [](auto* eof) { eof->set_eof_pointer(32767); });
+  help.WriteTo(fake_->files);
   before_ = Snapshot(fake_->files);
   std::string screen = Run("C");
   EXPECT_EQ(Row(screen, 22), std::string(" ") + kRegisterFull);
@@ -457,20 +453,16 @@ TEST_F(RegisterTest, AnAccountItCannotWorkOnIsSaidAndNothingChanges) {
   } cases[] = {
       {"no current account",
        [](FakePlatform& f) {
-         std::string help = f.files.Contents("/data/HELP.DAT");
-         AccountRecord r(HelpRecordOf(help, kAccountRecord));
-         r.set_current_account("");
-         PutHelpRecord(&help, kAccountRecord, r.bytes());
-         f.files.SetContents("/data/HELP.DAT", help);
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_current_account(""); });
+         help.WriteTo(f.files);
        },
        " THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED."},
       {"not initialized",
        [](FakePlatform& f) {
-         std::string help = f.files.Contents("/data/HELP.DAT");
-         AccountRecord r(HelpRecordOf(help, kAccountRecord));
-         r.set_toggle('0');
-         PutHelpRecord(&help, kAccountRecord, r.bytes());
-         f.files.SetContents("/data/HELP.DAT", help);
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_toggle('0'); });
+         help.WriteTo(f.files);
        },
        " THE ACCOUNT HOME IS NOT INITIALIZED: NOTHING WAS CHANGED."},
       {"no check file", [](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("CHOME.TXT").ok()); },
@@ -491,15 +483,13 @@ TEST_F(RegisterTest, AnAccountItCannotWorkOnIsSaidAndNothingChanges) {
   }
   Book(-1);
   Run("");
-  ExpectScreen(fake_->console.ScreenText(), "register.txt");
+  EXPECT_TRUE(MatchesGolden(fake_->console.ScreenText(), "register.txt"));
 }
 
 TEST_F(RegisterTest, ACatalogueWithoutTheAccountEndsTheProgram) {
-  std::string help = fake_->files.Contents("/data/HELP.DAT");
-  EofRecord eof(HelpRecordOf(help, kLedgerEofRecord));
-  eof.set_name("LELSE");
-  PutHelpRecord(&help, kLedgerEofRecord, eof.bytes());
-  fake_->files.SetContents("/data/HELP.DAT", help);
+  HelpImage help = HelpImage::Of(fake_->files);
+  help.Edit<EofRecord>(kLedgerEofRecord, [](auto* eof) { eof->set_name("LELSE"); });
+  help.WriteTo(fake_->files);
   before_ = Snapshot(fake_->files);
   std::string screen = Run("");
   EXPECT_EQ(status_, 1);
@@ -509,7 +499,7 @@ TEST_F(RegisterTest, ACatalogueWithoutTheAccountEndsTheProgram) {
 }
 
 TEST_F(RegisterTest, TheLedgerAccounts) {
-  ExpectScreen(Run("L"), "ledger.txt");
+  EXPECT_TRUE(MatchesGolden(Run("L"), "ledger.txt"));
   ExpectUnchanged();
 }
 
@@ -563,7 +553,7 @@ TEST_F(RegisterTest, LedgerRefusals) {
 }
 
 TEST_F(RegisterTest, TheLedgerGroups) {
-  ExpectScreen(Run("LG"), "groups.txt");
+  EXPECT_TRUE(MatchesGolden(Run("LG"), "groups.txt"));
   Book(-1);
   std::string screen = Run("LGAbk\rBANK\r");
   EXPECT_EQ(Row(screen, 22), " GROUP BK WAS MADE.");

@@ -14,8 +14,6 @@
 namespace checkbook::check_register {
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
 constexpr char kCheck[] = "/data/CHOME.TXT";
 constexpr char kLedger[] = "/data/LHOME.TXT";
 constexpr char kGroups[] = "/data/LHOME.GRP";
@@ -37,16 +35,17 @@ void EraseRecord(std::string* file, int length, int n) {
 
 // The EOF record of HELP.DAT record `record` with a new pointer, stamped with
 // the book's current date as the catalogue's release stamps it.
-void SetEof(Files* files, int record, int pointer) {
-  std::string& help = (*files)[kHelp];
-  EofRecord eof(HelpRecordOf(help, record));
-  eof.set_eof_pointer(pointer);
-  eof.set_mod_date(kBookToday);
-  PutHelpRecord(&help, record, eof.bytes());
+void SetEof(FileSnapshot* files, int record, int pointer) {
+  HelpImage help((*files)[kHelp]);
+  help.Edit<EofRecord>(record, [&](EofRecord* eof) {
+    eof->set_eof_pointer(pointer);
+    eof->set_mod_date(kBookToday);
+  });
+  (*files)[kHelp] = help.bytes();
 }
 
-int Eof(const Files& files, int record) {
-  return EofRecord(HelpRecordOf(files.at(kHelp), record)).eof_pointer();
+int Eof(const FileSnapshot& files, int record) {
+  return HelpImage(files.at(kHelp)).Get<EofRecord>(record).eof_pointer();
 }
 
 CheckEntry NewCheck() {
@@ -74,8 +73,8 @@ class StoreTest : public testing::Test {
   }
 
   // The book before the change, changed raw by `change`, then rebuilt.
-  Files Expected(const std::function<void(Files*)>& change) {
-    Files files = before_;
+  FileSnapshot Expected(const std::function<void(FileSnapshot*)>& change) {
+    FileSnapshot files = before_;
     change(&files);
     FakePlatform other;
     for (const auto& [path, bytes] : files) other.files.SetContents(path, bytes);
@@ -85,7 +84,7 @@ class StoreTest : public testing::Test {
 
   FakePlatform fake_;
   StartupSettings settings_;
-  Files before_;
+  FileSnapshot before_;
 };
 
 TEST_F(StoreTest, AnEntryGoesAfterThePointerOverTheStaleRecord) {
@@ -94,13 +93,13 @@ TEST_F(StoreTest, AnEntryGoesAfterThePointerOverTheStaleRecord) {
   int record = 0;
   ASSERT_TRUE(store->AddEntries({NewCheck()}, &record).ok());
   EXPECT_EQ(record, 20);
-  Files after = Snapshot(fake_.files);
-  EXPECT_EQ(after, Expected([](Files* f) {
+  FileSnapshot after = Snapshot(fake_.files);
+  EXPECT_EQ(after, Expected([](FileSnapshot* f) {
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
               SetEof(f, kCheckEofRecord, 20);
             }));
   EXPECT_EQ(Eof(after, kCheckEofRecord), 20);
-  EXPECT_EQ(EofRecord(HelpRecordOf(after[kHelp], kCheckEofRecord)).mod_date(), kBookToday);
+  EXPECT_EQ(HelpImage(after[kHelp]).Get<EofRecord>(kCheckEofRecord).mod_date(), kBookToday);
   // The chain: record 20 now heads 2000's, linked to the CORNER MARKET before it.
   CheckEntry saved(RecordOf(after[kCheck], kCheckRecordLength, 20));
   EXPECT_EQ(saved.chain_link(), 17);
@@ -115,7 +114,7 @@ TEST_F(StoreTest, TwoEntriesAtOnceMoveThePointerOnce) {
   int record = 0;
   ASSERT_TRUE(store->AddEntries({NewCheck(), second}, &record).ok());
   EXPECT_EQ(record, 20);
-  EXPECT_EQ(Snapshot(fake_.files), Expected([&](Files* f) {
+  EXPECT_EQ(Snapshot(fake_.files), Expected([&](FileSnapshot* f) {
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 21, second.bytes());
               SetEof(f, kCheckEofRecord, 21);
@@ -130,7 +129,7 @@ TEST_F(StoreTest, AChangedEntryIsRewrittenInPlace) {
   ASSERT_TRUE(ParseAmount("71.86", false, &b).ok());
   SetAmountBytes(&e, b);
   ASSERT_TRUE(store->ChangeEntry(11, e).ok());
-  EXPECT_EQ(Snapshot(fake_.files), Expected([&](Files* f) {
+  EXPECT_EQ(Snapshot(fake_.files), Expected([&](FileSnapshot* f) {
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 11, e.bytes());
               SetEof(f, kCheckEofRecord, 19);
             }));
@@ -139,8 +138,8 @@ TEST_F(StoreTest, AChangedEntryIsRewrittenInPlace) {
 TEST_F(StoreTest, ADeletionRewritesTheRegisterWithoutTheEntry) {
   StoreFor store(fake_.files);
   ASSERT_TRUE(store->DeleteEntry(5).ok());
-  Files after = Snapshot(fake_.files);
-  EXPECT_EQ(after, Expected([](Files* f) {
+  FileSnapshot after = Snapshot(fake_.files);
+  EXPECT_EQ(after, Expected([](FileSnapshot* f) {
               std::string& check = (*f)[kCheck];
               check.resize(19u * kCheckRecordLength);  // what lies past the pointer goes too
               EraseRecord(&check, kCheckRecordLength, 5);
@@ -169,7 +168,7 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
   int record = 0;
   ASSERT_TRUE(store->AddLedger(gas, &record).ok());
   EXPECT_EQ(record, 11);
-  Files added = Expected([&](Files* f) {
+  FileSnapshot added = Expected([&](FileSnapshot* f) {
     PutRecord(&(*f)[kLedger], kLedgerRecordLength, 11, gas.bytes());
     SetEof(f, kLedgerEofRecord, 11);
   });
@@ -180,7 +179,7 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
   renamed.set_name("FOOD AT HOME");
   renamed.set_class_code("HS");
   ASSERT_TRUE(store->ChangeLedger(3, renamed).ok());
-  Files changed = Expected([&](Files* f) {
+  FileSnapshot changed = Expected([&](FileSnapshot* f) {
     PutRecord(&(*f)[kLedger], kLedgerRecordLength, 3, renamed.bytes());
     SetEof(f, kLedgerEofRecord, 11);
   });
@@ -188,7 +187,7 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
 
   before_ = changed;
   ASSERT_TRUE(store->DeleteLedger(10).ok());  // GIFTS: no entry posts to it
-  EXPECT_EQ(Snapshot(fake_.files), Expected([&](Files* f) {
+  EXPECT_EQ(Snapshot(fake_.files), Expected([&](FileSnapshot* f) {
               EraseRecord(&(*f)[kLedger], kLedgerRecordLength, 10);
               SetEof(f, kLedgerEofRecord, 10);
             }));
@@ -237,7 +236,7 @@ TEST_F(StoreTest, GroupsKeepTheirOwnPointer) {
   EXPECT_EQ(RecordOf(groups, kGroupRecordLength, 3), bank.bytes());
   EXPECT_FALSE(fake_.files.Has("/data/LHOME.GNW"));
   // The check and ledger files are not touched by groups.
-  Files after = Snapshot(fake_.files);
+  FileSnapshot after = Snapshot(fake_.files);
   EXPECT_EQ(after[kCheck], before_[kCheck]);
   EXPECT_EQ(after[kLedger], before_[kLedger]);
 }
@@ -248,10 +247,10 @@ TEST_F(StoreTest, AFullRegisterSaysSoAndSuggestsSplit) {
     check += RecordOf(before_[kCheck], kCheckRecordLength, 4);
   }
   fake_.files.SetContents(kCheck, check);
-  Files files = Snapshot(fake_.files);
+  FileSnapshot files = Snapshot(fake_.files);
   SetEof(&files, kCheckEofRecord, kMaxRecords);
   fake_.files.SetContents(kHelp, files[kHelp]);
-  Files full = Snapshot(fake_.files);
+  FileSnapshot full = Snapshot(fake_.files);
   StoreFor store(fake_.files);
   int record = 0;
   Status s = store->AddEntries({NewCheck()}, &record);
@@ -269,10 +268,10 @@ TEST_F(StoreTest, AFullLedgerFileSaysSo) {
     ledger += filler.bytes();
   }
   fake_.files.SetContents(kLedger, ledger);
-  Files files = Snapshot(fake_.files);
+  FileSnapshot files = Snapshot(fake_.files);
   SetEof(&files, kLedgerEofRecord, kMaxLedgerAccounts);
   fake_.files.SetContents(kHelp, files[kHelp]);
-  Files full = Snapshot(fake_.files);
+  FileSnapshot full = Snapshot(fake_.files);
   StoreFor store(fake_.files);
   LedgerRecord one;
   one.set_code("ZZZZ");
@@ -284,7 +283,7 @@ TEST_F(StoreTest, AFullLedgerFileSaysSo) {
 
 TEST_F(StoreTest, APointerPastTheFileCountsAsItsEnd) {
   // As a kill between a deletion's rename and the pointer's move leaves it.
-  Files files = before_;
+  FileSnapshot files = before_;
   files[kCheck].resize(18u * kCheckRecordLength);
   SetEof(&files, kCheckEofRecord, 19);
   for (const auto& [path, bytes] : files) fake_.files.SetContents(path, bytes);
@@ -345,11 +344,11 @@ TEST_F(StoreTest, AFailedWriteSavesNothing) {
     StoreFor store(p.files);
     Status s = c.change(store.store);
     EXPECT_EQ(s.message().rfind(c.message_start, 0), 0u) << c.what << ": " << s.message();
-    Files after = Snapshot(fake.files);
+    FileSnapshot after = Snapshot(fake.files);
     // What lies past the pointer is no entry; everything the files hold is
     // as it was.
     after[kCheck].resize(19u * kCheckRecordLength);
-    Files expected = before_;
+    FileSnapshot expected = before_;
     expected[kCheck].resize(19u * kCheckRecordLength);
     EXPECT_EQ(after, expected) << c.what;
   }
@@ -400,7 +399,7 @@ TEST_F(StoreTest, MissingFilesAreNamed) {
 TEST_F(StoreTest, ANewAccountHasNoLedgerFileYet) {
   FakePlatform fake;
   fake.clock.set_today(kBookToday);
-  Files files = before_;
+  FileSnapshot files = before_;
   files.erase(kLedger);
   SetEof(&files, kLedgerEofRecord, 0);
   for (const auto& [path, bytes] : files) fake.files.SetContents(path, bytes);
@@ -419,10 +418,10 @@ TEST_F(StoreTest, ANewAccountHasNoLedgerFileYet) {
 }
 
 TEST_F(StoreTest, ACatalogueWithoutTheAccountIsFatal) {
-  Files files = before_;
-  EofRecord eof(HelpRecordOf(files[kHelp], kCheckEofRecord));
-  eof.set_name("CELSE");
-  PutHelpRecord(&files[kHelp], kCheckEofRecord, eof.bytes());
+  FileSnapshot files = before_;
+  HelpImage help(files[kHelp]);
+  help.Edit<EofRecord>(kCheckEofRecord, [](EofRecord* eof) { eof->set_name("CELSE"); });
+  files[kHelp] = help.bytes();
   for (const auto& [path, bytes] : files) fake_.files.SetContents(path, bytes);
   StoreFor store(fake_.files);
   Book book;

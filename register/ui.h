@@ -8,8 +8,8 @@
 
 #include "foundation/console.h"
 #include "foundation/flow.h"
-#include "foundation/help_file.h"
 #include "foundation/platform.h"
+#include "foundation/startup_settings.h"
 #include "register/book.h"
 #include "register/canvas.h"
 #include "register/line_entry.h"

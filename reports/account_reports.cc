@@ -83,28 +83,28 @@ bool ListAccount(Reporting& r, const AccountFiles& files, const LedgerRecord& ac
   return true;
 }
 
-Outcome SummaryOfAccounts(Reporting& r) {
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+Flow SummaryOfAccounts(Reporting& r) {
+  if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (files.index_end() < 2) return Outcome::kMenu;
+  if (files.index_end() < 2) return Flow::kGoOn;
   for (int i = 2; i <= files.index_end(); ++i) {
     const LedgerRecord* account = files.IndexedLedger(i);
     if (account && !r.out.AccountLine(account->name(), account->total())) {
-      return Outcome::kInputEnded;
+      return Flow::kInputEnded;
     }
   }
   if (r.out.to_printer()) {
     r.out.PageEject();
-    return Outcome::kMenu;
+    return Flow::kGoOn;
   }
-  return r.out.Pause() ? Outcome::kMenu : Outcome::kInputEnded;
+  return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
-Outcome OneAccount(Reporting& r) {
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+Flow OneAccount(Reporting& r) {
+  if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadLedger();
@@ -115,8 +115,8 @@ Outcome OneAccount(Reporting& r) {
     r.screen.Clear();
     std::optional<std::string> answer =
         r.screen.LineEntry("ENTER CODE OF ACCOUNT YOU WANT PRINTED");
-    if (!answer) return Outcome::kInputEnded;
-    if (IsEnd(*answer)) return Outcome::kMenu;
+    if (!answer) return Flow::kInputEnded;
+    if (IsEnd(*answer)) return Flow::kGoOn;
     int found = FindLedgerCode(codes, Capitals(*answer));
     if (!found) {
       r.screen.out().Line("RECORD NOT FOUND");
@@ -126,16 +126,16 @@ Outcome OneAccount(Reporting& r) {
     if (!found) continue;
     // An index entry naming a record the ledger file lacks lists nothing.
     const LedgerRecord* account = files.IndexedLedger(found);
-    if (account && !ListAccount(r, files, *account)) return Outcome::kInputEnded;
+    if (account && !ListAccount(r, files, *account)) return Flow::kInputEnded;
     if (r.out.to_printer()) {
       r.out.PageEject();
       r.out.set_lines(1);
     }
     if (r.out.abort_requested()) {
       r.out.clear_abort();
-      return Outcome::kMenu;
+      return Flow::kGoOn;
     }
-    if (!r.out.Pause()) return Outcome::kInputEnded;
+    if (!r.out.Pause()) return Flow::kInputEnded;
   }
 }
 
@@ -171,19 +171,19 @@ bool AccountBlock(Reporting& r, const AccountFiles& files, const LedgerRecord& a
 
 }  // namespace
 
-Outcome AllAccounts(Reporting& r) {
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+Flow AllAccounts(Reporting& r) {
+  if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadChecks();
   if (s.ok()) s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (files.index_end() < 2) return Outcome::kMenu;
+  if (files.index_end() < 2) return Flow::kGoOn;
   bool separate_pages = false;
   if (r.out.to_printer()) {
     std::optional<std::string> answer =
         r.screen.LineEntry("Do you want a separate page for each account (Y/N)");
-    if (!answer) return Outcome::kInputEnded;
+    if (!answer) return Flow::kInputEnded;
     separate_pages = *answer == "Y" || *answer == "y";
   }
   for (int i = 2; i <= files.index_end(); ++i) {
@@ -191,10 +191,10 @@ Outcome AllAccounts(Reporting& r) {
     // Nothing is written for an account without entries.
     if (!account || files.Chain(account->ledger_pointer()).empty()) continue;
     bool aborted = false;
-    if (!AccountBlock(r, files, *account, separate_pages, &aborted)) return Outcome::kInputEnded;
-    if (aborted) return Outcome::kMenu;
+    if (!AccountBlock(r, files, *account, separate_pages, &aborted)) return Flow::kInputEnded;
+    if (aborted) return Flow::kGoOn;
   }
-  return r.out.Pause() ? Outcome::kMenu : Outcome::kInputEnded;
+  return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
 }  // namespace checkbook::reports

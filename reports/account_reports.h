@@ -29,11 +29,11 @@ int FindLedgerCode(const std::vector<std::string>& codes, std::string_view wante
 bool ListAccount(Reporting& r, const AccountFiles& files, const LedgerRecord& account);
 
 // "1. LIST SUMMARY OF ACCOUNTS"
-Outcome SummaryOfAccounts(Reporting& r);
+Flow SummaryOfAccounts(Reporting& r);
 // "2. LIST ALL TRANSACTIONS FOR ONE ACCOUNT"
-Outcome OneAccount(Reporting& r);
+Flow OneAccount(Reporting& r);
 // "3. LIST ALL TRANSACTIONS BY ACCOUNT"
-Outcome AllAccounts(Reporting& r);
+Flow AllAccounts(Reporting& r);
 
 }  // namespace checkbook::reports
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "foundation/int16.h"
-#include "reports/book_testing.h"
+#include "reports/reports_testing.h"
 
 namespace checkbook::reports {
 namespace {
@@ -18,7 +18,7 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 
 // One account "9000" with `n` entries of the payee "PAYEE NNN".
 TestBook LongBook(int n) {
-  TestBook b;
+  TestBook b = ReportsBook();
   b.accounts = {{"1000", "SALARY", "DP"}, {"9000", "LONG ACCOUNT", "XX"}};
   b.entries.push_back({"D ", "", "010187", "BALANCE FORWARD", 0, "", "", "  ", ""});
   for (int i = 1; i <= n; ++i) {

@@ -274,21 +274,21 @@ bool WriteCapitalItems(Reporting& r, const AccountFiles& files, const Statement&
 
 // From the statement question to the end of the statement (before the
 // release and the closing pause).
-Outcome RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
+Flow RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
   ReportOutput& out = r.out;
   Period period;
   switch (AskPeriod(r.screen, r.settings.current_date, &period)) {
     case Asked::kInputEnded:
-      return Outcome::kInputEnded;
+      return Flow::kInputEnded;
     case Asked::kLeave:
-      return Outcome::kMenu;
+      return Flow::kGoOn;
     case Asked::kStatement:
       break;
   }
   const Statement st = BuildStatement(Gather(files, last_record, period, r.settings));
   r.screen.Clear();
   if (!WriteIncome(out, period, st) || !WriteGroups(out, st) || !WriteOther(out, st)) {
-    return Outcome::kInputEnded;
+    return Flow::kInputEnded;
   }
   TotalLines(out.screen(), st, /*printer=*/false);
   if (out.to_printer()) TotalLines(out.device(), st, /*printer=*/true);
@@ -297,28 +297,28 @@ Outcome RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
     out.PageEject();
     out.set_lines(1);
   }
-  if (!period.one_month && !WriteCapitalItems(r, files, st)) return Outcome::kInputEnded;
-  return Outcome::kMenu;
+  if (!period.one_month && !WriteCapitalItems(r, files, st)) return Flow::kInputEnded;
+  return Flow::kGoOn;
 }
 
 }  // namespace
 
-Outcome IncomeStatement(Reporting& r) {
+Flow IncomeStatement(Reporting& r) {
   r.screen.Clear();
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+  if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadChecks();
   if (s.ok()) s = files.LoadLedger();
   if (s.ok()) s = files.LoadGroups();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (!RegisterUnit(r, kLedgerUnit, r.book.ledger_catalogue_name())) return Outcome::kFatal;
+  if (!RegisterUnit(r, kLedgerUnit, r.book.ledger_catalogue_name())) return Flow::kStop;
   int last_record = ScanEnd(r.catalogue.unit(kLedgerUnit).eof_pointer, files.ledger_records());
   r.out.set_lines(1);
-  Outcome o = RunStatement(r, files, last_record);
+  Flow o = RunStatement(r, files, last_record);
   (void)r.catalogue.Release(kLedgerUnit);  // never modified: writes nothing
-  if (o != Outcome::kMenu) return o;
-  return r.out.Pause() ? Outcome::kMenu : Outcome::kInputEnded;
+  if (o != Flow::kGoOn) return o;
+  return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
 }  // namespace checkbook::reports

@@ -75,7 +75,7 @@ bool YearAccepted(std::string_view year, std::string_view current_date);
 std::string MonthName(std::string_view month);
 
 // "4. PRINT INCOME STATEMENT"
-Outcome IncomeStatement(Reporting& r);
+Flow IncomeStatement(Reporting& r);
 
 }  // namespace checkbook::reports
 

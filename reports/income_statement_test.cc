@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-#include "reports/book_testing.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
+#include "reports/reports_testing.h"
 
 namespace checkbook::reports {
 namespace {
@@ -316,7 +318,7 @@ TEST(IncomeStatementTest, WithoutAGroupFileEveryExpenseIsOther) {
 }
 
 TEST(IncomeStatementTest, AbortKeyWhileCapitalItemsAreListed) {
-  TestBook book;
+  TestBook book = ReportsBook();
   book.accounts = {
       {"6000", "FIRST ITEM", "C1"}, {"6100", "SECOND ITEM", "C1"}, {"6200", "THIRD ITEM", "C1"}};
   book.entries.push_back({"D ", "", "010187", "BALANCE FORWARD", 0, "", "", "  ", ""});
@@ -347,7 +349,7 @@ TEST(IncomeStatementTest, AbortKeyWhileCapitalItemsAreListed) {
 TEST(IncomeStatementTest, TheLedgerFileMustBeInTheCatalogue) {
   TestBook book = StandardBook();
   std::string help = book.Help();
-  help.replace((TestBook::kLedgerEof - 1) * 64, 8, "LOTHER  ");
+  PatchHelp(&help, TestBook::kLedgerEof, EofRecord::kNameOffset, "LOTHER  ");
   ReportsRun run;
   book.Install(run.fake->files);
   run.fake->files.SetContents("HELP.DAT", help);

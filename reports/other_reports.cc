@@ -29,13 +29,13 @@ std::optional<bool> SeparatePages(Reporting& r) {
 // Reports 6 and 7 read the check file whole and learn from the catalogue how
 // far its entries go; `listings` runs with the last entry to scan.
 template <typename Listings>
-Outcome OverEntries(Reporting& r, Listings listings) {
+Flow OverEntries(Reporting& r, Listings listings) {
   AccountFiles files(r.files, r.book);
   Status s = files.LoadChecks();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Outcome::kFatal;
+  if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Flow::kStop;
   int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
-  Outcome o = last < kFirstListed ? Outcome::kMenu : listings(files, last);
+  Flow o = last < kFirstListed ? Flow::kGoOn : listings(files, last);
   (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
   return o;
 }
@@ -90,17 +90,17 @@ bool PayeeListing(Reporting& r, const AccountFiles& files, int last, const Payee
   return true;
 }
 
-Outcome PayeeListings(Reporting& r, const AccountFiles& files, int last) {
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+Flow PayeeListings(Reporting& r, const AccountFiles& files, int last) {
+  if (!r.out.Choose()) return Flow::kInputEnded;
   std::optional<bool> separate_pages = SeparatePages(r);
-  if (!separate_pages) return Outcome::kInputEnded;
+  if (!separate_pages) return Flow::kInputEnded;
   for (;;) {
     PayeeQuestion q;
     bool leave = false, aborted = false;
-    if (!AskPayee(r, &q, &leave)) return Outcome::kInputEnded;
-    if (leave) return Outcome::kMenu;
-    if (!PayeeListing(r, files, last, q, *separate_pages, &aborted)) return Outcome::kInputEnded;
-    if (!aborted && !r.out.Pause()) return Outcome::kInputEnded;
+    if (!AskPayee(r, &q, &leave)) return Flow::kInputEnded;
+    if (leave) return Flow::kGoOn;
+    if (!PayeeListing(r, files, last, q, *separate_pages, &aborted)) return Flow::kInputEnded;
+    if (!aborted && !r.out.Pause()) return Flow::kInputEnded;
   }
 }
 
@@ -132,21 +132,21 @@ bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const st
   return true;
 }
 
-Outcome CustomerListings(Reporting& r, const AccountFiles& files, int last) {
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+Flow CustomerListings(Reporting& r, const AccountFiles& files, int last) {
+  if (!r.out.Choose()) return Flow::kInputEnded;
   std::optional<bool> separate_pages = SeparatePages(r);
-  if (!separate_pages) return Outcome::kInputEnded;
+  if (!separate_pages) return Flow::kInputEnded;
   for (;;) {
     r.screen.Clear();
     std::optional<std::string> wanted = r.screen.LineEntry("ENTER CUSTOMER ACCOUNT # YOU WANT");
-    if (!wanted) return Outcome::kInputEnded;
-    if (IsEnd(*wanted)) return Outcome::kMenu;
+    if (!wanted) return Flow::kInputEnded;
+    if (IsEnd(*wanted)) return Flow::kGoOn;
     r.screen.Clear();
     bool aborted = false;
     if (!CustomerListing(r, files, last, *wanted, *separate_pages, &aborted)) {
-      return Outcome::kInputEnded;
+      return Flow::kInputEnded;
     }
-    if (!aborted && !r.out.Pause()) return Outcome::kInputEnded;
+    if (!aborted && !r.out.Pause()) return Flow::kInputEnded;
   }
 }
 
@@ -177,31 +177,31 @@ std::optional<std::string> FourCharacterEntry(Screen& screen) {
   }
 }
 
-Outcome DeductionSummary(Reporting& r) {
+Flow DeductionSummary(Reporting& r) {
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  if (files.index_end() < 2) return Outcome::kMenu;
+  if (files.index_end() < 2) return Flow::kGoOn;
   s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
   r.screen.Clear();
-  if (!r.out.Choose()) return Outcome::kInputEnded;
+  if (!r.out.Choose()) return Flow::kInputEnded;
   r.out.set_lines(1);
   for (int i = 2; i <= files.index_end(); ++i) {
     const LedgerRecord* account = files.IndexedLedger(i);
     if (!account || account->Classify().ledger_class != LedgerClass::kDeduction) continue;
-    if (!r.out.AccountLine(account->name(), account->total())) return Outcome::kInputEnded;
+    if (!r.out.AccountLine(account->name(), account->total())) return Flow::kInputEnded;
   }
   r.out.PageEject();
-  return r.out.Pause() ? Outcome::kMenu : Outcome::kInputEnded;
+  return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
-Outcome OnePayee(Reporting& r) {
+Flow OnePayee(Reporting& r) {
   return OverEntries(
       r, [&r](const AccountFiles& files, int last) { return PayeeListings(r, files, last); });
 }
 
-Outcome CustomerAccount(Reporting& r) {
+Flow CustomerAccount(Reporting& r) {
   return OverEntries(
       r, [&r](const AccountFiles& files, int last) { return CustomerListings(r, files, last); });
 }

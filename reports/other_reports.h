@@ -21,11 +21,11 @@ namespace checkbook::reports {
 std::optional<std::string> FourCharacterEntry(Screen& screen);
 
 // "5. LIST ITEMIZED DEDUCTION SUMMARY"
-Outcome DeductionSummary(Reporting& r);
+Flow DeductionSummary(Reporting& r);
 // "6. LIST TRANSACTIONS FOR ONE PAYEE"
-Outcome OnePayee(Reporting& r);
+Flow OnePayee(Reporting& r);
 // "7. REPORT ONE CUSTOMER ACCOUNT"
-Outcome CustomerAccount(Reporting& r);
+Flow CustomerAccount(Reporting& r);
 
 }  // namespace checkbook::reports
 

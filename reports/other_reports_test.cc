@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 #include "foundation/text.h"
-#include "reports/book_testing.h"
+#include "reports/reports_testing.h"
 
 namespace checkbook::reports {
 namespace {
@@ -79,7 +81,7 @@ TEST(DeductionSummaryTest, ScreenAndPrinter) {
 }
 
 TEST(DeductionSummaryTest, TheFirstPrinterPageHolds63Lines) {
-  TestBook book;
+  TestBook book = ReportsBook();
   for (int i = 0; i < 70; ++i) {
     book.accounts.push_back({std::to_string(4000 + i), "DEDUCTION " + std::to_string(i), "TX"});
   }
@@ -169,7 +171,7 @@ TEST(OnePayeeTest, PrinterWithSeparatePages) {
 }
 
 TEST(OnePayeeTest, AbortKeyAsksForTheNextPayeeWithoutATotal) {
-  TestBook book;
+  TestBook book = ReportsBook();
   book.accounts = {{"9000", "LONG ACCOUNT", "XX"}};
   book.entries.push_back({"D ", "", "010187", "BALANCE FORWARD", 0, "", "", "  ", ""});
   for (int i = 1; i <= 40; ++i) {
@@ -266,7 +268,7 @@ TEST(OtherReportsTest, TheCheckFileMustBeInTheCatalogue) {
     for (const char* report : {"6", "7"}) {
       TestBook book = StandardBook();
       std::string help = book.Help();
-      help.replace((TestBook::kCheckEof - 1) * 64, 8, c.stored);
+      PatchHelp(&help, TestBook::kCheckEof, EofRecord::kNameOffset, c.stored);
       ReportsRun run;
       book.Install(run.fake->files);
       run.fake->files.SetContents("HELP.DAT", help);

@@ -22,11 +22,11 @@ std::string Shown(std::string_view field) {
   return out;
 }
 
-Outcome SayFileTrouble(ReportOutput& out, const Status& status) {
+Flow SayFileTrouble(ReportOutput& out, const Status& status) {
   LineOutput& screen = out.screen();
   if (screen.column() != 1) screen.EndLine();
   screen.Line(status.message());
-  return out.Pause() ? Outcome::kMenu : Outcome::kInputEnded;
+  return out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
 bool RegisterUnit(Reporting& r, int unit, const std::string& name) {

@@ -14,9 +14,10 @@
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/console.h"
-#include "foundation/help_file.h"
+#include "foundation/flow.h"
 #include "foundation/platform.h"
 #include "foundation/print_job.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook::reports {
 
@@ -25,10 +26,6 @@ constexpr char kThreeAmountPattern[] =
     "==> INCOME $$#####.##  EXPENSE $$#####.##   TOTAL $$#####.##";
 constexpr char kAccountTotal[] = "ACCOUNT TOTAL ==> ";
 constexpr char kAbortKey = '[';
-
-// How a report ended: back to the menu, input gone for good (the program
-// ends at once), or a catalogue failure that ends the program.
-enum class Outcome { kMenu, kInputEnded, kFatal };
 
 // Data text as it may be shown: control bytes become blanks, so a damaged
 // record can neither move the cursor nor drive the printer.
@@ -118,7 +115,7 @@ struct Reporting {
 
 // A file a report could not read: its message on the screen, then the
 // screen pause; the report goes back to the menu.
-Outcome SayFileTrouble(ReportOutput& out, const Status& status);
+Flow SayFileTrouble(ReportOutput& out, const Status& status);
 
 // Registers a data file to learn its end-of-file pointer. False when the
 // program must end: the catalogue said why (a name it does not hold, a unit

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/fake_platform.h"
-#include "reports/book_testing.h"
+#include "reports/reports_testing.h"
 
 namespace checkbook::reports {
 namespace {

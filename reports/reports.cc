@@ -28,7 +28,7 @@ const std::vector<std::string>& MenuLines() {
   return lines;
 }
 
-using Report = Outcome (*)(Reporting&);
+using Report = Flow (*)(Reporting&);
 constexpr Report kReports[7] = {SummaryOfAccounts, OneAccount, AllAccounts,    IncomeStatement,
                                 DeductionSummary,  OnePayee,   CustomerAccount};
 
@@ -53,11 +53,11 @@ int Run(Platform& p) {
     if (*key == 'E' || *key == 'e') return screen.ReturnToChecks(p.starter, /*normal_first=*/true);
     screen.out().Control(kNormal);
     if (*key < '1' || *key > '7') continue;
-    Outcome o = kReports[*key - '1'](reporting);
-    if (o == Outcome::kMenu && !out.Finish()) o = Outcome::kInputEnded;
-    if (o == Outcome::kMenu) continue;
+    Flow o = kReports[*key - '1'](reporting);
+    if (o == Flow::kGoOn && !out.Finish()) o = Flow::kInputEnded;
+    if (o == Flow::kGoOn) continue;
     out.Drop();
-    return o == Outcome::kFatal ? kProgramFailed : 0;
+    return o == Flow::kStop ? kProgramFailed : 0;
   }
 }
 

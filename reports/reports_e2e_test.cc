@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "foundation/files_testing.h"
-#include "reports/book_testing.h"
+#include "reports/reports_testing.h"
 
 namespace checkbook::reports {
 namespace {

@@ -59,15 +59,15 @@ int SplitProgram::Run() {
     }
   }
   YearEndSplit split(run_.files(), screen_, run_.catalogue, run_.book, run_.platform.clock);
-  switch (split.Run(kind)) {
-    case YearEndSplit::Result::kDone:
-      return Leave();
-    case YearEndSplit::Result::kFailed:
+  Outcome o = split.Run(kind);
+  switch (o.flow()) {
+    case Flow::kGoOn:
+      if (o.ok()) return Leave();
       Leave();
       return kStopped;
-    case YearEndSplit::Result::kStopped:
+    case Flow::kStop:
       return kStopped;
-    case YearEndSplit::Result::kInputEnded:
+    case Flow::kInputEnded:
       break;
   }
   return kInputEnded;

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "book/book_testing.h"
+#include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
-#include "foundation/help_file.h"
-#include "foundation/int16.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 
 namespace checkbook {
 namespace {
@@ -20,28 +22,24 @@ namespace fs = std::filesystem;
 
 std::string Entry(const std::string& kind, const std::string& date, double amount,
                   const std::string& mark) {
-  CheckEntry e;
-  e.set_kind(kind);
-  e.set_date(date);
-  EXPECT_TRUE(e.set_amount(amount).ok());
-  e.set_reconcile_mark(mark);
-  return e.bytes();
+  TestEntry e;
+  e.kind = kind;
+  e.date = date;
+  e.amount = amount;
+  e.mark = mark;
+  return e.Record().bytes();
 }
 
 TEST(SplitBinaryTest, KeysPipedFromAFile) {
   TempDir temp;
   const std::string dir = temp.path();
   PosixFiles files{DriveMap(dir)};
-  ASSERT_TRUE(WriteFreshHelpFile(files, "122287").ok());
-  std::string help = ReadFile(dir + "/HELP.DAT");
-  AccountRecord r3(help.substr(2 * 64, 64));
-  r3.set_current_account("HOME");
-  help.replace(2 * 64, 64, r3.bytes());
-  EofRecord eof(help.substr(21 * 64, 64));
-  TakeEofRecord(&eof, "CHOME");
-  eof.set_eof_pointer(5);
-  help.replace(21 * 64, 64, eof.bytes());
-  std::ofstream(dir + "/HELP.DAT", std::ios::binary) << help;
+  TestBook book;
+  book.current_date = "122287";
+  book.toggle = '0';
+  book.check_eof = 5;
+  ASSERT_TRUE(book.WriteHelp(files).ok());
+  const std::string help = ReadFile(dir + "/HELP.DAT");
 
   const std::string header = CheckHeader().bytes();
   const std::string forward = Entry("B ", "010187", 100, "X ");
@@ -65,8 +63,8 @@ TEST(SplitBinaryTest, KeysPipedFromAFile) {
   EXPECT_EQ(ReadFile(dir + "/OHOME.TXT"), header + forward + moved + ghost);
   EXPECT_FALSE(fs::exists(dir + "/NHOME.TXT"));
   std::string expected_help = help;
-  EncodeInt16(3, &expected_help, 21 * 64 + 9);
-  expected_help.replace(21 * 64 + 17, 6, "122287");
+  PatchHelp(&expected_help, TestBook::kCheckEof, EofRecord::kEofOffset, Int16Bytes(3));
+  PatchHelp(&expected_help, TestBook::kCheckEof, EofRecord::kDateOffset, "122287");
   EXPECT_EQ(ReadFile(dir + "/HELP.DAT"), expected_help);
   EXPECT_NE(out.find("THE ACCOUNT HAS BEEN SPLIT INTO OLD AND CURRENT ACCOUNTS."),
             std::string::npos);

@@ -5,11 +5,16 @@
 #include <functional>
 #include <map>
 
+#include "book/book_testing.h"
+#include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/files_testing.h"
+#include "foundation/golden_testing.h"
 #include "foundation/help_file.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/help_records.h"
 #include "foundation/int16.h"
 #include "foundation/progress_line.h"
 #include "foundation/screen_grid.h"
@@ -17,31 +22,15 @@
 namespace checkbook::split {
 namespace {
 
-std::string Golden(const std::string& name) {
-  return ReadFile(std::string(CHECKBOOK_TESTDATA) + "/" + name);
-}
-
 std::string Entry(const std::string& kind, const std::string& number, const std::string& date,
                   double amount, const std::string& mark) {
-  CheckEntry e;
-  e.set_kind(kind);
-  e.set_check_number(number);
-  e.set_date(date);
-  e.set_payee("PAYEE " + number);
-  EXPECT_TRUE(e.set_amount(amount).ok());
-  e.set_ledger_account("5100");
-  e.set_description("MEMO " + number);
-  e.set_reconcile_mark(mark);
-  e.set_chain_link(3);
-  e.set_account("A-" + number);
-  return e.bytes();
+  return TestEntry{kind,   number,           date, "PAYEE " + number, amount,
+                   "5100", "MEMO " + number, mark, "A-" + number,     3}
+      .Record()
+      .bytes();
 }
 
-std::string Join(const std::vector<std::string>& records) {
-  std::string out;
-  for (const auto& r : records) out += r;
-  return out;
-}
+std::string Join(const std::vector<std::string>& records) { return JoinRecords(records); }
 
 // The MBF bytes of 540 (0.1000011100 binary times 2^10) and of 500.
 const std::string kMbf540("\0\0\0\0\0\0\x07\x8A", 8);
@@ -50,7 +39,7 @@ const std::string kMbf500("\0\0\0\0\0\0\x7A\x89", 8);
 constexpr char kCheck[] = "B:CHOME.TXT";
 constexpr char kOld[] = "D:OHOME.TXT";
 constexpr char kWork[] = "B:NHOME.TXT";
-constexpr int kEofRecord = 22;
+constexpr int kEofRecord = TestBook::kCheckEof;
 constexpr char kToday[] = "122287";
 
 // Keys of a whole split of 1987: the choice, Enter at the disk warning, the
@@ -61,19 +50,12 @@ std::string SplitKeys(char kind) { return std::string(1, kind) + "\r87\rY\r\r"; 
 // drive D, and the check file's EOF record in HELP.DAT record 22.
 struct Book {
   Book() {
-    EXPECT_TRUE(WriteFreshHelpFile(fake.files, kToday).ok());
-    AccountRecord r3(Record(3));
-    r3.set_current_account("HOME   ");
-    SetRecord(3, r3.bytes());
-    DriveRecord r6(Record(6));
-    r6.set_drive(DriveRecord::kCheckbook, 'B');
-    r6.set_drive(DriveRecord::kIndex, 'C');
-    r6.set_drive(DriveRecord::kOldChecks, 'D');
-    SetRecord(6, r6.bytes());
-    EofRecord eof(Record(kEofRecord));
-    TakeEofRecord(&eof, "CHOME");
-    eof.set_free_pointer(7);
-    SetRecord(kEofRecord, eof.bytes());
+    TestBook spec;
+    spec.current_date = kToday;
+    spec.toggle = '0';
+    spec.drives = "BCD";
+    spec.free_pointer = 7;
+    EXPECT_TRUE(spec.WriteHelp(fake.files).ok());
     for (char d : {'B', 'D'}) {
       std::string dir = std::string("/data/") + d;
       fake.files.AddDirectory(dir);
@@ -98,11 +80,11 @@ struct Book {
   }
 
   std::string Help() { return fake.files.Contents("HELP.DAT"); }
-  std::string Record(int n) { return Help().substr(static_cast<size_t>(n - 1) * 64, 64); }
+  std::string Record(int n) { return HelpImage(Help()).Record(n); }
   void SetRecord(int n, const std::string& bytes) {
-    std::string h = Help();
-    h.replace(static_cast<size_t>(n - 1) * 64, 64, bytes);
-    fake.files.SetContents("HELP.DAT", h);
+    HelpImage h(Help());
+    h.Put(n, bytes);
+    h.WriteTo(fake.files);
   }
   void SetRegister(const std::vector<std::string>& rs, int eof_pointer) {
     fake.files.SetContents(kCheck, Join(rs));
@@ -116,9 +98,8 @@ struct Book {
   // HELP.DAT as the release of the check file's unit leaves it.
   static std::string Released(const std::string& before, int eof_pointer) {
     std::string after = before;
-    size_t at = (kEofRecord - 1) * 64;
-    EncodeInt16(static_cast<int16_t>(eof_pointer), &after, at + 9);
-    after.replace(at + 17, 6, kToday);
+    PatchHelp(&after, kEofRecord, EofRecord::kEofOffset, Int16Bytes(eof_pointer));
+    PatchHelp(&after, kEofRecord, EofRecord::kDateOffset, kToday);
     return after;
   }
   // The register after the 1987 split of `records`.
@@ -162,7 +143,7 @@ TEST(SplitTest, FirstSplitWritesTheRegisterTheOldChecksFileAndHelp) {
   EXPECT_EQ(book.Help(), Book::Released(help, 5));
   EXPECT_FALSE(book.fake.files.Has(kWork));
   EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"});
-  EXPECT_EQ(book.fake.console.ScreenText(), Golden("loading.txt"));
+  EXPECT_TRUE(MatchesGolden(book.fake.console.ScreenText(), "loading.txt"));
 }
 
 TEST(SplitTest, SecondarySplitWritesOnlyTheMovedEntriesFromRecordOne) {
@@ -214,7 +195,7 @@ TEST(SplitTest, Screens) {
     Book book;
     auto before = book.Snapshot();
     EXPECT_EQ(book.Run(c.keys), 0) << c.golden;
-    EXPECT_EQ(book.fake.console.ScreenText(), Golden(c.golden)) << c.golden;
+    EXPECT_TRUE(MatchesGolden(book.fake.console.ScreenText(), c.golden)) << c.golden;
     EXPECT_TRUE(book.Started().empty()) << c.golden;
     if (c.split) {
       EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.golden;
@@ -269,7 +250,7 @@ TEST(SplitTest, MenuKeys) {
     EXPECT_EQ(Count(book.Output(), "1. FIRST SPLIT FOR THE YEAR"), c.menus) << c.keys;
     EXPECT_EQ(Count(book.Output(), "ENTER YOUR CHOICE:"), c.menus) << c.keys;
     EXPECT_EQ(book.Snapshot(), before) << c.keys;
-    EXPECT_EQ(book.fake.console.ScreenText(), Golden("loading.txt")) << c.keys;
+    EXPECT_TRUE(MatchesGolden(book.fake.console.ScreenText(), "loading.txt")) << c.keys;
   }
 }
 
@@ -321,7 +302,7 @@ TEST(SplitTest, RefusedBeforeAnythingIsWritten) {
       {"a register of one record",
        [](Book& b) { b.fake.files.SetContents(kCheck, b.records[0] + "short"); },
        "ITS END-OF-FILE POINTER IS 8 AND IT HOLDS 1 RECORD.\r\n"},
-      {"no check file", [](Book& b) { (void)b.fake.files.Delete(kCheck); },
+      {"no check file", [](Book& b) { EXPECT_TRUE(b.fake.files.Delete(kCheck).ok()); },
        "B:CHOME.TXT does not exist"},
       {"no third drive", [](Book& b) { b.fake.files.MapDrive('D', "/data/none"); },
        "cannot use drive D: (/data/none)"},
@@ -468,7 +449,7 @@ TEST(SplitTest, FailureScreen) {
   files.FailWriteOfRecord(kWork, 4);
   Platform platform = book.fake.WithFiles(files);
   EXPECT_EQ(book.Run("1\r87\rY\r", platform), 0);  // input ends at the key wait
-  EXPECT_EQ(book.fake.console.ScreenText(), Golden("failure.txt"));
+  EXPECT_TRUE(MatchesGolden(book.fake.console.ScreenText(), "failure.txt"));
   EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records));
 }
 

@@ -25,21 +25,21 @@ YearEndSplit::YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue,
                            const AccountBook& book, Clock& clock)
     : files_(files), screen_(screen), catalogue_(catalogue), book_(book), clock_(clock) {}
 
-YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
+Outcome YearEndSplit::Run(SplitKind kind) {
   Registration reg = catalogue_.Register(kCheckUnit, book_.check_catalogue_name());
   if (reg.refused()) {
     ShowRegistration(screen_.out(), reg);
-    return Result::kStopped;
+    return Outcome(Flow::kStop, reg.status());
   }
-  if (!reg.ok()) return Fail({reg.status().message(), NothingChanged()});
-  std::vector<std::string> records;
-  std::vector<std::string> refused = Prepare(&records);
-  if (!refused.empty()) {
+  if (!reg.ok()) return Fail(reg.status(), {reg.status().message(), NothingChanged()});
+  std::vector<std::string> records, refused;
+  Status ready = Prepare(&records, &refused);
+  if (!ready.ok()) {
     refused.push_back(NothingChanged());
-    return Fail(refused);
+    return Fail(ready, refused);
   }
   std::optional<std::string> year = AskYear();
-  if (!year) return Result::kInputEnded;
+  if (!year) return Flow::kInputEnded;
 
   screen_.Clear();
   screen_.out().Line("SPLITTING CHECKING ACCOUNT").EndLine().Text("WORKING ON CHECK # ==> ");
@@ -50,28 +50,33 @@ YearEndSplit::Result YearEndSplit::Run(SplitKind kind) {
     s = PlanSplit(
         records, kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
   }
-  if (!s.ok()) return Fail({s.message(), NothingChanged()});
+  if (!s.ok()) return Fail(s, {s.message(), NothingChanged()});
   return Rewrite(plan);
 }
 
-std::vector<std::string> YearEndSplit::Prepare(std::vector<std::string>* records) {
+Status YearEndSplit::Prepare(std::vector<std::string>* records, std::vector<std::string>* lines) {
   int eof = catalogue_.unit(kCheckUnit).eof_pointer;
   int64_t physical = 0;
   Status s = ReadRegister(files_, book_.check_file(), eof, records, &physical);
-  if (!s.ok()) return {s.message()};
+  if (!s.ok()) {
+    *lines = {s.message()};
+    return s;
+  }
   if (records->size() < 2) {
-    return {
-        "THE CHECK FILE " + book_.check_file().name + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):",
-        "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
-            RecordCount(physical) + "."};
+    const std::string what =
+        "THE CHECK FILE " + book_.check_file().name + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):";
+    *lines = {what, "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
+                        RecordCount(physical) + "."};
+    return Status::Corruption(what);
   }
   s = CheckOldChecksFree(files_, book_.old_checks_file());
   if (s.IsInvalidArgument()) {
-    return {s.message(), "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
-                             book_.old_checks_file().name.substr(0, 2) + ", AND SPLIT AGAIN."};
+    *lines = {s.message(), "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
+                               book_.drive(DriveRecord::kOldChecks) + ":" + ", AND SPLIT AGAIN."};
+  } else if (!s.ok()) {
+    *lines = {s.message()};
   }
-  if (!s.ok()) return {s.message()};
-  return {};
+  return s;
 }
 
 std::optional<std::string> YearEndSplit::AskYear() {
@@ -90,7 +95,7 @@ ProgressLine YearEndSplit::Progress() {
   return ProgressLine(screen_.out(), screen_.setup().backspace, 4, clock_);
 }
 
-YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
+Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
   Status s =
@@ -117,11 +122,11 @@ YearEndSplit::Result YearEndSplit::Rewrite(const SplitPlan& plan) {
   unit.modified = true;
   s = catalogue_.Release(kCheckUnit);
   if (!s.ok()) {
-    return Fail({"THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:", s.message(),
-                 "THE END-OF-FILE POINTER OF " + book_.check_file().name + " STILL SAYS " +
-                     std::to_string(old_pointer) + " INSTEAD OF " +
-                     std::to_string(unit.eof_pointer) + ";",
-                 "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT."});
+    return Fail(s, {"THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:", s.message(),
+                    "THE END-OF-FILE POINTER OF " + book_.check_file().name + " STILL SAYS " +
+                        std::to_string(old_pointer) + " INSTEAD OF " +
+                        std::to_string(unit.eof_pointer) + ";",
+                    "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT."});
   }
   return Closing();
 }
@@ -130,7 +135,7 @@ std::string YearEndSplit::NothingChanged() const {
   return "NOTHING WAS CHANGED: " + book_.check_file().name + " AND HELP.DAT ARE AS THEY WERE.";
 }
 
-YearEndSplit::Result YearEndSplit::RollBack(const Status& cause) {
+Outcome YearEndSplit::RollBack(const Status& cause) {
   std::vector<std::string> lines = {cause.message(), NothingChanged()};
   // A removal's cause goes on a line of its own: with the name it would not fit
   // in 80 columns.
@@ -152,10 +157,10 @@ YearEndSplit::Result YearEndSplit::RollBack(const Status& cause) {
                                  r.message(), "DELETE IT BEFORE YOU SPLIT AGAIN."});
     }
   }
-  return Fail(lines);
+  return Fail(cause, lines);
 }
 
-YearEndSplit::Result YearEndSplit::Fail(const std::vector<std::string>& lines) {
+Outcome YearEndSplit::Fail(const Status& cause, const std::vector<std::string>& lines) {
   // Unchanged, so this writes nothing; the unit is free again.
   (void)catalogue_.Release(kCheckUnit);
   LineOutput& out = screen_.out();
@@ -163,15 +168,16 @@ YearEndSplit::Result YearEndSplit::Fail(const std::vector<std::string>& lines) {
   out.EndLine();
   for (const std::string& line : lines) out.Line(line);
   out.EndLine().Text(kReturnPrompt);
-  return screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten) ? Result::kFailed
-                                                             : Result::kInputEnded;
+  if (!screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten)) return Flow::kInputEnded;
+  return cause;
 }
 
-YearEndSplit::Result YearEndSplit::Closing() {
+Outcome YearEndSplit::Closing() {
   screen_.Clear();
   for (const char* line : kClosingLines) screen_.out().Line(line);
   screen_.out().EndLine().Text(kReturnPrompt);
-  return screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten) ? Result::kDone : Result::kInputEnded;
+  if (!screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten)) return Flow::kInputEnded;
+  return Status::Ok();
 }
 
 }  // namespace checkbook::split

@@ -18,6 +18,7 @@
 #include "book/account_book.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
+#include "foundation/flow.h"
 #include "foundation/platform.h"
 #include "foundation/progress_line.h"
 #include "split/split_files.h"
@@ -27,31 +28,29 @@ namespace checkbook::split {
 
 class YearEndSplit {
  public:
-  enum class Result {
-    kDone,        // split; the user has seen the closing screen
-    kFailed,      // not done, or done only in part; the screen said what and the user saw it
-    kStopped,     // the catalogue's fatal path: the program ends at once, without CHECKS
-    kInputEnded,  // input ended for good: the program ends at once
-  };
-
   // The screen, catalogue, book and clock belong to the caller and outlive
   // this.
   YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const AccountBook& book,
                Clock& clock);
 
-  // Runs the split of `kind`, starting right after the disk warning.
-  Result Run(SplitKind kind);
+  // Runs the split of `kind`, starting right after the disk warning. Ok: the
+  // split is done and the user has seen the closing screen. Going on with a
+  // failure: not done, or done only in part; the screen said what and the
+  // user saw it. Stop: the catalogue refused the check file (the program ends
+  // at once, without CHECKS). Input ended: the program ends at once.
+  Outcome Run(SplitKind kind);
 
  private:
-  // The lines that say why the split cannot start; none when it can.
-  std::vector<std::string> Prepare(std::vector<std::string>* records);
+  // Why the split cannot start, with the lines that say so; ok when it can.
+  Status Prepare(std::vector<std::string>* records, std::vector<std::string>* lines);
   std::optional<std::string> AskYear();
   // The record counter, 4 wide, from the cursor on.
   ProgressLine Progress();
-  Result Rewrite(const SplitPlan& plan);
-  Result Fail(const std::vector<std::string>& lines);
-  Result RollBack(const Status& cause);
-  Result Closing();
+  Outcome Rewrite(const SplitPlan& plan);
+  // Says `lines` and waits for the key that returns to CHECKS.
+  Outcome Fail(const Status& cause, const std::vector<std::string>& lines);
+  Outcome RollBack(const Status& cause);
+  Outcome Closing();
   std::string NothingChanged() const;
 
   Files& files_;
