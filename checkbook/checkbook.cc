@@ -10,6 +10,7 @@
 #include "foundation/help_records.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
+#include "register/add_command.h"
 
 namespace checkbook::checks {
 
@@ -27,6 +28,7 @@ constexpr MenuItem kMenu[] = {
     {'3', ProgramId::kSplit, "3. YEAR-END SPLIT"},
     {'4', ProgramId::kAllocate, "4. INITIALIZE THE CURRENT ACCOUNT"},
     {'5', ProgramId::kKelbrin, "5. CONFIGURATION (KELBRIN)"},
+    {'6', ProgramId::kRegister, "6. CHECK REGISTER"},
 };
 constexpr char kExitLine[] = "E. EXIT TO THE SHELL";
 constexpr int kFrameWidth = 59, kFrameColumn = 10;
@@ -139,6 +141,12 @@ int RunCommand(Platform& p, const Command& command) {
       if (s.ok()) return 0;
       screen.out().Line(s.message());
       return 1;
+    }
+    case Command::Kind::kAdd: {
+      std::string out, err;
+      int status = check_register::AddCommand(p, command.words, &out, &err);
+      p.console.Write(out + err);
+      return status;
     }
     case Command::Kind::kText:
       break;

@@ -67,6 +67,25 @@ constexpr CommandInfo kCommands[] = {
      "\n"
      "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
      "but Enter goes back to the menu.\n"},
+    {"register", "REGISTER", "", "REGISTER: the check register, ledger accounts",
+     "REGISTER shows the current account's register, one entry a line with the\n"
+     "running balance, and enters, changes, voids and deletes entries, ledger\n"
+     "accounts and ledger groups; every change is saved at once, rebuilt as\n"
+     "REBUILD's complete rebuild leaves it.\n"
+     "\n"
+     "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
+     "changes, V voids, X deletes, F finds, L the ledger accounts; the arrows,\n"
+     "Page Up/Down, Home and End move; E returns to the main menu. In a form Enter\n"
+     "keeps the default, the up arrow goes back, Ctrl-S saves, ESC or END cancels.\n"},
+    {"add", nullptr, " KIND ...", "one entry into the current account's register",
+     "Adds one entry to the current account's register with REGISTER's own rules\n"
+     "and defaults, and prints its record number:\n"
+     "  checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
+     "                [--date D] [--description T] [--account N]\n"
+     "KIND is C, D, P, W, S or G; the number defaults to the next check's, the\n"
+     "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
+     "line on standard error, changes nothing and exits 1 (2 for a command line\n"
+     "that is not one). It asks nothing.\n"},
 };
 
 constexpr char kHelpSuffix[] =
@@ -138,6 +157,14 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   }
   const CommandInfo* c = Find(word);
   if (!c) return Misuse("unknown command '" + word + "'");
+  if (word == "add") {
+    // Its words are its own: REGISTER's rules judge them.
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) return Text(HelpFor(*c));
+    Command command;
+    command.kind = Command::Kind::kAdd;
+    command.words.assign(args.begin() + 1, args.end());
+    return command;
+  }
   // `checkbook NAME --help` anywhere after the name: help, nothing started.
   if (std::any_of(args.begin() + 1, args.end(),
                   [](const std::string& a) { return a == "--help" || a == "-h"; })) {

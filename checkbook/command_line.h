@@ -16,11 +16,13 @@ struct Command {
     kNew,    // a fresh book in `dir`, or the data directory when empty
     kDemo,   // the demo book likewise
     kStart,  // start `program` (KELBRIN, ALLOCATE, ...)
+    kAdd,    // one entry into the register, from `words`
     kText,   // print `text` and exit with `exit_status`: nothing else runs
   };
   Kind kind = Kind::kMenu;
   std::string dir;
   std::string program;
+  std::vector<std::string> words;  // after "add"
   std::string text;
   bool to_stderr = false;
   int exit_status = 0;

@@ -33,6 +33,8 @@ TEST(CommandLineTest, WhatTheWordsAskFor) {
       {{"rebuild"}, Kind::kStart, "REBUILD", ""},
       {{"reports"}, Kind::kStart, "REPORTS", ""},
       {{"split"}, Kind::kStart, "SPLIT", ""},
+      {{"register"}, Kind::kStart, "REGISTER", ""},
+      {{"add", "C", "--payee", "X"}, Kind::kAdd, "", ""},
   };
   for (const Case& c : cases) {
     Command got = ParseCommandLine(c.args);
@@ -40,6 +42,12 @@ TEST(CommandLineTest, WhatTheWordsAskFor) {
     EXPECT_EQ(got.program, c.program) << Joined(c.args);
     EXPECT_EQ(got.dir, c.dir) << Joined(c.args);
   }
+}
+
+TEST(CommandLineTest, AddKeepsItsWordsForRegistersRules) {
+  Command got = ParseCommandLine({"add", "C", "--payee", "A -B", "--colour", "--help"});
+  EXPECT_EQ(got.kind, Kind::kAdd);
+  EXPECT_EQ(got.words, (std::vector<std::string>{"C", "--payee", "A -B", "--colour", "--help"}));
 }
 
 TEST(CommandLineTest, TextAnswers) {
@@ -56,6 +64,8 @@ TEST(CommandLineTest, TextAnswers) {
       {{"kelbrin", "--help"}, 0, "usage: checkbook kelbrin\n\nKELBRIN"},
       {{"reports", "-h"}, 0, "usage: checkbook reports\n\nREPORTS"},
       {{"help", "split"}, 0, "usage: checkbook split\n\nSPLIT"},
+      {{"register", "--help"}, 0, "usage: checkbook register\n\nREGISTER"},
+      {{"add", "--help"}, 0, "usage: checkbook add KIND ...\n\nAdds one entry"},
       {{"new", "somewhere", "--help"}, 0, "usage: checkbook new [DIR]\n"},
       {{"x"}, 2, "checkbook: unknown command 'x'\n" + usage},
       {{"CHECKS"}, 2, "checkbook: unknown command 'CHECKS'\n" + usage},
@@ -85,9 +95,9 @@ TEST(CommandLineTest, UsageAndHelpCoverEveryCommand) {
   struct Case {
     const char* word;
     const char* program;
-  } cases[] = {{"new", nullptr},         {"demo", nullptr},      {"kelbrin", "KELBRIN"},
-               {"allocate", "ALLOCATE"}, {"rebuild", "REBUILD"}, {"reports", "REPORTS"},
-               {"split", "SPLIT"}};
+  } cases[] = {{"new", nullptr},         {"demo", nullptr},        {"kelbrin", "KELBRIN"},
+               {"allocate", "ALLOCATE"}, {"rebuild", "REBUILD"},   {"reports", "REPORTS"},
+               {"split", "SPLIT"},       {"register", "REGISTER"}, {"add", nullptr}};
   std::vector<std::string> texts = {Usage()};
   for (const Case& c : cases) {
     EXPECT_NE(Usage().find(std::string("checkbook ") + c.word), std::string::npos) << c.word;

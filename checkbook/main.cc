@@ -4,6 +4,7 @@
 
 #include "checkbook/checkbook.h"
 #include "foundation/platform_posix.h"
+#include "register/add_command.h"
 
 int main(int argc, char** argv) {
   using checkbook::checks::Command;
@@ -12,6 +13,17 @@ int main(int argc, char** argv) {
   if (command.kind == Command::Kind::kText) {
     std::fputs(command.text.c_str(), command.to_stderr ? stderr : stdout);
     return command.exit_status;
+  }
+  // The record number for a script on standard output, a refusal on standard
+  // error.
+  if (command.kind == Command::Kind::kAdd) {
+    std::string out, err;
+    int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
+      return checkbook::check_register::AddCommand(p, command.words, &out, &err);
+    });
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return status;
   }
   return checkbook::RunOnPosix(
       [&](checkbook::Platform& p) { return checkbook::checks::RunCommand(p, command); },

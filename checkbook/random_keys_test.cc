@@ -1,7 +1,8 @@
 // Every program of the suite on the demo book, whole or damaged, fed random
 // keys: each run ends when the keys do, without a crash or an endless loop,
 // and keeps to what must hold on any book (ExpectSoundRun); damaged books get
-// the message that says what is wrong.
+// the message that says what is wrong. REGISTER leaves a whole book as a
+// complete rebuild would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "foundation/startup_settings.h"
 #include "kelbrin/kelbrin.h"
 #include "rebuild/rebuild.h"
+#include "register/register.h"
 #include "reports/reports.h"
 #include "split/split.h"
 
@@ -28,11 +30,22 @@ namespace {
 struct Program {
   const char* name;
   std::function<int(Platform&)> run;
+  std::vector<std::string> more_keys = {};  // beside the keys below
 };
 
 const Program kPrograms[] = {
-    {"CHECKS", checks::Run},   {"KELBRIN", kelbrin::Run}, {"ALLOCATE", allocate::Run},
-    {"REBUILD", rebuild::Run}, {"REPORTS", reports::Run}, {"SPLIT", split::Run},
+    {"CHECKS", checks::Run},
+    {"KELBRIN", kelbrin::Run},
+    {"ALLOCATE", allocate::Run},
+    {"REBUILD", rebuild::Run},
+    {"REPORTS", reports::Run},
+    {"SPLIT", split::Run},
+    {"REGISTER",
+     check_register::Run,
+     {"C",       "D",      "P",       "W",        "S",        "G",      "V",
+      "X",       "F",      "L",       "K",        "\x13",     "?",      "\t",
+      "+",       "\x1b[B", "\x1b[5~", "\x1b[6~",  "\x1b[H",   "\x1b[F", "\x1b[3~",
+      "\x1b[2~", "1000\r", "12.34\r", "070487\r", "CORNER\r", "FD\r"}},
 };
 
 // Keys that mean something somewhere, and some that mean nothing anywhere
@@ -100,9 +113,26 @@ void AddFolderBeside(FakePlatform& fake) {
   fake.files.SetContents("/beside/PRIVATE.TXT", "not the book's");
 }
 
+std::vector<std::string> KeysOf(const Program& program) {
+  std::vector<std::string> keys = kKeys;
+  keys.insert(keys.end(), program.more_keys.begin(), program.more_keys.end());
+  return keys;
+}
+
+// What REBUILD's complete rebuild (choice 5) makes of the files.
+FileSnapshot Rebuilt(const FileSnapshot& files) {
+  FakePlatform other;
+  other.clock.set_today("031587");
+  for (const auto& [path, bytes] : files) other.files.SetContents(path, bytes);
+  other.console.Type("5");
+  rebuild::Run(other.platform);
+  return Snapshot(other.files);
+}
+
 TEST(RandomKeysTest, EveryProgramEndsCleanly) {
   std::mt19937 rng(2026);
   for (const Program& program : kPrograms) {
+    const std::vector<std::string> pool = KeysOf(program);
     for (int run = 0; run < 200; ++run) {
       FakePlatform fake;
       fake.clock.set_today("031587");
@@ -110,12 +140,19 @@ TEST(RandomKeysTest, EveryProgramEndsCleanly) {
       AddFolderBeside(fake);
       const FileSnapshot before = Snapshot(fake.files);
       std::string keys;
-      for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += kKeys[rng() % kKeys.size()];
+      for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += pool[rng() % pool.size()];
       fake.console.Type(keys);
       int status = program.run(fake.platform);
       const std::string what = std::string(program.name) + " run " + std::to_string(run);
       EXPECT_TRUE(status == 0 || status == 1) << what;
       ExpectSoundRun(program.name, fake, before, what);
+      if (std::string(program.name) == "REGISTER") {
+        const FileSnapshot after = Snapshot(fake.files);
+        EXPECT_EQ(Rebuilt(after), after) << what << ", keys " << keys;
+        for (const char* work : {"/data/CHOME.NEW", "/data/LHOME.NEW", "/data/LHOME.GNW"}) {
+          EXPECT_FALSE(fake.files.Has(work)) << what << " left " << work;
+        }
+      }
     }
   }
 }
@@ -129,6 +166,7 @@ TEST(RandomKeysTest, DamagedBooksEndCleanly) {
                            "/data/LHOME.NDX", "/data/CHOME.NDX", "/data/DHOME.NDX",
                            "/data/LHOME.GRP"};
   for (const Program& program : kPrograms) {
+    const std::vector<std::string> pool = KeysOf(program);
     for (int run = 0; run < 150; ++run) {
       FakePlatform fake;
       fake.clock.set_today("031587");
@@ -149,7 +187,7 @@ TEST(RandomKeysTest, DamagedBooksEndCleanly) {
       }
       const FileSnapshot before = Snapshot(fake.files);
       std::string keys;
-      for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += kKeys[rng() % kKeys.size()];
+      for (int i = static_cast<int>(rng() % 40); i > 0; --i) keys += pool[rng() % pool.size()];
       fake.console.Type(keys);
       int status = program.run(fake.platform);
       const std::string what = std::string(program.name) + " run " + std::to_string(run);

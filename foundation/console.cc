@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/key_sequence.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
@@ -34,35 +35,52 @@ void Screen::Heading() {
   }
 }
 
-Key Screen::Poll(int wait_ms) {
+Key Screen::ReadKey(int wait_ms) {
   // What a progress line holds back shows before any wait.
   out_.ReleaseHeld();
+  Key k;
   if (pending_) {
-    Key k = *pending_;
+    k = *pending_;
     pending_.reset();
-    return k;
+    // A kept ESC may still begin a sequence.
+    if (!k.is(kEscape)) return k;
+  } else {
+    k = console_.Poll(wait_ms);
+    if (!k.is(kEscape)) return k;
   }
-  Key k = console_.Poll(wait_ms);
-  if (!k.is_char() || k.ch != kEscape) return k;
-  // Swallow the rest of an escape sequence; a lone ESC stays ESC, and the key
-  // after it is kept for the next poll.
-  Key next = console_.Poll(0);
-  if (!next.is_char() || (next.ch != '[' && next.ch != 'O')) {
+  // A lone ESC stays ESC, and the key after it is kept for the next read.
+  Key next = console_.Poll(kSequenceWaitMs);
+  if (!next.is('[') && !next.is('O')) {
     if (next.kind != Key::Kind::kNone) pending_ = next;
     return k;
   }
-  for (int i = 0; i < 16; ++i) {
-    Key part = console_.Poll(0);
+  std::string sequence(1, next.ch);
+  // Every byte up to the final one is taken, so none is read as typed.
+  while (!SequenceComplete(sequence) && sequence.size() < 16) {
+    Key part = console_.Poll(kSequenceWaitMs);
     if (!part.is_char()) break;
-    auto c = static_cast<unsigned char>(part.ch);
-    if (c >= 0x40 && c <= 0x7E) break;
+    sequence.push_back(part.ch);
   }
-  return k;
+  NavKey nav = DecodeKeySequence(sequence);
+  return nav == NavKey::kNone ? k : Key::Nav(nav);
+}
+
+Key Screen::Poll(int wait_ms) {
+  Key k = ReadKey(wait_ms);
+  return k.is_nav() ? Key::Char(kEscape) : k;
+}
+
+std::optional<Key> Screen::WaitAnyKey() {
+  for (;;) {
+    Key k = ReadKey(kKeyWaitMs);
+    if (k.is_end()) return std::nullopt;
+    if (k.kind != Key::Kind::kNone) return k;
+  }
 }
 
 void Screen::Linger(int ms) {
   if (pending_) return;
-  Key k = Poll(ms);
+  Key k = ReadKey(ms);
   if (k.kind != Key::Kind::kNone) pending_ = k;
 }
 

@@ -37,6 +37,9 @@ constexpr int kBlinkPolls = 1, kBlinkPollMs = 600;
 constexpr int kAnimationPolls = 1, kAnimationPollMs = 20;
 // A plain key wait polls in these steps.
 constexpr int kKeyWaitMs = 500;
+// How long the bytes after an ESC may take to come: a terminal sends a key's
+// sequence at once, and a slow line splits it by a few milliseconds at most.
+constexpr int kSequenceWaitMs = 50;
 
 // The start-up values the steps use.
 struct ScreenSetup {
@@ -72,6 +75,13 @@ class Screen {
   Key Poll(int wait_ms);
   // Polls until a key comes; not echoed.
   std::optional<char> WaitKey();
+  // As Poll, but an escape sequence of a cursor, editing or function key
+  // comes back as that key (Key::Nav); any other sequence is still one ESC,
+  // and a lone ESC stays ESC.
+  Key ReadKey(int wait_ms);
+  // Reads until a character or a navigation key comes; nullopt once input
+  // has ended.
+  std::optional<Key> WaitAnyKey();
   // A pause of up to `ms` that takes no key from the user: one typed meanwhile
   // ends it and is kept for the next wait (an end of input too).
   void Linger(int ms);

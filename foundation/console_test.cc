@@ -219,6 +219,56 @@ TEST_F(ConsoleTest, EscapeSequenceIsOneKey) {
   EXPECT_EQ(screen_.WaitKey(), std::nullopt);
 }
 
+TEST_F(ConsoleTest, ReadKeyTellsNavigationKeysApart) {
+  console_.Press(NavKey::kUp);
+  console_.Type("1\x1bOP\x1b[5~\x1b[200~2\x1b");
+  console_.Type("3\x1b\x1b[B\x1b[[A");
+  console_.Press(NavKey::kDelete);
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kUp));
+  EXPECT_TRUE(screen_.ReadKey(0).is('1'));
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kF1));
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kPageUp));
+  EXPECT_TRUE(screen_.ReadKey(0).is(kEscape)) << "a sequence of no key: one ESC";
+  EXPECT_TRUE(screen_.ReadKey(0).is('2'));
+  EXPECT_TRUE(screen_.ReadKey(0).is(kEscape)) << "a lone ESC";
+  EXPECT_TRUE(screen_.ReadKey(0).is('3'));
+  EXPECT_TRUE(screen_.ReadKey(0).is(kEscape)) << "a lone ESC before a sequence";
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kDown));
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kF1)) << "the Linux console's F1";
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kDelete));
+  EXPECT_TRUE(screen_.ReadKey(0).is_end());
+}
+
+TEST_F(ConsoleTest, EveryOtherStepReadsANavigationKeyAsEscape) {
+  for (int k = static_cast<int>(NavKey::kUp); k <= static_cast<int>(NavKey::kF12); ++k) {
+    console_.Press(static_cast<NavKey>(k));
+    console_.Type("x");
+  }
+  for (int k = static_cast<int>(NavKey::kUp); k <= static_cast<int>(NavKey::kF12); ++k) {
+    EXPECT_EQ(screen_.WaitKey(), kEscape) << k;
+    EXPECT_EQ(screen_.WaitKey(), 'x') << k;
+  }
+  console_.Press(NavKey::kLeft);
+  console_.Type("ab");
+  console_.Press(NavKey::kDelete);
+  console_.Type("\r");
+  EXPECT_EQ(screen_.LineEntry("WHAT"), "ab");
+}
+
+TEST_F(ConsoleTest, LingerKeepsANavigationKey) {
+  console_.Press(NavKey::kPageDown);
+  console_.Press(NavKey::kHome);
+  screen_.Linger(1000);
+  EXPECT_TRUE(screen_.ReadKey(0).is(NavKey::kPageDown));
+  screen_.Linger(1000);
+  EXPECT_EQ(screen_.WaitKey(), kEscape) << "to WaitKey a kept key is ESC as ever";
+  console_.Type("z");
+  auto key = screen_.WaitAnyKey();
+  ASSERT_TRUE(key);
+  EXPECT_TRUE(key->is('z'));
+  EXPECT_EQ(screen_.WaitAnyKey(), std::nullopt);
+}
+
 TEST_F(ConsoleTest, MenuFrame) {
   screen_.MenuFrame(62, 10, {"1. FIRST LINE", "E. EXIT"});
   EXPECT_TRUE(MatchesGolden(console_.ScreenText(), "menu_frame.txt"));

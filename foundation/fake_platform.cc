@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "foundation/key_sequence.h"
+
 namespace checkbook {
 
 class FakeFiles::Handle : public RecordFile {
@@ -219,6 +221,10 @@ Status FakeFiles::Replace(std::string_view from, std::string_view to) {
 
 void ScriptedConsole::Type(std::string_view keys) {
   for (char c : keys) script_.push_back(Key::Char(c));
+}
+
+void ScriptedConsole::Press(NavKey key, int times) {
+  for (int i = 0; i < times; ++i) Type(KeySequence(key));
 }
 
 void ScriptedConsole::Idle(int polls) {

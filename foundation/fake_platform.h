@@ -80,6 +80,9 @@ class ScriptedConsole : public Console {
  public:
   // Queues keys; "\r" is Enter.
   void Type(std::string_view keys);
+  // Queues the escape sequence an xterm sends for a cursor, editing or
+  // function key.
+  void Press(NavKey key, int times = 1);
   // Queues `polls` polls that find no key.
   void Idle(int polls);
   // After the script: Key::End (the default), or no key for ever when false.

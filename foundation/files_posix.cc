@@ -208,6 +208,15 @@ Status PosixFiles::Replace(std::string_view from, std::string_view to) {
   CHECKBOOK_RETURN_IF_ERROR(Resolve(from, &from_path, &from_exists));
   CHECKBOOK_RETURN_IF_ERROR(Resolve(to, &to_path, &to_exists));
   if (!from_exists) return Status::NotFound(std::string(from) + " does not exist");
+  // The new file takes the old one's mode, and its owner and group where the
+  // process may set them: a register kept private stays private.
+  struct stat old_file;
+  if (to_exists && stat(to_path.c_str(), &old_file) == 0) {
+    if (chmod(from_path.c_str(), old_file.st_mode & 07777) != 0) {
+      return ErrnoStatus("giving " + std::string(from) + " the mode of " + std::string(to), errno);
+    }
+    (void)!chown(from_path.c_str(), old_file.st_uid, old_file.st_gid);
+  }
   if (rename(from_path.c_str(), to_path.c_str()) != 0) {
     return ErrnoStatus("putting " + std::string(from) + " in place of " + std::string(to), errno);
   }

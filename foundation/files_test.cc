@@ -262,6 +262,20 @@ TEST_P(FilesTest, ReadOnlyDirectoryRefusesNewFiles) {
   EXPECT_TRUE(s.IsIOError()) << s.ToString();
 }
 
+TEST(PosixFilesTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
+  std::string root = MakeTempDir();
+  PosixFiles files{DriveMap(root)};
+  std::ofstream(root + "/CHOME.TXT") << "old!";
+  std::ofstream(root + "/CHOME.NEW") << "new!";
+  chmod((root + "/CHOME.TXT").c_str(), 0600);
+  chmod((root + "/CHOME.NEW").c_str(), 0644);
+  ASSERT_TRUE(files.Replace("CHOME.NEW", "CHOME.TXT").ok());
+  struct stat st;
+  ASSERT_EQ(stat((root + "/CHOME.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  fs::remove_all(root);
+}
+
 INSTANTIATE_TEST_SUITE_P(RealAndFake, FilesTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
                            return p.param ? "Posix" : "Fake";

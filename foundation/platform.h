@@ -72,17 +72,50 @@ class Files {
   virtual std::string DriveDirectory(char drive) = 0;
 };
 
-// One key from the console.
+// The keys a terminal sends as escape sequences (key_sequence.h).
+enum class NavKey {
+  kNone,
+  kUp,
+  kDown,
+  kRight,
+  kLeft,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kInsert,
+  kDelete,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+};
+
+// One key from the console. A console gives characters; kNav comes only from
+// Screen::ReadKey, which decodes escape sequences.
 struct Key {
-  enum class Kind { kNone, kChar, kEnd };
+  enum class Kind { kNone, kChar, kEnd, kNav };
   Kind kind = Kind::kNone;
   char ch = 0;
+  NavKey nav = NavKey::kNone;
 
   static Key None() { return {}; }
   static Key End() { return {Kind::kEnd, 0}; }
   static Key Char(char c) { return {Kind::kChar, c}; }
+  static Key Nav(NavKey n) { return {Kind::kNav, 0, n}; }
   bool is_char() const { return kind == Kind::kChar; }
   bool is_end() const { return kind == Kind::kEnd; }
+  bool is_nav() const { return kind == Kind::kNav; }
+  bool is(NavKey n) const { return kind == Kind::kNav && nav == n; }
+  bool is(char c) const { return kind == Kind::kChar && ch == c; }
 };
 
 constexpr char kEnter = 13;
@@ -109,7 +142,7 @@ class Printer {
 };
 
 // Starts another program of the suite in place of the running one: "CHECKS",
-// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT". The real one returns
+// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT", "REGISTER". The real one returns
 // only on failure; the fake records the request and returns ok.
 class ProgramStarter {
  public:

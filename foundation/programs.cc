@@ -14,6 +14,7 @@ constexpr Program kPrograms[] = {
     {ProgramId::kChecks, "CHECKS", "checkbook"},    {ProgramId::kKelbrin, "KELBRIN", "kelbrin"},
     {ProgramId::kAllocate, "ALLOCATE", "allocate"}, {ProgramId::kRebuild, "REBUILD", "rebuild"},
     {ProgramId::kReports, "REPORTS", "reports"},    {ProgramId::kSplit, "SPLIT", "split"},
+    {ProgramId::kRegister, "REGISTER", "register"},
 };
 
 const Program& Find(ProgramId id) {

@@ -11,9 +11,9 @@
 
 namespace checkbook {
 
-enum class ProgramId { kKelbrin, kReports, kRebuild, kSplit, kAllocate, kChecks };
+enum class ProgramId { kKelbrin, kReports, kRebuild, kSplit, kAllocate, kChecks, kRegister };
 
-// "CHECKS", "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT".
+// "CHECKS", "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT", "REGISTER".
 std::string_view ProgramName(ProgramId program);
 // "checkbook" for CHECKS, the name in lower case for the others.
 std::string_view ExecutableName(ProgramId program);

@@ -16,6 +16,7 @@ TEST(ProgramsTest, OneTableOfNames) {
       {ProgramId::kChecks, "CHECKS", "checkbook"},    {ProgramId::kKelbrin, "KELBRIN", "kelbrin"},
       {ProgramId::kAllocate, "ALLOCATE", "allocate"}, {ProgramId::kRebuild, "REBUILD", "rebuild"},
       {ProgramId::kReports, "REPORTS", "reports"},    {ProgramId::kSplit, "SPLIT", "split"},
+      {ProgramId::kRegister, "REGISTER", "register"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProgramName(c.id), c.name);

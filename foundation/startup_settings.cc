@@ -11,7 +11,7 @@ namespace {
 bool Uses(ProgramId p, int record) {
   switch (record) {
     case kPercentRecord:
-      return p == ProgramId::kReports;
+      return p == ProgramId::kReports || p == ProgramId::kRegister;
     case kDriveRecord:
       return p != ProgramId::kAllocate;
     default:

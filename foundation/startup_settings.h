@@ -22,7 +22,7 @@ struct StartupSettings {
   std::array<char, 3> drives = {'A', 'A', 'A'};    // not read by ALLOCATE
   std::string current_date;                        // not read by ALLOCATE
   std::string version;                             // KELBRIN
-  std::array<double, 4> credit{}, depreciation{};  // REPORTS
+  std::array<double, 4> credit{}, depreciation{};  // REPORTS, REGISTER
 };
 
 // Reads the start-up settings that `program` uses, in one opening of HELP.DAT.

@@ -100,6 +100,17 @@ def main():
     program("split", "small_disk", b"\x08" + b"1\n86\nY\n\n\n", flags=1)
     program("split", "failed_work_write", bytes([2, 9]) + b"1\n86\nY\n\n\n", flags=3)
     program("split", "failed_rename", b"1\n86\nY\n\n\n", flags=8)
+    program("register", "add_check", b"C\n\nCOR\n\n\n\n\nE")
+    program("register", "add_deposit", b"D\nACME\n\n\n\n\nE")
+    program("register", "change", b"\x1b[A\n\n\n\n\n60\n\n\n\nY\nE")
+    program("register", "void_delete", b"VY\x1b[AXYE")
+    program("register", "find", b"F105\nFCORNER\nF\nE")
+    program("register", "ledger", b"LA9000\nMISC\nZZ\nNGIFTS\nKFD\nX\x1b[FXYGAZZ\nZED\nXYEEE")
+    program("register", "spread", b"C\n\nCOR\n\n\n\n\nE", flags=4)
+    program("register", "small_disk", b"\x01" + b"C\n\nCOR\n\n\n\n\nE", flags=1)
+    program("register", "read_only", b"C\n\nCOR\n\n\n\n\nE", flags=2)
+    program("register", "failed_entry_write", bytes([1, 1]) + b"C\n\nCOR\n\n\n\n\nE", flags=3)
+    program("register", "failed_rename", b"XYE", flags=8)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@
 #include "foundation/startup_settings.h"
 #include "kelbrin/kelbrin.h"
 #include "rebuild/rebuild.h"
+#include "register/register.h"
 #include "reports/reports.h"
 #include "split/split.h"
 
@@ -163,6 +164,7 @@ int RunProgram(Platform& p) {
   if (kProgram == "allocate") return allocate::Run(p);
   if (kProgram == "rebuild") return rebuild::Run(p);
   if (kProgram == "reports") return reports::Run(p);
+  if (kProgram == "register") return check_register::Run(p);
   return split::Run(p);
 }
 

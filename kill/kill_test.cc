@@ -4,8 +4,9 @@
 // SPLIT leaves the register whole, old or new, with every entry in the
 // register or the old checks file; a complete rebuild after a killed one
 // gives the bytes of an uninterrupted one; ALLOCATE run again completes the
-// account; a killed KELBRIN leaves HELP.DAT whole. The seed is fixed, so a
-// failure comes back the same way.
+// account; a killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add`
+// loses no earlier entry and never leaves a record cut short. The seed is
+// fixed, so a failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/startup_settings.h"
+#include "foundation/text.h"
 
 namespace checkbook {
 namespace {
@@ -149,9 +151,10 @@ void CopyBook(const std::string& from, const std::string& to) {
   fs::copy(from, to);
 }
 
-// Starts a program in `dir` with `keys` as its input and its screen thrown
-// away; its own settings only.
-pid_t Start(const std::string& program, const std::string& dir, const std::string& keys) {
+// Starts a program in `dir` with `keys` as its input, the words `args` after
+// its name, and its screen thrown away; its own settings only.
+pid_t Start(const std::string& program, const std::string& dir, const std::string& keys,
+            std::vector<std::string> args = {}) {
   std::ofstream(dir + "/keys.txt", std::ios::binary) << keys;
   const std::string exe = std::string(CHECKBOOK_BIN_DIR) + "/" + program;
   pid_t pid = fork();
@@ -165,14 +168,19 @@ pid_t Start(const std::string& program, const std::string& dir, const std::strin
     unsetenv(v);
   setenv("CHECKBOOK_DATE", kToday, 1);
   setenv("CHECKBOOK_CHARSET", "cp437", 1);
-  execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+  args.insert(args.begin(), exe);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(exe.c_str(), argv.data());
   _exit(127);
 }
 
 // Runs a program to its end; the seconds it took.
-double RunWhole(const std::string& program, const std::string& dir, const std::string& keys) {
+double RunWhole(const std::string& program, const std::string& dir, const std::string& keys,
+                const std::vector<std::string>& args = {}) {
   auto start = Clock::now();
-  pid_t pid = Start(program, dir, keys);
+  pid_t pid = Start(program, dir, keys, args);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " status " << status;
@@ -291,6 +299,64 @@ TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {
     EXPECT_EQ(Read(run_), allocated) << "kill " << k << ": ALLOCATE run again did not complete";
   }
   EXPECT_GE(killed, 10) << "too few kills came while ALLOCATE ran";
+}
+
+// One entry added from the shell at a time, each killed at a random instant
+// or let finish; the adds pile up in one book. After every kill the register
+// holds whole records only, every entry it had before the adds is there as it
+// was (its chain link aside, which the rebuild sets), and so is every entry an
+// add said it had saved.
+TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
+  auto add = [](int n) {
+    return std::vector<std::string>{"add",      "C",     "--payee",  "ADDED " + std::to_string(n),
+                                    "--amount", "12.34", "--ledger", Code(0)};
+  };
+  CopyBook(book_, run_);
+  const double span = RunWhole("checkbook", run_, "", add(0));
+  CopyBook(book_, run_);
+  const std::string before = ReadFile(run_ + "/CHOME.TXT");
+  const int first = kEntries + 2;  // the last record before the adds
+  auto without_link = [](std::string record) {
+    return record.replace(CheckEntry::kChainOffset, 2, "..");
+  };
+  std::set<std::string> saved;
+  int killed = 0;
+  for (int k = 1; k <= 30; ++k) {
+    pid_t pid = Start("checkbook", run_, "", add(k));
+    std::this_thread::sleep_for(std::chrono::duration<double>(Instant(span * 1.25)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) {
+      ++killed;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "add " << k;
+      saved.insert(Field("ADDED " + std::to_string(k), CheckEntry::kPayeeWidth));
+    }
+    const std::string reg = ReadFile(run_ + "/CHOME.TXT");
+    ASSERT_EQ(reg.size() % kCheckRecordLength, 0u) << "kill " << k << ": a record cut short";
+    const int eof = EofRecord(ReadFile(run_ + "/HELP.DAT").substr(21 * 64, 64)).eof_pointer();
+    ASSERT_GE(eof, first) << "kill " << k;
+    ASSERT_LE(static_cast<size_t>(eof) * kCheckRecordLength, reg.size()) << "kill " << k;
+    for (int r = 2; r <= first; ++r) {
+      const size_t at = static_cast<size_t>(r - 1) * kCheckRecordLength;
+      ASSERT_EQ(without_link(reg.substr(at, kCheckRecordLength)),
+                without_link(before.substr(at, kCheckRecordLength)))
+          << "kill " << k << ": record " << r << " changed";
+    }
+    std::set<std::string> there;
+    for (int r = first + 1; r <= eof; ++r) {
+      CheckEntry e(reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
+      EXPECT_EQ(e.payee().rfind("ADDED ", 0), 0u) << "kill " << k << ": record " << r;
+      there.insert(e.payee());
+    }
+    for (const std::string& payee : saved) {
+      EXPECT_TRUE(there.count(payee)) << "kill " << k << ": " << payee << " was lost";
+    }
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while checkbook add ran";
+  // The book takes the next add as ever.
+  RunWhole("checkbook", run_, "", add(31));
 }
 
 // HELP.DAT after a killed account add or delete: a whole file of records in

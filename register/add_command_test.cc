@@ -1,0 +1,188 @@
+#include "register/add_command.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "foundation/text.h"
+#include "register/entry_rules.h"
+#include "register/register_testing.h"
+
+namespace checkbook::check_register {
+namespace {
+
+constexpr char kCheck[] = "/data/CHOME.TXT";
+
+class AddCommandTest : public testing::Test {
+ protected:
+  AddCommandTest() { Book(-1); }
+  void Book(int entries) {
+    out_.clear();
+    err_.clear();
+    fake_ = std::make_unique<FakePlatform>();
+    fake_->clock.set_today(kBookToday);
+    WriteTestBook(fake_->platform, entries);
+    before_ = Snapshot(fake_->files);
+  }
+  int Add(const std::vector<std::string>& args) {
+    return AddCommand(fake_->platform, args, &out_, &err_);
+  }
+  // What went to standard output and to standard error.
+  std::string Output() const { return out_; }
+  std::string Errors() const { return err_; }
+  CheckEntry Entry(int record) const {
+    return CheckEntry(fake_->files.Contents(kCheck).substr(
+        static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
+  }
+
+  std::unique_ptr<FakePlatform> fake_;
+  std::map<std::string, std::string> before_;
+  std::string out_, err_;
+};
+
+TEST_F(AddCommandTest, PrintsTheRecordNumber) {
+  EXPECT_EQ(Add({"C", "--payee", "CORNER MARKET", "--amount", "45.67", "--ledger", "2000",
+                 "--description", "GROCERIES"}),
+            0);
+  EXPECT_EQ(Output(), "20\n");
+  EXPECT_EQ(Errors(), "");
+  CheckEntry e = Entry(20);
+  EXPECT_EQ(e.kind(), "C ");
+  EXPECT_EQ(e.check_number(), "  111");  // the next check
+  EXPECT_EQ(e.date(), kBookToday);       // today
+  EXPECT_EQ(e.payee(), Field("CORNER MARKET", 20));
+  MbfBytes want;
+  ASSERT_TRUE(EncodeDecimalAmount("45.67", &want).ok());
+  EXPECT_EQ(e.bytes().substr(CheckEntry::kAmountOffset, 8), std::string(want.begin(), want.end()));
+  EXPECT_EQ(e.description(), Field("GROCERIES", 30));
+  EXPECT_EQ(e.reconcile_mark(), "  ");
+  EXPECT_EQ(e.chain_link(), 17);  // rebuilt
+
+  // Every option given.
+  EXPECT_EQ(Add({"d", "--number", "5", "--date", "1987-07-05", "--payee", "SMITH & SONS",
+                 "--amount", "$1,200.00", "--ledger", "1000", "--account", "2001"}),
+            0);
+  EXPECT_EQ(Output(), "20\n21\n");
+  e = Entry(21);
+  EXPECT_EQ(e.kind(), "D ");
+  EXPECT_EQ(e.check_number(), "    5");
+  EXPECT_EQ(e.date(), "070587");
+  EXPECT_EQ(e.account(), "  2001");
+}
+
+TEST_F(AddCommandTest, TheFilesAreWhatACompleteRebuildLeaves) {
+  ASSERT_EQ(Add({"P", "--payee", "BELL TELEPHONE", "--amount", "31.20", "--ledger", "3100"}), 0);
+  auto now = Snapshot(fake_->files);
+  FakePlatform other;
+  for (const auto& [path, bytes] : now) other.files.SetContents(path, bytes);
+  CompleteRebuild(other.platform);
+  EXPECT_EQ(Snapshot(other.files), now);
+}
+
+TEST_F(AddCommandTest, AnEmptyRegisterGetsItsBalanceForwardFirst) {
+  Book(0);
+  ASSERT_EQ(Add({"D", "--payee", "ACME", "--amount", "100", "--ledger", "1000"}), 0);
+  EXPECT_EQ(Output(), "3\n");
+  CheckEntry forward = Entry(2);
+  EXPECT_EQ(forward.kind(), "D ");
+  EXPECT_EQ(forward.payee(), Field("BALANCE FORWARD", 20));
+  EXPECT_EQ(forward.bytes().substr(CheckEntry::kAmountOffset, 8), std::string(8, '\0'));
+  EXPECT_EQ(forward.reconcile_mark(), "* ");
+  EXPECT_EQ(Entry(3).payee(), Field("ACME", 20));
+}
+
+TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
+  const std::vector<std::string> base = {"--payee", "X", "--amount", "1", "--ledger", "2000"};
+  auto with = [&](std::vector<std::string> front, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = front;
+    for (size_t i = 0; i < base.size(); i += 2) {
+      bool replaced = false;
+      for (size_t j = 0; j + 1 < more.size(); j += 2) replaced |= more[j] == base[i];
+      if (!replaced) args.insert(args.end(), {base[i], base[i + 1]});
+    }
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string line;
+  } cases[] = {
+      {with({"X"}), 1, "THE KIND IS ONE OF C D P W S G. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--number", "12a"}), 1,
+       "A NUMBER IS 1 TO 99999, IN DIGITS. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--date", "02/30/87"}), 1, "FEBRUARY 1987 HAS 28 DAYS. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--payee", "A PAYEE OF 21 LETTERS"}), 1,
+       "A PAYEE HAS AT MOST 20 CHARACTERS; THIS ONE HAS 21. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--amount", "-5"}), 1,
+       "TYPE THE AMOUNT WITHOUT A SIGN: THE KIND GIVES IT ITS SIGN. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--amount", "1000000"}), 1,
+       "THE LARGEST AMOUNT IS 999999.99. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--amount", "1.005"}), 1,
+       "AN AMOUNT HAS AT MOST TWO DECIMALS. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--ledger", "9999"}), 1,
+       "THERE IS NO LEDGER ACCOUNT 9999. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--description", std::string(31, 'D')}), 1,
+       "A DESCRIPTION HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31. NOTHING WAS CHANGED."},
+      {with({"C"}, {"--account", "1234567"}), 1,
+       "A CUSTOMER ACCOUNT NUMBER HAS AT MOST 6 CHARACTERS. NOTHING WAS CHANGED."},
+      {{"C", "--amount", "1", "--ledger", "2000"},
+       2,
+       std::string("--payee is missing; ") + kAddUsage},
+      {{"--payee", "X"}, 2, std::string("the kind (C, D, P, W, S or G) is missing; ") + kAddUsage},
+      {with({"C", "D"}), 2, std::string("one kind only, not also D; ") + kAddUsage},
+      {with({"C"}, {"--colour", "red"}), 2, std::string("unknown option --colour; ") + kAddUsage},
+      {{"C", "--payee", "X", "--payee", "Y", "--amount", "1", "--ledger", "2000"},
+       2,
+       std::string("--payee is given twice; ") + kAddUsage},
+      {{"C", "--payee", "X", "--amount", "1", "--ledger"},
+       2,
+       std::string("--ledger needs a value; ") + kAddUsage},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    EXPECT_EQ(Add(c.args), c.status) << c.line;
+    EXPECT_EQ(Errors(), "checkbook add: " + c.line + "\n");
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
+  }
+}
+
+TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
+  struct Case {
+    std::function<void(FakePlatform&)> damage;
+    const char* line;
+  } cases[] = {
+      {[](FakePlatform& f) {
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_toggle('0'); });
+         help.WriteTo(f.files);
+       },
+       "THE ACCOUNT HOME IS NOT INITIALIZED: NOTHING WAS CHANGED."},
+      {[](FakePlatform& f) {
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_current_account(""); });
+         help.WriteTo(f.files);
+       },
+       "THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED."},
+      {[](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("CHOME.TXT").ok()); },
+       "THE CHECK FILE A:CHOME.TXT IS MISSING. NOTHING WAS CHANGED."},
+      {[](FakePlatform& f) {
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<EofRecord>(kCheckEofRecord, [](auto* r) { r->set_name("CELSE"); });
+         help.WriteTo(f.files);
+       },
+       "CHOME was not found! NOTHING WAS CHANGED."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    c.damage(*fake_);
+    before_ = Snapshot(fake_->files);
+    EXPECT_EQ(Add({"C", "--payee", "X", "--amount", "1", "--ledger", "2000"}), 1) << c.line;
+    EXPECT_EQ(Errors(), std::string("checkbook add: ") + c.line + "\n");
+    EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace checkbook::check_register

@@ -1,0 +1,191 @@
+#include "register/book.h"
+
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+#include "register/entry_rules.h"
+
+namespace checkbook::check_register {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The value of a number field ("  124"), 0 for one that is not a number.
+int NumberValue(std::string_view field) {
+  std::string t = Trim(field);
+  if (t.empty() || t.size() > 5) return 0;
+  int v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+std::string Percent(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", value);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s + "%";
+}
+
+}  // namespace
+
+Money EntryAmount(const CheckEntry& entry) {
+  return Amount::FromMbf(entry.bytes(), CheckEntry::kAmountOffset);
+}
+
+Money SignedAmount(const CheckEntry& entry) {
+  Money a = EntryAmount(entry);
+  return entry.IsDebit() ? -a : a;
+}
+
+Tally Count(const Book& book) {
+  Tally t;
+  t.after.reserve(book.entries.size());
+  for (const CheckEntry& e : book.entries) {
+    if (!e.IsGhost()) {
+      // A sum beyond MBF's range cannot come from amounts that fit 2 bytes
+      // of records; should it, the sum stays where it was.
+      (void)t.balance.Add(SignedAmount(e));
+      if (e.IsReconciled()) {
+        (void)t.reconciled.Add(SignedAmount(e));
+      } else {
+        ++t.outstanding;
+      }
+    }
+    t.after.push_back(t.balance);
+  }
+  return t;
+}
+
+int FindLedger(const Book& book, std::string_view code) {
+  for (size_t i = 0; i < book.ledger.size(); ++i) {
+    if (book.ledger[i].code() == code) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+Posting Posted(const Book& book, std::string_view code) {
+  Posting p;
+  for (const CheckEntry& e : book.entries) {
+    if (e.ledger_account() != code) continue;
+    ++p.entries;
+    (void)p.total.Add(EntryAmount(e));
+  }
+  return p;
+}
+
+int FindGroup(const Book& book, std::string_view code) {
+  for (size_t i = 0; i < book.groups.size(); ++i) {
+    if (book.groups[i].code() == code) return static_cast<int>(i) + 2;
+  }
+  return 0;
+}
+
+std::string NextNumber(const Book& book, char kind) {
+  if (kind != kCheckKind && kind != kGhostKind && kind != kPhoneKind) return "";
+  int highest = 0;
+  for (const CheckEntry& e : book.entries) {
+    char k = e.kind_letter();
+    bool counts = kind == kPhoneKind ? k == kPhoneKind
+                                     : k == kCheckKind || (kind == kGhostKind && k == kGhostKind);
+    if (counts) highest = std::max(highest, NumberValue(e.check_number()));
+  }
+  if (highest == 0 || highest >= 99999) return "";
+  return std::to_string(highest + 1);
+}
+
+std::vector<int> PayeesStartingWith(const Book& book, std::string_view typed, size_t limit) {
+  std::vector<int> found;
+  std::set<std::string> seen;
+  const std::string want = Upper(typed);
+  for (int r = book.last_record(); r >= 2 && found.size() < limit; --r) {
+    std::string payee = Upper(Trim(book.entry(r).payee()));
+    if (payee.empty() || payee.compare(0, want.size(), want) != 0) continue;
+    if (seen.insert(payee).second) found.push_back(r);
+  }
+  return found;
+}
+
+int LastWithPayee(const Book& book, std::string_view payee) {
+  const std::string want = Trim(payee);
+  for (int r = book.last_record(); r >= 2; --r) {
+    if (Trim(book.entry(r).payee()) == want) return r;
+  }
+  return 0;
+}
+
+int Find(const Book& book, std::string_view answer, int from) {
+  const std::string t = Trim(answer);
+  const int last = book.last_record();
+  if (t.empty() || last < 2) return 0;
+  std::string date;
+  const bool number = t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+  const bool is_date = !number && ParseDate(t, &date).ok();
+  const std::string part = Upper(t);
+  auto matches = [&](const CheckEntry& e) {
+    if (number) return NumberValue(e.check_number()) == NumberValue(t) && NumberValue(t) > 0;
+    if (is_date) return e.date() == date;
+    return Upper(e.payee()).find(part) != std::string::npos;
+  };
+  from = std::min(std::max(from, 2), last);
+  for (int i = 0; i < last - 1; ++i) {
+    int r = from - i;
+    if (r < 2) r += last - 1;
+    if (matches(book.entry(r))) return r;
+  }
+  return 0;
+}
+
+std::string ClassMeaning(const Book& book, std::string_view class_code) {
+  ClassCode c = ClassifyClassCode(class_code);
+  switch (c.ledger_class) {
+    case LedgerClass::kIncome:
+      return "INCOME";
+    case LedgerClass::kDeduction:
+      return "ITEMIZED DEDUCTION";
+    case LedgerClass::kNeither:
+      return "NEITHER INCOME NOR EXPENSE";
+    case LedgerClass::kCapital:
+      return "CAPITAL ITEM, RATE " + std::to_string(c.rate);
+    case LedgerClass::kUnratedCapital:
+      return "CAPITAL, NO RATE (OTHER)";
+    case LedgerClass::kExpense:
+      break;
+  }
+  int g = FindGroup(book, class_code);
+  if (g == 0) return "EXPENSE, NO GROUP (OTHER)";
+  return ("EXPENSE: " + Trim(book.groups[static_cast<size_t>(g - 2)].title())).substr(0, 28);
+}
+
+std::string ClassDetail(const Book& book, const StartupSettings& settings,
+                        std::string_view class_code) {
+  ClassCode c = ClassifyClassCode(class_code);
+  if (c.ledger_class == LedgerClass::kCapital) {
+    size_t k = static_cast<size_t>(c.rate - 1);
+    return "CAPITAL ITEM OF RATE " + std::to_string(c.rate) + ": FIRST-YEAR DEPRECIATION " +
+           Percent(settings.depreciation[k] * 100) + ", INVESTMENT CREDIT " +
+           Percent(settings.credit[k] * 10);
+  }
+  if (c.ledger_class == LedgerClass::kUnratedCapital) {
+    return "AN EXPENSE UNDER OTHER, LISTED WITH THE CAPITAL ITEMS; NOT DEPRECIATED";
+  }
+  if (c.ledger_class == LedgerClass::kExpense) {
+    int g = FindGroup(book, class_code);
+    if (g == 0) return "AN EXPENSE UNDER OTHER: NO GROUP HAS THE CODE " + Trim(class_code);
+    return "AN EXPENSE OF THE GROUP " + Trim(class_code) + ": " +
+           Trim(book.groups[static_cast<size_t>(g - 2)].title());
+  }
+  return ClassMeaning(book, class_code);
+}
+
+}  // namespace checkbook::check_register

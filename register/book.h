@@ -1,0 +1,90 @@
+// The current account's files as REGISTER holds them between two changes:
+// read whole when the program starts and again after every saved change, so
+// the screen never shows what the files do not hold. Everything the screens
+// derive from them (running balance, ledger totals, the payees typed before,
+// the next check number, what a class code means) is computed here.
+#ifndef CHECKBOOK_REGISTER_BOOK_H_
+#define CHECKBOOK_REGISTER_BOOK_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/amount.h"
+#include "foundation/check_file.h"
+#include "foundation/ledger_file.h"
+#include "foundation/startup_settings.h"
+
+namespace checkbook::check_register {
+
+// Sums of amounts: exact, term by term in record order, each step rounded
+// once to the 56 bits of the files' own double precision.
+using Money = Amount;
+
+struct Book {
+  CheckHeader header;
+  std::vector<CheckEntry> entries;   // record r at entries[r - 2], to the end-of-file pointer
+  std::vector<LedgerRecord> ledger;  // record r at ledger[r - 1], to the end-of-file pointer
+  std::vector<GroupRecord> groups;   // record r at groups[r - 2], to the file's own pointer
+
+  int last_record() const { return static_cast<int>(entries.size()) + 1; }
+  const CheckEntry& entry(int record) const { return entries[static_cast<size_t>(record - 2)]; }
+  bool has_balance_forward() const { return !entries.empty(); }
+};
+
+// The running balance as REBUILD computes the account balance: the signed
+// Amounts of every entry but the ghosts, in record order.
+struct Tally {
+  std::vector<Money> after;  // the balance after entry i (record i + 2)
+  Money balance;             // after the last entry
+  Money reconciled;          // the same over the reconciled entries
+  int outstanding = 0;       // entries not reconciled, ghosts left out
+};
+Tally Count(const Book& book);
+
+// The Amount as stored, and as it moves the balance: negative for C, W, S
+// and P.
+Money EntryAmount(const CheckEntry& entry);
+Money SignedAmount(const CheckEntry& entry);
+
+// The ledger record (from 1) with this code, all four bytes compared; 0 for none.
+int FindLedger(const Book& book, std::string_view code);
+// The entries posted to a code, and the sum of their Amounts (no sign for the
+// kind, ghosts included), as REBUILD makes the ledger total.
+struct Posting {
+  int entries = 0;
+  Money total;
+};
+Posting Posted(const Book& book, std::string_view code);
+
+// The group record (from 2) with this code; 0 for none.
+int FindGroup(const Book& book, std::string_view code);
+
+// The default number of a new entry of this kind: the highest check number
+// plus one for a check, the highest check or ghost number plus one for a
+// ghost (a check planned ahead), the highest phone number plus one for a
+// phone payment; blank for the other kinds and when there is none before.
+std::string NextNumber(const Book& book, char kind);
+
+// Entries (records) whose payee begins with `typed`, small and capital letters
+// alike, newest first and one per payee; at most `limit`.
+std::vector<int> PayeesStartingWith(const Book& book, std::string_view typed, size_t limit);
+// The newest entry with exactly this payee (trailing blanks aside); 0 for none.
+int LastWithPayee(const Book& book, std::string_view payee);
+
+// The record (from 2) of the next entry at or before `from`, going back and
+// then round from the end, that matches a find answer: 1 to 5 digits a check
+// number, a date (MMDDYY, MM/DD/YY, YYYY-MM-DD) that date, anything else a
+// part of the payee, small and capital letters alike. 0 when none does.
+int Find(const Book& book, std::string_view answer, int from);
+
+// What a class code makes of a ledger account, in at most 28 characters:
+// "INCOME", "EXPENSE: FOOD", "CAPITAL ITEM, RATE 1", ... and in full for the
+// detail line (the rates of a capital item in per cent).
+std::string ClassMeaning(const Book& book, std::string_view class_code);
+std::string ClassDetail(const Book& book, const StartupSettings& settings,
+                        std::string_view class_code);
+
+}  // namespace checkbook::check_register
+
+#endif  // CHECKBOOK_REGISTER_BOOK_H_

@@ -1,0 +1,535 @@
+#include "register/entry_form.h"
+
+#include <array>
+
+#include "foundation/text.h"
+#include "register/entry_rules.h"
+#include "register/layout.h"
+#include "register/ledger_screen.h"
+#include "register/line_entry.h"
+#include "register/register_view.h"
+
+namespace checkbook::check_register {
+
+namespace {
+
+enum FieldId { kKind, kNumber, kDate, kPayee, kAmount, kLedger, kDescription, kAccount, kMark };
+constexpr int kFields = 9;
+constexpr const char* kLabels[kFields] = {"KIND",        "CHECK NUMBER",  "DATE",
+                                          "PAYEE",       "AMOUNT",        "LEDGER ACCOUNT",
+                                          "DESCRIPTION", "CUSTOMER ACCT", "RECONCILED"};
+
+constexpr int kContextRows = 4;                             // entries shown above the form
+constexpr int kFormRuleRow = kFirstLineRow + kContextRows;  // 11
+constexpr int kFirstFieldRow = kFormRuleRow + 1;            // 12 to 20
+constexpr char kReconcileMark[] = "* ";
+constexpr char kForwardPayee[] = "BALANCE FORWARD";
+constexpr char kForwardMemo[] = "OPENING BALANCE";
+
+std::string ShortKind(char letter) {
+  std::string name = KindName(letter);
+  return name.substr(0, name.find(" ("));
+}
+
+class Form {
+ public:
+  Form(Ui& ui, int record, char kind) : ui_(ui), record_(record) {
+    new_ = record > ui.book.last_record();
+    forward_ = record == 2;
+    if (new_) {
+      kind_given_ = kind != 0;
+      char letter = forward_ ? kDepositKind : (kind ? kind : kCheckKind);
+      draft_.set_kind(std::string(1, letter) + " ");
+      draft_.set_date(ui.today);
+      draft_.set_reconcile_mark("  ");
+      draft_.set_account("");
+      SetDefaultNumber();
+      if (forward_) {
+        draft_.set_payee(kForwardPayee);
+        draft_.set_description(kForwardMemo);
+        // The opening balance is the bank's own: cleared by definition.
+        draft_.set_reconcile_mark(kReconcileMark);
+        amount_set_ = true;
+      }
+    } else {
+      draft_ = ui.book.entry(record);
+      amount_set_ = true;
+      if (draft_.IsReconciled() && !draft_.IsGhost() && record != 2) {
+        message_ = "RECORD " + std::to_string(record) +
+                   " IS RECONCILED: A NEW AMOUNT MOVES THE RECONCILED BALANCE TOO.";
+      }
+    }
+    if (!new_ && !draft_.IsGhost()) old_signed_ = SignedAmount(draft_);
+  }
+
+  FormResult Run();
+
+ private:
+  bool Skipped(int f, bool forward) const;
+  std::string Default(int f) const;
+  std::string Shown(int f) const;
+  std::string Hint(int f) const;
+  void Draw(int current);
+  Status Apply(int f, const LineAnswer& a, Flow* flow);
+  Status ApplyLedger(const std::string& text, bool typed, Flow* flow);
+  void Remember(const std::string& payee);
+  void SetDefaultNumber();
+  // The first field that a save may not leave as it is, or -1.
+  int Missing(std::string* why) const;
+  FormResult Save();
+  std::string Title() const;
+
+  Ui& ui_;
+  int record_;
+  bool new_ = false, forward_ = false, kind_given_ = false;
+  bool amount_set_ = false;
+  bool number_is_default_ = true;
+  CheckEntry draft_;
+  Money old_signed_;
+  std::array<bool, kFields> visited_{};
+  std::string message_, proposal_hint_, refused_text_;
+};
+
+void Form::SetDefaultNumber() {
+  if (!new_ || !number_is_default_) return;
+  std::string next = NextNumber(ui_.book, draft_.kind_letter());
+  std::string field;
+  (void)ParseNumber(next, false, &field);
+  draft_.set_check_number(field);
+}
+
+bool Form::Skipped(int f, bool forward) const {
+  switch (f) {
+    case kKind:
+      return forward_ || (forward && kind_given_);
+    case kNumber: {
+      if (forward_) return true;
+      char k = draft_.kind_letter();
+      bool numbered = k == kCheckKind || k == kPhoneKind || k == kGhostKind;
+      return new_ && forward && !numbered && Trim(draft_.check_number()).empty();
+    }
+    case kMark:
+      return new_;
+    default:
+      return false;
+  }
+}
+
+std::string Form::Default(int f) const {
+  switch (f) {
+    case kKind:
+      return std::string(1, draft_.kind_letter());
+    case kNumber:
+      return Trim(draft_.check_number());
+    case kDate:
+      return IsDate(draft_.date()) ? ShowDate(draft_.date()) : Trim(draft_.date());
+    case kPayee:
+      return Trim(draft_.payee());
+    case kAmount:
+      return amount_set_ ? PlainAmount(EntryAmount(draft_)) : "";
+    case kLedger:
+      return Trim(draft_.ledger_account());
+    case kDescription:
+      return Trim(draft_.description());
+    case kAccount:
+      return Trim(draft_.account());
+    default:
+      return draft_.IsReconciled() ? "Y" : "N";
+  }
+}
+
+std::string Form::Shown(int f) const {
+  switch (f) {
+    case kKind:
+      return Printable(std::string(1, draft_.kind_letter())) + "  " +
+             KindName(draft_.kind_letter());
+    case kDate: {
+      std::string d = Default(kDate);
+      std::string day = DayName(draft_.date());
+      return day.empty() ? d : d + "  " + day;
+    }
+    case kAmount: {
+      if (!amount_set_) return "";
+      Money after = ui_.tally.balance;
+      (void)after.Subtract(old_signed_);
+      if (!draft_.IsGhost()) (void)after.Add(SignedAmount(draft_));
+      std::string text = AmountText(EntryAmount(draft_));
+      text.resize(16, ' ');
+      if (forward_) return text + "THE BALANCE BROUGHT FORWARD";
+      if (draft_.IsGhost()) return text + "A MEMO: THE BALANCE STAYS " + AmountText(after);
+      return text + "BALANCE AFTER IT " + AmountText(after);
+    }
+    case kLedger: {
+      std::string code = draft_.ledger_account();
+      if (Trim(code).empty()) return "";
+      int r = FindLedger(ui_.book, code);
+      if (r == 0) return Trim(code) + "  (NO SUCH ACCOUNT YET)";
+      const LedgerRecord& l = ui_.book.ledger[static_cast<size_t>(r - 1)];
+      std::string name = Printable(l.name());
+      return Printable(code) + "  " + name + "  " + ClassMeaning(ui_.book, l.class_code());
+    }
+    case kMark:
+      return draft_.IsReconciled() ? "YES" : "NO";
+    case kNumber: {
+      // A check number twice is most often a slip of the finger.
+      std::string shown = Printable(Default(f));
+      if (draft_.kind_letter() != kCheckKind || shown.empty()) return shown;
+      for (int r = 2; r <= ui_.book.last_record(); ++r) {
+        const CheckEntry& e = ui_.book.entry(r);
+        if (r != record_ && e.kind_letter() == kCheckKind &&
+            e.check_number() == draft_.check_number()) {
+          return Field(shown, 8) + "CHECK " + shown + " IS RECORD " + std::to_string(r) + " TOO";
+        }
+      }
+      return shown;
+    }
+    default:
+      return Printable(Default(f));
+  }
+}
+
+std::string Form::Hint(int f) const {
+  switch (f) {
+    case kKind:
+      return "C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST (A MEMO)";
+    case kNumber:
+      return draft_.kind_letter() == kCheckKind ? "1 TO 99999; THE DEFAULT IS THE LAST CHECK + 1"
+                                                : "1 TO 99999, OR NONE";
+    case kDate:
+      return "MMDDYY, MM/DD/YY OR YYYY-MM-DD;  + OR - MOVES A DAY";
+    case kPayee:
+      return proposal_hint_.empty()
+                 ? "UP TO 20 CHARACTERS; THE FIRST LETTERS OF ONE USED BEFORE OFFER IT"
+                 : proposal_hint_;
+    case kAmount:
+      return forward_ ? "THE OPENING BALANCE; A MINUS FOR AN OVERDRAWN ACCOUNT"
+                      : "UP TO 999999.99, WITHOUT A SIGN: THE KIND GIVES IT";
+    case kLedger:
+      return forward_ ? "? LISTS THE ACCOUNTS; NONE IS ALLOWED HERE"
+                      : "? LISTS THE ACCOUNTS; A NEW CODE MAKES A NEW ACCOUNT";
+    case kDescription:
+      return "UP TO 30 CHARACTERS";
+    case kAccount:
+      return "UP TO 6 CHARACTERS; THE REPORTS MATCH IT FROM THE RIGHT";
+    default:
+      return "Y RECONCILED, N OUTSTANDING";
+  }
+}
+
+std::string Form::Title() const {
+  if (forward_ && new_) return "OPENING BALANCE, RECORD 2";
+  if (new_) return "NEW " + ShortKind(draft_.kind_letter()) + ", RECORD " + std::to_string(record_);
+  return "CHANGE OF RECORD " + std::to_string(record_);
+}
+
+void Form::Draw(int current) {
+  ui_.Heading("CHECK REGISTER", Title());
+  Canvas& c = ui_.canvas;
+  c.Row(kFrameTopRow, FrameTop());
+  c.Row(kHeaderRow, Framed(RegisterHeader()));
+  c.Row(kRuleRow, FrameRule());
+  const int last_shown = new_ ? ui_.book.last_record() : record_;
+  DrawEntries(ui_, kFirstLineRow, kContextRows, last_shown - kContextRows + 1, new_ ? 0 : record_);
+  c.Row(kFormRuleRow, FrameRule(Title()));
+  for (int f = 0; f < kFields; ++f) {
+    std::string row = f == current ? std::string(" ") + kMarker + " " : "   ";
+    if (f == kMark && new_) {
+      c.Row(kFirstFieldRow + f, Framed(""));
+      continue;
+    }
+    std::string label = kLabels[f];
+    if (f == kNumber && draft_.kind_letter() != kCheckKind) label = "NUMBER";
+    row += Field(label, 17) + Shown(f);
+    c.Row(kFirstFieldRow + f, Framed(row));
+  }
+  c.Row(kFrameBottomRow, FrameBottom());
+  ui_.Message(message_, Hint(current));
+  std::string keys = " ENTER KEEPS [ ]  UP ARROW GOES BACK  ^S SAVES NOW  ESC OR END CANCELS";
+  c.Row(kKeys2Row, keys);
+}
+
+void Form::Remember(const std::string& payee) {
+  int r = LastWithPayee(ui_.book, payee);
+  if (!new_ || r == 0) return;
+  const CheckEntry& last = ui_.book.entry(r);
+  if (!visited_[kLedger] && FindLedger(ui_.book, last.ledger_account()) != 0) {
+    draft_.set_ledger_account(last.ledger_account());
+  }
+  if (!visited_[kAmount] && !last.IsGhost() && EntryAmount(last).Sign() > 0) {
+    std::string b = last.bytes();
+    MbfBytes bytes;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<unsigned char>(b[CheckEntry::kAmountOffset + i]);
+    }
+    SetAmountBytes(&draft_, bytes);
+    amount_set_ = true;
+  }
+  if (!visited_[kDescription]) draft_.set_description(last.description());
+  if (!visited_[kAccount]) draft_.set_account(last.account());
+}
+
+Status Form::ApplyLedger(const std::string& text, bool typed, Flow* flow) {
+  std::string current = draft_.ledger_account();
+  if (!typed) {
+    if (Trim(current).empty()) {
+      return forward_ ? Status::Ok()
+                      : Status::InvalidArgument("TYPE A LEDGER CODE (? SHOWS THE LIST).");
+    }
+    if (!new_ || FindLedger(ui_.book, current) != 0) return Status::Ok();
+  }
+  std::string code;
+  CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(typed ? text : current, &code));
+  if (FindLedger(ui_.book, code) == 0) {
+    std::optional<bool> make = AskYes(ui_.screen, ui_.canvas, kKeysRow,
+                                      "THERE IS NO LEDGER ACCOUNT " + Trim(code) + ". MAKE IT NOW");
+    if (!make) {
+      *flow = Flow::kInputEnded;
+      return Status::Ok();
+    }
+    if (!*make) return Status::InvalidArgument("NO ACCOUNT WAS MADE: TYPE ANOTHER CODE.");
+    Pick made = NewLedgerAccount(ui_, code);
+    if (made.flow != Flow::kGoOn) {
+      *flow = made.flow;
+      return Status::Ok();
+    }
+    if (made.code.empty()) {
+      return Status::InvalidArgument(made.message.empty() ? "NO ACCOUNT WAS MADE." : made.message);
+    }
+  }
+  draft_.set_ledger_account(code);
+  return Status::Ok();
+}
+
+Status Form::Apply(int f, const LineAnswer& a, Flow* flow) {
+  if (f == kLedger) return ApplyLedger(a.text, a.typed, flow);
+  if (!a.typed) {
+    // Enter keeps what the field holds, as it is; only what a new entry
+    // cannot do without is asked again.
+    if (f == kAmount && !amount_set_)
+      return Status::InvalidArgument("TYPE AN AMOUNT, SUCH AS 62.40.");
+    if (f == kNumber && draft_.kind_letter() == kCheckKind && Trim(draft_.check_number()).empty()) {
+      return Status::InvalidArgument("A CHECK NEEDS ITS NUMBER.");
+    }
+    return Status::Ok();
+  }
+  switch (f) {
+    case kKind: {
+      char letter = 0;
+      CHECKBOOK_RETURN_IF_ERROR(ParseKind(a.text, &letter));
+      draft_.set_kind(std::string(1, letter) + " ");
+      SetDefaultNumber();
+      return Status::Ok();
+    }
+    case kNumber: {
+      std::string field;
+      CHECKBOOK_RETURN_IF_ERROR(ParseNumber(a.text, draft_.kind_letter() == kCheckKind, &field));
+      draft_.set_check_number(field);
+      number_is_default_ = false;
+      return Status::Ok();
+    }
+    case kDate: {
+      std::string d;
+      CHECKBOOK_RETURN_IF_ERROR(ParseDate(a.text, &d));
+      draft_.set_date(d);
+      return Status::Ok();
+    }
+    case kPayee: {
+      std::string t;
+      CHECKBOOK_RETURN_IF_ERROR(ParseText(a.text, CheckEntry::kPayeeWidth, "PAYEE", false, &t));
+      draft_.set_payee(t);
+      Remember(t);
+      return Status::Ok();
+    }
+    case kAmount: {
+      MbfBytes bytes;
+      CHECKBOOK_RETURN_IF_ERROR(ParseAmount(a.text, forward_, &bytes));
+      SetAmountBytes(&draft_, bytes);
+      amount_set_ = true;
+      return Status::Ok();
+    }
+    case kDescription: {
+      std::string t;
+      CHECKBOOK_RETURN_IF_ERROR(
+          ParseText(a.text, CheckEntry::kDescriptionWidth, "DESCRIPTION", false, &t));
+      draft_.set_description(t);
+      return Status::Ok();
+    }
+    case kAccount: {
+      std::string t;
+      CHECKBOOK_RETURN_IF_ERROR(ParseCustomerAccount(a.text, &t));
+      draft_.set_account(t);
+      return Status::Ok();
+    }
+    default: {
+      std::string t = Trim(a.text);
+      if (t == "Y" || t == "y") {
+        if (!draft_.IsReconciled()) draft_.set_reconcile_mark(kReconcileMark);
+      } else if (t == "N" || t == "n") {
+        draft_.set_reconcile_mark("  ");
+      } else {
+        return Status::InvalidArgument("TYPE Y FOR RECONCILED OR N FOR OUTSTANDING.");
+      }
+      return Status::Ok();
+    }
+  }
+}
+
+int Form::Missing(std::string* why) const {
+  if (!new_) return -1;
+  if (draft_.kind_letter() == kCheckKind && Trim(draft_.check_number()).empty()) {
+    *why = "A CHECK NEEDS ITS NUMBER.";
+    return kNumber;
+  }
+  if (!amount_set_) {
+    *why = "TYPE AN AMOUNT, SUCH AS 62.40.";
+    return kAmount;
+  }
+  if (!forward_ && FindLedger(ui_.book, draft_.ledger_account()) == 0) {
+    *why = "TYPE A LEDGER CODE (? SHOWS THE LIST).";
+    return kLedger;
+  }
+  return -1;
+}
+
+FormResult Form::Save() {
+  FormResult result;
+  Status s;
+  if (new_) {
+    s = ui_.store.AddEntries({draft_}, &result.record);
+  } else {
+    s = ui_.store.ChangeEntry(record_, draft_);
+    result.record = record_;
+  }
+  if (ui_.store.stopped()) return {Flow::kStop, 0, s.message()};
+  Status reloaded = ui_.Reload();
+  if (ui_.store.stopped()) return {Flow::kStop, 0, reloaded.message()};
+  if (!s.ok()) {
+    result.message = s.message();
+    if (s.message().rfind("NOTHING", 0) == 0 || s.IsInvalidArgument()) result.record = 0;
+    return result;
+  }
+  if (!reloaded.ok()) {
+    result.message = reloaded.message();
+    return result;
+  }
+  result.message = (new_ ? "RECORD " + std::to_string(result.record) + " SAVED: "
+                         : "RECORD " + std::to_string(result.record) + " CHANGED: ") +
+                   ShortKind(draft_.kind_letter()) + " " + Trim(Printable(draft_.payee())) + " " +
+                   AmountText(EntryAmount(draft_)) + ".  BALANCE " + AmountText(ui_.tally.balance);
+  return result;
+}
+
+FormResult Form::Run() {
+  if (new_ && record_ > kMaxRecords) {
+    return {Flow::kGoOn, 0, kRegisterFull};
+  }
+  int f = 0;
+  bool forward = true;
+  for (;;) {
+    while (f < kFields && f >= 0 && Skipped(f, forward)) f += forward ? 1 : -1;
+    if (f < 0) {
+      f = 0;
+      forward = true;
+      continue;
+    }
+    if (f >= kFields) {
+      std::string why;
+      int missing = Missing(&why);
+      if (missing >= 0) {
+        message_ = why;
+        f = missing;
+        forward = true;
+        continue;
+      }
+      return Save();
+    }
+    Draw(f);
+    LinePrompt prompt;
+    prompt.row = kKeysRow;
+    prompt.label = kLabels[f];
+    prompt.default_text = Default(f);
+    prompt.initial = refused_text_;
+    prompt.save_key = true;
+    prompt.list_key = f == kLedger;
+    prompt.day_keys = f == kDate;
+    if (f == kPayee) {
+      prompt.propose = [this](const std::string& typed) {
+        std::vector<std::string> out;
+        for (int r : PayeesStartingWith(ui_.book, typed, 8)) {
+          out.push_back(Trim(ui_.book.entry(r).payee()));
+        }
+        return out;
+      };
+      prompt.on_proposal = [this](const std::string& payee) {
+        proposal_hint_.clear();
+        int r = payee.empty() ? 0 : LastWithPayee(ui_.book, payee);
+        if (r) {
+          const CheckEntry& last = ui_.book.entry(r);
+          proposal_hint_ = "ENTER TAKES " + payee + " (" + Trim(Printable(last.ledger_account())) +
+                           ", " + AmountText(EntryAmount(last)) + ")  TAB NEXT  DEL AS TYPED";
+        }
+        ui_.canvas.Row(kStatusRow, " " + Hint(kPayee));
+      };
+    }
+    refused_text_.clear();
+    LineAnswer a = AskLine(ui_.screen, ui_.canvas, prompt);
+    message_.clear();
+    proposal_hint_.clear();
+    switch (a.exit) {
+      case LineExit::kEnded:
+        return {Flow::kInputEnded, 0, ""};
+      case LineExit::kCancel:
+        return {Flow::kGoOn, 0, "NOTHING WAS SAVED."};
+      case LineExit::kBack:
+        --f;
+        forward = false;
+        continue;
+      case LineExit::kNextDay:
+      case LineExit::kPreviousDay:
+        if (IsDate(draft_.date())) {
+          draft_.set_date(ShiftDate(draft_.date(), a.exit == LineExit::kNextDay ? 1 : -1));
+        }
+        continue;
+      case LineExit::kList: {
+        Pick pick = PickLedger(ui_);
+        if (pick.flow != Flow::kGoOn) return {pick.flow, 0, ""};
+        if (pick.code.empty()) continue;
+        draft_.set_ledger_account(pick.code);
+        visited_[kLedger] = true;
+        ++f;
+        forward = true;
+        continue;
+      }
+      case LineExit::kAccept:
+      case LineExit::kSave:
+        break;
+    }
+    Flow flow = Flow::kGoOn;
+    Status s = Apply(f, a, &flow);
+    if (flow != Flow::kGoOn) return {flow, 0, ""};
+    if (!s.ok()) {
+      message_ = s.message();
+      if (a.typed) refused_text_ = a.text;
+      forward = true;
+      continue;
+    }
+    visited_[static_cast<size_t>(f)] = true;
+    if (a.exit == LineExit::kSave) {
+      f = kFields;
+      forward = true;
+      continue;
+    }
+    ++f;
+    forward = true;
+  }
+}
+
+}  // namespace
+
+FormResult AddEntry(Ui& ui, char kind) {
+  return Form(ui, ui.book.last_record() + 1, ui.book.has_balance_forward() ? kind : 0).Run();
+}
+
+FormResult ChangeEntry(Ui& ui, int record) { return Form(ui, record, 0).Run(); }
+
+}  // namespace checkbook::check_register

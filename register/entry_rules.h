@@ -1,0 +1,78 @@
+// What a typed answer becomes in the account files, or why it is refused: one
+// set of rules for REGISTER's forms and for `checkbook add`. Every rule trims
+// blanks around the answer first; a refusal is an InvalidArgument whose
+// message is one screen line, and nothing is cut to fit.
+#ifndef CHECKBOOK_REGISTER_ENTRY_RULES_H_
+#define CHECKBOOK_REGISTER_ENTRY_RULES_H_
+
+#include <string>
+#include <string_view>
+
+#include "foundation/check_file.h"
+#include "foundation/mbf.h"
+#include "foundation/status.h"
+
+namespace checkbook::check_register {
+
+// The six kinds REGISTER enters.
+constexpr char kKinds[] = "CDPWSG";
+
+// The largest amount the reports' "$$#####.##" shows without the overflow mark.
+constexpr char kLargestAmount[] = "999999.99";
+
+// The text without blanks at either end.
+std::string Trim(std::string_view text);
+
+// "CHECK", "DEPOSIT", ...; "KIND X" for a letter of another program.
+std::string KindName(char letter);
+
+// One of C D P W S G, either case; the field is the letter and a blank.
+Status ParseKind(std::string_view answer, char* letter);
+
+// 1 to 5 digits, value 1 to 99999, stored right-justified in 5 characters
+// ("  124") so that the indices sort numbers as numbers; leading zeros go.
+// An empty answer is a blank field unless `required`.
+Status ParseNumber(std::string_view answer, bool required, std::string* field);
+
+// MMDDYY, M/D/YY or MM/DD/YY (a four-digit year too), or YYYY-MM-DD; stored
+// as MMDDYY. A date that does not exist is refused; two-digit years 80-99
+// are 1980-1999 and 00-79 are 2000-2079, and a four-digit year must lie in
+// those hundred years, which two digits can tell apart.
+Status ParseDate(std::string_view answer, std::string* mmddyy);
+
+// A valid stored MMDDYY `days` days later (earlier when negative).
+std::string ShiftDate(std::string_view mmddyy, int days);
+// "MONDAY" for a valid MMDDYY, "" for anything else.
+std::string DayName(std::string_view mmddyy);
+
+// Free text of at most `width` characters (`what` names it in the refusal:
+// "PAYEE"). An empty answer is an empty field unless `required`.
+Status ParseText(std::string_view answer, size_t width, std::string_view what, bool required,
+                 std::string* text);
+
+// A positive amount with up to two decimals and at most kLargestAmount; a
+// leading "$" and commas between groups of three digits are allowed. With
+// `signed_amount` (the balance forward) a minus sign and 0 are allowed too.
+// `*bytes` gets the MBF double nearest the decimal typed.
+Status ParseAmount(std::string_view answer, bool signed_amount, MbfBytes* bytes);
+
+// A ledger code of 1 to 4 characters, in capitals, blank-filled to 4.
+Status ParseLedgerCode(std::string_view answer, std::string* code);
+
+// A class code of 1 or 2 characters, in capitals, blank-filled to 2.
+Status ParseClassCode(std::string_view answer, std::string* code);
+
+// A group code: a class code that can collect expense accounts, so not DP,
+// TX, IN, LN or one beginning with C.
+Status ParseGroupCode(std::string_view answer, std::string* code);
+
+// A customer account number of at most 6 characters, right-justified in 6,
+// since the reports match it from the right.
+Status ParseCustomerAccount(std::string_view answer, std::string* field);
+
+// The entry's amount field set to exactly these MBF bytes.
+void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes);
+
+}  // namespace checkbook::check_register
+
+#endif  // CHECKBOOK_REGISTER_ENTRY_RULES_H_

@@ -1,0 +1,287 @@
+#include "register/register.h"
+
+#include <cctype>
+
+#include "book/startup.h"
+#include "foundation/console.h"
+#include "foundation/startup_settings.h"
+#include "foundation/text.h"
+#include "register/entry_form.h"
+#include "register/entry_rules.h"
+#include "register/layout.h"
+#include "register/ledger_screen.h"
+#include "register/list_view.h"
+#include "register/register_view.h"
+#include "register/ui.h"
+
+namespace checkbook::check_register {
+
+namespace {
+
+constexpr char kVoid[] = "VOID";
+
+// What an entry is, in a question or a message: "CHECK 123 CORNER MARKET $62.40".
+std::string Describe(const CheckEntry& e) {
+  std::string kind = KindName(e.kind_letter());
+  std::string text = kind.substr(0, kind.find(" ("));
+  std::string number = Trim(Printable(e.check_number()));
+  if (!number.empty()) text += " " + number;
+  std::string payee = Trim(Printable(e.payee()));
+  if (!payee.empty()) text += " " + payee;
+  text += " " + AmountText(EntryAmount(e));
+  // Taking back a reconciled entry moves the reconciled balance too.
+  return e.IsReconciled() && !e.IsGhost() ? text + ", RECONCILED" : text;
+}
+
+class RegisterScreen {
+ public:
+  explicit RegisterScreen(Ui& ui) : ui_(ui) {
+    Refresh();
+    view_.ToEnd();
+  }
+  Flow Run();
+
+ private:
+  int Chosen() const { return view_.count ? view_.chosen + 2 : 0; }
+  void Refresh() {
+    view_.count = static_cast<int>(ui_.book.entries.size());
+    view_.Clamp();
+  }
+  void Follow(int record) {
+    Refresh();
+    if (record >= 2) view_.chosen = record - 2;
+    view_.Clamp();
+  }
+  void Draw();
+  Flow Form(const FormResult& r);
+  Flow Void();
+  Flow Delete();
+  Flow Find();
+  Flow Saved(const Status& s, int record, const std::string& done);
+
+  Ui& ui_;
+  ListView view_;
+  std::string message_, last_find_;
+};
+
+void RegisterScreen::Draw() {
+  ui_.Heading("CHECK REGISTER", view_.count ? "RECORD " + std::to_string(Chosen()) + " OF " +
+                                                  std::to_string(ui_.book.last_record())
+                                            : "NO ENTRIES YET");
+  Canvas& c = ui_.canvas;
+  c.Row(kFrameTopRow, FrameTop());
+  c.Row(kHeaderRow, Framed(RegisterHeader()));
+  c.Row(kRuleRow, FrameRule());
+  if (view_.count) {
+    DrawEntries(ui_, kFirstLineRow, kLineRows, view_.top + 2, Chosen());
+  } else {
+    static const char* const kEmpty[kLineRows] = {
+        "",
+        "",
+        "   THE REGISTER HOLDS NO ENTRIES YET.",
+        "",
+        "   ITS FIRST ENTRY, RECORD 2, IS THE BALANCE BROUGHT FORWARD: THE ACCOUNT'S",
+        "   BALANCE ON THE DAY ITS REGISTER BEGINS. PRESS A TO ENTER IT; THE CHECKS",
+        "   AND DEPOSITS FOLLOW IT.",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        ""};
+    for (int i = 0; i < kLineRows; ++i) c.Row(kFirstLineRow + i, Framed(kEmpty[i]));
+  }
+  c.Row(kFrameBottomRow, FrameBottom());
+  std::string detail = view_.count ? EntryDetail(ui_.book, Chosen()) : "";
+  ui_.Message(message_.empty() ? detail : message_,
+              "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
+                  AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
+                  std::to_string(ui_.tally.outstanding));
+  c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST  A ADD");
+  c.Row(kKeys2Row, " ENTER CHANGE  V VOID  X DELETE  F FIND  L LEDGER ACCOUNTS  E EXIT");
+  c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
+}
+
+Flow RegisterScreen::Form(const FormResult& r) {
+  if (r.flow != Flow::kGoOn) return r.flow;
+  message_ = r.message;
+  Follow(r.record ? r.record : Chosen());
+  return Flow::kGoOn;
+}
+
+Flow RegisterScreen::Saved(const Status& s, int record, const std::string& done) {
+  if (ui_.store.stopped()) return Flow::kStop;
+  Status r = ui_.Reload();
+  if (ui_.store.stopped()) return Flow::kStop;
+  message_ = !s.ok() ? s.message() : (!r.ok() ? r.message() : done);
+  Follow(record);
+  return Flow::kGoOn;
+}
+
+Flow RegisterScreen::Void() {
+  const int record = Chosen();
+  if (!record) return Flow::kGoOn;
+  if (record == 2) {
+    message_ = "THE BALANCE FORWARD IS NOT VOIDED: ENTER CHANGES ITS AMOUNT.";
+    return Flow::kGoOn;
+  }
+  CheckEntry e = ui_.book.entry(record);
+  std::string memo = Trim(e.description());
+  if (EntryAmount(e).IsZero() && memo.rfind(kVoid, 0) == 0) {
+    message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
+    return Flow::kGoOn;
+  }
+  std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
+                                   "VOID RECORD " + std::to_string(record) + ", " + Describe(e));
+  if (!yes) return Flow::kInputEnded;
+  if (!*yes) {
+    message_ = "NOTHING WAS CHANGED.";
+    return Flow::kGoOn;
+  }
+  // Number, date and payee stay, so the check stays accounted for.
+  SetAmountBytes(&e, MbfBytes{});
+  if (memo.rfind(kVoid, 0) != 0) memo = memo.empty() ? kVoid : std::string(kVoid) + " " + memo;
+  e.set_description(memo);
+  Flow f = Saved(ui_.store.ChangeEntry(record, e), record, "");
+  if (message_.empty()) {
+    message_ =
+        "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " + AmountText(ui_.tally.balance);
+  }
+  return f;
+}
+
+Flow RegisterScreen::Delete() {
+  const int record = Chosen();
+  if (!record) return Flow::kGoOn;
+  if (record == 2) {
+    message_ = "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD.";
+    return Flow::kGoOn;
+  }
+  const CheckEntry e = ui_.book.entry(record);
+  std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
+                                   "DELETE RECORD " + std::to_string(record) + ", " + Describe(e));
+  if (!yes) return Flow::kInputEnded;
+  if (!*yes) {
+    message_ = "NOTHING WAS DELETED.";
+    return Flow::kGoOn;
+  }
+  return Saved(ui_.store.DeleteEntry(record), std::min(record, ui_.book.last_record() - 1),
+               "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
+}
+
+Flow RegisterScreen::Find() {
+  LinePrompt prompt;
+  prompt.label = "FIND A CHECK NUMBER, A DATE OR A PAYEE";
+  prompt.default_text = last_find_;
+  bool ended = false;
+  std::string wanted;
+  bool taken = ui_.Ask(
+      prompt, "SEARCHES BACK FROM THE ENTRY SHOWN, THEN ROUND FROM THE END",
+      [&](const LineAnswer& a) {
+        wanted = Trim(a.text);
+        return Status::Ok();
+      },
+      &ended);
+  if (ended) return Flow::kInputEnded;
+  if (!taken || wanted.empty()) return Flow::kGoOn;
+  // Again for the same answer goes on from the entry before.
+  int from = wanted == last_find_ ? Chosen() - 1 : Chosen();
+  if (from < 2) from = ui_.book.last_record();
+  last_find_ = wanted;
+  int found = check_register::Find(ui_.book, wanted, from);
+  if (found) {
+    Follow(found);
+  } else {
+    message_ = "NO ENTRY MATCHES " + wanted + ".";
+  }
+  return Flow::kGoOn;
+}
+
+Flow RegisterScreen::Run() {
+  for (;;) {
+    Draw();
+    std::optional<Key> key = ui_.screen.WaitAnyKey();
+    if (!key) return Flow::kInputEnded;
+    message_.clear();
+    if (view_.Move(*key)) continue;
+    const Key& k = *key;
+    char c = k.is_char() ? static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch))) : 0;
+    Flow f = Flow::kGoOn;
+    if (c == 'E') return Flow::kGoOn;
+    if (c != 0 && std::string_view(kKinds).find(c) != std::string_view::npos) {
+      f = Form(AddEntry(ui_, c));
+    } else if (c == 'A' || k.is(NavKey::kInsert)) {
+      f = Form(AddEntry(ui_, 0));
+    } else if (k.is(kEnter) && Chosen()) {
+      f = Form(ChangeEntry(ui_, Chosen()));
+    } else if (c == 'V') {
+      f = Void();
+    } else if (c == 'X' || k.is(NavKey::kDelete)) {
+      f = Delete();
+    } else if (c == 'F') {
+      f = Find();
+    } else if (c == 'L') {
+      f = LedgerAccounts(ui_);
+      Refresh();
+    }
+    if (f != Flow::kGoOn) return f;
+  }
+}
+
+// The one screen of a program that cannot work on the account: why, and back
+// to the main menu on a key.
+int Refuse(Ui& ui, const std::vector<std::string>& lines) {
+  ui.canvas.Clear();
+  ui.Heading("CHECK REGISTER", "");
+  int row = 6;
+  for (const std::string& line : lines) ui.canvas.Row(row++, " " + line);
+  ui.canvas.Row(row + 1, " PRESS ANY KEY FOR THE MAIN MENU");
+  if (!ui.screen.WaitAnyKey()) return 0;
+  return ui.screen.ReturnToChecks(ui.platform.starter, true);
+}
+
+// The catalogue refused for good: its lines, and the program ends without
+// starting CHECKS.
+int Stop(Screen& screen, const Store& store, const std::string& message) {
+  screen.out().Control(kNormal);
+  screen.Clear();
+  std::vector<std::string> lines = store.stop_lines();
+  if (lines.empty()) lines.push_back(message);
+  for (const std::string& line : lines) screen.out().Line(line);
+  return kProgramFailed;
+}
+
+}  // namespace
+
+int Run(Platform& platform) {
+  std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kRegister);
+  if (!run) return kProgramFailed;
+  const StartupSettings& settings = run->settings;
+  Screen& screen = run->screen;
+  Canvas canvas(screen);
+  Store store(run->files(), run->catalogue, run->book, settings.current_date);
+  Ui ui{platform, screen, canvas, settings, store, {}, {}, platform.clock.Today()};
+  if (NoCurrentAccount(settings.current_account)) {
+    return Refuse(ui, {"THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED.",
+                       "MAKE ONE CURRENT IN KELBRIN (5 ON THE MAIN MENU, THEN 7)."});
+  }
+  if (settings.toggle == '0') {
+    return Refuse(ui,
+                  {"THE ACCOUNT " + settings.account + " IS NOT INITIALIZED: NOTHING WAS CHANGED.",
+                   "4 ON THE MAIN MENU INITIALIZES IT."});
+  }
+  Status s = ui.Reload();
+  if (store.stopped()) return Stop(screen, store, s.message());
+  if (!s.ok()) {
+    return Refuse(ui, {s.message(), "NOTHING WAS CHANGED.",
+                       "REBUILD OR INITIALIZE THE ACCOUNT (2 OR 4 ON THE MAIN MENU)."});
+  }
+  canvas.Clear();
+  Flow f = RegisterScreen(ui).Run();
+  if (f == Flow::kInputEnded) return 0;
+  if (f == Flow::kStop) return Stop(screen, store, "");
+  return screen.ReturnToChecks(platform.starter, true);
+}
+
+}  // namespace checkbook::check_register

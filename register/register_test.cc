@@ -1,0 +1,598 @@
+// REGISTER through Run(Platform&) with scripted keys: golden screens of the
+// register, the entry form and the ledger list; the bytes of the files after
+// every kind of change, which must be what a complete rebuild leaves; every
+// refusal.
+#include "register/register.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "foundation/golden_testing.h"
+#include "foundation/key_sequence.h"
+#include "foundation/text.h"
+#include "register/entry_rules.h"
+#include "register/register_testing.h"
+#include "register/store.h"
+
+namespace checkbook::check_register {
+namespace {
+
+using FileMap = std::map<std::string, std::string>;
+
+constexpr char kCheck[] = "/data/CHOME.TXT";
+constexpr char kLedger[] = "/data/LHOME.TXT";
+constexpr char kGroups[] = "/data/LHOME.GRP";
+
+const std::string kUp = KeySequence(NavKey::kUp), kDown = KeySequence(NavKey::kDown),
+                  kPageUp = KeySequence(NavKey::kPageUp),
+                  kPageDown = KeySequence(NavKey::kPageDown), kHome = KeySequence(NavKey::kHome),
+                  kEndKey = KeySequence(NavKey::kEnd), kDel = KeySequence(NavKey::kDelete),
+                  kEsc = "\x1b";
+
+CheckEntry Entry(const std::string& file, int record) {
+  return CheckEntry(
+      file.substr(static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
+}
+
+std::string Amount(const std::string& decimal) {
+  MbfBytes b;
+  EXPECT_TRUE(EncodeDecimalAmount(decimal, &b).ok());
+  return std::string(b.begin(), b.end());
+}
+
+std::string AmountBytes(const CheckEntry& e) {
+  return e.bytes().substr(CheckEntry::kAmountOffset, 8);
+}
+
+class RegisterTest : public testing::Test {
+ protected:
+  RegisterTest() { Book(-1); }
+
+  void Book(int entries) {
+    fake_ = std::make_unique<FakePlatform>();
+    fake_->clock.set_today(kBookToday);
+    WriteTestBook(fake_->platform, entries);
+    before_ = Snapshot(fake_->files);
+  }
+  // Runs REGISTER over `keys`; the screen as they left it.
+  std::string Run(const std::string& keys) {
+    fake_->console.Type(keys);
+    status_ = check_register::Run(fake_->platform);
+    return fake_->console.ScreenText();
+  }
+  std::string Check() const { return fake_->files.Contents(kCheck); }
+  // The end-of-file pointer of the check file: its last record in use.
+  int Records() const { return EofOf(fake_->files, kCheckEofRecord).eof_pointer(); }
+  std::string Row(const std::string& screen, int row) const {
+    size_t at = 0;
+    for (int r = 1; r < row && at != std::string::npos; ++r) at = screen.find('\n', at) + 1;
+    return screen.substr(at, screen.find('\n', at) - at);
+  }
+  // The files are what a complete rebuild of them leaves.
+  void ExpectRebuilt() {
+    FileMap now = Snapshot(fake_->files);
+    FakePlatform other;
+    for (const auto& [path, bytes] : now) other.files.SetContents(path, bytes);
+    CompleteRebuild(other.platform);
+    EXPECT_EQ(Snapshot(other.files), now);
+  }
+  void ExpectUnchanged() { EXPECT_EQ(Snapshot(fake_->files), before_); }
+
+  std::unique_ptr<FakePlatform> fake_;
+  FileMap before_;
+  int status_ = -1;
+};
+
+TEST_F(RegisterTest, OpensAtTheNewestEntry) {
+  EXPECT_TRUE(MatchesGolden(Run(""), "register.txt"));
+  EXPECT_EQ(status_, 0);
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, TheArrowAndPageKeysMove) {
+  struct Case {
+    std::string keys;
+    const char* heading;  // row 3 from column 49
+  } cases[] = {
+      {"", "RECORD 19 OF 19"},
+      {kUp, "RECORD 18 OF 19"},
+      {kDown, "RECORD 19 OF 19"},
+      {kPageUp, "RECORD 5 OF 19"},
+      {kPageUp + kPageUp, "RECORD 2 OF 19"},
+      {kHome + kPageDown, "RECORD 16 OF 19"},
+      {kHome + kDown + kDown, "RECORD 4 OF 19"},
+      {kHome + kUp, "RECORD 2 OF 19"},
+      {kHome + kEndKey, "RECORD 19 OF 19"},
+      {"\x1bOA\x1b[1~", "RECORD 2 OF 19"},  // the application-mode up arrow, VT220 Home
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 3).substr(48), c.heading) << c.keys;
+  }
+  Book(-1);
+  EXPECT_TRUE(MatchesGolden(Run(kHome), "register_top.txt"));
+}
+
+TEST_F(RegisterTest, TheEntryFormOffersAPayeeTypedBefore) {
+  EXPECT_TRUE(MatchesGolden(Run("C\r\rCO"), "entry_form.txt"));
+}
+
+TEST_F(RegisterTest, ACheckInAFewKeys) {
+  // C, the next number, today, CORNER MARKET from its first letters, and its
+  // amount, ledger account and description from last time.
+  std::string screen = Run("C\r\rCOR\r\r\r\r\r");
+  EXPECT_EQ(Row(screen, 22), " RECORD 20 SAVED: CHECK CORNER MARKET $58.20.  BALANCE $2696.80");
+  ASSERT_EQ(Records(), 20);
+  CheckEntry e = Entry(Check(), 20);
+  EXPECT_EQ(e.kind(), "C ");
+  EXPECT_EQ(e.check_number(), "  111");
+  EXPECT_EQ(e.date(), "070487");
+  EXPECT_EQ(e.payee(), Field("CORNER MARKET", 20));
+  EXPECT_EQ(AmountBytes(e), AmountBytes(Entry(Check(), 17)));
+  EXPECT_EQ(e.ledger_account(), "2000");
+  EXPECT_EQ(e.description(), Field("GROCERIES", 30));
+  EXPECT_EQ(e.reconcile_mark(), "  ");
+  EXPECT_EQ(e.account(), "      ");
+  EXPECT_EQ(e.chain_link(), 17);
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, EveryKindByItsKey) {
+  struct Case {
+    std::string keys;
+    const char* kind;
+    const char* number;
+  } cases[] = {
+      {"C\r\rA NEW SHOP\r12.34\r2000\r\r\r", "C ", "  111"},
+      {"D\rA NEW CLIENT\r500\r1000\rFEES\r  77\r", "D ", "     "},
+      {"P\r\rA NEW PHONE CO\r9\r3100\r\r\r", "P ", "  901"},
+      {"W\rATM\r40\r2000\r\r\r", "W ", "     "},
+      {"S\rBANK\r2\r4200\r\r\r", "S ", "     "},
+      {"G\r\rPLANNED\r99\r4000\r\r\r", "G ", "  111"},
+      {"A\r\r\rA NEW SHOP\r12.34\r2000\r\r\r", "C ", "  111"},
+      {"AD\r\rA NEW CLIENT\r500\r1000\r\r\r", "D ", "     "},
+      {"a\r\r\rA NEW SHOP\r1\r2000\r\r\r", "C ", "  111"},
+      {"d\rA NEW CLIENT\r500\r1000\r\r\r", "D ", "     "},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    Run(c.keys);
+    ASSERT_EQ(Records(), 20) << c.keys;
+    CheckEntry e = Entry(Check(), 20);
+    EXPECT_EQ(e.kind(), c.kind) << c.keys;
+    EXPECT_EQ(e.check_number(), c.number) << c.keys;
+    ExpectRebuilt();
+  }
+  CheckEntry deposit;
+  Book(-1);
+  Run(cases[1].keys);
+  deposit = Entry(Check(), 20);
+  EXPECT_EQ(deposit.description(), Field("FEES", 30));
+  EXPECT_EQ(deposit.account(), "    77");
+  EXPECT_EQ(AmountBytes(deposit), Amount("500.00"));
+}
+
+TEST_F(RegisterTest, TabOffersTheNextPayeeDeleteKeepsWhatWasTyped) {
+  Run("C\r\rCO\t\r\r\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).payee(), Field("CORNER MARKET", 20));
+  Book(-1);
+  Run("C\r\rCO" + kDel + "\r5\r2000\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).payee(), Field("CO", 20));
+  Book(-1);
+  Run("C\r\rcor\b\b\b\bZED\r5\r2000\r\r\r");  // the proposal goes at the first backspace
+  EXPECT_EQ(Entry(Check(), 20).payee(), Field("ZED", 20));
+}
+
+TEST_F(RegisterTest, EveryRefusalOfTheForm) {
+  struct Case {
+    std::string keys;  // up to the refused answer
+    const char* message;
+  } cases[] = {
+      {"AX\r", "THE KIND IS ONE OF C D P W S G."},
+      {"CABC\r", "A NUMBER IS 1 TO 99999, IN DIGITS."},
+      {"C100000\r", "A NUMBER IS 1 TO 99999, IN DIGITS."},
+      {"C\r023087\r", "FEBRUARY 1987 HAS 28 DAYS."},
+      {"C\r1987-13-01\r", "THERE IS NO MONTH 13."},
+      {"C\r2080-01-01\r", "THE YEAR MUST LIE FROM 1980 TO 2079: TWO DIGITS TELL NO OTHERS APART."},
+      {"C\rTOMORROW\r", "A DATE IS MMDDYY, MM/DD/YY OR YYYY-MM-DD."},
+      {"C\r\rA PAYEE OF 21 LETTERS\r", "A PAYEE HAS AT MOST 20 CHARACTERS; THIS ONE HAS 21."},
+      {"C\r\rZED\r\r", "TYPE AN AMOUNT, SUCH AS 62.40."},
+      {"C\r\rZED\r-5\r", "TYPE THE AMOUNT WITHOUT A SIGN: THE KIND GIVES IT ITS SIGN."},
+      {"C\r\rZED\r0\r", "AN AMOUNT MUST BE MORE THAN 0."},
+      {"C\r\rZED\r1.234\r", "AN AMOUNT HAS AT MOST TWO DECIMALS."},
+      {"C\r\rZED\r1000000\r", "THE LARGEST AMOUNT IS 999999.99."},
+      {"C\r\rZED\r5\r\r", "TYPE A LEDGER CODE (? SHOWS THE LIST)."},
+      {"C\r\rZED\r5\r20000\r", "A LEDGER CODE HAS AT MOST 4 CHARACTERS."},
+      {"C\r\rZED\r5\r2050\rN", "NO ACCOUNT WAS MADE: TYPE ANOTHER CODE."},
+      {"C\r\rZED\r5\r2000\r" + std::string(31, 'M') + "\r",
+       "A DESCRIPTION HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31."},
+      {"C\r\rZED\r5\r2000\r\r1234567\r", "A CUSTOMER ACCOUNT NUMBER HAS AT MOST 6 CHARACTERS."},
+      {kUp + "\r\r\r\r\r\r\r\r\rMAYBE\r", "TYPE Y FOR RECONCILED OR N FOR OUTSTANDING."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 22), std::string(" ") + c.message) << c.keys;
+    ExpectUnchanged();
+  }
+}
+
+TEST_F(RegisterTest, ARefusedAnswerComesBackToBeMended) {
+  std::string screen = Run("C\r\rA PAYEE OF 21 LETTERS\r");
+  EXPECT_EQ(Row(screen, 24), " PAYEE? A PAYEE OF 21 LETTERS");
+  Book(-1);
+  Run("C\r\rA PAYEE OF 21 LETTERS\b\r5\r2000\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).payee(), "A PAYEE OF 21 LETTER");
+}
+
+TEST_F(RegisterTest, EscapeOrEndCancelsTheEntry) {
+  for (std::string keys : {"C\r\rCORNER" + kEsc, std::string("C\r\rEND\r"), std::string("C\rend\r"),
+                           "L" + kEsc + "C\r\r" + kEsc}) {
+    Book(-1);
+    std::string screen = Run(keys);
+    EXPECT_EQ(Row(screen, 22), " NOTHING WAS SAVED.") << keys;
+    ExpectUnchanged();
+  }
+}
+
+TEST_F(RegisterTest, TheUpArrowGoesBackAField) {
+  Run("C\r\r" + kUp + kUp + "120\r\rZED\r5\r2000\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).check_number(), "  120");
+  Book(-1);
+  // A deposit has no number to ask; going back reaches it.
+  Run("D" + kUp + "17\r\rZED\r5\r1000\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).check_number(), "   17");
+  EXPECT_EQ(Entry(Check(), 20).kind(), "D ");
+}
+
+TEST_F(RegisterTest, PlusAndMinusMoveTheDate) {
+  Run("C\r++-+\rZED\r5\r2000\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).date(), "070687");
+}
+
+TEST_F(RegisterTest, CtrlSSavesWithTheDefaultsLeft) {
+  Run("C\r\rOAK\x13");
+  CheckEntry e = Entry(Check(), 20);
+  EXPECT_EQ(e.payee(), Field("OAK STREET APTS", 20));
+  EXPECT_EQ(e.ledger_account(), "3000");
+  EXPECT_EQ(AmountBytes(e), Amount("650.00"));
+  Book(-1);
+  // A save that a field still holds up goes to that field first.
+  std::string screen = Run("C\r\rZED\x13");
+  EXPECT_EQ(Row(screen, 22), " TYPE AN AMOUNT, SUCH AS 62.40.");
+  EXPECT_EQ(Row(screen, 24), " AMOUNT?");
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, ANewLedgerAccountOnTheSpot) {
+  Run("C\r\rZED\r12\r2050\rYSUPPLIES\rof\r\r\r");
+  CheckEntry e = Entry(Check(), 20);
+  EXPECT_EQ(e.ledger_account(), "2050");
+  std::string ledger = fake_->files.Contents(kLedger);
+  ASSERT_EQ(ledger.size(), 11u * kLedgerRecordLength);
+  LedgerRecord made(ledger.substr(10 * kLedgerRecordLength));
+  EXPECT_EQ(made.code(), "2050");
+  EXPECT_EQ(made.name(), Field("SUPPLIES", 20));
+  EXPECT_EQ(made.class_code(), "OF");
+  EXPECT_EQ(made.ledger_pointer(), 20);
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, TheLedgerListToChooseFrom) {
+  Run("C\r\rZED\r12\r?" + kDown + kDown + "\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).ledger_account(), "3000");
+  Book(-1);
+  // A in the list makes one and takes it.
+  Run("C\r\rZED\r12\r?A0500\rFEES\rDP\r\r\r");
+  EXPECT_EQ(Entry(Check(), 20).ledger_account(), "0500");
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, ChangingAnEntry) {
+  std::string screen = Run(kUp + kUp + "\r\r\r\r\r60\r\r\r\rY\r");
+  EXPECT_EQ(Row(screen, 22), " RECORD 17 CHANGED: CHECK CORNER MARKET $60.00.  BALANCE $2753.20");
+  CheckEntry e = Entry(Check(), 17);
+  EXPECT_EQ(AmountBytes(e), Amount("60.00"));
+  EXPECT_EQ(e.reconcile_mark(), "* ");
+  EXPECT_EQ(Records(), 19);
+  ExpectRebuilt();
+  // Enter through every field keeps the entry byte for byte.
+  Book(-1);
+  Run(kUp + "\r\r\r\r\r\r\r\r\r\r");
+  EXPECT_EQ(Check(), before_[kCheck]);
+}
+
+TEST_F(RegisterTest, AReconciledEntryIsSaidSo) {
+  std::string screen = Run(kHome + kDown + "\r");
+  EXPECT_EQ(Row(screen, 22),
+            " RECORD 3 IS RECONCILED: A NEW AMOUNT MOVES THE RECONCILED BALANCE TOO.");
+  Book(-1);
+  screen = Run(kHome + kDown + "X");
+  EXPECT_EQ(Row(screen, 24),
+            " DELETE RECORD 3, DEPOSIT ACME WIDGET CO $1450.00, RECONCILED (Y/N)?");
+  Book(-1);
+  screen = Run("X");
+  EXPECT_EQ(Row(screen, 24), " DELETE RECORD 19, CHECK 110 COMPUTER STORE $1250.00 (Y/N)?");
+  EXPECT_EQ(Row(screen, 25), " Y YES    ANY OTHER KEY NO");
+}
+
+TEST_F(RegisterTest, ACheckNumberUsedBeforeIsPointedOut) {
+  std::string screen = Run("C105\r");
+  EXPECT_EQ(Row(screen, 13), "\u2551   CHECK NUMBER     105     CHECK 105 IS RECORD 11 TOO" +
+                                 std::string(24, ' ') + "\u2551");
+  Book(-1);
+  Run("C105\r\rZED\r5\r2000\r\r\r");  // and taken as typed
+  EXPECT_EQ(Entry(Check(), 20).check_number(), "  105");
+}
+
+TEST_F(RegisterTest, TheBalanceForwardTakesASignedAmount) {
+  Run(kHome + "\r\r\r-25.50\r\r\r\r\r");
+  CheckEntry e = Entry(Check(), 2);
+  EXPECT_EQ(AmountBytes(e), Amount("-25.50"));
+  EXPECT_EQ(e.kind(), "D ");
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, VoidKeepsNumberDateAndPayee) {
+  std::string screen = Run("VY");
+  EXPECT_EQ(Row(screen, 22), " RECORD 19 IS VOID.  BALANCE $4005.00");
+  CheckEntry was = Entry(before_[kCheck], 19), e = Entry(Check(), 19);
+  EXPECT_EQ(e.check_number(), was.check_number());
+  EXPECT_EQ(e.date(), was.date());
+  EXPECT_EQ(e.payee(), was.payee());
+  EXPECT_EQ(AmountBytes(e), std::string(8, '\0'));
+  EXPECT_EQ(e.description(), Field("VOID NEW COMPUTER", 30));
+  ExpectRebuilt();
+  screen = Run("V");
+  EXPECT_EQ(Row(screen, 22), " RECORD 19 IS VOID ALREADY.");
+}
+
+TEST_F(RegisterTest, VoidAndDeleteRefusals) {
+  struct Case {
+    std::string keys;
+    const char* message;
+  } cases[] = {
+      {"VN", "NOTHING WAS CHANGED."},
+      {"XN", "NOTHING WAS DELETED."},
+      {"X" + kEsc, "NOTHING WAS DELETED."},
+      {kHome + "V", "THE BALANCE FORWARD IS NOT VOIDED: ENTER CHANGES ITS AMOUNT."},
+      {kHome + "X", "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD."},
+      {kHome + kDel, "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    EXPECT_EQ(Row(Run(c.keys), 22), std::string(" ") + c.message) << c.keys;
+    ExpectUnchanged();
+  }
+}
+
+TEST_F(RegisterTest, DeleteRewritesTheRegister) {
+  std::string screen = Run(kPageUp + "XY");  // record 5
+  EXPECT_EQ(Row(screen, 22), " RECORD 5 WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
+  EXPECT_EQ(Records(), 18);
+  EXPECT_EQ(Check().substr(4 * kCheckRecordLength, kCheckRecordLength).substr(0, 33),
+            before_[kCheck].substr(5 * kCheckRecordLength, 33));
+  EXPECT_EQ(Row(screen, 3).substr(48), "RECORD 5 OF 18");
+  ExpectRebuilt();
+  Book(-1);
+  Run(kDel + "y");
+  EXPECT_EQ(Records(), 18);
+}
+
+TEST_F(RegisterTest, FindByNumberDateOrPayee) {
+  struct Case {
+    std::string keys;
+    const char* heading;
+    const char* message;
+  } cases[] = {
+      {"F105\r", "RECORD 11 OF 19", ""},
+      {"F00900\r", "RECORD 7 OF 19", ""},
+      {"FCORNER\r", "RECORD 17 OF 19", ""},
+      {"FCORNER\rF\r", "RECORD 11 OF 19", ""},
+      {"FCORNER\rF\rF\rF\r", "RECORD 17 OF 19", ""},
+      {"F06/15/87\r", "RECORD 8 OF 19", ""},
+      {"F1987-06-24\r", "RECORD 12 OF 19", ""},
+      {"Fzebra\r", "RECORD 19 OF 19", " NO ENTRY MATCHES zebra."},
+      {"F" + kEsc, "RECORD 19 OF 19", ""},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 3).substr(48), c.heading) << c.keys;
+    if (*c.message) {
+      EXPECT_EQ(Row(screen, 22), c.message) << c.keys;
+    }
+  }
+}
+
+TEST_F(RegisterTest, TheFirstEntryIsTheOpeningBalance) {
+  Book(0);
+  EXPECT_TRUE(MatchesGolden(Run(""), "register_empty.txt"));
+  Book(0);
+  std::string screen = Run("C\r\r-25.50\r\r\r\r");  // any new-entry key opens it
+  ASSERT_EQ(Records(), 2);
+  CheckEntry e = Entry(Check(), 2);
+  EXPECT_EQ(e.kind(), "D ");
+  EXPECT_EQ(e.check_number(), "     ");
+  EXPECT_EQ(e.payee(), Field("BALANCE FORWARD", 20));
+  EXPECT_EQ(AmountBytes(e), Amount("-25.50"));
+  EXPECT_EQ(e.ledger_account(), "    ");
+  EXPECT_EQ(e.reconcile_mark(), "* ");
+  EXPECT_EQ(Row(screen, 23), " BALANCE -$25.50    RECONCILED -$25.50    OUTSTANDING 0");
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, EReturnsToTheMainMenu) {
+  std::string screen = Run("e");
+  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(fake_->starter.started(), std::vector<std::string>{"CHECKS"});
+  EXPECT_NE(screen.find("LOADING MAIN MENU"), std::string::npos);
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, AFullRegisterSaysSoAndSuggestsSplit) {
+  std::string check = Check().substr(0, 19u * kCheckRecordLength);
+  while (check.size() < 32767u * kCheckRecordLength) check += Entry(Check(), 4).bytes();
+  fake_->files.SetContents(kCheck, check);
+  HelpImage help = HelpImage::Of(fake_->files);
+  help.Edit<EofRecord>(kCheckEofRecord, [](auto* eof) { eof->set_eof_pointer(32767); });
+  help.WriteTo(fake_->files);
+  before_ = Snapshot(fake_->files);
+  std::string screen = Run("C");
+  EXPECT_EQ(Row(screen, 22), std::string(" ") + kRegisterFull);
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, AnAccountItCannotWorkOnIsSaidAndNothingChanges) {
+  struct Case {
+    const char* what;
+    std::function<void(FakePlatform&)> damage;
+    const char* line;
+  } cases[] = {
+      {"no current account",
+       [](FakePlatform& f) {
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_current_account(""); });
+         help.WriteTo(f.files);
+       },
+       " THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED."},
+      {"not initialized",
+       [](FakePlatform& f) {
+         HelpImage help = HelpImage::Of(f.files);
+         help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_toggle('0'); });
+         help.WriteTo(f.files);
+       },
+       " THE ACCOUNT HOME IS NOT INITIALIZED: NOTHING WAS CHANGED."},
+      {"no check file", [](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("CHOME.TXT").ok()); },
+       " THE CHECK FILE A:CHOME.TXT IS MISSING."},
+      {"no group file", [](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("LHOME.GRP").ok()); },
+       " THE LEDGER GROUP FILE A:LHOME.GRP IS MISSING."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    c.damage(*fake_);
+    before_ = Snapshot(fake_->files);
+    fake_->console.set_end_after_script(true);
+    std::string screen = Run("");
+    EXPECT_EQ(Row(screen, 6), c.line) << c.what;
+    ExpectUnchanged();
+    Run("x");
+    EXPECT_EQ(fake_->starter.started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
+  Book(-1);
+  Run("");
+  EXPECT_TRUE(MatchesGolden(fake_->console.ScreenText(), "register.txt"));
+}
+
+TEST_F(RegisterTest, ACatalogueWithoutTheAccountEndsTheProgram) {
+  HelpImage help = HelpImage::Of(fake_->files);
+  help.Edit<EofRecord>(kLedgerEofRecord, [](auto* eof) { eof->set_name("LELSE"); });
+  help.WriteTo(fake_->files);
+  before_ = Snapshot(fake_->files);
+  std::string screen = Run("");
+  EXPECT_EQ(status_, 1);
+  EXPECT_EQ(screen, "LHOME was not found!\nThere is something seriously wrong. Abort!\n");
+  EXPECT_TRUE(fake_->starter.started().empty());
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, TheLedgerAccounts) {
+  EXPECT_TRUE(MatchesGolden(Run("L"), "ledger.txt"));
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, LedgerAccountsAddedRenamedReclassedDeleted) {
+  std::string screen = Run("LA4100\rGASOLINE\rau\r");
+  EXPECT_EQ(Row(screen, 22), " LEDGER ACCOUNT 4100 WAS MADE.");
+  EXPECT_NE(screen.find("\u00bb4100 GASOLINE             AU EXPENSE, NO GROUP (OTHER)"),
+            std::string::npos)
+      << screen;
+  ExpectRebuilt();
+
+  Book(-1);
+  screen = Run("L" + kDown + "NFOOD AT HOME\rKHS\r");
+  EXPECT_EQ(Row(screen, 22), " LEDGER ACCOUNT 2000 IS NOW OF CLASS HS.");
+  LedgerRecord changed(
+      fake_->files.Contents(kLedger).substr(2 * kLedgerRecordLength, kLedgerRecordLength));
+  EXPECT_EQ(changed.name(), Field("FOOD AT HOME", 20));
+  EXPECT_EQ(changed.class_code(), "HS");
+  EXPECT_EQ(changed.ledger_pointer(),
+            LedgerRecord(before_[kLedger].substr(2 * kLedgerRecordLength, kLedgerRecordLength))
+                .ledger_pointer());  // its chain stays
+  ExpectRebuilt();
+
+  Book(-1);
+  screen = Run("L" + kEndKey + "XY");
+  EXPECT_EQ(Row(screen, 22), " LEDGER ACCOUNT 8000 WAS DELETED.");
+  EXPECT_EQ(fake_->files.Contents(kLedger).size(), 9u * kLedgerRecordLength);
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, LedgerRefusals) {
+  struct Case {
+    std::string keys;
+    const char* message;
+  } cases[] = {
+      {"LX", "LEDGER ACCOUNT 1000 HAS 4 ENTRIES: ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO."},
+      {"L" + kEndKey + "XN", "NOTHING WAS DELETED."},
+      {"LA2000\r", "THE CODE 2000 IS TAKEN BY GROCERIES: ONE CODE, ONE ACCOUNT."},
+      {"LA12345\r", "A LEDGER CODE HAS AT MOST 4 CHARACTERS."},
+      {"LA9\r\r", "THE NAME CANNOT BE EMPTY."},
+      {"LA9\r" + std::string(21, 'N') + "\r", "A NAME HAS AT MOST 20 CHARACTERS; THIS ONE HAS 21."},
+      {"LA9\rX\rABC\r", "A CLASS CODE HAS AT MOST 2 CHARACTERS."},
+      {"LA9\rX\r" + kEsc, "NO ACCOUNT WAS MADE."},
+      {"LN" + kEsc, "NOTHING WAS CHANGED."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    EXPECT_EQ(Row(Run(c.keys), 22), std::string(" ") + c.message) << c.keys;
+    ExpectUnchanged();
+  }
+}
+
+TEST_F(RegisterTest, TheLedgerGroups) {
+  EXPECT_TRUE(MatchesGolden(Run("LG"), "groups.txt"));
+  Book(-1);
+  std::string screen = Run("LGAbk\rBANK\r");
+  EXPECT_EQ(Row(screen, 22), " GROUP BK WAS MADE.");
+  std::string groups = fake_->files.Contents(kGroups);
+  ASSERT_EQ(groups.size(), 4u * kGroupRecordLength);
+  EXPECT_EQ(GroupHeader(groups.substr(0, kGroupRecordLength)).pointer(), 4);
+  EXPECT_EQ(groups.substr(3 * kGroupRecordLength, 6), "BKBANK");
+  screen = Run("LG\rFD\rFOOD AND DRINK\r");
+  EXPECT_EQ(Row(screen, 22), " GROUP FD WAS CHANGED.");
+  screen = Run("LGXY");
+  EXPECT_EQ(Row(screen, 22), " GROUP FD WAS DELETED.");
+  groups = fake_->files.Contents(kGroups);
+  ASSERT_EQ(groups.size(), 3u * kGroupRecordLength);
+  EXPECT_EQ(GroupHeader(groups.substr(0, kGroupRecordLength)).pointer(), 3);
+  EXPECT_EQ(fake_->files.Contents(kCheck), before_[kCheck]);
+  EXPECT_EQ(fake_->files.Contents(kLedger), before_[kLedger]);
+}
+
+TEST_F(RegisterTest, GroupRefusals) {
+  struct Case {
+    std::string keys;
+    const char* message;
+  } cases[] = {
+      {"LGAHS\r", "THE GROUP CODE HS IS TAKEN."},
+      {"LGADP\r", "DP, TX, IN, LN AND CODES BEGINNING WITH C ARE CLASSES OF THEIR OWN."},
+      {"LGAC5\r", "DP, TX, IN, LN AND CODES BEGINNING WITH C ARE CLASSES OF THEIR OWN."},
+      {"LGAZZ\r\r", "THE TITLE CANNOT BE EMPTY."},
+      {"LGAZZ\r" + std::string(31, 'T') + "\r",
+       "A TITLE HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31."},
+      {"LGAZZ\r" + kEsc, "NO GROUP WAS MADE."},
+      {"LGXN", "NOTHING WAS DELETED."},
+      {"LG" + kDown + "\rFD\r", "THE GROUP CODE FD IS TAKEN."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    EXPECT_EQ(Row(Run(c.keys), 22), std::string(" ") + c.message) << c.keys;
+    ExpectUnchanged();
+  }
+}
+
+}  // namespace
+}  // namespace checkbook::check_register

@@ -1,0 +1,136 @@
+// For REGISTER's tests only: the suite's test book (book_testing.h) filled
+// with a register of a month and a half, ten ledger accounts and two groups,
+// with one stale record past the end-of-file pointer; REGISTER's store over a
+// platform's files; REBUILD's complete rebuild as its user runs it.
+#ifndef CHECKBOOK_REGISTER_REGISTER_TESTING_H_
+#define CHECKBOOK_REGISTER_REGISTER_TESTING_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "book/account_book.h"
+#include "book/book_testing.h"
+#include "foundation/catalogue.h"
+#include "foundation/fake_platform.h"
+#include "foundation/help_image_testing.h"
+#include "foundation/invariants_testing.h"
+#include "foundation/programs.h"
+#include "foundation/record_io.h"
+#include "foundation/startup_settings.h"
+#include "rebuild/rebuild.h"
+#include "register/store.h"
+
+namespace checkbook::check_register {
+
+constexpr char kBookToday[] = "070487";  // HELP.DAT's current date and the clock's
+constexpr int kCheckEofRecord = TestBook::kCheckEof, kLedgerEofRecord = TestBook::kLedgerEof;
+
+inline const std::vector<TestEntry>& RegisterEntries() {
+  static const std::vector<TestEntry> entries = {
+      {"D ", "", "060187", "BALANCE FORWARD", 1000.00, "7000", "OPENING BALANCE", "* "},
+      {"D ", "", "060187", "ACME WIDGET CO", 1450.00, "1000", "PAY", "* "},
+      {"C ", "  101", "060287", "OAK STREET APTS", 650.00, "3000", "RENT", "* "},
+      {"C ", "  102", "060587", "CORNER MARKET", 62.40, "2000", "GROCERIES", "* "},
+      {"C ", "  103", "060887", "CITY POWER & WATER", 48.75, "3100", "UTILITIES", "* "},
+      {"P ", "  900", "061287", "BELL TELEPHONE", 31.20, "3100", "PHONE BILL", "* "},
+      {"D ", "", "061587", "ACME WIDGET CO", 1450.00, "1000", "PAY", "* "},
+      {"C ", "  104", "061687", "SHELL STATION", 24.10, "2000", "GAS", "* "},
+      {"W ", "", "062087", "CASH WITHDRAWAL", 60.00, "2000", "DINNERS", "* "},
+      {"C ", "  105", "062287", "CORNER MARKET", 71.85, "2000", "GROCERIES", "* "},
+      {"D ", "", "062487", "SMITH & SONS", 400.00, "1000", "CONSULTING", "  ", "  2001"},
+      {"C ", "  106", "062587", "DR. MORGAN", 85.00, "5000", "CHECK-UP"},
+      {"S ", "", "062887", "FIRST NATIONAL BANK", 3.50, "4200", "SERVICE CHARGE"},
+      {"D ", "", "070187", "ACME WIDGET CO", 1450.00, "1000", "PAY"},
+      {"C ", "  107", "070287", "OAK STREET APTS", 650.00, "3000", "RENT"},
+      {"C ", "  108", "070387", "CORNER MARKET", 58.20, "2000", "GROCERIES"},
+      {"G ", "  109", "070387", "MAIN ST GARAGE", 300.00, "4000", "BRAKES, PLANNED"},
+      {"C ", "  110", "070387", "COMPUTER STORE", 1250.00, "6000", "NEW COMPUTER"},
+  };
+  return entries;
+}
+
+// The book of account HOME: `entries` of the register above (all when
+// negative; 0 leaves only the header), rebuilt, and then past the pointer a
+// stale record, as an earlier program's deletion may leave one.
+inline TestBook RegisterBook(int entries = -1) {
+  TestBook book;
+  book.current_date = kBookToday;
+  book.slot = 1;
+  book.credit[0] = "1";
+  book.depreciation[0] = ".20";
+  const std::vector<TestEntry>& all = RegisterEntries();
+  book.entries.assign(all.begin(), entries < 0 ? all.end() : all.begin() + entries);
+  book.accounts = {
+      {"1000", "SALARY", "DP"},    {"3000", "RENT", "HS"},        {"2000", "GROCERIES", "FD"},
+      {"3100", "UTILITIES", "HS"}, {"4000", "CAR REPAIRS", "AU"}, {"4200", "BANK CHARGES", "BK"},
+      {"5000", "MEDICAL", "TX"},   {"6000", "COMPUTER", "C1"},    {"7000", "TRANSFERS", "IN"},
+      {"8000", "GIFTS", "FD"},
+  };
+  book.groups = {{"FD", "FOOD"}, {"HS", "HOUSING"}};
+  return book;
+}
+
+inline void WriteTestBook(Platform& p, int entries = -1) {
+  TestBook book = RegisterBook(entries);
+  Status s = book.Write(p.files);
+  ASSERT_TRUE(s.ok()) << s.message();
+  const TestEntry stale = {"C ", "  999", "010187", "STALE RECORD", 9.99, "2000", "STALE"};
+  s = WriteRecords(p.files, book.Book().check_file(), static_cast<int>(book.entries.size()) + 2,
+                   stale.Record().bytes());
+  ASSERT_TRUE(s.ok()) << s.message();
+}
+
+// REBUILD's complete rebuild, run as its user runs it (choice 5), its screen
+// dropped.
+inline void CompleteRebuild(Platform& p) {
+  ScriptedConsole console;
+  console.Type("5");
+  RecordingStarter starter;
+  Platform quiet{p.files, console, p.printer, starter, p.clock, p.settings};
+  rebuild::Run(quiet);
+}
+
+// What REBUILD's complete rebuild makes of these files.
+inline FileSnapshot RebuiltCopy(const FileSnapshot& files) {
+  FakePlatform other;
+  for (const auto& [path, bytes] : files) other.files.SetContents(path, bytes);
+  CompleteRebuild(other.platform);
+  return Snapshot(other.files);
+}
+
+// REGISTER's store over a platform's files, with a catalogue of its own, as
+// the program makes it.
+struct StoreFor {
+  explicit StoreFor(Files& files)
+      : settings(Settings(files)),
+        catalogue(files, settings.current_date),
+        book(AccountBook::From(settings)),
+        store(files, catalogue, book, settings.current_date) {}
+  static StartupSettings Settings(Files& files) {
+    StartupSettings s;
+    EXPECT_TRUE(ReadStartupSettings(files, ProgramId::kRegister, &s).ok());
+    return s;
+  }
+  Store* operator->() { return &store; }
+
+  StartupSettings settings;
+  Catalogue catalogue;
+  AccountBook book;
+  Store store;
+};
+
+// Record n of a file's bytes as a check-file entry.
+inline CheckEntry EntryOf(const std::string& file, int record) {
+  return CheckEntry(std::string(RecordAt(file, kCheckRecordLength, record)));
+}
+
+// The EOF record `record` of the fake files' HELP.DAT.
+inline EofRecord EofOf(const FakeFiles& files, int record) {
+  return HelpImage::Of(files).Get<EofRecord>(record);
+}
+
+}  // namespace checkbook::check_register
+
+#endif  // CHECKBOOK_REGISTER_REGISTER_TESTING_H_

@@ -1,0 +1,409 @@
+#include "register/store.h"
+
+#include "book/complete_rebuild.h"
+#include "book/rebuild_session.h"
+
+namespace checkbook::check_register {
+
+namespace {
+
+constexpr int kCheckUnit = 1, kLedgerUnit = 2;
+
+std::string NothingSaved(const Status& s) { return "NOTHING WAS SAVED: " + s.message(); }
+
+}  // namespace
+
+Store::Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date)
+    : files_(files), catalogue_(catalogue), book_(book), current_date_(std::move(current_date)) {}
+
+Status Store::RegisterUnit(int unit, const std::string& name, const FileSpec& file, int* end) {
+  Registration r = catalogue_.Register(unit, name);
+  if (!r.ok()) {
+    if (r.refused()) {
+      stopped_ = true;
+      stop_lines_ = r.lines();
+    }
+    return r.status();
+  }
+  // A pointer beyond the file's end (a kill between a rewrite and the
+  // pointer's move) counts as the end: readers stop there too.
+  int64_t physical = 0;
+  Status s = CountRecords(files_, file, IfMissing::kEmpty, &physical);
+  if (!s.ok()) {
+    (void)catalogue_.Release(unit);
+    return s;
+  }
+  *end = ScanEnd(catalogue_.unit(unit).eof_pointer, physical);
+  return Status::Ok();
+}
+
+Status Store::ReleaseUnit(int unit, int new_pointer) {
+  Unit& u = catalogue_.unit(unit);
+  if (new_pointer >= 0) {
+    u.eof_pointer = new_pointer;
+    u.modified = true;
+  }
+  return catalogue_.Release(unit);
+}
+
+Status Store::Load(Book* book) {
+  *book = Book();
+  bool exists = false;
+  const FileSpec check = book_.check_file(), ledger = book_.ledger_file(),
+                 groups = book_.group_file();
+  CHECKBOOK_RETURN_IF_ERROR(files_.Exists(check.name, &exists));
+  if (!exists) return Status::NotFound("THE CHECK FILE " + check.name + " IS MISSING.");
+  CHECKBOOK_RETURN_IF_ERROR(files_.Exists(groups.name, &exists));
+  if (!exists) return Status::NotFound("THE LEDGER GROUP FILE " + groups.name + " IS MISSING.");
+  static constexpr std::pair<IndexKind, const char*> kIndices[] = {
+      {IndexKind::kLedger, "LEDGER"},
+      {IndexKind::kCheck, "CHECK"},
+      {IndexKind::kGhost, "GHOST"},
+      {IndexKind::kPhone, "PHONE"},
+      {IndexKind::kDeposit, "DEPOSIT"}};
+  for (const auto& [kind, title] : kIndices) {
+    const std::string name = book_.index_file(kind).name;
+    CHECKBOOK_RETURN_IF_ERROR(files_.Exists(name, &exists));
+    if (!exists)
+      return Status::NotFound("THE " + std::string(title) + " INDEX " + name + " IS MISSING.");
+  }
+
+  int check_end = 0, ledger_end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kCheckUnit, -1));
+  std::vector<CheckEntry> records;
+  CHECKBOOK_RETURN_IF_ERROR(
+      LoadRecords(files_, check, 1, check_end, IfMissing::kNotFound, &records));
+  if (records.empty()) {
+    return Status::NotFound("THE CHECK FILE " + check.name + " HAS NO HEADER RECORD.");
+  }
+  book->header = CheckHeader(records.front().bytes());
+  book->entries.assign(records.begin() + 1, records.end());
+
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &ledger_end));
+  const int pointer = catalogue_.unit(kLedgerUnit).eof_pointer;
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+  CHECKBOOK_RETURN_IF_ERROR(files_.Exists(ledger.name, &exists));
+  // A new account has no ledger file until its first ledger account.
+  if (!exists && pointer > 0) {
+    return Status::NotFound("THE LEDGER FILE " + ledger.name + " IS MISSING.");
+  }
+  CHECKBOOK_RETURN_IF_ERROR(
+      LoadRecords(files_, ledger, 1, ledger_end, IfMissing::kEmpty, &book->ledger));
+
+  std::vector<GroupRecord> group_records;
+  CHECKBOOK_RETURN_IF_ERROR(
+      LoadRecords(files_, groups, 1, kMaxRecords, IfMissing::kNotFound, &group_records));
+  if (group_records.empty()) {
+    return Status::NotFound("THE LEDGER GROUP FILE " + groups.name + " HAS NO RECORD 1.");
+  }
+  const int groups_end = std::min(GroupHeader(group_records.front().bytes()).pointer(),
+                                  static_cast<int>(group_records.size()));
+  if (groups_end >= 2) {
+    book->groups.assign(group_records.begin() + 1, group_records.begin() + groups_end);
+  }
+  return Status::Ok();
+}
+
+Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
+  const FileSpec check = book_.check_file();
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+  const int n = static_cast<int>(entries.size());
+  Status s;
+  if (end < 1) {
+    s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check.name +
+                         " HAS NO HEADER RECORD.");
+  } else if (end + n > kMaxRecords) {
+    s = Status::InvalidArgument(kRegisterFull);
+  }
+  std::string bytes;
+  for (const CheckEntry& e : entries) bytes += e.bytes();
+  if (s.ok()) {
+    // Whole records, flushed, before the pointer counts them.
+    s = WriteRecords(files_, check, end + 1, bytes);
+    if (!s.ok()) s = Status::IOError(NothingSaved(s));
+  }
+  if (!s.ok()) {
+    (void)ReleaseUnit(kCheckUnit, -1);
+    return s;
+  }
+  s = ReleaseUnit(kCheckUnit, end + n);
+  if (!s.ok()) {
+    return Status::IOError("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET: " +
+                           s.message());
+  }
+  *first = end + 1;
+  return Rebuild(n == 1 ? "ENTRY " + std::to_string(end + 1) + " WAS SAVED"
+                        : "ENTRIES " + std::to_string(end + 1) + " TO " + std::to_string(end + n) +
+                              " WERE SAVED");
+}
+
+Status Store::ChangeEntry(int record, const CheckEntry& entry) {
+  const FileSpec check = book_.check_file();
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+  Status s;
+  if (record < 2 || record > end) {
+    s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " + std::to_string(record) +
+                         ".");
+  } else {
+    s = WriteRecords(files_, check, record, entry.bytes());
+    if (!s.ok()) s = Status::IOError(NothingSaved(s));
+  }
+  // The pointer stays; its date says the file changed.
+  Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
+  if (!s.ok()) return s;
+  if (!r.ok()) {
+    return Status::IOError("ENTRY " + std::to_string(record) +
+                           " WAS SAVED, BUT ITS DATE OF CHANGE WAS NOT: " + r.message());
+  }
+  return Rebuild("ENTRY " + std::to_string(record) + " WAS SAVED");
+}
+
+Status Store::RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes) {
+  // A name of REGISTER's own on the same drive, which no account file has.
+  const FileSpec work{file.name.substr(0, file.name.rfind('.')) + extension, file.record_length};
+  Status s = DeleteIfPresent(files_, work.name);
+  if (s.ok()) s = WriteRecords(files_, work, 1, bytes);
+  if (s.ok()) s = files_.Replace(work.name, file.name);
+  if (!s.ok()) (void)DeleteIfPresent(files_, work.name);
+  return s;
+}
+
+Status Store::DeleteEntry(int record) {
+  const FileSpec check = book_.check_file();
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+  Status s;
+  std::string bytes;
+  if (record < 3 || record > end) {
+    s = Status::InvalidArgument(record == 2 || record == 1
+                                    ? "RECORDS 1 AND 2 CANNOT BE DELETED."
+                                    : "THE REGISTER HAS NO ENTRY " + std::to_string(record) + ".");
+  } else {
+    s = ReadRecords(files_, check, 1, end, IfMissing::kNotFound, &bytes);
+  }
+  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kCheckRecordLength) {
+    s = Status::IOError(check.name + " changed while it was read");
+  }
+  if (s.ok()) {
+    // What lies past the pointer is no entry and goes too.
+    bytes.erase(static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength);
+    s = RewriteAside(check, ".NEW", bytes);
+    if (!s.ok()) s = Status::IOError("NOTHING WAS DELETED: " + s.message());
+  }
+  if (!s.ok()) {
+    (void)ReleaseUnit(kCheckUnit, -1);
+    return s;
+  }
+  s = ReleaseUnit(kCheckUnit, end - 1);
+  if (!s.ok()) {
+    // The file is one record shorter; readers stop at its end, so the
+    // pointer's one too many does no harm until it is set again.
+    return Status::IOError(
+        "ENTRY " + std::to_string(record) +
+        " WAS DELETED, BUT THE END-OF-FILE POINTER WAS NOT MOVED: " + s.message());
+  }
+  return Rebuild("ENTRY " + std::to_string(record) + " WAS DELETED");
+}
+
+Status Store::AddLedger(const LedgerRecord& account, int* record) {
+  const FileSpec ledger = book_.ledger_file();
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+  std::vector<LedgerRecord> records;
+  Status s = LoadRecords(files_, ledger, 1, end, IfMissing::kEmpty, &records);
+  for (const LedgerRecord& r : records) {
+    if (s.ok() && r.code() == account.code()) {
+      s = Status::InvalidArgument("THE CODE " + account.code() +
+                                  " IS TAKEN: TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
+    }
+  }
+  if (s.ok() && end >= kMaxLedgerAccounts) {
+    s = Status::InvalidArgument("THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
+  }
+  if (s.ok()) {
+    s = WriteRecords(files_, ledger, end + 1, account.bytes());
+    if (!s.ok()) s = Status::IOError(NothingSaved(s));
+  }
+  if (!s.ok()) {
+    (void)ReleaseUnit(kLedgerUnit, -1);
+    return s;
+  }
+  s = ReleaseUnit(kLedgerUnit, end + 1);
+  if (!s.ok()) {
+    return Status::IOError("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET: " +
+                           s.message());
+  }
+  *record = end + 1;
+  return Rebuild("LEDGER ACCOUNT " + account.code() + " WAS SAVED");
+}
+
+Status Store::ChangeLedger(int record, const LedgerRecord& account) {
+  const FileSpec ledger = book_.ledger_file();
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+  Status s;
+  if (record < 1 || record > end) {
+    s = Status::NotFound("NOTHING WAS SAVED: THE LEDGER FILE HAS NO RECORD " +
+                         std::to_string(record) + ".");
+  } else {
+    s = WriteRecords(files_, ledger, record, account.bytes());
+    if (!s.ok()) s = Status::IOError(NothingSaved(s));
+  }
+  Status r = ReleaseUnit(kLedgerUnit, s.ok() ? end : -1);
+  if (!s.ok()) return s;
+  if (!r.ok()) {
+    return Status::IOError("LEDGER ACCOUNT " + account.code() +
+                           " WAS SAVED, BUT ITS DATE OF CHANGE WAS NOT: " + r.message());
+  }
+  return Rebuild("LEDGER ACCOUNT " + account.code() + " WAS SAVED");
+}
+
+Status Store::DeleteLedger(int record) {
+  const FileSpec check = book_.check_file(), ledger = book_.ledger_file();
+  int check_end = 0, end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
+  std::vector<CheckEntry> entries;
+  Status s = LoadRecords(files_, check, 2, check_end, IfMissing::kNotFound, &entries);
+  Status r = ReleaseUnit(kCheckUnit, -1);
+  if (s.ok()) s = r;
+  if (!s.ok()) return s;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+  std::string bytes;
+  if (record < 1 || record > end) {
+    s = Status::NotFound("THE LEDGER FILE HAS NO RECORD " + std::to_string(record) + ".");
+  } else {
+    s = ReadRecords(files_, ledger, 1, end, IfMissing::kNotFound, &bytes);
+  }
+  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kLedgerRecordLength) {
+    s = Status::IOError(ledger.name + " changed while it was read");
+  }
+  std::string code;
+  if (s.ok()) {
+    code = LedgerRecord(std::string(RecordAt(bytes, kLedgerRecordLength, record))).code();
+    int posted = 0;
+    for (const CheckEntry& e : entries) posted += e.ledger_account() == code ? 1 : 0;
+    if (posted > 0) {
+      s = Status::InvalidArgument("LEDGER ACCOUNT " + code + " HAS " + std::to_string(posted) +
+                                  (posted == 1 ? " ENTRY" : " ENTRIES") +
+                                  ": ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.");
+    }
+  }
+  if (s.ok()) {
+    bytes.erase(static_cast<size_t>(record - 1) * kLedgerRecordLength, kLedgerRecordLength);
+    s = RewriteAside(ledger, ".NEW", bytes);
+    if (!s.ok()) s = Status::IOError("NOTHING WAS DELETED: " + s.message());
+  }
+  if (!s.ok()) {
+    (void)ReleaseUnit(kLedgerUnit, -1);
+    return s;
+  }
+  s = ReleaseUnit(kLedgerUnit, end - 1);
+  if (!s.ok()) {
+    return Status::IOError(
+        "LEDGER ACCOUNT " + code +
+        " WAS DELETED, BUT THE END-OF-FILE POINTER WAS NOT MOVED: " + s.message());
+  }
+  return Rebuild("LEDGER ACCOUNT " + code + " WAS DELETED");
+}
+
+namespace {
+
+// The group file's records 1 to its own pointer (held to the file).
+Status ReadGroups(Files& files, const FileSpec& file, std::string* bytes, int* end) {
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kMaxRecords, IfMissing::kNotFound, bytes));
+  const int count = static_cast<int>(bytes->size() / kGroupRecordLength);
+  if (count == 0) {
+    return Status::NotFound("THE LEDGER GROUP FILE " + file.name + " HAS NO RECORD 1.");
+  }
+  *end = std::max(1, std::min(GroupHeader(bytes->substr(0, kGroupRecordLength)).pointer(), count));
+  bytes->resize(static_cast<size_t>(*end) * kGroupRecordLength);
+  return Status::Ok();
+}
+
+// Whether another group than `record` has the code.
+bool Taken(const std::string& bytes, int end, int record, const std::string& code) {
+  for (int r = 2; r <= end; ++r) {
+    if (r != record &&
+        GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code() == code) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Status Store::AddGroup(const GroupRecord& group, int* record) {
+  const FileSpec groups = book_.group_file();
+  std::string bytes;
+  int end = 0;
+  Status s = ReadGroups(files_, groups, &bytes, &end);
+  if (!s.ok()) return Status::NotFound(NothingSaved(s));
+  if (end >= kMaxRecords) {
+    return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
+  }
+  if (Taken(bytes, end, 0, group.code())) {
+    return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+  }
+  s = WriteRecords(files_, groups, end + 1, group.bytes());
+  if (!s.ok()) return Status::IOError(NothingSaved(s));
+  // Only now does the group count: the file's own pointer moves last.
+  GroupHeader header(bytes.substr(0, kGroupRecordLength));
+  header.set_pointer(end + 1);
+  s = WriteRecords(files_, groups, 1, header.bytes());
+  if (!s.ok()) return Status::IOError(NothingSaved(s));
+  *record = end + 1;
+  return Status::Ok();
+}
+
+Status Store::ChangeGroup(int record, const GroupRecord& group) {
+  const FileSpec groups = book_.group_file();
+  std::string bytes;
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
+  if (record < 2 || record > end) {
+    return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
+  }
+  if (Taken(bytes, end, record, group.code())) {
+    return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+  }
+  Status s = WriteRecords(files_, groups, record, group.bytes());
+  return s.ok() ? s : Status::IOError(NothingSaved(s));
+}
+
+Status Store::DeleteGroup(int record) {
+  const FileSpec groups = book_.group_file();
+  std::string bytes;
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
+  if (record < 2 || record > end) {
+    return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
+  }
+  bytes.erase(static_cast<size_t>(record - 1) * kGroupRecordLength, kGroupRecordLength);
+  GroupHeader header(bytes.substr(0, kGroupRecordLength));
+  header.set_pointer(end - 1);
+  bytes.replace(0, kGroupRecordLength, header.bytes());
+  Status s = RewriteAside(groups, ".GNW", bytes);
+  return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
+}
+
+Status Store::Rebuild(const std::string& saved) {
+  rebuild::Session session(files_, catalogue_, book_, current_date_, nullptr);
+  Outcome o = rebuild::CompleteRebuild(session);
+  if (o.ok()) return Status::Ok();
+  if (!o.goes_on()) {
+    stopped_ = true;
+    stop_lines_ = session.failure();
+    if (stop_lines_.empty()) stop_lines_ = {o.status().message()};
+  }
+  return Status::IOError(saved + ", BUT THE REBUILD STOPPED: " + o.status().message() +
+                         " RUN REBUILD'S 5. COMPLETE REBUILD.");
+}
+
+}  // namespace checkbook::check_register

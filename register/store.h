@@ -1,0 +1,97 @@
+// Every change REGISTER makes to the account's files goes through here, and
+// each leaves them as REBUILD's complete rebuild would: the new or changed
+// record is written whole and flushed; then the end-of-file pointer moves in
+// the catalogue, stamped with HELP.DAT's current date; then the indices, the
+// ledger chains and totals and both balances are rebuilt. A kill at any
+// instant loses at most the change being saved: an entry beyond the pointer
+// is not yet in the register, and a rewritten file (a deletion) takes the
+// place of the old one in a single rename.
+#ifndef CHECKBOOK_REGISTER_STORE_H_
+#define CHECKBOOK_REGISTER_STORE_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/account_book.h"
+#include "foundation/catalogue.h"
+#include "foundation/check_file.h"
+#include "foundation/ledger_file.h"
+#include "foundation/platform.h"
+#include "foundation/record_io.h"
+#include "foundation/status.h"
+#include "register/book.h"
+
+namespace checkbook::check_register {
+
+// The most records a data file can hold: record numbers are 2-byte integers.
+constexpr int kMaxRecords = kRecordLimit;
+// The ledger index's own pointer, one past its last entry, must fit too.
+constexpr int kMaxLedgerAccounts = kMaxRecords - 1;
+
+constexpr char kRegisterFull[] =
+    "THE CHECK FILE IS FULL: 32,767 RECORDS. SPLIT (MAIN MENU 3) MOVES A YEAR OUT.";
+
+class Store {
+ public:
+  // All outlive the store; `current_date` (HELP.DAT's, MMDDYY) stamps the
+  // catalogue and dates the balances.
+  Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date);
+
+  // Reads the register, the ledger file and the group file whole. NotFound,
+  // naming the file, when the check file, the group file or an index is
+  // missing, or the ledger file while its pointer says it has records.
+  Status Load(Book* book);
+
+  // Writes `entries` from the end-of-file pointer plus one on (over whatever
+  // stale records lie there), moves the pointer past them; `*first` gets the
+  // record number of the first. A register that would pass kMaxRecords is
+  // refused, nothing written.
+  Status AddEntries(const std::vector<CheckEntry>& entries, int* first);
+  // Rewrites entry `record` (2 to the pointer) in place.
+  Status ChangeEntry(int record, const CheckEntry& entry);
+  // Rewrites the register without entry `record` (3 to the pointer): the
+  // header and the balance-forward entry stay.
+  Status DeleteEntry(int record);
+
+  // The ledger file the same way; a code already used is refused.
+  Status AddLedger(const LedgerRecord& account, int* record);
+  Status ChangeLedger(int record, const LedgerRecord& account);
+  // Refused while an entry posts to the account.
+  Status DeleteLedger(int record);
+
+  // The group file, whose own pointer in record 1 moves with it.
+  Status AddGroup(const GroupRecord& group, int* record);
+  Status ChangeGroup(int record, const GroupRecord& group);
+  Status DeleteGroup(int record);
+
+  // True once the catalogue refused for good (a name not found, a unit
+  // already open): the program must end at once, without starting CHECKS,
+  // after showing stop_lines().
+  bool stopped() const { return stopped_; }
+  const std::vector<std::string>& stop_lines() const { return stop_lines_; }
+
+ private:
+  // Registers the check file's or the ledger file's unit; `*end` gets the
+  // end-of-file pointer held to what the file holds.
+  Status RegisterUnit(int unit, const std::string& name, const FileSpec& file, int* end);
+  // Releases the unit; with `new_pointer` 0 or more the pointer is set and
+  // stamped with the current date.
+  Status ReleaseUnit(int unit, int new_pointer);
+  // The file rewritten as `bytes` aside and put in its place in one rename.
+  Status RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes);
+  // After the change itself is saved: the complete rebuild, quiet. `saved`
+  // says what was saved, for the message when the rebuild fails.
+  Status Rebuild(const std::string& saved);
+
+  Files& files_;
+  Catalogue& catalogue_;
+  const AccountBook& book_;
+  std::string current_date_;
+  std::vector<std::string> stop_lines_;
+  bool stopped_ = false;
+};
+
+}  // namespace checkbook::check_register
+
+#endif  // CHECKBOOK_REGISTER_STORE_H_

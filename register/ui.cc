@@ -1,0 +1,65 @@
+#include "register/ui.h"
+
+#include "foundation/text.h"
+#include "register/entry_rules.h"
+#include "register/layout.h"
+
+namespace checkbook::check_register {
+
+Status Ui::Reload() {
+  // A book that cannot be read again leaves the one shown: an empty register
+  // on the screen would invite a balance forward into a full one.
+  Book fresh;
+  Status s = store.Load(&fresh);
+  if (!s.ok()) return s;
+  book = std::move(fresh);
+  tally = Count(book);
+  return s;
+}
+
+void Ui::Heading(const std::string& name, const std::string& what) {
+  DrawHeading(canvas, settings,
+              {"=> " + name + " <=", "ACCOUNT " + settings.account + "  " + ShowDate(today), what});
+}
+
+void Ui::Message(const std::string& message, const std::string& hint) {
+  // A message too long for its row goes on over the hint's.
+  constexpr size_t kWidth = Canvas::kColumns - 2;
+  if (message.size() <= kWidth) {
+    canvas.Row(kMessageRow, " " + message);
+    canvas.Row(kStatusRow, " " + hint);
+    return;
+  }
+  size_t cut = message.rfind(' ', kWidth);
+  if (cut == std::string::npos || cut == 0) cut = kWidth;
+  canvas.Row(kMessageRow, " " + message.substr(0, cut));
+  canvas.Row(kStatusRow, " " + Trim(message.substr(cut)));
+}
+
+}  // namespace checkbook::check_register
+
+namespace checkbook::check_register {
+
+bool Ui::Ask(LinePrompt prompt, const std::string& hint,
+             const std::function<Status(const LineAnswer&)>& take, bool* ended) {
+  *ended = false;
+  prompt.row = kKeysRow;
+  std::string message;
+  for (;;) {
+    Message(message, hint);
+    canvas.Row(kKeys2Row, " ENTER KEEPS [ ]  ESC OR END CANCELS");
+    LineAnswer a = AskLine(screen, canvas, prompt);
+    if (a.exit == LineExit::kEnded) {
+      *ended = true;
+      return false;
+    }
+    if (a.exit == LineExit::kCancel) return false;
+    if (a.exit != LineExit::kAccept && a.exit != LineExit::kSave) continue;
+    Status s = take(a);
+    if (s.ok()) return true;
+    message = s.message();
+    prompt.initial = a.typed ? a.text : "";
+  }
+}
+
+}  // namespace checkbook::check_register

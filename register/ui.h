@@ -1,0 +1,47 @@
+// What REGISTER's screens share for one run: the platform, the screen and its
+// canvas, the start-up settings, the store, and the book as last read.
+#ifndef CHECKBOOK_REGISTER_UI_H_
+#define CHECKBOOK_REGISTER_UI_H_
+
+#include <array>
+#include <string>
+
+#include "foundation/console.h"
+#include "foundation/flow.h"
+#include "foundation/platform.h"
+#include "foundation/startup_settings.h"
+#include "register/book.h"
+#include "register/canvas.h"
+#include "register/line_entry.h"
+#include "register/store.h"
+
+namespace checkbook::check_register {
+
+struct Ui {
+  Platform& platform;
+  Screen& screen;
+  Canvas& canvas;
+  const StartupSettings& settings;
+  Store& store;
+  Book book;
+  Tally tally;
+  std::string today;  // MMDDYY, from the clock
+
+  // Reads the book again after a change; the tally follows. When it cannot be
+  // read, the book as last read stays.
+  Status Reload();
+  // The heading with the screen's name on row 1, the account on row 2 and
+  // `what` on row 3.
+  void Heading(const std::string& name, const std::string& what);
+  // The two rows under the frame: a message (or what is chosen) and a hint.
+  void Message(const std::string& message, const std::string& hint);
+  // Asks on row 24, with `hint` on row 23, until `take` accepts the answer;
+  // a refusal shows on row 22 and the answer comes back for mending. False
+  // when the user cancels (ESC or END) or input ends (`*ended` set then).
+  bool Ask(LinePrompt prompt, const std::string& hint,
+           const std::function<Status(const LineAnswer&)>& take, bool* ended);
+};
+
+}  // namespace checkbook::check_register
+
+#endif  // CHECKBOOK_REGISTER_UI_H_
