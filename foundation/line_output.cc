@@ -30,6 +30,7 @@ bool IsControl(char c) {
 LineOutput& LineOutput::Text(std::string_view text) {
   ReleaseHeld();
   column_ += static_cast<int>(text.size());
+  if (column_ > kColumns + 1) exact_ = false;
   if (controls_ == Controls::kKeep || std::none_of(text.begin(), text.end(), IsControl)) {
     sink_(text);
     return *this;
@@ -76,6 +77,7 @@ LineOutput& LineOutput::EndLine() {
   ReleaseHeld();
   sink_("\r\n");
   column_ = 1;
+  exact_ = true;
   return *this;
 }
 

@@ -9,14 +9,19 @@ namespace checkbook {
 
 namespace {
 
-// Past it a terminal wraps, and how a backspace leaves the last column
-// differs from one terminal to the next.
-constexpr int kLastColumn = 80;
+constexpr int kColumns = LineOutput::kColumns;
+// Rows traced beyond these go out even before the pace: what waits stays small
+// however long the time between two values that may go out.
+constexpr size_t kMostRows = 24;
 
 }  // namespace
 
 ProgressLine::ProgressLine(LineOutput& out, char backspace, int width, Clock& clock)
-    : out_(out), back_(static_cast<size_t>(width), backspace), clock_(clock) {}
+    : out_(out),
+      backspace_(backspace),
+      width_(width),
+      back_(static_cast<size_t>(width), backspace),
+      clock_(clock) {}
 
 ProgressLine::~ProgressLine() {
   if (holding_) out_.ReleaseHeld();
@@ -24,90 +29,211 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::Show(std::string_view value) {
   if (!Plain(value)) plain_ = false;
-  if (InPlace(value.size())) {
-    if (HoldBack()) {
-      waiting_.assign(value);
-      waiting_is_pattern_ = false;
-      return;
-    }
-  } else if (holding_) {
-    out_.ReleaseHeld();
-  }
-  Draw(value);
+  Put(value);
 }
 
 void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> values) {
   const std::span<const int> given(values.begin(), values.size());
   // The pattern's own characters are the only ones that could be other than
   // printable; a value that fits its field keeps the text as long as the
-  // pattern. So a value that waits is not even formatted.
+  // pattern. So a value that waits in place is not even formatted.
   if (!pattern_ || pattern_->pattern() != pattern) {
-    if (holding_ && waiting_is_pattern_) {
+    if (waiting_ == Waiting::kValues) {
       // What waits is made text while its pattern is still at hand.
-      pattern_->Format(waiting_values_, &waiting_);
-      waiting_is_pattern_ = false;
+      pattern_->Format(waiting_values_, &waiting_text_);
+      waiting_ = Waiting::kText;
     }
     pattern_.emplace(pattern);
     pattern_plain_ = Plain(pattern);
   }
   if (!pattern_plain_) plain_ = false;
-  if (InPlace(pattern.size()) && pattern_->Fits(given)) {
-    if (HoldBack()) {
+  if (Follow() && InPlace(pattern.size()) && pattern_->Fits(given)) {
+    if (!Due()) {
       waiting_values_.assign(given.begin(), given.end());
-      waiting_is_pattern_ = true;
+      waiting_ = Waiting::kValues;
+      Hold();
       return;
     }
-  } else if (holding_) {
-    out_.ReleaseHeld();
+    pattern_->Format(given, &formatted_);
+    SendInPlace(formatted_, /*hold_again=*/true);
+    return;
   }
   pattern_->Format(given, &formatted_);
-  Draw(formatted_);
+  Put(formatted_);
 }
 
 bool ProgressLine::Plain(std::string_view text) {
   // A control byte or a byte above 126 can leave the terminal in the midst of
   // a sequence that takes the bytes after it, so that no later value is sure
-  // to land where the last one did.
+  // to land where the model says.
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
+bool ProgressLine::Follow() {
+  if (!plain_) return following_ = false;
+  if (following_ && !resync_) return true;
+  resync_ = false;
+  // Column 81: the last column was just written, and the terminal waits to
+  // wrap.
+  following_ = backspace_ == '\b' && out_.column_exact() && out_.column() <= kColumns + 1;
+  if (following_) cursor_ = traced_ = out_.column() - 1;
+  return following_;
+}
+
 bool ProgressLine::InPlace(size_t length) const {
-  if (!plain_ || back_.empty() || back_[0] != '\b' || length != back_.size()) return false;
-  const int column = out_.column();
-  return column - static_cast<int>(back_.size()) >= 1 && column <= kLastColumn;
+  return rows_.empty() && length == static_cast<size_t>(width_) && cursor_ >= width_ &&
+         cursor_ < kColumns;
 }
 
-bool ProgressLine::HoldBack() {
+bool ProgressLine::Due() {
   const int64_t now = clock_.MonotonicMs();
-  if (drawn_ms_ && now - *drawn_ms_ < kPaceMs) {
-    if (!holding_) out_.Hold(this);
-    holding_ = true;
-    return true;
-  }
-  drawn_ms_ = now;
-  // The value drawn now overwrites the one waiting cell for cell.
-  if (holding_) out_.Hold(nullptr);
-  holding_ = false;
-  return false;
+  if (sent_ms_ && now - *sent_ms_ < kPaceMs) return false;
+  sent_ms_ = now;
+  return true;
 }
 
-void ProgressLine::Draw(std::string_view value) {
+void ProgressLine::Put(std::string_view value) {
+  if (!Follow()) {
+    // The model was right up to this value: what waits goes out by it.
+    if (waiting_ != Waiting::kNothing) TraceWaiting();
+    if (!rows_.empty()) SendRows(/*hold_again=*/false);
+    DrawNow(value);
+    return;
+  }
+  if (InPlace(value.size())) {
+    if (!Due()) {
+      waiting_text_.assign(value);
+      waiting_ = Waiting::kText;
+      Hold();
+      return;
+    }
+    SendInPlace(value, /*hold_again=*/true);
+    return;
+  }
+  if (waiting_ != Waiting::kNothing) TraceWaiting();
+  // The line output counts columns as if every value were drawn.
+  out_.move_column(std::max(1, out_.column() - width_) + static_cast<int>(value.size()));
+  Trace(value);
+  if (Due() || rows_.size() > kMostRows) {
+    SendRows(/*hold_again=*/true);
+  } else {
+    Hold();
+  }
+}
+
+void ProgressLine::Trace(std::string_view value) {
+  int col = std::max(0, traced_ - width_);
+  if (rows_.size() == 1 && rows_[0].lo < rows_[0].hi) {
+    // The cells that wait on the first row must be one run, to go out in one.
+    const Row& first = rows_[0];
+    const int end = std::min(kColumns, col + static_cast<int>(value.size()));
+    if (col > first.hi || end < first.lo) SendRows(/*hold_again=*/false);
+  }
+  if (rows_.empty()) rows_.push_back({std::string(kColumns, ' '), kColumns, 0});
+  for (size_t at = 0; at < value.size();) {
+    if (col == kColumns) {
+      rows_.push_back({std::string(kColumns, ' '), 0, 0});
+      col = 0;
+    }
+    Row& row = rows_.back();
+    const size_t n = std::min(value.size() - at, static_cast<size_t>(kColumns - col));
+    row.cells.replace(static_cast<size_t>(col), n, value.substr(at, n));
+    row.lo = std::min(row.lo, col);
+    col += static_cast<int>(n);
+    row.hi = std::max(row.hi, col);
+    at += n;
+  }
+  traced_ = col;
+}
+
+void ProgressLine::TraceWaiting() {
+  if (waiting_ == Waiting::kValues) pattern_->Format(waiting_values_, &waiting_text_);
+  waiting_ = Waiting::kNothing;
+  Trace(waiting_text_);
+}
+
+void ProgressLine::SendRows(bool hold_again) {
+  Unhold();
+  sending_.clear();
+  int at = cursor_;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const Row& row = rows_[i];
+    if (i > 0) {
+      // The line before is full: it goes on at the start of the next
+      // however wide the terminal, and no backspace has to leave a line.
+      sending_ += "\r\n";
+      at = 0;
+    }
+    if (row.lo >= row.hi) continue;
+    MoveTo(at, row.lo);
+    sending_.append(row.cells, static_cast<size_t>(row.lo), static_cast<size_t>(row.hi - row.lo));
+    at = row.hi;
+  }
+  MoveTo(at, traced_);
+  // Printable ASCII and cursor moves, all of it: nothing to blank, and the
+  // line output already counts the columns.
+  out_.Control(sending_);
+  rows_.clear();
+  cursor_ = traced_;
+  if (hold_again) Hold();
+}
+
+void ProgressLine::MoveTo(int from, int to) {
+  if (from == to) return;
+  if (from < kColumns && to < from) {
+    sending_.append(static_cast<size_t>(from - to), '\b');
+    return;
+  }
+  // Just after the last column terminals differ in where a backspace goes;
+  // from the line's start every one goes forward alike.
+  sending_ += '\r';
+  if (to > 0) sending_ += "\x1b[" + std::to_string(to) + "C";
+}
+
+void ProgressLine::SendInPlace(std::string_view value, bool hold_again) {
+  Unhold();
+  waiting_ = Waiting::kNothing;
+  sending_ = back_;
+  sending_ += value;
+  out_.Control(sending_);
+  if (hold_again) Hold();
+}
+
+void ProgressLine::DrawNow(std::string_view value) {
+  Unhold();
   out_.Control(back_);
   // A terminal does not back up past the first column.
-  out_.set_column(std::max(1, out_.column() - static_cast<int>(back_.size())));
+  out_.move_column(std::max(1, out_.column() - width_));
   out_.Text(value);
 }
 
-void ProgressLine::Release() {
+void ProgressLine::Hold() {
+  if (holding_) return;
+  out_.Hold(this);
+  holding_ = true;
+}
+
+void ProgressLine::Unhold() {
+  if (!holding_) return;
+  out_.Hold(nullptr);
   holding_ = false;
-  if (waiting_is_pattern_) {
-    pattern_->Format(waiting_values_, &formatted_);
-    Draw(formatted_);
+}
+
+void ProgressLine::Release() {
+  // The line output has let go of this already; something else is about to
+  // go out, or the program waits.
+  holding_ = false;
+  if (waiting_ != Waiting::kNothing && rows_.empty()) {
+    if (waiting_ == Waiting::kValues) pattern_->Format(waiting_values_, &waiting_text_);
+    SendInPlace(waiting_text_, /*hold_again=*/false);
   } else {
-    Draw(waiting_);
+    if (waiting_ != Waiting::kNothing) TraceWaiting();
+    if (!rows_.empty()) SendRows(/*hold_again=*/false);
   }
-  // The next value, after whatever made this one land, shows at once.
-  drawn_ms_.reset();
+  // Whatever comes next may move the cursor; and the next value, after what
+  // made this one land, shows at once.
+  resync_ = true;
+  sent_ms_.reset();
 }
 
 }  // namespace checkbook

@@ -2,15 +2,26 @@
 // writes as many backspace codes as the counter is wide, so the first value
 // stands that many columns left of where the cursor was.
 //
-// A counter that changes thousands of times a second is paced: a value that
-// would only overwrite the previous one cell for cell (as wide as the counter,
-// printable ASCII, the backspace code 8, clear of both screen edges) waits
-// while the last was drawn less than kPaceMs ago; a newer value replaces it
-// unseen. The value waiting is drawn before anything else goes out on the
-// line output, before the program waits for a key, and when the progress
-// line ends; so the screen ends exactly as if every value had been drawn.
-// Any other value is drawn at once, as it always was, and once a value had
-// other bytes than printable ASCII every later one is drawn too.
+// A counter that changes thousands of times a second is paced: it reaches the
+// terminal about 30 times a second, and the screen ends exactly as if every
+// value had been drawn, as the suite's 80-column screen draws them (a
+// backspace stops at the first column; a line that runs past the last column
+// goes on at the start of the next, scrolling at the bottom). The progress
+// line follows the cursor through what its values draw; what is not sent yet
+// waits as the cells it leaves and where it leaves the cursor, and goes out
+// before anything else goes out on the line output, before the program waits
+// for a key, and when the progress line ends. A value that overwrites the
+// last one cell for cell waits as it is, not even formatted; a counter wider
+// than its field (each value a little to the right of the last, so that the
+// line creeps on and scrolls) waits as the cells its values leave. What goes
+// out moves the cursor back only within a line and never past its first
+// column, and ends a full line with a line end, so every terminal shows what
+// the screen model shows.
+//
+// Where the cursor cannot be followed, every value is drawn as it comes, as
+// it always was: once a value had other bytes than printable ASCII, with a
+// backspace code other than 8, and from a column the line output does not
+// know exactly.
 #ifndef CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_
 #define CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_
 
@@ -35,7 +46,7 @@ class ProgressLine final : private LineOutput::Held {
   // `out` and `clock` must outlive the progress line; `backspace` is the
   // start-up code.
   ProgressLine(LineOutput& out, char backspace, int width, Clock& clock);
-  // Draws the value still waiting.
+  // Sends what waits.
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -48,28 +59,65 @@ class ProgressLine final : private LineOutput::Held {
   void Show(std::string_view pattern, int value) { Show(pattern, {value}); }
 
  private:
+  // A screen row that values not yet sent have written on: its cells, of
+  // which `lo` to `hi` (columns counted from 0) are theirs.
+  struct Row {
+    std::string cells;
+    int lo = 0, hi = 0;
+  };
+  // A value that overwrites the last one cell for cell, waiting unformatted.
+  enum class Waiting { kNothing, kText, kValues };
+
   static bool Plain(std::string_view text);
-  // Whether drawing a plain value of `length` now would write exactly the
-  // cells the last value took and leave the cursor where it is.
+  // Whether the cursor is followed; after other output, where the line
+  // output says it is.
+  bool Follow();
+  // Whether a value of `length` from the cursor overwrites exactly the cells
+  // the last one took and leaves the cursor where it is.
   bool InPlace(size_t length) const;
-  // For a value in place: true when it is to wait (the last was drawn less
-  // than kPaceMs ago), false when it is to be drawn now.
-  bool HoldBack();
-  void Draw(std::string_view value);
+  // True when the pace lets a value out now (and counts it as sent).
+  bool Due();
+  // A value to be drawn from the cursor as it stands after those traced.
+  void Put(std::string_view value);
+  // Draws `value` into the rows that wait.
+  void Trace(std::string_view value);
+  void TraceWaiting();
+  // Sends the rows that wait, then the cursor's move back to where the last
+  // value left it; `hold_again` when the progress line goes on.
+  void SendRows(bool hold_again);
+  // Appends to `sending_` the cursor's move on its row from column `from` to
+  // column `to` (from 0).
+  void MoveTo(int from, int to);
+  void SendInPlace(std::string_view value, bool hold_again);
+  // One value as it comes, the cursor not followed.
+  void DrawNow(std::string_view value);
+  void Hold();
+  void Unhold();
   void Release() override;
 
   LineOutput& out_;
-  std::string back_;
+  const char backspace_;
+  const int width_;
+  const std::string back_;
   Clock& clock_;
-  std::optional<int64_t> drawn_ms_;            // when a value in place was last drawn
+  std::optional<int64_t> sent_ms_;  // when a value last went out
+  bool plain_ = true;               // no value had bytes other than printable ASCII
+  bool holding_ = false;            // the line output tells us before it writes
+
+  // The cursor, followed: where the terminal has it (columns from 0; 80 when
+  // the last column was just written), and where the values traced since
+  // leave it, on the last of `rows_` (on the cursor's row when none).
+  bool following_ = false;
+  bool resync_ = true;
+  int cursor_ = 0, traced_ = 0;
+  std::vector<Row> rows_;
+
   std::optional<IntegerEditPattern> pattern_;  // the last one shown
   bool pattern_plain_ = true;
-  std::string waiting_;              // a value given as text
-  std::vector<int> waiting_values_;  // or the values for pattern_
-  bool waiting_is_pattern_ = false;
-  std::string formatted_;  // kept for its room
-  bool holding_ = false;
-  bool plain_ = true;  // no value had bytes other than printable ASCII
+  Waiting waiting_ = Waiting::kNothing;
+  std::string waiting_text_;
+  std::vector<int> waiting_values_;  // for pattern_
+  std::string formatted_, sending_;  // kept for their room
 };
 
 }  // namespace checkbook
