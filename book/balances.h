@@ -4,9 +4,8 @@
 #ifndef CHECKBOOK_BOOK_BALANCES_H_
 #define CHECKBOOK_BOOK_BALANCES_H_
 
-#include <string>
-
 #include "book/rebuild_session.h"
+#include "foundation/check_file.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
@@ -16,10 +15,10 @@ struct Balances {
   double reconcile = 0;  // the same over the reconciled entries
 };
 
-// Adds entry `record` (a check-file entry) into `*b`, in double precision:
-// ghosts are skipped, C, W, S and P count negative, everything else positive.
-// Returns false for a ghost entry, which the progress line does not show.
-bool AddEntry(const std::string& record, Balances* b);
+// Adds `entry` into `*b`, in double precision: ghosts are skipped, C, W, S
+// and P count negative, everything else positive. Returns false for a ghost
+// entry, which the progress line does not show.
+bool AddEntry(CheckEntryView entry, Balances* b);
 
 // Returns ok once the header record holds the new balances. Otherwise it
 // stops when the catalogue failed (the program must end); else it goes on,

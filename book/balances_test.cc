@@ -22,8 +22,8 @@ TEST(AddEntryTest, SignsGhostsAndReconcileMarks) {
   };
   for (const auto& c : cases) {
     Balances b;
-    EXPECT_EQ(AddEntry(EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark}), &b), c.shown)
-        << c.kind << "/" << c.mark;
+    const std::string record = EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark});
+    EXPECT_EQ(AddEntry(CheckEntryView(record), &b), c.shown) << c.kind << "/" << c.mark;
     EXPECT_EQ(b.account, c.account) << c.kind << "/" << c.mark;
     EXPECT_EQ(b.reconcile, c.reconcile) << c.kind << "/" << c.mark;
   }

@@ -1,5 +1,6 @@
 #include "book/index_builder.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
   if (!session.quiet()) progress.emplace(session.out(), session.backspace(), 26, session.clock());
   for (int i = 1; i <= count; ++i) {
     const int r = i + 1;
-    CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
+    const CheckEntryView entry(RecordAt(entries, kCheckRecordLength, i));
     ShowScan(progress ? &*progress : nullptr, r, d);
     const char letter = entry.kind_letter();
     const std::optional<IndexKind> index = EntryIndex(letter);
@@ -83,7 +84,7 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
 }
 
 Status WriteWorkFile(Session& session, const WorkFile& work) {
-  return WriteRecords(session.files(), AccountBook::WorkFile(work.kind), 1, work.bytes);
+  return WriteWorkRecords(session.files(), AccountBook::WorkFile(work.kind), work.bytes);
 }
 
 // The work files of `works` that may still be on the disk, removed so that a
@@ -132,21 +133,31 @@ std::string SortedRecords(const IndexLayout& layout, const std::string& records,
   return out;
 }
 
-// Record 1 of the index as it stands, read before the entries are written
-// (they would make a missing record 1 of zeros). An index without a record 1
-// gets the one initialization writes.
-Status ReadIndexHeader(Session& session, IndexKind kind, std::optional<IndexHeader>* header) {
+// The index file opened for its rewrite, and its record 1 as it stands, read
+// before the entries are written (they would make a missing record 1 of
+// zeros). An index without a record 1 gets the one initialization writes.
+Status OpenIndex(Session& session, IndexKind kind, std::unique_ptr<RecordFile>* file,
+                 std::optional<IndexHeader>* header) {
+  const FileSpec spec = session.book().index_file(kind);
+  CHECKBOOK_RETURN_IF_ERROR(
+      session.files().Open(spec.name, spec.record_length, Files::OpenMode::kCreate, file));
   std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().index_file(kind), 1, 1,
-                                        IfMissing::kEmpty, &bytes));
+  Status s = (*file)->ReadRange(1, 1, &bytes);
+  if (!s.ok()) return CloseAfter(**file, s);
   header->emplace(bytes.empty() ? IndexHeader::Fresh(kind) : IndexHeader(kind, bytes));
   return Status::Ok();
 }
 
-// Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1 kept.
-Status SetIndexPointer(Session& session, IndexHeader header, int n) {
+Status WriteEntries(RecordFile& index, const std::string& sorted) {
+  return sorted.empty() ? Status::Ok() : index.WriteRange(2, sorted);
+}
+
+// Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1
+// kept, and pushes the index to the disk: once for all its records.
+Status SetIndexPointer(RecordFile& index, IndexHeader header, int n) {
   header.set_pointer(n + 1);
-  return WriteRecords(session.files(), session.book().index_file(header.kind()), 1, header.bytes());
+  CHECKBOOK_RETURN_IF_ERROR(index.WriteRange(1, header.bytes()));
+  return index.Flush();
 }
 
 std::string IndexTitle(IndexKind kind) {
@@ -194,13 +205,16 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
     // "RECORD ==>", then j in " ####".
     progress.Show("RECORD ==> ####", j);
   }
+  std::unique_ptr<RecordFile> index;
   std::optional<IndexHeader> header;
-  CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
+  CHECKBOOK_RETURN_IF_ERROR(OpenIndex(session, work.kind, &index, &header));
   *stage = Stage::kIncomplete;
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.book().index_file(work.kind), 2,
-                                         SortedRecords(layout, records, items)));
-  out.EndLine();
-  CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
+  Status s = WriteEntries(*index, SortedRecords(layout, records, items));
+  if (s.ok()) {
+    out.EndLine();
+    s = SetIndexPointer(*index, *header, work.count);
+  }
+  CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*index, s));
   *stage = Stage::kComplete;
   return session.files().Delete(layout.work_file);
 }
@@ -327,16 +341,20 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   out.Tab(14).Text("RECORD ==> ");
   ProgressLine progress(out, session.backspace(), 4, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
+  std::unique_ptr<RecordFile> index;
   std::optional<IndexHeader> header;
-  CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, IndexKind::kLedger, &header));
+  CHECKBOOK_RETURN_IF_ERROR(OpenIndex(session, IndexKind::kLedger, &index, &header));
   *stage = Stage::kIncomplete;
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(),
-                                         session.book().index_file(IndexKind::kLedger), 2,
-                                         SortedRecords(layout, records, items)));
-  out.EndLine();
-  CHECKBOOK_RETURN_IF_ERROR(session.files().Delete(layout.work_file));
-  out.Line("SETTING INTERNAL EOF POINTER");
-  CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
+  Status s = WriteEntries(*index, SortedRecords(layout, records, items));
+  if (s.ok()) {
+    out.EndLine();
+    s = session.files().Delete(layout.work_file);
+  }
+  if (s.ok()) {
+    out.Line("SETTING INTERNAL EOF POINTER");
+    s = SetIndexPointer(*index, *header, work.count);
+  }
+  CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*index, s));
   *stage = Stage::kComplete;
   return Status::Ok();
 }

@@ -65,6 +65,13 @@ Status WriteRecords(Files& files, const FileSpec& spec, int first, std::string_v
   return CloseAfter(*file, s);
 }
 
+Status WriteWorkRecords(Files& files, const FileSpec& spec, std::string_view bytes) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(spec.name, spec.record_length, Files::OpenMode::kCreate, &file));
+  return CloseAfter(*file, bytes.empty() ? Status::Ok() : file->WriteRange(1, bytes));
+}
+
 Status WriteRecords(Files& files, const FileSpec& spec, int first, std::string_view bytes,
                     const std::function<void(int)>& after_each, bool* opened) {
   std::unique_ptr<RecordFile> file;

@@ -55,6 +55,10 @@ Status CountRecords(Files& files, const FileSpec& file, IfMissing missing, int64
 // record length) into the file, created when missing, then flushes and
 // closes it; the first error is kept. Empty `bytes` still creates the file.
 Status WriteRecords(Files& files, const FileSpec& file, int first, std::string_view bytes);
+// As WriteRecords from record 1, but the records are not pushed to the disk:
+// for a work file that is read back and deleted within one operation, which
+// nothing needs after a crash.
+Status WriteWorkRecords(Files& files, const FileSpec& file, std::string_view bytes);
 // The same one record at a time, `after_each(r)` (when given) following the
 // write of record r, a progress line. `*opened`, when given, becomes true
 // once the file is open, so that the caller knows there is something to
