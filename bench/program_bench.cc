@@ -106,6 +106,40 @@ bool MakeBook(const std::string& dir, bool one_key) {
   return true;
 }
 
+// Copies of the book: as made, before any rebuild (every chain, total and
+// index still to be made), and as REBUILD leaves it.
+constexpr char kMade[] = "made", kRebuilt[] = "rebuilt";
+
+std::vector<std::string> BookFiles() {
+  return {"HELP.DAT",  "CHOME.TXT", "LHOME.TXT", "LHOME.GRP", "LHOME.NDX",
+          "CHOME.NDX", "GHOME.NDX", "PHOME.NDX", "DHOME.NDX"};
+}
+
+bool Keep(const std::string& dir, const std::string& copy) {
+  std::error_code e;
+  std::filesystem::create_directories(dir + "/" + copy, e);
+  for (const std::string& name : BookFiles()) {
+    std::filesystem::copy_file(dir + "/" + name, dir + "/" + copy + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, e);
+    if (e) return false;
+  }
+  return true;
+}
+
+bool Restore(const std::string& dir, const std::string& copy,
+             const std::vector<std::string>& names) {
+  std::error_code e;
+  for (const std::string& name : names) {
+    std::filesystem::copy_file(dir + "/" + copy + "/" + name, dir + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, e);
+    if (e) return false;
+  }
+  return true;
+}
+
+// Each rebuild starts from the book as made, so that it has everything to do.
+bool NotRebuilt(const std::string& dir) { return Restore(dir, kMade, BookFiles()); }
+
 struct Sample {
   double seconds = 0;
   double cpu_seconds = 0;  // user and system
@@ -157,52 +191,41 @@ struct Path {
   std::string program;             // in BIN_DIR
   std::string keys_file, keys;     // written into the book's folder
   std::vector<std::string> files;  // what `cat` copies once
-  // Puts the book back as the path expects it before each run (untimed).
+  // Puts the book as the path expects it before each run (untimed).
   std::function<bool(const std::string& dir)> prepare;
 };
 
 std::vector<Path> Paths() {
-  const std::vector<std::string> kIndices = {"LHOME.NDX", "CHOME.NDX", "GHOME.NDX", "PHOME.NDX",
-                                             "DHOME.NDX"};
-  std::vector<std::string> rebuild_files = {"HELP.DAT", "CHOME.TXT", "LHOME.TXT", "LHOME.GRP"};
-  rebuild_files.insert(rebuild_files.end(), kIndices.begin(), kIndices.end());
-  auto no_printer = [](const std::string& dir) {
-    std::filesystem::remove(dir + "/" + kPrinter);
-    return true;
-  };
-  auto fresh_register = [](const std::string& dir) {
-    for (const char* name : {"CHOME.TXT", "HELP.DAT"}) {
-      std::error_code e;
-      std::filesystem::copy_file(dir + "/pristine/" + name, dir + "/" + name,
-                                 std::filesystem::copy_options::overwrite_existing, e);
-      if (e) return false;
+  const std::vector<std::string> rebuild_files = BookFiles();
+  auto rebuilt = [](const std::string& dir) {
+    for (const char* name : {kPrinter, "OHOME.TXT", "NHOME.TXT"}) {
+      std::filesystem::remove(dir + "/" + name);
     }
-    for (const char* name : {"OHOME.TXT", "NHOME.TXT"}) std::filesystem::remove(dir + "/" + name);
-    return true;
+    return Restore(dir, kRebuilt, BookFiles());
   };
   return {
-      {"REBUILD complete rebuild", "rebuild", kRebuildKeys, "5", rebuild_files, no_printer},
+      {"REBUILD complete rebuild", "rebuild", kRebuildKeys, "5", rebuild_files, NotRebuilt},
       // 3, the printer (2), narrow (N), no page per account (N), the closing pause.
       {"REPORTS report 3 to the printer",
        "reports",
        "REPORT3.IN",
        "32\nN\nN\n\n",
        {"HELP.DAT", "CHOME.TXT", "LHOME.TXT", "LHOME.NDX"},
-       no_printer},
+       rebuilt},
       // 4, the printer (2), narrow (N), the year to date (1), the closing pause.
       {"REPORTS report 4 to the printer",
        "reports",
        "REPORT4.IN",
        "42\nN\n1\n\n",
        {"HELP.DAT", "CHOME.TXT", "LHOME.TXT", "LHOME.NDX", "LHOME.GRP"},
-       no_printer},
+       rebuilt},
       // 1, Enter at the disk warning, the year, Y; input ends at the closing key.
       {"SPLIT first split",
        "split",
        "SPLIT.IN",
        std::string("1\n") + kSplitYear + "\nY\n",
        {"HELP.DAT", "CHOME.TXT"},
-       fresh_register},
+       rebuilt},
   };
 }
 
@@ -245,8 +268,6 @@ bool TimeAgainstCat(const Path& path, const std::string& book, const std::string
     cat_cpu.push_back(c.cpu_seconds);
     peak = std::max(peak, r.peak_kib);
   }
-  // The next path finds the book as this one found it.
-  if (!path.prepare(dir)) return false;
   const double ratio = Median(run) / Median(cat);
   const double mib = static_cast<double>(peak) / 1024;
   std::printf("%s, %s: %.1f ms, cat of its files %.1f ms: %.1fx (goal %.0fx: %s)\n",
@@ -280,7 +301,8 @@ int InTerminal(const std::string& bin, const std::string& dir, const std::string
   bool ok = true;
   for (int i = 0; ok && i < rounds; ++i) {
     Sample terminal, file;
-    ok = Rebuild(bin, dir, "", &terminal) && Rebuild(bin, dir, kScreen, &file);
+    ok = NotRebuilt(dir) && Rebuild(bin, dir, "", &terminal) && NotRebuilt(dir) &&
+         Rebuild(bin, dir, kScreen, &file);
     times += std::to_string(terminal.seconds) + " " + std::to_string(file.seconds) + "\n";
   }
   std::ofstream(result + ".part") << (ok ? times : "failed\n");
@@ -334,14 +356,9 @@ bool TimeInTerminal(const std::string& self, const std::string& bin, const std::
 // A book for every path: rebuilt once, as the reports and the split expect
 // it, with the register kept aside for the split to start from each time.
 bool PrepareBook(const std::string& bin, const std::string& dir, bool one_key) {
-  if (!MakeBook(dir, one_key)) return false;
   Sample ignored;
-  if (!Rebuild(bin, dir, kScreen, &ignored)) return false;
-  std::filesystem::create_directories(dir + "/pristine");
-  for (const char* name : {"CHOME.TXT", "HELP.DAT"}) {
-    std::filesystem::copy_file(dir + "/" + name, dir + "/pristine/" + name);
-  }
-  return true;
+  return MakeBook(dir, one_key) && Keep(dir, kMade) && Rebuild(bin, dir, kScreen, &ignored) &&
+         Keep(dir, kRebuilt);
 }
 
 // Runs `work` in a child process: a process started later takes this one's
