@@ -13,7 +13,8 @@
 // Then, when tmux is there, the complete rebuild with its screen in a real
 // terminal against the same rebuild with its screen to a file.
 //
-// Usage: program_bench BIN_DIR [ROUNDS]
+// Usage: program_bench BIN_DIR [ROUNDS [WORD]]  (WORD: only the paths whose
+//                                              title holds it, and no tmux)
 //        program_bench --make-book DIR [one-key]  (a book to look at or profile)
 //        program_bench --in-terminal BIN_DIR BOOK_DIR RESULT_FILE ROUNDS  (run by tmux)
 #include <fcntl.h>
@@ -150,7 +151,9 @@ struct Sample {
 // `out` (both in `dir`; an empty `out` keeps this process's own), and waits.
 bool RunProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
                 const std::string& out, Sample* sample) {
-  // The last run's writes still going to the disk would slow this one.
+  // The writes of the last run and of the book's restoring, still going to
+  // the disk, would slow this one: what it flushes would wait for them.
+  sync();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
@@ -387,6 +390,7 @@ int main(int argc, char** argv) {
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string bin = std::filesystem::absolute(argc > 1 ? argv[1] : "build/bin").string();
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+  const std::string only = argc > 3 ? argv[3] : "";
   checkbook::TempDir mixed, one_key;
   if (!checkbook::InChild([&] { return checkbook::PrepareBook(bin, mixed.path(), false); }) ||
       !checkbook::InChild([&] { return checkbook::PrepareBook(bin, one_key.path(), true); })) {
@@ -400,9 +404,10 @@ int main(int argc, char** argv) {
     // The printer output goes to a file beside the book.
     setenv("CHECKBOOK_PRINTER", (dir + "/" + checkbook::kPrinter).c_str(), 1);
     for (const checkbook::Path& path : checkbook::Paths()) {
+      if (path.title.find(only) == std::string::npos) continue;
       if (!checkbook::TimeAgainstCat(path, book, bin, dir, rounds)) return 2;
     }
   }
-  if (!checkbook::TimeInTerminal(exe, bin, mixed.path(), rounds)) return 2;
+  if (only.empty() && !checkbook::TimeInTerminal(exe, bin, mixed.path(), rounds)) return 2;
   return 0;
 }

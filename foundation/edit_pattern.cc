@@ -1,5 +1,6 @@
 #include "foundation/edit_pattern.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -190,34 +191,40 @@ std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount
 
 namespace {
 
-// The characters `value` takes in `field` without padding (and without the
-// '%' of an overflow).
-template <typename Field>
-size_t IntegerLength(const Field& field, int value) {
-  const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  size_t digits = 1;
-  for (int64_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
-  return (value < 0) + field.dollar + digits + field.point + field.decimals;
+int DecimalDigits(uint64_t magnitude) {
+  int digits = 1;
+  for (uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
+  return digits;
+}
+
+// Writes `n` copies of `c` at `to` a byte at a time (the runs are a few
+// bytes long) and returns their end.
+char* Put(char* to, size_t n, char c) {
+  for (char* end = to + n; to < end;) *to++ = c;
+  return to;
 }
 
 // An integer has nothing to round: its digits, then as many zeros as the
-// field has decimals.
+// field has decimals. The field's text goes to `to`, and the end of it is
+// returned. It takes at most the field's width and 15 more.
 template <typename Field>
-void AppendIntegerField(const Field& field, int value, std::string* out) {
-  char digits[16];
-  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const size_t length = IntegerLength(field, value);
+char* PutIntegerField(const Field& field, int value, char* to) {
+  const uint64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  const int digits = DecimalDigits(magnitude);
+  const size_t length =
+      (value < 0) + field.dollar + static_cast<size_t>(digits) + field.point + field.decimals;
   if (length > field.width) {
-    *out += '%';
+    *to++ = '%';
   } else {
-    out->append(field.width - length, ' ');
+    to = Put(to, field.width - length, ' ');
   }
-  if (value < 0) *out += '-';
-  if (field.dollar) *out += '$';
-  out->append(digits, end);
-  if (field.point) *out += '.';
-  out->append(field.decimals, '0');
+  if (value < 0) *to++ = '-';
+  if (field.dollar) *to++ = '$';
+  to += digits;
+  char* d = to;
+  for (uint64_t m = magnitude; d > to - digits; m /= 10) *--d = static_cast<char>('0' + m % 10);
+  if (field.point) *to++ = '.';
+  return Put(to, field.decimals, '0');
 }
 
 }  // namespace
@@ -229,28 +236,46 @@ IntegerEditPattern::IntegerEditPattern(std::string_view pattern) : pattern_(patt
       ++pos;
       continue;
     }
-    fields_.push_back({pos, field.width, field.dollar, field.point, field.decimals});
+    Field f{pos, field.width, field.dollar, field.point, field.decimals};
+    // The places left for the sign and the digits, and so the values that fit.
+    const int64_t room = static_cast<int64_t>(field.width) - field.dollar - field.point -
+                         static_cast<int64_t>(std::min(field.decimals, field.width));
+    int64_t ten = 1;
+    for (int64_t k = 1; k < room && k < 12; ++k) ten *= 10;
+    // `ten` is 10^(room - 1): room digits hold below ten * 10, a minus sign
+    // and room - 1 digits below ten.
+    f.most = room >= 1 ? ten * 10 - 1 : -1;
+    f.least = room >= 2 ? -(ten - 1) : 0;
+    fields_.push_back(f);
     pos += field.width;
   }
 }
 
 void IntegerEditPattern::Format(std::span<const int> values, std::string* out) const {
-  out->clear();
+  // The text is made in place, then kept whole.
+  char local[256];
+  std::string large;
+  char* start = local;
+  if (const size_t most = pattern_.size() + 15 * fields_.size(); most > sizeof local) {
+    large.resize(most);
+    start = large.data();
+  }
+  char* to = start;
   size_t pos = 0;
   for (size_t k = 0; k < fields_.size(); ++k) {
     const Field& field = fields_[k];
-    out->append(pattern_, pos, field.offset - pos);
-    AppendIntegerField(field, k < values.size() ? values[k] : 0, out);
+    while (pos < field.offset) *to++ = pattern_[pos++];
+    to = PutIntegerField(field, k < values.size() ? values[k] : 0, to);
     pos = field.offset + field.width;
   }
-  out->append(pattern_, pos);
+  while (pos < pattern_.size()) *to++ = pattern_[pos++];
+  out->assign(start, static_cast<size_t>(to - start));
 }
 
 bool IntegerEditPattern::Fits(std::span<const int> values) const {
   for (size_t k = 0; k < fields_.size(); ++k) {
-    if (IntegerLength(fields_[k], k < values.size() ? values[k] : 0) > fields_[k].width) {
-      return false;
-    }
+    const int64_t v = k < values.size() ? values[k] : 0;
+    if (v < fields_[k].least || v > fields_[k].most) return false;
   }
   return true;
 }

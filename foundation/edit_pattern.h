@@ -24,6 +24,7 @@
 #ifndef CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_
 #define CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -90,6 +91,7 @@ class IntegerEditPattern {
     size_t offset = 0, width = 0;
     bool dollar = false, point = false;
     size_t decimals = 0;
+    int64_t least = 0, most = 0;  // the values that fit
   };
 
   std::string pattern_;

@@ -100,7 +100,9 @@ class PosixRecordFile : public RecordFile {
 
   Status Flush() override {
     if (fd_ < 0) return Closed();
-    if (fsync(fd_) != 0) return ErrnoStatus("writing " + name_ + " to disk", errno);
+    // The data and what it takes to read it back (the file's size), not its
+    // times: a record file rewritten in place then costs no journal commit.
+    if (fdatasync(fd_) != 0) return ErrnoStatus("writing " + name_ + " to disk", errno);
     return Status::Ok();
   }
 

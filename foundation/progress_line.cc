@@ -13,6 +13,9 @@ constexpr int kColumns = LineOutput::kColumns;
 // Rows traced beyond these go out even before the pace: what waits stays small
 // however long the time between two values that may go out.
 constexpr size_t kMostRows = 24;
+// Values between two looks at the clock, at most: a few microseconds of a
+// fast counter.
+constexpr int kMostSkipped = 15;
 
 }  // namespace
 
@@ -40,7 +43,7 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   if (!pattern_ || pattern_->pattern() != pattern) {
     if (waiting_ == Waiting::kValues) {
       // What waits is made text while its pattern is still at hand.
-      pattern_->Format(waiting_values_, &waiting_text_);
+      pattern_->Format(Waited(), &waiting_text_);
       waiting_ = Waiting::kText;
     }
     pattern_.emplace(pattern);
@@ -48,8 +51,9 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   }
   if (!pattern_plain_) plain_ = false;
   if (Follow() && InPlace(pattern.size()) && pattern_->Fits(given)) {
-    if (!Due()) {
-      waiting_values_.assign(given.begin(), given.end());
+    if (given.size() <= waiting_values_.size() && !Due()) {
+      std::copy(given.begin(), given.end(), waiting_values_.begin());
+      waiting_count_ = given.size();
       waiting_ = Waiting::kValues;
       Hold();
       return;
@@ -86,7 +90,16 @@ bool ProgressLine::InPlace(size_t length) const {
 }
 
 bool ProgressLine::Due() {
+  // Values that come less than a millisecond apart read the clock only now
+  // and then.
+  if (sent_ms_ && skipped_ < skip_) {
+    ++skipped_;
+    return false;
+  }
+  skipped_ = 0;
   const int64_t now = clock_.MonotonicMs();
+  skip_ = read_ms_ && now - *read_ms_ < 1 ? std::min(2 * skip_ + 1, kMostSkipped) : 0;
+  read_ms_ = now;
   if (sent_ms_ && now - *sent_ms_ < kPaceMs) return false;
   sent_ms_ = now;
   return true;
@@ -137,7 +150,7 @@ void ProgressLine::Trace(std::string_view value) {
     }
     Row& row = rows_.back();
     const size_t n = std::min(value.size() - at, static_cast<size_t>(kColumns - col));
-    row.cells.replace(static_cast<size_t>(col), n, value.substr(at, n));
+    std::copy_n(value.data() + at, n, row.cells.data() + col);
     row.lo = std::min(row.lo, col);
     col += static_cast<int>(n);
     row.hi = std::max(row.hi, col);
@@ -147,7 +160,7 @@ void ProgressLine::Trace(std::string_view value) {
 }
 
 void ProgressLine::TraceWaiting() {
-  if (waiting_ == Waiting::kValues) pattern_->Format(waiting_values_, &waiting_text_);
+  if (waiting_ == Waiting::kValues) pattern_->Format(Waited(), &waiting_text_);
   waiting_ = Waiting::kNothing;
   Trace(waiting_text_);
 }
@@ -224,7 +237,7 @@ void ProgressLine::Release() {
   // go out, or the program waits.
   holding_ = false;
   if (waiting_ != Waiting::kNothing && rows_.empty()) {
-    if (waiting_ == Waiting::kValues) pattern_->Format(waiting_values_, &waiting_text_);
+    if (waiting_ == Waiting::kValues) pattern_->Format(Waited(), &waiting_text_);
     SendInPlace(waiting_text_, /*hold_again=*/false);
   } else {
     if (waiting_ != Waiting::kNothing) TraceWaiting();

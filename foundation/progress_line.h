@@ -25,9 +25,11 @@
 #ifndef CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_
 #define CHECKBOOK_FOUNDATION_PROGRESS_LINE_H_
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +103,8 @@ class ProgressLine final : private LineOutput::Held {
   const std::string back_;
   Clock& clock_;
   std::optional<int64_t> sent_ms_;  // when a value last went out
+  std::optional<int64_t> read_ms_;  // when the clock was last read
+  int skip_ = 0, skipped_ = 0;      // values to take without reading it
   bool plain_ = true;               // no value had bytes other than printable ASCII
   bool holding_ = false;            // the line output tells us before it writes
 
@@ -116,7 +120,9 @@ class ProgressLine final : private LineOutput::Held {
   bool pattern_plain_ = true;
   Waiting waiting_ = Waiting::kNothing;
   std::string waiting_text_;
-  std::vector<int> waiting_values_;  // for pattern_
+  std::array<int, 8> waiting_values_;  // for pattern_
+  size_t waiting_count_ = 0;
+  std::span<const int> Waited() const { return {waiting_values_.data(), waiting_count_}; }
   std::string formatted_, sending_;  // kept for their room
 };
 
