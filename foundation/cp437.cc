@@ -52,4 +52,39 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+int UnicodeToCp437(char32_t cp) {
+  if (cp < 128) return static_cast<int>(cp);
+  for (int b = 0; b < 128; ++b) {
+    if (kHigh[b] == cp) return 128 + b;
+  }
+  return -1;
+}
+
+int Utf8KeyDecoder::Feed(unsigned char byte) {
+  if (missing_ > 0 && (byte & 0xC0) == 0x80) {
+    cp_ = (cp_ << 6) | (byte & 0x3F);
+    if (--missing_ > 0) return -1;
+    // An overlong form or a surrogate is no character.
+    if (cp_ < smallest_ || (cp_ >= 0xD800 && cp_ <= 0xDFFF)) return -1;
+    return UnicodeToCp437(cp_);
+  }
+  // A sequence cut short is dropped; this byte starts afresh.
+  missing_ = 0;
+  if (byte < 0x80) return byte;
+  if ((byte & 0xE0) == 0xC0) {
+    cp_ = byte & 0x1F;
+    missing_ = 1;
+    smallest_ = 0x80;
+  } else if ((byte & 0xF0) == 0xE0) {
+    cp_ = byte & 0x0F;
+    missing_ = 2;
+    smallest_ = 0x800;
+  } else if ((byte & 0xF8) == 0xF0) {
+    cp_ = byte & 0x07;
+    missing_ = 3;
+    smallest_ = 0x10000;
+  }
+  return -1;
+}
+
 }  // namespace checkbook
