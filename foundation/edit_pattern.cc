@@ -1,6 +1,7 @@
 #include "foundation/edit_pattern.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,10 +52,44 @@ void Increment(std::string* digits) {
   digits->insert(0, 1, '1');
 }
 
+// The digits of `n` without leading zeros ("0" for zero).
+std::string Digits(uint64_t n) {
+  char buf[24];
+  return std::string(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+}
+
+// Where `magnitude` times 10^decimals surely rounds the same through its
+// 15-digit decimal as from its exact binary value: a value below 10^7 with
+// at most two decimals, whose scaled fraction is not within 2^-19 of a half
+// (taking it to 15 digits moves it by at most 5 * 10^-7). Then `*scaled` is
+// the rounded number. The common amounts go this way, without a decimal
+// text.
+bool ScaledFast(double magnitude, size_t decimals, uint64_t* scaled) {
+  *scaled = 0;
+  if (!(magnitude < 1e7) || decimals > 2) return false;
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52 & 0x7ff);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) mantissa |= uint64_t{1} << 52;
+  // magnitude = mantissa * 2^-shift, with shift above 28 below 10^7.
+  const int shift = 1075 - (biased == 0 ? 1 : biased);
+  const uint64_t product = mantissa * (decimals == 0 ? 1 : decimals == 1 ? 10 : 100);
+  // Below 2^60 over 2^62 or more: less than a quarter, 0 both ways.
+  if (shift >= 62) return true;
+  const uint64_t whole = product >> shift;
+  const uint64_t rest = product & ((uint64_t{1} << shift) - 1);
+  const uint64_t half = uint64_t{1} << (shift - 1);
+  const uint64_t margin = uint64_t{1} << (shift - 19);
+  if (rest + margin >= half && rest <= half + margin) return false;
+  *scaled = whole + (rest > half ? 1 : 0);
+  return true;
+}
+
 // `magnitude` (finite, not negative) times 10^decimals, rounded half away from
 // zero, as digits without leading zeros ("0" for zero). The rounding works on
 // the 15-digit decimal, so a stored 2.67499999999999982 counts as 2.675.
 std::string ScaledDigits(double magnitude, size_t decimals) {
+  if (uint64_t scaled = 0; ScaledFast(magnitude, decimals, &scaled)) return Digits(scaled);
   char buf[32];
   auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                               kSignificantDigits - 1);
@@ -81,46 +116,13 @@ std::string ScaledDigits(double magnitude, size_t decimals) {
   return first == std::string::npos ? "0" : digits.substr(first);
 }
 
-std::string RenderField(const NumericField& field, double value) {
-  if (!std::isfinite(value)) return "%?";
-  std::string digits = ScaledDigits(std::fabs(value), field.decimals);
-  // A negative amount that rounds to nothing is shown as a plain zero.
-  bool negative = value < 0 && digits != "0";
-  if (digits.size() <= field.decimals) digits.insert(0, field.decimals + 1 - digits.size(), '0');
-  size_t integer_digits = digits.size() - field.decimals;
-
-  std::string text = negative ? "-" : "";
-  if (field.dollar) text += '$';
-  text.append(digits, 0, integer_digits);
-  if (field.point) {
-    text += '.';
-    text.append(digits, integer_digits);
-  }
-  if (text.size() > field.width) return "%" + text;
-  return std::string(field.width - text.size(), ' ') + text;
-}
-
-std::string Format(std::string_view pattern, std::span<const double> values) {
-  std::string out;
-  size_t next_value = 0;
-  for (size_t pos = 0; pos < pattern.size();) {
-    NumericField field = FieldAt(pattern, pos);
-    if (field.width == 0) {
-      out += pattern[pos++];
-      continue;
-    }
-    double value = next_value < values.size() ? values[next_value] : 0.0;
-    ++next_value;
-    out += RenderField(field, value);
-    pos += field.width;
-  }
-  return out;
-}
-
 // `magnitude` (not negative) times 10^decimals, rounded half away from zero,
 // as digits without leading zeros ("0" for zero). The exact decimal expansion
 // decides: a half is a 5 at the first dropped place, whatever follows.
 std::string ExactScaledDigits(const Amount& magnitude, size_t decimals) {
+  if (uint64_t scaled = 0; magnitude.ScaledMagnitude(static_cast<int>(decimals), &scaled)) {
+    return Digits(scaled);
+  }
   const std::string text = magnitude.DecimalText();
   const size_t point = text.find('.');
   std::string digits = text.substr(0, point);
@@ -132,42 +134,69 @@ std::string ExactScaledDigits(const Amount& magnitude, size_t decimals) {
   return first == std::string::npos ? "0" : digits.substr(first);
 }
 
-// The field's text for a value that is `negative` (and not 0 when rounded)
-// with `digits`, the value times 10^decimals.
-std::string LayOut(const NumericField& field, bool negative, std::string digits) {
-  if (digits.size() <= field.decimals) digits.insert(0, field.decimals + 1 - digits.size(), '0');
-  const size_t integer_digits = digits.size() - field.decimals;
-  std::string text = negative ? "-" : "";
-  if (field.dollar) text += '$';
-  text.append(digits, 0, integer_digits);
-  if (field.point) {
-    text += '.';
-    text.append(digits, integer_digits);
+// Appends the field's text for a value that is `negative` (and not 0 when
+// rounded) with `digits`, the value times 10^decimals.
+void LayOut(const NumericField& field, bool negative, std::string_view digits, std::string* out) {
+  // At least one digit before the point.
+  const size_t zeros = digits.size() <= field.decimals ? field.decimals + 1 - digits.size() : 0;
+  const size_t integer_digits = digits.size() + zeros - field.decimals;
+  const size_t length = negative + field.dollar + digits.size() + zeros + field.point;
+  if (length > field.width) {
+    *out += '%';
+  } else {
+    out->append(field.width - length, ' ');
   }
-  if (text.size() > field.width) return "%" + text;
-  return std::string(field.width - text.size(), ' ') + text;
+  if (negative) *out += '-';
+  if (field.dollar) *out += '$';
+  if (zeros == 0) {
+    out->append(digits.substr(0, integer_digits));
+    if (field.point) *out += '.';
+    out->append(digits.substr(integer_digits));
+    return;
+  }
+  // A single 0 before the point, and zeros after it before the digits.
+  *out += '0';
+  if (field.point) *out += '.';
+  out->append(zeros - 1, '0');
+  out->append(digits);
 }
 
-std::string RenderExactField(const NumericField& field, const Amount& value) {
-  std::string digits = ExactScaledDigits(value.IsNegative() ? -value : value, field.decimals);
+void AppendField(const NumericField& field, double value, std::string* out) {
+  if (!std::isfinite(value)) {
+    *out += "%?";
+    return;
+  }
+  const std::string digits = ScaledDigits(std::fabs(value), field.decimals);
   // A negative amount that rounds to nothing is shown as a plain zero.
-  const bool negative = value.IsNegative() && digits != "0";
-  return LayOut(field, negative, std::move(digits));
+  LayOut(field, value < 0 && digits != "0", digits, out);
 }
 
-std::string FormatExact(std::string_view pattern, std::span<const Amount> values) {
-  std::string out;
+void AppendField(const NumericField& field, const Amount& value, std::string* out) {
+  const std::string digits = ExactScaledDigits(value.IsNegative() ? -value : value, field.decimals);
+  // A negative amount that rounds to nothing is shown as a plain zero.
+  LayOut(field, value.IsNegative() && digits != "0", digits, out);
+}
+
+// Appends `pattern` with the values placed; a missing value is 0.
+template <typename Value>
+void Place(std::string_view pattern, std::span<const Value> values, std::string* out) {
   size_t next_value = 0;
   for (size_t pos = 0; pos < pattern.size();) {
     const NumericField field = FieldAt(pattern, pos);
     if (field.width == 0) {
-      out += pattern[pos++];
+      *out += pattern[pos++];
       continue;
     }
-    out += RenderExactField(field, next_value < values.size() ? values[next_value] : Amount());
+    AppendField(field, next_value < values.size() ? values[next_value] : Value(), out);
     ++next_value;
     pos += field.width;
   }
+}
+
+template <typename Value>
+std::string Format(std::string_view pattern, std::span<const Value> values) {
+  std::string out;
+  Place(pattern, values, &out);
   return out;
 }
 
@@ -178,15 +207,23 @@ std::string FormatEditPattern(std::string_view pattern, std::initializer_list<do
 }
 
 std::string FormatEditPattern(std::string_view pattern, const std::vector<double>& values) {
-  return Format(pattern, values);
+  return Format(pattern, std::span<const double>(values));
 }
 
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Amount> values) {
-  return FormatExact(pattern, std::span<const Amount>(values.begin(), values.size()));
+  return Format(pattern, std::span<const Amount>(values.begin(), values.size()));
 }
 
 std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values) {
-  return FormatExact(pattern, values);
+  return Format(pattern, std::span<const Amount>(values));
+}
+
+void AppendEditPattern(std::string* out, std::string_view pattern, double value) {
+  Place(pattern, std::span<const double>(&value, 1), out);
+}
+
+void AppendEditPattern(std::string* out, std::string_view pattern, const Amount& value) {
+  Place(pattern, std::span<const Amount>(&value, 1), out);
 }
 
 namespace {

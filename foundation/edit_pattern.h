@@ -70,6 +70,10 @@ std::string FormatEditPattern(std::string_view pattern, const std::vector<double
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Amount> values);
 std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values);
 
+// FormatEditPattern's text for a pattern and one value, appended to `*out`.
+void AppendEditPattern(std::string* out, std::string_view pattern, double value);
+void AppendEditPattern(std::string* out, std::string_view pattern, const Amount& value);
+
 // The same text for integer values (counters and record numbers), without the
 // decimal rounding that amounts need.
 std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -412,6 +414,124 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
   }
   EXPECT_EQ(FormatEditPatternIntegers("#### ####", {5}), Blanks("___5____0"));
   EXPECT_EQ(FormatEditPatternIntegers("####", {}), Blanks("___0"));
+}
+
+// The rule written out once more, from printf's decimal digits instead of the
+// formatter's: `digits` (a natural number's digits, the value times
+// 10^`point_shift`... see below) rounded half away from zero to `decimals`
+// places and laid out in a "$$...#.##"-like field of `width` with `decimals`.
+std::string LaidOut(bool negative, std::string digits, size_t decimals, size_t width, bool dollar,
+                    bool point) {
+  const size_t first = digits.find_first_not_of('0');
+  digits = first == std::string::npos ? "0" : digits.substr(first);
+  if (digits == "0") negative = false;
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  std::string text = negative ? "-" : "";
+  if (dollar) text += '$';
+  text += digits.substr(0, digits.size() - decimals);
+  if (point) text += "." + digits.substr(digits.size() - decimals);
+  return text.size() > width ? "%" + text : std::string(width - text.size(), ' ') + text;
+}
+
+// Digits of the value `integer`.`fraction` rounded half away from zero at
+// `decimals` places, as a natural number.
+std::string RoundedDigits(std::string integer, std::string fraction, size_t decimals) {
+  fraction.resize(std::max(fraction.size(), decimals + 1), '0');
+  std::string digits = integer + fraction.substr(0, decimals);
+  if (fraction[decimals] >= '5') {
+    size_t i = digits.size();
+    for (; i > 0 && digits[i - 1] == '9'; --i) digits[i - 1] = '0';
+    if (i == 0) {
+      digits.insert(0, 1, '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  return digits;
+}
+
+// The double form as documented: the value to 15 significant digits (printf
+// rounds the binary value correctly), then half away from zero.
+std::string DoubleOracle(double v, size_t decimals, size_t width, bool dollar) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  const std::string text = buf;  // d.dddddddddddddde[+-]XX
+  const std::string mantissa = text.substr(0, 1) + text.substr(2, 14);
+  const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+  // The value is 0.mantissa * 10^(exponent + 1).
+  std::string integer, fraction;
+  if (exponent >= 0) {
+    const size_t n = static_cast<size_t>(exponent) + 1;
+    integer = n <= 15 ? mantissa.substr(0, n) : mantissa + std::string(n - 15, '0');
+    fraction = n < 15 ? mantissa.substr(n) : "";
+  } else {
+    integer = "0";
+    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+  }
+  return LaidOut(
+      v<0, RoundedDigits(integer, fraction, decimals), decimals, width, dollar, decimals> 0);
+}
+
+std::string AmountOracle(const Amount& a, size_t decimals, size_t width, bool dollar) {
+  std::string text = a.DecimalText();
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const size_t dot = text.find('.');
+  const std::string integer = text.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  return LaidOut(negative, RoundedDigits(integer, fraction, decimals), decimals, width, dollar,
+                 decimals > 0);
+}
+
+// The common amounts take a short way to their digits; it must give what the
+// rule gives, for the cents a book holds, for values next to a half, and for
+// values of any size. Against the rule written out again, here.
+TEST(EditPatternTest, EveryValueRendersByTheRule) {
+  struct Field {
+    const char* pattern;
+    size_t decimals, width;
+    bool dollar;
+  } fields[] = {{"$$#####.##", 2, 10, true},
+                {"$$####.##", 2, 9, true},
+                {"###.#", 1, 5, false},
+                {"####", 0, 4, false},
+                {"#.###", 3, 5, false}};
+  std::mt19937_64 rng(1987);
+  std::vector<double> values = {0.005,
+                                0.015,
+                                2.675,
+                                1.005,
+                                0.125,
+                                999999.995,
+                                1e7 - 0.005,
+                                4503599627370495.5,
+                                0.0049999999999999999,
+                                1e-300,
+                                5e-324};
+  for (int i = 0; i < 15000; ++i) {
+    const double cents = static_cast<double>(rng() % 2000000000) / 100;
+    const double half = (static_cast<double>(rng() % 200000000) + 0.5) / 100;
+    // At every distance from the half, on either side of where the short way
+    // stops being sure.
+    const double near = half + std::ldexp(static_cast<double>(rng() % 64) - 32.0,
+                                          -15 - static_cast<int>(rng() % 30));
+    const double any =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 90) - 70);
+    for (double v : {cents, half, near, any}) values.push_back(rng() % 2 ? v : -v);
+  }
+  for (const Field& f : fields) {
+    for (double v : values) {
+      ASSERT_EQ(FormatEditPattern(f.pattern, {v}), DoubleOracle(v, f.decimals, f.width, f.dollar))
+          << f.pattern << " " << testing::PrintToString(v);
+      Amount a;
+      if (!Amount::FromDouble(v, &a).ok()) continue;  // outside the amounts' range
+      ASSERT_EQ(FormatEditPattern(f.pattern, {a}), AmountOracle(a, f.decimals, f.width, f.dollar))
+          << f.pattern << " " << a.DecimalText();
+      std::string appended = "<";
+      AppendEditPattern(&appended, f.pattern, a);
+      ASSERT_EQ(appended, "<" + FormatEditPattern(f.pattern, {a}));
+    }
+  }
 }
 
 }  // namespace

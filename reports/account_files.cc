@@ -25,7 +25,7 @@ Status AccountFiles::LoadLedger() {
 }
 
 Status AccountFiles::LoadChecks() {
-  return LoadRecords(files_, book_.check_file(), 1, kRecordLimit, IfMissing::kEmpty, &checks_);
+  return ReadRecords(files_, book_.check_file(), 1, kRecordLimit, IfMissing::kEmpty, &checks_);
 }
 
 Status AccountFiles::LoadGroups() {

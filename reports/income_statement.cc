@@ -106,11 +106,11 @@ Statement BuildStatement(const StatementInput& in) {
   return st;
 }
 
-double MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
+double MonthSum(const std::vector<CheckEntryView>& entries, std::string_view month,
                 std::string_view year) {
   double sum = 0;
-  for (const CheckEntry* e : entries) {
-    if (e->month() == month && e->year() == year) sum += e->amount();
+  for (const CheckEntryView& e : entries) {
+    if (e.month() == month && e.year() == year) sum += e.amount();
   }
   return sum;
 }
@@ -186,9 +186,9 @@ StatementInput Gather(const AccountFiles& files, int last_record, const Period& 
     const LedgerRecord& l = *files.ledger(n);
     double amount = l.total();
     if (period.one_month) {
-      std::vector<const CheckEntry*> entries;
+      std::vector<CheckEntryView> entries;
       int repeated = 0;
-      for (int e : files.Chain(l.ledger_pointer(), &repeated)) entries.push_back(&files.entry(e));
+      for (int e : files.Chain(l.ledger_pointer(), &repeated)) entries.push_back(files.entry(e));
       if (repeated) broken->push_back(repeated);
       amount = MonthSum(entries, period.month, period.year);
     }

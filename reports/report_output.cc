@@ -14,12 +14,18 @@ constexpr int kFormEnd = 67;      // the page eject prints up to this line
 }  // namespace
 
 std::string Shown(std::string_view field) {
-  std::string out(field);
-  for (char& c : out) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
+  std::string out;
+  AppendShown(&out, field);
   return out;
+}
+
+void AppendShown(std::string* out, std::string_view field) {
+  const size_t from = out->size();
+  out->append(field);
+  for (size_t i = from; i < out->size(); ++i) {
+    auto u = static_cast<unsigned char>((*out)[i]);
+    if (u < 32 || u == 127) (*out)[i] = ' ';
+  }
 }
 
 Flow SayFileTrouble(ReportOutput& out, const Status& status) {
@@ -133,19 +139,33 @@ void ReportOutput::PrinterBlank() {
   if (job_) job_->out().Text(" ").EndLine();
 }
 
-bool ReportOutput::TransactionLine(const CheckEntry& e) {
+bool ReportOutput::TransactionLine(CheckEntryView e) {
   if (!Count()) return false;
-  std::string line = Shown(e.kind()) + Shown(e.check_number()) + " " + Shown(e.date()) + " " +
-                     Shown(e.payee()) + " " + FormatEditPattern(kAmountPattern, {e.amount()}) +
-                     " " + Shown(e.ledger_account()) + " " + Shown(e.account()) + " " +
-                     Shown(e.reconcile_mark());
+  // Made in one piece and written in one: a report writes one per entry.
+  std::string& line = line_;
+  line.clear();
+  if (job_ && width_ > kNarrowDescription) line = "    ";
+  AppendShown(&line, e.kind());
+  AppendShown(&line, e.check_number());
+  line += ' ';
+  AppendShown(&line, e.date());
+  line += ' ';
+  AppendShown(&line, e.payee());
+  line += ' ';
+  AppendEditPattern(&line, kAmountPattern, e.amount());
+  line += ' ';
+  AppendShown(&line, e.ledger_account());
+  line += ' ';
+  AppendShown(&line, e.account());
+  line += ' ';
+  AppendShown(&line, e.reconcile_mark());
   if (!job_) {
     screen_.out().Line(line);
     return true;
   }
-  LineOutput& p = job_->out();
-  if (width_ > kNarrowDescription) p.Text("    ");
-  p.Text(line).Text(" ").Line(Shown(e.description().substr(0, static_cast<size_t>(width_))));
+  line += ' ';
+  AppendShown(&line, e.description().substr(0, static_cast<size_t>(width_)));
+  job_->out().Line(line);
   return true;
 }
 

@@ -124,7 +124,7 @@ TEST_F(ReportOutputTest, TransactionLineOnEachDevice) {
     ReportOutput out(screen, fake.printer);
     fake.console.Type(c.keys);
     ASSERT_TRUE(out.Choose()) << c.keys;
-    ASSERT_TRUE(out.TransactionLine(SampleEntry()));
+    ASSERT_TRUE(out.TransactionLine(SampleEntry().view()));
     ASSERT_TRUE(out.Finish());
     if (c.printer) {
       EXPECT_EQ(PrinterText(fake.printer.jobs().at(0)), std::string(" |\n |\n") + c.line + "\n")
@@ -143,7 +143,7 @@ TEST_F(ReportOutputTest, AnAmountTooWideForItsFieldMovesTheRestRight) {
   ChooseWith("1\r");
   CheckEntry e = SampleEntry();
   ASSERT_TRUE(e.set_amount(-1234567).ok());
-  ASSERT_TRUE(out_.TransactionLine(e));
+  ASSERT_TRUE(out_.TransactionLine(e.view()));
   EXPECT_NE(fake_.console.output().find("CITY PROPERTIES      %-$1234567.00 3000    123 X \r\n"),
             std::string::npos);
 }
