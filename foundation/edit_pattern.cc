@@ -52,10 +52,10 @@ void Increment(std::string* digits) {
   digits->insert(0, 1, '1');
 }
 
-// The digits of `n` without leading zeros ("0" for zero).
-std::string Digits(uint64_t n) {
-  char buf[24];
-  return std::string(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf));
+// The digits of `n` without leading zeros ("0" for zero), into `buf` (room
+// for 20).
+std::string_view Digits(uint64_t n, char* buf) {
+  return std::string_view(buf, static_cast<size_t>(std::to_chars(buf, buf + 24, n).ptr - buf));
 }
 
 // Where `magnitude` times 10^decimals surely rounds the same through its
@@ -89,7 +89,6 @@ bool ScaledFast(double magnitude, size_t decimals, uint64_t* scaled) {
 // zero, as digits without leading zeros ("0" for zero). The rounding works on
 // the 15-digit decimal, so a stored 2.67499999999999982 counts as 2.675.
 std::string ScaledDigits(double magnitude, size_t decimals) {
-  if (uint64_t scaled = 0; ScaledFast(magnitude, decimals, &scaled)) return Digits(scaled);
   char buf[32];
   auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                               kSignificantDigits - 1);
@@ -120,9 +119,6 @@ std::string ScaledDigits(double magnitude, size_t decimals) {
 // as digits without leading zeros ("0" for zero). The exact decimal expansion
 // decides: a half is a 5 at the first dropped place, whatever follows.
 std::string ExactScaledDigits(const Amount& magnitude, size_t decimals) {
-  if (uint64_t scaled = 0; magnitude.ScaledMagnitude(static_cast<int>(decimals), &scaled)) {
-    return Digits(scaled);
-  }
   const std::string text = magnitude.DecimalText();
   const size_t point = text.find('.');
   std::string digits = text.substr(0, point);
@@ -141,24 +137,35 @@ void LayOut(const NumericField& field, bool negative, std::string_view digits, s
   const size_t zeros = digits.size() <= field.decimals ? field.decimals + 1 - digits.size() : 0;
   const size_t integer_digits = digits.size() + zeros - field.decimals;
   const size_t length = negative + field.dollar + digits.size() + zeros + field.point;
+  // Made in place, then appended in one piece.
+  const size_t total = std::max(length + 1, field.width);
+  char small[64];
+  std::string large;
+  char* buf = small;
+  if (total > sizeof small) {
+    large.resize(total);
+    buf = large.data();
+  }
+  char* to = buf;
   if (length > field.width) {
-    *out += '%';
+    *to++ = '%';
   } else {
-    out->append(field.width - length, ' ');
+    for (size_t i = length; i < field.width; ++i) *to++ = ' ';
   }
-  if (negative) *out += '-';
-  if (field.dollar) *out += '$';
+  if (negative) *to++ = '-';
+  if (field.dollar) *to++ = '$';
+  const char* d = digits.data();
   if (zeros == 0) {
-    out->append(digits.substr(0, integer_digits));
-    if (field.point) *out += '.';
-    out->append(digits.substr(integer_digits));
-    return;
+    for (size_t i = 0; i < integer_digits; ++i) *to++ = *d++;
+    if (field.point) *to++ = '.';
+  } else {
+    // A single 0 before the point, and zeros after it before the digits.
+    *to++ = '0';
+    if (field.point) *to++ = '.';
+    for (size_t i = 1; i < zeros; ++i) *to++ = '0';
   }
-  // A single 0 before the point, and zeros after it before the digits.
-  *out += '0';
-  if (field.point) *out += '.';
-  out->append(zeros - 1, '0');
-  out->append(digits);
+  for (const char* end = digits.data() + digits.size(); d < end;) *to++ = *d++;
+  out->append(buf, static_cast<size_t>(to - buf));
 }
 
 void AppendField(const NumericField& field, double value, std::string* out) {
@@ -166,13 +173,33 @@ void AppendField(const NumericField& field, double value, std::string* out) {
     *out += "%?";
     return;
   }
-  const std::string digits = ScaledDigits(std::fabs(value), field.decimals);
+  const double magnitude = std::fabs(value);
+  char buf[24];
+  uint64_t scaled = 0;
+  std::string slow;
+  std::string_view digits;
+  if (ScaledFast(magnitude, field.decimals, &scaled)) {
+    digits = Digits(scaled, buf);
+  } else {
+    slow = ScaledDigits(magnitude, field.decimals);
+    digits = slow;
+  }
   // A negative amount that rounds to nothing is shown as a plain zero.
   LayOut(field, value < 0 && digits != "0", digits, out);
 }
 
 void AppendField(const NumericField& field, const Amount& value, std::string* out) {
-  const std::string digits = ExactScaledDigits(value.IsNegative() ? -value : value, field.decimals);
+  const Amount magnitude = value.IsNegative() ? -value : value;
+  char buf[24];
+  uint64_t scaled = 0;
+  std::string slow;
+  std::string_view digits;
+  if (magnitude.ScaledMagnitude(static_cast<int>(field.decimals), &scaled)) {
+    digits = Digits(scaled, buf);
+  } else {
+    slow = ExactScaledDigits(magnitude, field.decimals);
+    digits = slow;
+  }
   // A negative amount that rounds to nothing is shown as a plain zero.
   LayOut(field, value.IsNegative() && digits != "0", digits, out);
 }

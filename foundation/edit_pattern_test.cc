@@ -416,6 +416,17 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
   EXPECT_EQ(FormatEditPatternIntegers("####", {}), Blanks("___0"));
 }
 
+TEST(EditPatternTest, AFieldOfManyPlaces) {
+  const std::string pattern = "#." + std::string(63, '#');
+  const std::string half = "0.5" + std::string(62, '0');
+  EXPECT_EQ(FormatEditPattern(pattern, {0.5}), half);
+  EXPECT_EQ(FormatEditPattern(pattern, {-0.5}), "%-" + half);
+  EXPECT_EQ(FormatEditPattern(pattern, {-Amount()}), "0." + std::string(63, '0'));
+  Amount a;
+  ASSERT_TRUE(Amount::FromDouble(-0.5, &a).ok());
+  EXPECT_EQ(FormatEditPattern(pattern, {a}), "%-" + half);
+}
+
 // The rule written out once more, from printf's decimal digits instead of the
 // formatter's: `digits` (a natural number's digits, the value times
 // 10^`point_shift`... see below) rounded half away from zero to `decimals`

@@ -41,6 +41,19 @@ LineOutput& LineOutput::Text(std::string_view text) {
   return *this;
 }
 
+LineOutput& LineOutput::Line(std::string_view text) {
+  if (controls_ == Controls::kBlank && std::any_of(text.begin(), text.end(), IsControl)) {
+    return Text(text).EndLine();
+  }
+  ReleaseHeld();
+  line_.assign(text);
+  line_ += "\r\n";
+  sink_(line_);
+  column_ = 1;
+  exact_ = true;
+  return *this;
+}
+
 LineOutput& LineOutput::Control(std::string_view bytes) {
   ReleaseHeld();
   sink_(bytes);

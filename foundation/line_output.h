@@ -60,7 +60,8 @@ class LineOutput {
   // Carriage return and line feed.
   LineOutput& EndLine();
   // Text and a line end.
-  LineOutput& Line(std::string_view text) { return Text(text).EndLine(); }
+  // Text and a line end, sent as one piece.
+  LineOutput& Line(std::string_view text);
 
   // The column the next character goes to, counted from 1.
   int column() const { return column_; }
@@ -85,6 +86,7 @@ class LineOutput {
  private:
   Sink sink_;
   Controls controls_;
+  std::string line_;  // kept for its room
   int column_ = 1;
   bool exact_ = true;
   Held* held_ = nullptr;

@@ -30,8 +30,8 @@ constexpr char kAbortKey = '[';
 // Data text as it may be shown: control bytes become blanks, so a damaged
 // record can neither move the cursor nor drive the printer.
 std::string Shown(std::string_view field);
-// The same, appended to `*out`.
-void AppendShown(std::string* out, std::string_view field);
+// The same in place.
+void BlankControls(std::string* text);
 
 // Output of one report at a time, and the state that lives for the run (the
 // description width and whether the printer question was asked). Every call
