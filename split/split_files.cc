@@ -4,16 +4,9 @@ namespace checkbook::split {
 
 std::string RecordCount(int64_t n) { return std::to_string(n) + (n == 1 ? " RECORD" : " RECORDS"); }
 
-Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
-                    std::vector<std::string>* records, int64_t* physical) {
-  records->clear();
-  std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(
-      ReadRecords(files, check, 1, eof_pointer, IfMissing::kNotFound, &bytes, physical));
-  for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(check.record_length)) {
-    records->push_back(bytes.substr(at, static_cast<size_t>(check.record_length)));
-  }
-  return Status::Ok();
+Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer, std::string* records,
+                    int64_t* physical) {
+  return ReadRecords(files, check, 1, eof_pointer, IfMissing::kNotFound, records, physical);
 }
 
 Status CheckOldChecksFree(Files& files, const FileSpec& old_checks) {
@@ -24,14 +17,12 @@ Status CheckOldChecksFree(Files& files, const FileSpec& old_checks) {
                                  " OF AN EARLIER SPLIT.");
 }
 
-Status WriteWholeFile(Files& files, const FileSpec& file, const std::vector<std::string>& records,
+Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,
                       const std::function<void(int)>& on_record, bool* touched) {
   int64_t count = 0;
   CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, file, IfMissing::kEmpty, &count));
   if (count > 0) return Status::InvalidArgument(file.name + " is not empty; it was left as it is");
-  std::string bytes;
-  for (const std::string& r : records) bytes += r;
-  return WriteRecords(files, file, 1, bytes, on_record, touched);
+  return WriteRecords(files, file, 1, records, on_record, touched);
 }
 
 }  // namespace checkbook::split

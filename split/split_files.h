@@ -15,23 +15,24 @@
 
 namespace checkbook::split {
 
-// Reads the check file's records 1 to the last in use: the end-of-file
-// pointer, held within the records the file really has. `*physical` is what
-// the file holds. NotFound when there is no check file.
-Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
-                    std::vector<std::string>* records, int64_t* physical);
+// Reads the check file's records 1 to the last in use, one after the other:
+// the end-of-file pointer, held within the records the file really has.
+// `*physical` is what the file holds. NotFound when there is no check file.
+Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer, std::string* records,
+                    int64_t* physical);
 
 // Ok when the file does not exist or holds no whole record; otherwise an
 // error saying how many records it holds. An error too when its drive is
 // missing.
 Status CheckOldChecksFree(Files& files, const FileSpec& old_checks);
 
-// Creates the file (or opens it where it exists empty), writes `records` from
-// record 1, flushes and closes. `on_record(r)` follows each record written.
+// Creates the file (or opens it where it exists empty), writes `records` (one
+// after the other) from record 1, flushes and closes. `on_record(r)` follows
+// for each record written.
 // `*touched` becomes true once the file was opened, so that the caller knows
 // there is something to remove when a later step fails. A file that already
 // holds records is refused, untouched: nothing may keep a stale tail.
-Status WriteWholeFile(Files& files, const FileSpec& file, const std::vector<std::string>& records,
+Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,
                       const std::function<void(int)>& on_record, bool* touched);
 
 // "1 RECORD", "3 RECORDS": a count of records for a message.

@@ -32,7 +32,8 @@ Outcome YearEndSplit::Run(SplitKind kind) {
     return Outcome(Flow::kStop, reg.status());
   }
   if (!reg.ok()) return Fail(reg.status(), {reg.status().message(), NothingChanged()});
-  std::vector<std::string> records, refused;
+  std::string records;
+  std::vector<std::string> refused;
   Status ready = Prepare(&records, &refused);
   if (!ready.ok()) {
     refused.push_back(NothingChanged());
@@ -54,7 +55,7 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   return Rewrite(plan);
 }
 
-Status YearEndSplit::Prepare(std::vector<std::string>* records, std::vector<std::string>* lines) {
+Status YearEndSplit::Prepare(std::string* records, std::vector<std::string>* lines) {
   int eof = catalogue_.unit(kCheckUnit).eof_pointer;
   int64_t physical = 0;
   Status s = ReadRegister(files_, book_.check_file(), eof, records, &physical);
@@ -62,7 +63,7 @@ Status YearEndSplit::Prepare(std::vector<std::string>* records, std::vector<std:
     *lines = {s.message()};
     return s;
   }
-  if (records->size() < 2) {
+  if (records->size() < 2 * static_cast<size_t>(kCheckRecordLength)) {
     const std::string what =
         "THE CHECK FILE " + book_.check_file().name + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):";
     *lines = {what, "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
@@ -118,7 +119,7 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
 
   Unit& unit = catalogue_.unit(kCheckUnit);
   int old_pointer = unit.eof_pointer;
-  unit.eof_pointer = static_cast<int>(plan.kept.size());
+  unit.eof_pointer = static_cast<int>(plan.kept.size() / kCheckRecordLength);
   unit.modified = true;
   s = catalogue_.Release(kCheckUnit);
   if (!s.ok()) {

@@ -42,7 +42,7 @@ class YearEndSplit {
 
  private:
   // Why the split cannot start, with the lines that say so; ok when it can.
-  Status Prepare(std::vector<std::string>* records, std::vector<std::string>* lines);
+  Status Prepare(std::string* records, std::vector<std::string>* lines);
   std::optional<std::string> AskYear();
   // The record counter, 4 wide, from the cursor on.
   ProgressLine Progress();

@@ -2,32 +2,40 @@
 
 namespace checkbook::split {
 
-bool Moves(const CheckEntry& entry, std::string_view year) {
+namespace {
+
+constexpr size_t kLength = kCheckRecordLength;
+
+}  // namespace
+
+bool Moves(CheckEntryView entry, std::string_view year) {
   if (entry.year() != year) return false;
   return entry.IsReconciled() || entry.kind() == "G ";
 }
 
-bool CountsInBalanceForward(const CheckEntry& entry) { return !entry.IsGhost(); }
+bool CountsInBalanceForward(CheckEntryView entry) { return !entry.IsGhost(); }
 
-Status PlanSplit(const std::vector<std::string>& records, SplitKind kind, std::string_view year,
+Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year,
                  const std::function<void(int)>& on_entry, SplitPlan* plan) {
   *plan = SplitPlan();
-  if (records.size() < 2) {
+  const size_t count = records.size() / kLength;
+  if (count < 2) {
     return Status::InvalidArgument("the register has no balance-forward entry (record 2)");
   }
-  CheckEntry forward(records[1]);
+  CheckEntry forward(std::string(records.substr(kLength, kLength)));
   plan->balance_forward = forward.amount();
-  plan->kept = {records[0], records[1]};
-  if (kind == SplitKind::kFirst) plan->old_checks = {records[0], records[1]};
+  plan->kept.reserve(count * kLength);
+  plan->kept.assign(records.substr(0, 2 * kLength));
+  if (kind == SplitKind::kFirst) plan->old_checks.assign(records.substr(0, 2 * kLength));
   bool counted = false;
-  for (size_t i = 2; i < records.size(); ++i) {
+  for (size_t i = 2; i < count; ++i) {
     if (on_entry) on_entry(static_cast<int>(i + 1));
-    CheckEntry entry(records[i]);
+    const CheckEntryView entry(records.substr(i * kLength, kLength));
     if (!Moves(entry, year)) {
-      plan->kept.push_back(records[i]);
+      plan->kept.append(entry.bytes());
       continue;
     }
-    plan->old_checks.push_back(records[i]);
+    plan->old_checks.append(entry.bytes());
     ++plan->moved;
     if (CountsInBalanceForward(entry)) {
       plan->balance_forward += entry.Sign() * entry.amount();
@@ -42,7 +50,7 @@ Status PlanSplit(const std::vector<std::string>& records, SplitKind kind, std::s
     return Status::InvalidArgument("the balance forward " + std::to_string(plan->balance_forward) +
                                    " is too large for an amount");
   }
-  plan->kept[1] = forward.bytes();
+  plan->kept.replace(kLength, kLength, forward.bytes());
   return Status::Ok();
 }
 

@@ -21,27 +21,29 @@ enum class SplitKind {
 
 // True when a split of `year` moves `entry`: its Date ends in `year` and it is
 // reconciled, or its kind field is exactly "G" and a blank.
-bool Moves(const CheckEntry& entry, std::string_view year);
+bool Moves(CheckEntryView entry, std::string_view year);
 
 // True when a moved entry's signed Amount goes into the balance forward:
 // every kind but those whose letter is G.
-bool CountsInBalanceForward(const CheckEntry& entry);
+bool CountsInBalanceForward(CheckEntryView entry);
 
+// The files' records one after the other, each file from record 1.
 struct SplitPlan {
-  std::vector<std::string> old_checks;  // from record 1
-  std::vector<std::string> kept;        // the new register, from record 1
+  std::string old_checks;
+  std::string kept;  // the new register
   double balance_forward = 0;
   int moved = 0;
 };
 
-// `records` are the register's records 1 to the last in use, at least two.
+// `records` are the register's records 1 to the last in use, one after the
+// other, at least two.
 // First split: the old checks file gets records 1 and 2 as they are, then the
 // moved entries; secondary split: the moved entries alone. The new register
 // keeps record 1, record 2 with the balance forward in its Amount, and the
 // staying entries in their order. `on_entry(r)` is called as entry r (3 on)
 // is examined. InvalidArgument, and `plan` not to be used, when the balance
 // forward cannot be stored as an amount.
-Status PlanSplit(const std::vector<std::string>& records, SplitKind kind, std::string_view year,
+Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year,
                  const std::function<void(int)>& on_entry, SplitPlan* plan);
 
 }  // namespace checkbook::split

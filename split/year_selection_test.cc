@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "foundation/bytes_testing.h"
+
 namespace checkbook::split {
 namespace {
 
@@ -53,9 +55,9 @@ TEST(YearSelectionTest, WhichEntriesMoveAndWhatTheyCarry) {
   };
   for (const auto& c : cases) {
     CheckEntry e(Entry(c.kind, c.date, 10, c.mark));
-    EXPECT_EQ(Moves(e, "87"), c.moves) << c.what;
+    EXPECT_EQ(Moves(e.view(), "87"), c.moves) << c.what;
     SplitPlan plan;
-    ASSERT_TRUE(PlanSplit({Header(), Entry("B ", "010187", 100, "X "), e.bytes()},
+    ASSERT_TRUE(PlanSplit(JoinRecords({Header(), Entry("B ", "010187", 100, "X "), e.bytes()}),
                           SplitKind::kFirst, "87", nullptr, &plan)
                     .ok())
         << c.what;
@@ -76,7 +78,7 @@ TEST(YearSelectionTest, AnyTwoCharactersAreComparedAsTheyAre) {
       {"010187", " 7", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Moves(CheckEntry(Entry("C ", c.date, 1, "X ")), c.year), c.moves)
+    EXPECT_EQ(Moves(CheckEntry(Entry("C ", c.date, 1, "X ")).view(), c.year), c.moves)
         << c.date << " / " << c.year;
   }
 }
@@ -98,26 +100,27 @@ class PlanTest : public testing::Test {
 TEST_F(PlanTest, FirstSplitGivesACompleteOldCheckFile) {
   std::vector<int> seen;
   SplitPlan plan;
-  ASSERT_TRUE(PlanSplit(
-                  records_, SplitKind::kFirst, "87", [&](int r) { seen.push_back(r); }, &plan)
-                  .ok());
+  ASSERT_TRUE(
+      PlanSplit(
+          JoinRecords(records_), SplitKind::kFirst, "87", [&](int r) { seen.push_back(r); }, &plan)
+          .ok());
   EXPECT_EQ(seen, (std::vector<int>{3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(plan.old_checks, (std::vector<std::string>{records_[0], records_[1], records_[2],
-                                                       records_[5], records_[6]}));
+  EXPECT_EQ(plan.old_checks,
+            JoinRecords({records_[0], records_[1], records_[2], records_[5], records_[6]}));
   std::string forward = records_[1];
   CheckEntry f(forward);
   ASSERT_TRUE(f.set_amount(500 - 20 + 60).ok());
-  EXPECT_EQ(plan.kept, (std::vector<std::string>{records_[0], f.bytes(), records_[3], records_[4],
-                                                 records_[7]}));
+  EXPECT_EQ(plan.kept,
+            JoinRecords({records_[0], f.bytes(), records_[3], records_[4], records_[7]}));
   EXPECT_EQ(plan.moved, 3);
 }
 
 TEST_F(PlanTest, SecondarySplitGivesTheMovedEntriesAlone) {
   SplitPlan plan;
-  ASSERT_TRUE(PlanSplit(records_, SplitKind::kSecondary, "87", nullptr, &plan).ok());
-  EXPECT_EQ(plan.old_checks, (std::vector<std::string>{records_[2], records_[5], records_[6]}));
-  EXPECT_EQ(plan.kept.size(), 5u);
-  EXPECT_EQ(CheckEntry(plan.kept[1]).amount(), 540);
+  ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kSecondary, "87", nullptr, &plan).ok());
+  EXPECT_EQ(plan.old_checks, JoinRecords({records_[2], records_[5], records_[6]}));
+  EXPECT_EQ(plan.kept.size(), 5u * kCheckRecordLength);
+  EXPECT_EQ(CheckEntry(plan.kept.substr(kCheckRecordLength, kCheckRecordLength)).amount(), 540);
 }
 
 TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
@@ -131,14 +134,15 @@ TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
   records_[7] = Entry("GX", "050188", 70, "X ");  // the 1988 entry a G of another byte
   for (const auto& c : cases) {
     SplitPlan plan;
-    ASSERT_TRUE(PlanSplit(records_, SplitKind::kFirst, c.year, nullptr, &plan).ok()) << c.year;
+    ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kFirst, c.year, nullptr, &plan).ok())
+        << c.year;
     EXPECT_EQ(plan.moved, c.moved) << c.year;
-    EXPECT_EQ(plan.kept[1], records_[1]) << c.year;
+    EXPECT_EQ(plan.kept.substr(kCheckRecordLength, kCheckRecordLength), records_[1]) << c.year;
   }
 }
 
 TEST(YearSelectionTest, OnlyTheBalanceForwardEntry) {
-  std::vector<std::string> records = {Header(), Entry("B ", "010187", 5, "  ")};
+  const std::string records = JoinRecords({Header(), Entry("B ", "010187", 5, "  ")});
   int calls = 0;
   SplitPlan plan;
   ASSERT_TRUE(PlanSplit(
@@ -152,12 +156,12 @@ TEST(YearSelectionTest, OnlyTheBalanceForwardEntry) {
 }
 
 TEST(YearSelectionTest, BalanceForwardBeyondAnAmountIsRefused) {
-  std::vector<std::string> records = {Header(), Entry("B ", "010187", 1e38, "  "),
-                                      Entry("D ", "010187", 1e38, "X ")};
+  const std::string records =
+      JoinRecords({Header(), Entry("B ", "010187", 1e38, "  "), Entry("D ", "010187", 1e38, "X ")});
   SplitPlan plan;
   Status s = PlanSplit(records, SplitKind::kFirst, "87", nullptr, &plan);
   EXPECT_TRUE(s.IsInvalidArgument()) << s.ToString();
-  EXPECT_TRUE(PlanSplit({Header()}, SplitKind::kFirst, "87", nullptr, &plan).IsInvalidArgument());
+  EXPECT_TRUE(PlanSplit(Header(), SplitKind::kFirst, "87", nullptr, &plan).IsInvalidArgument());
 }
 
 }  // namespace
