@@ -336,6 +336,50 @@ void IntegerEditPattern::Format(std::span<const int> values, std::string* out) c
   out->assign(start, static_cast<size_t>(to - start));
 }
 
+size_t IntegerEditPattern::FormatPrefix(std::span<const int> values, size_t n, char* out) const {
+  char* to = out;
+  size_t pos = 0;
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    const Field& field = fields_[k];
+    for (; pos < field.offset; ++pos) {
+      if (static_cast<size_t>(to - out) == n) return n;
+      *to++ = pattern_[pos];
+    }
+    // A field's text, made aside, then as much of it as is wanted.
+    char text[64];
+    char* end = field.width + 16 <= sizeof text
+                    ? PutIntegerField(field, k < values.size() ? values[k] : 0, text)
+                    : nullptr;
+    if (!end) {
+      std::string all;
+      Format(values, &all);
+      const size_t m = std::min(n, all.size());
+      std::copy_n(all.data(), m, out);
+      return m;
+    }
+    const size_t m = std::min(n - static_cast<size_t>(to - out), static_cast<size_t>(end - text));
+    to = std::copy_n(text, m, to);
+    if (static_cast<size_t>(to - out) == n) return n;
+    pos = field.offset + field.width;
+  }
+  for (; pos < pattern_.size() && static_cast<size_t>(to - out) < n; ++pos) *to++ = pattern_[pos];
+  return static_cast<size_t>(to - out);
+}
+
+size_t IntegerEditPattern::Length(std::span<const int> values) const {
+  size_t length = pattern_.size();
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    const Field& field = fields_[k];
+    const int v = k < values.size() ? values[k] : 0;
+    if (v >= field.least && v <= field.most) continue;
+    // The whole value behind a '%' in place of the field.
+    const uint64_t magnitude = v < 0 ? -static_cast<int64_t>(v) : v;
+    length += 1 + (v < 0) + field.dollar + static_cast<size_t>(DecimalDigits(magnitude)) +
+              field.point + field.decimals - field.width;
+  }
+  return length;
+}
+
 bool IntegerEditPattern::Fits(std::span<const int> values) const {
   for (size_t k = 0; k < fields_.size(); ++k) {
     const int64_t v = k < values.size() ? values[k] : 0;

@@ -86,6 +86,11 @@ class IntegerEditPattern {
   const std::string& pattern() const { return pattern_; }
   // The text FormatEditPatternIntegers gives, into `*out`.
   void Format(std::span<const int> values, std::string* out) const;
+  // Its first `n` characters (all of it when shorter), made only as far as
+  // they go, to `out`; returns how many.
+  size_t FormatPrefix(std::span<const int> values, size_t n, char* out) const;
+  // How long the text is, without making it.
+  size_t Length(std::span<const int> values) const;
   // Whether no value overflows its field, so that the text is exactly as long
   // as the pattern; cheaper than making the text.
   bool Fits(std::span<const int> values) const;

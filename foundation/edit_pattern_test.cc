@@ -408,7 +408,14 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
                                                   static_cast<double>(b)}))
           << "pattern \"" << pattern << "\" value " << v;
       const int given[] = {v, a, b};
-      ASSERT_EQ(IntegerEditPattern(pattern).Fits(given), text.size() == std::strlen(pattern))
+      const IntegerEditPattern parsed(pattern);
+      ASSERT_EQ(parsed.Fits(given), text.size() == std::strlen(pattern))
+          << "pattern \"" << pattern << "\" value " << v;
+      ASSERT_EQ(parsed.Length(given), text.size()) << "pattern \"" << pattern << "\" value " << v;
+      const size_t n = static_cast<size_t>(v & 31);
+      char prefix[64];
+      const size_t made = parsed.FormatPrefix(given, n, prefix);
+      ASSERT_EQ(std::string(prefix, made), text.substr(0, n))
           << "pattern \"" << pattern << "\" value " << v;
     }
   }

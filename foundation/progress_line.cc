@@ -41,16 +41,24 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   // printable; a value that fits its field keeps the text as long as the
   // pattern. So a value that waits in place is not even formatted.
   if (!pattern_ || pattern_->pattern() != pattern) {
+    // What waits is made text while its pattern is still at hand.
     if (waiting_ == Waiting::kValues) {
-      // What waits is made text while its pattern is still at hand.
       pattern_->Format(Waited(), &waiting_text_);
       waiting_ = Waiting::kText;
     }
+    if (tail_) WriteTail();
     pattern_.emplace(pattern);
     pattern_plain_ = Plain(pattern);
   }
   if (!pattern_plain_) plain_ = false;
-  if (Follow() && InPlace(pattern.size()) && pattern_->Fits(given)) {
+  if (!Follow()) {
+    pattern_->Format(given, &formatted_);
+    Put(formatted_);
+    return;
+  }
+  // As long as the pattern exactly when every value fits its field.
+  const size_t length = pattern_->Length(given);
+  if (length == pattern.size() && InPlace(length)) {
     if (given.size() <= waiting_values_.size() && !Due()) {
       std::copy(given.begin(), given.end(), waiting_values_.begin());
       waiting_count_ = given.size();
@@ -62,8 +70,30 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
     SendInPlace(formatted_, /*hold_again=*/true);
     return;
   }
+  if (given.size() <= tail_values_.size() && PutTail(given, static_cast<int>(length))) return;
   pattern_->Format(given, &formatted_);
   Put(formatted_);
+}
+
+bool ProgressLine::PutTail(std::span<const int> given, int length) {
+  const int col = std::max(0, traced_ - width_);
+  // One that would run past the row is traced as its text.
+  if (col + length > kColumns) return false;
+  if (waiting_ != Waiting::kNothing) TraceWaiting();
+  out_.move_column(std::max(1, out_.column() - width_) + length);
+  Prepare(col, length);
+  std::copy(given.begin(), given.end(), tail_values_.begin());
+  tail_count_ = given.size();
+  tail_col_ = col;
+  tail_length_ = length;
+  tail_ = true;
+  traced_ = col + length;
+  if (Due() || rows_.size() > kMostRows) {
+    SendRows(/*hold_again=*/true);
+  } else {
+    Hold();
+  }
+  return true;
 }
 
 bool ProgressLine::Plain(std::string_view text) {
@@ -134,15 +164,50 @@ void ProgressLine::Put(std::string_view value) {
   }
 }
 
-void ProgressLine::Trace(std::string_view value) {
-  int col = std::max(0, traced_ - width_);
+void ProgressLine::Prepare(int col, int length) {
+  if (tail_) {
+    // Of the value before, only what this one leaves uncovered is made.
+    const int end = tail_col_ + tail_length_;
+    if (col + length >= end) {
+      if (col > tail_col_) {
+        // Straight into the row: the tail lies on it.
+        Row& row = rows_.back();
+        const size_t n = pattern_->FormatPrefix(
+            Tail(), static_cast<size_t>(std::min(col, end) - tail_col_), &row.cells[tail_col_]);
+        row.lo = std::min(row.lo, tail_col_);
+        row.hi = std::max(row.hi, tail_col_ + static_cast<int>(n));
+      }
+      tail_ = false;
+    } else {
+      WriteTail();
+    }
+  }
   if (rows_.size() == 1 && rows_[0].lo < rows_[0].hi) {
     // The cells that wait on the first row must be one run, to go out in one.
     const Row& first = rows_[0];
-    const int end = std::min(kColumns, col + static_cast<int>(value.size()));
-    if (col > first.hi || end < first.lo) SendRows(/*hold_again=*/false);
+    if (col > first.hi || std::min(kColumns, col + length) < first.lo) {
+      SendRows(/*hold_again=*/false);
+    }
   }
   if (rows_.empty()) rows_.push_back({std::string(kColumns, ' '), kColumns, 0});
+}
+
+void ProgressLine::WriteCells(int col, std::string_view cells) {
+  Row& row = rows_.back();
+  std::copy(cells.begin(), cells.end(), row.cells.begin() + col);
+  row.lo = std::min(row.lo, col);
+  row.hi = std::max(row.hi, col + static_cast<int>(cells.size()));
+}
+
+void ProgressLine::WriteTail() {
+  pattern_->Format(Tail(), &tail_text_);
+  WriteCells(tail_col_, tail_text_);
+  tail_ = false;
+}
+
+void ProgressLine::Trace(std::string_view value) {
+  int col = std::max(0, traced_ - width_);
+  Prepare(col, static_cast<int>(value.size()));
   for (size_t at = 0; at < value.size();) {
     if (col == kColumns) {
       rows_.push_back({std::string(kColumns, ' '), 0, 0});
@@ -167,6 +232,7 @@ void ProgressLine::TraceWaiting() {
 
 void ProgressLine::SendRows(bool hold_again) {
   Unhold();
+  if (tail_) WriteTail();
   sending_.clear();
   int at = cursor_;
   for (size_t i = 0; i < rows_.size(); ++i) {

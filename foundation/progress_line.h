@@ -83,6 +83,14 @@ class ProgressLine final : private LineOutput::Held {
   void Put(std::string_view value);
   // Draws `value` into the rows that wait.
   void Trace(std::string_view value);
+  // A pattern's values to be drawn past the cursor, within its row: they
+  // wait as the tail. False, taking nothing, for values that would wrap.
+  bool PutTail(std::span<const int> given, int length);
+  // Before a value of `length` is drawn from `col`: the tail's cells that it
+  // leaves are made, and the row it starts on is there.
+  void Prepare(int col, int length);
+  void WriteCells(int col, std::string_view cells);
+  void WriteTail();
   void TraceWaiting();
   // Sends the rows that wait, then the cursor's move back to where the last
   // value left it; `hold_again` when the progress line goes on.
@@ -115,6 +123,14 @@ class ProgressLine final : private LineOutput::Held {
   bool resync_ = true;
   int cursor_ = 0, traced_ = 0;
   std::vector<Row> rows_;
+  // The last value traced, when a pattern's values on the last row: a value
+  // that runs on past its field is overwritten by the next but for its first
+  // few cells, so it waits unformatted, at `tail_col_`, `tail_length_` long.
+  bool tail_ = false;
+  int tail_col_ = 0, tail_length_ = 0;
+  std::array<int, 8> tail_values_;
+  size_t tail_count_ = 0;
+  std::span<const int> Tail() const { return {tail_values_.data(), tail_count_}; }
 
   std::optional<IntegerEditPattern> pattern_;  // the last one shown
   bool pattern_plain_ = true;
@@ -123,7 +139,9 @@ class ProgressLine final : private LineOutput::Held {
   std::array<int, 8> waiting_values_;  // for pattern_
   size_t waiting_count_ = 0;
   std::span<const int> Waited() const { return {waiting_values_.data(), waiting_count_}; }
-  std::string formatted_, sending_;  // kept for their room
+  // Kept for their room; the tail's text apart, as a value being traced may
+  // be formatted_ itself.
+  std::string formatted_, sending_, tail_text_;
 };
 
 }  // namespace checkbook
