@@ -183,7 +183,11 @@ std::string ForeignRebuildChange(const FileSnapshot& before, const FileSnapshot&
   for (const auto& [path, bytes] : before) files[PathKey(path)].first = &bytes;
   for (const auto& [path, bytes] : after) files[PathKey(path)].second = &bytes;
   for (const auto& [key, pair] : files) {
-    if (Contains(book.indices, key) || Contains(book.sort_work, key)) continue;
+    const bool own = key == book.check || key == book.old_checks || key == book.split_work ||
+                     key == book.ledger || key == book.group;
+    // A work file that is one of the account's files (account IX's CIX.TXT)
+    // is the account's file first.
+    if (Contains(book.indices, key) || (Contains(book.sort_work, key) && !own)) continue;
     const auto [was, is] = pair;
     if (!was) return "REBUILD created " + key;
     if (!is) return "REBUILD deleted " + key;
@@ -213,10 +217,6 @@ std::string WorkFileLeft(const FileSnapshot& before, const FakeFiles& files,
     if (Contains(work, key) && !had.count(key)) return "the work file " + path + " was left";
   }
   return "";
-}
-
-bool AccountFilesAreWorkFiles(const BookPaths& book) {
-  return Contains(book.sort_work, book.check) || Contains(book.sort_work, book.ledger);
 }
 
 }  // namespace checkbook

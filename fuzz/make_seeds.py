@@ -97,10 +97,12 @@ def main():
     # Record 3's account becomes HOMEX: found by prefix, and not there.
     program("rebuild", "other_account", b"5\n\nE", count=1,
             patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([5]) + b"HOMEX")
-    # Record 3's account becomes IX: its check and ledger files are the sort
-    # work files CIX.TXT and LIX.TXT.
-    program("rebuild", "account_ix", b"5\n\nE", count=1,
-            patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([7]) + b"IX     ")
+    # Record 3's account becomes IX, catalogued in records 22 and 23: its
+    # check and ledger files are the sort work files CIX.TXT and LIX.TXT.
+    program("rebuild", "account_ix", b"5\n\nE", count=3,
+            patches=b"".join(bytes([0x80]) + struct.pack("<H", at) + bytes([len(text)]) + text
+                             for at, text in ((2 * 64 + 56, b"IX     "),
+                                              (21 * 64, b"CIX     "), (22 * 64, b"LIX     "))))
     for k in b"1234567":
         program("reports", "report_%c" % k, bytes([k]) + b"1\n1000\n\n\n\n\nE")
     program("reports", "printer", b"42\n80\n\n\nE")

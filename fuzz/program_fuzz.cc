@@ -244,10 +244,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fake.starter.started().empty()) Expect(WorkFileLeft(before, fake.files, book));
   const FileSnapshot after = Snapshot(fake.files);
   if (kProgram == "reports" && after != before) Broke("REPORTS changed a file");
-  // An account whose files are the sort work files is the open account-IX
-  // hole: REBUILD writes over them.
-  if (kProgram == "rebuild" && !AccountFilesAreWorkFiles(book)) {
-    Expect(ForeignRebuildChange(before, after, book));
-  }
+  if (kProgram == "rebuild") Expect(ForeignRebuildChange(before, after, book));
   return 0;
 }

@@ -49,6 +49,18 @@ Outcome RunChoice(Session& session, int choice) {
   }
 }
 
+// An account whose files are the sort work files gets no menu, not even the
+// choices that do not sort: it cannot be rebuilt whole. The screen says why,
+// and a key leaves for CHECKS.
+int RefuseSharedWorkFiles(Screen& screen, Session& session, ProgramStarter& starter) {
+  screen.Heading();
+  screen.out().EndLine();
+  (void)CheckWorkFilesApart(session);  // says why
+  screen.out().Text("PRESS ANY KEY FOR THE MAIN MENU");
+  if (!screen.WaitKey()) return 0;
+  return screen.ReturnToChecks(starter, true);
+}
+
 // The digit's value; every other key counts 0.
 int ChoiceValue(char key) { return key >= '0' && key <= '9' ? key - '0' : 0; }
 
@@ -60,6 +72,9 @@ int Run(Platform& platform) {
   Screen& screen = run->screen;
   Session session(run->files(), run->catalogue, run->book, run->settings.current_date, &screen,
                   &platform.clock);
+  if (!session.book().FilesThatAreWorkFiles(session.files()).empty()) {
+    return RefuseSharedWorkFiles(screen, session, platform.starter);
+  }
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();

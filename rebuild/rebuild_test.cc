@@ -12,6 +12,7 @@
 #include "book/ledger_chains.h"
 #include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
+#include "foundation/invariants_testing.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -235,6 +236,60 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
                           std::string("/data/") + work) != book.fake.files.created().end())
         << work << " on the default drive";
   }
+}
+
+// An account named IX keeps its check file and ledger file in CIX.TXT and
+// LIX.TXT; on drives in the data folder those are the sort work files, which
+// every rebuild writes over and deletes. REBUILD then offers no menu at all.
+TEST_F(RebuildTest, AccountWhoseFilesAreTheWorkFilesGetsNoMenu) {
+  struct Case {
+    const char* what;
+    const char* drives;
+    bool refused;
+  } cases[] = {
+      {"IX on the data folder", "AAA", true},
+      {"IX's register on a folder of its own", "BAA", true},
+      {"IX on a folder of its own", "BBA", false},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    fake.files.AddDirectory("/data/B");
+    fake.files.MapDrive('B', "/data/B");
+    TestBook spec;
+    spec.current_date = kToday;
+    spec.current_account = "IX";
+    spec.drives = c.drives;
+    spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+    spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+    spec.rebuilt = false;
+    ASSERT_TRUE(spec.Write(fake.files).ok()) << c.what;
+    const FileSnapshot before = Snapshot(fake.files);
+    fake.console.Type("5E");
+    EXPECT_EQ(rebuild::Run(fake.platform), 0) << c.what;
+    EXPECT_EQ(fake.starter.started(), std::vector<std::string>{"CHECKS"}) << c.what;
+    const std::string history = Screens(fake.console.output());
+    if (c.refused) {
+      EXPECT_EQ(Snapshot(fake.files), before) << c.what;
+      EXPECT_EQ(history.find("ENTER YOUR CHOICE:"), std::string::npos) << c.what;
+      EXPECT_NE(history.find("Account IX cannot be rebuilt"), std::string::npos) << history;
+    } else {
+      EXPECT_NE(Snapshot(fake.files), before) << c.what;
+      EXPECT_EQ(CheckHeader(fake.files.Contents("/data/B/CIX.TXT").substr(0, 85)).balance(), 417.5)
+          << c.what;
+      for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
+        EXPECT_FALSE(fake.files.Has(std::string("/data/") + work)) << c.what << " " << work;
+      }
+    }
+  }
+  // The screen REBUILD shows instead of its menu.
+  FakePlatform fake;
+  TestBook spec;
+  spec.current_date = kToday;
+  spec.current_account = "IX";
+  spec.rebuilt = false;
+  ASSERT_TRUE(spec.Write(fake.files).ok());
+  EXPECT_EQ(rebuild::Run(fake.platform), 0) << "input ended at the key wait";
+  EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), "work_files_refused.txt"));
 }
 
 TEST_F(RebuildTest, MissingHelpFile) {
