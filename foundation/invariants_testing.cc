@@ -10,6 +10,7 @@
 #include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
 
@@ -212,6 +213,7 @@ std::string WorkFileLeft(const FileSnapshot& before, const FakeFiles& files,
   std::vector<std::string> work = book.sort_work;
   work.push_back(book.split_work);
   work.push_back(PathKey("/data/HELP.NEW"));
+  work.push_back(PathKey(std::string("/data/") + kRebuildMarkFile));
   for (const std::string& path : files.Paths()) {
     std::string key = PathKey(path);
     if (Contains(work, key) && !had.count(key)) return "the work file " + path + " was left";

@@ -52,8 +52,8 @@ std::string FileOutside(const FakeFiles& files, const std::set<std::string>& dir
 std::string ForeignRebuildChange(const FileSnapshot& before, const FileSnapshot& after,
                                  const BookPaths& book);
 
-// A sort or split work file (or HELP.DAT's fresh-book work file) that exists
-// now but did not before the run.
+// A sort or split work file (or HELP.DAT's fresh-book work file, or the
+// rebuild mark) that exists now but did not before the run.
 std::string WorkFileLeft(const FileSnapshot& before, const FakeFiles& files, const BookPaths& book);
 
 }  // namespace checkbook

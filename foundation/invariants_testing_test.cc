@@ -98,6 +98,9 @@ TEST_F(RebuildChangeTest, WorkFilesLeftAndAccountsThatAreWorkFiles) {
   files_.SetContents("/data/GIX.TXT", "x");
   EXPECT_NE(WorkFileLeft(before_, files_, book_), "");
   EXPECT_EQ(WorkFileLeft(Snapshot(files_), files_, book_), "") << "there before the run";
+  const FileSnapshot with_work_file = Snapshot(files_);
+  files_.SetContents("/data/REBUILD.UNFINISHED", "HOME   \n");
+  EXPECT_NE(WorkFileLeft(with_work_file, files_, book_), "") << "the rebuild mark";
   // Account IX: its check file is CIX.TXT, which REBUILD must not touch as
   // its work file.
   std::string help = files_.Contents("/data/HELP.DAT");
