@@ -11,8 +11,9 @@ Outcome RunUnderRebuildMark(Session& session, MarkedRun run, Outcome (*operation
   bool already = false;
   Status placed = AddToRebuildMark(session.files(), account, &already);
   if (!placed.ok()) {
-    session.ReportFailure(placed, {std::string("REBUILD writes only with its mark ") +
-                                   kRebuildMarkFile + " in place. Nothing was changed."});
+    session.Clear();
+    session.ReportFailure(placed,
+                          {"Nothing was changed: REBUILD writes only with its mark in place."});
     return placed;
   }
   Outcome o = operation(session);

@@ -55,7 +55,10 @@ Status AddToRebuildMark(Files& files, std::string_view account, bool* already) {
     }
     if (IsBlank(name)) free = r;
   }
-  return WriteRecords(files, kMark, free, MarkRecord(account));
+  Status s = WriteRecords(files, kMark, free, MarkRecord(account));
+  // A mark begun but not written names no account; it goes again.
+  if (!s.ok() && count == 0) (void)DeleteIfPresent(files, kRebuildMarkFile);
+  return s;
 }
 
 Status TakeFromRebuildMark(Files& files, std::string_view account) {

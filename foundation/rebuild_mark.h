@@ -27,7 +27,8 @@ Status ReadRebuildMark(Files& files, std::vector<std::string>* accounts);
 // Puts `account` (as files use it) into the mark, creating the mark when
 // there is none; written and flushed before it returns, so that it is on the
 // disk before the rebuild writes. `*already` tells whether the mark named the
-// account before: an earlier rebuild of it did not finish.
+// account before: an earlier rebuild of it did not finish. A mark that could
+// not be written is not left behind.
 Status AddToRebuildMark(Files& files, std::string_view account, bool* already);
 
 // Takes `account` out of the mark, and removes the mark once it names no

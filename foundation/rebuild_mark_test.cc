@@ -74,6 +74,7 @@ TEST(RebuildMarkTest, FailuresAreSaid) {
     FaultyFiles files(base);
     files.FailWriteOfRecord(kRebuildMarkFile, 1);
     EXPECT_FALSE(AddToRebuildMark(files, "HOME", &already).ok()) << "the mark not written";
+    EXPECT_FALSE(base.Has(kPath)) << "nor left begun";
   }
   base.SetContents(kPath, "HOME   \n");
   {
