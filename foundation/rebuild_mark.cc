@@ -1,5 +1,7 @@
 #include "foundation/rebuild_mark.h"
 
+#include <vector>
+
 #include "foundation/record_io.h"
 #include "foundation/text.h"
 
@@ -66,18 +68,23 @@ Status TakeFromRebuildMark(Files& files, std::string_view account) {
   int count = 0;
   CHECKBOOK_RETURN_IF_ERROR(Load(files, &bytes, &count));
   const std::string wanted = Field(account, kNameWidth);
+  std::vector<int> named;
   bool others = false;
   for (int r = 1; r <= count; ++r) {
     std::string_view name = NameIn(RecordAt(bytes, kRebuildMarkRecordLength, r));
     if (name == wanted) {
-      // Blanked first: should the removal below fail, the mark names no one.
-      CHECKBOOK_RETURN_IF_ERROR(WriteRecords(files, kMark, r, MarkRecord("")));
+      named.push_back(r);
     } else if (!IsBlank(name)) {
       others = true;
     }
   }
-  if (others) return Status::Ok();
-  return DeleteIfPresent(files, kRebuildMarkFile);
+  Status removed = others ? Status::Ok() : DeleteIfPresent(files, kRebuildMarkFile);
+  if (!others && removed.ok()) return removed;
+  // The mark stays: at least it no longer names the account.
+  for (int r : named) {
+    CHECKBOOK_RETURN_IF_ERROR(WriteRecords(files, kMark, r, MarkRecord("")));
+  }
+  return removed;
 }
 
 }  // namespace checkbook

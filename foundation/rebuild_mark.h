@@ -32,7 +32,8 @@ Status ReadRebuildMark(Files& files, std::vector<std::string>* accounts);
 Status AddToRebuildMark(Files& files, std::string_view account, bool* already);
 
 // Takes `account` out of the mark, and removes the mark once it names no
-// account. No mark is no error.
+// other account; a mark that cannot be removed is left naming it no more.
+// No mark is no error.
 Status TakeFromRebuildMark(Files& files, std::string_view account);
 
 }  // namespace checkbook

@@ -94,6 +94,8 @@ def main():
     program("rebuild", "read_only", b"5\n\nE", flags=2)
     program("rebuild", "failed_index_write", bytes([6, 3]) + b"5\n\nE", flags=3)
     program("rebuild", "failed_rename", b"5\n\nE", flags=8)
+    # The rebuild mark (the twelfth name of the fault list) cannot be written.
+    program("rebuild", "failed_mark_write", bytes([12, 1]) + b"5\n\n6\n\nE", flags=3)
     # Record 3's account becomes HOMEX: found by prefix, and not there.
     program("rebuild", "other_account", b"5\n\nE", count=1,
             patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([5]) + b"HOMEX")
