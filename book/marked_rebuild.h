@@ -2,6 +2,9 @@
 // account is put into the mark before the first write and taken out after the
 // last, so that a run cut off in between is said by every program at its
 // start-up until a complete rebuild of the account has finished.
+// CompleteRebuild runs so by itself; a program that runs one step alone
+// (index_builder.h, ledger_chains.h, balances.h, eof_pointers.h), as
+// REBUILD's menu does, runs it through RunUnderRebuildMark.
 #ifndef CHECKBOOK_BOOK_MARKED_REBUILD_H_
 #define CHECKBOOK_BOOK_MARKED_REBUILD_H_
 
