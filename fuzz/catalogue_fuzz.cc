@@ -4,10 +4,11 @@
 // ranges hold one), or says it was not found and writes nothing; a release
 // writes the EOF record's pointers and date alone.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/catalogue.h"
 #include "foundation/fake_platform.h"
@@ -50,21 +51,24 @@ void OnlyTheEofFields(const std::string& before, const std::string& after, int r
   }
 }
 
-// The two catalogue ranges the look-up searches; the second {0, 0} when empty.
-std::array<std::pair<int, int>, 2> Ranges(const std::string& help, bool data_form) {
+// The catalogue ranges as the look-up searches them: the first always, the
+// second unless its first record is 0; each from record 1 at the lowest.
+std::vector<std::pair<int, int>> Ranges(const std::string& help, bool data_form) {
   auto at = [&](int record, size_t offset) {
     size_t i = static_cast<size_t>(record - 1) * kHelpRecordLength + offset;
     return static_cast<int16_t>(static_cast<unsigned char>(help[i]) |
                                 static_cast<unsigned char>(help[i + 1]) << 8);
   };
   if (help.size() < 12 * kHelpRecordLength) return {};
+  std::vector<std::pair<int, int>> ranges = {{std::max<int>(at(12, 0), 1), at(12, 2)}};
   const int first = data_form ? at(6, 58) : at(12, 8), last = data_form ? at(6, 62) : at(12, 10);
-  return {std::pair{at(12, 0), at(12, 2)}, first ? std::pair{first, last} : std::pair{0, 0}};
+  if (first != 0) ranges.emplace_back(std::max(first, 1), last);
+  return ranges;
 }
 
 bool InRange(const std::string& help, int r, bool data_form) {
   for (auto [first, last] : Ranges(help, data_form)) {
-    if (first != 0 && r >= first && r <= last) return true;
+    if (r >= first && r <= last) return true;
   }
   return false;
 }
@@ -81,9 +85,8 @@ bool WholeNameInRanges(const std::string& help, const std::string& name, bool da
   const int records = static_cast<int>(help.size() / kHelpRecordLength);
   bool found = false;
   for (auto [first, last] : Ranges(help, data_form)) {
-    if (first == 0) continue;
     if (last > records) return false;  // the search may break off before it
-    for (int r = std::max(first, 1); r <= last; ++r) {
+    for (int r = first; r <= last; ++r) {
       found = found || WholeName(help.substr(static_cast<size_t>(r - 1) * 64, 64), name);
     }
   }
