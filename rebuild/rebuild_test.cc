@@ -239,6 +239,19 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
   }
 }
 
+// Account IX on `drives` (checkbook, index, old checks), with kRegister and
+// two ledger accounts, not rebuilt.
+TestBook AccountIx(const char* drives) {
+  TestBook spec;
+  spec.current_date = kToday;
+  spec.current_account = "IX";
+  spec.drives = drives;
+  spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+  spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+  spec.rebuilt = false;
+  return spec;
+}
+
 // An account named IX keeps its check file and ledger file in CIX.TXT and
 // LIX.TXT; on drives in the data folder those are the sort work files, which
 // every rebuild writes over and deletes. REBUILD then offers no menu at all.
@@ -256,14 +269,7 @@ TEST_F(RebuildTest, AccountWhoseFilesAreTheWorkFilesGetsNoMenu) {
     FakePlatform fake;
     fake.files.AddDirectory("/data/B");
     fake.files.MapDrive('B', "/data/B");
-    TestBook spec;
-    spec.current_date = kToday;
-    spec.current_account = "IX";
-    spec.drives = c.drives;
-    spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
-    spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
-    spec.rebuilt = false;
-    ASSERT_TRUE(spec.Write(fake.files).ok()) << c.what;
+    ASSERT_TRUE(AccountIx(c.drives).Write(fake.files).ok()) << c.what;
     const FileSnapshot before = Snapshot(fake.files);
     fake.console.Type("5E");
     EXPECT_EQ(rebuild::Run(fake.platform), 0) << c.what;
@@ -284,11 +290,7 @@ TEST_F(RebuildTest, AccountWhoseFilesAreTheWorkFilesGetsNoMenu) {
   }
   // The screen REBUILD shows instead of its menu.
   FakePlatform fake;
-  TestBook spec;
-  spec.current_date = kToday;
-  spec.current_account = "IX";
-  spec.rebuilt = false;
-  ASSERT_TRUE(spec.Write(fake.files).ok());
+  ASSERT_TRUE(AccountIx("AAA").Write(fake.files).ok());
   EXPECT_EQ(rebuild::Run(fake.platform), 0) << "input ended at the key wait";
   EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), "work_files_refused.txt"));
 }
