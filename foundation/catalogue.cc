@@ -106,9 +106,9 @@ Status Catalogue::SearchBoth(std::string_view name, Form form, Match* match) {
 Status Catalogue::Find(std::string_view name, Form form, int* record, EofRecord* found) {
   Match match;
   Status s = SearchBoth(name, form, &match);
-  // A name that begins HOMEX's must not take HOMEX's records from HOME: the
-  // whole name wins wherever it stands. Where the search broke off, a prefix
-  // found before the break is what the look-up always took.
+  // HOME must not take HOMEX's records: the whole name wins wherever it
+  // stands in the ranges. Where the search broke off, a name found before the
+  // break that begins with it is what the look-up always took.
   if (!s.ok() && !match.prefix) return s;
   *record = match.exact ? match.exact : match.prefix;
   if (*record) *found = match.exact ? match.exact_record : match.prefix_record;
