@@ -78,8 +78,7 @@ std::vector<std::string> AccountBook::FilesThatAreWorkFiles(Files& files) const 
                                                   {split_work_file(), "split work file"}};
   std::vector<std::string> out;
   for (const auto& [spec, title] : own) {
-    for (IndexKind kind : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost,
-                           IndexKind::kPhone, IndexKind::kDeposit}) {
+    for (IndexKind kind : kIndexKinds) {
       const FileSpec work = WorkFile(kind);
       if (SameFile(files, spec.name, work.name)) {
         out.push_back(spec.name + ", its " + title + ", is the sort work file " + work.name + ".");
@@ -87,6 +86,16 @@ std::vector<std::string> AccountBook::FilesThatAreWorkFiles(Files& files) const 
     }
   }
   return out;
+}
+
+std::string AccountBook::SharedWorkFile(Files& files) const {
+  for (const FileSpec& spec : {check_file(), ledger_file(), old_checks_file(), split_work_file()}) {
+    for (IndexKind kind : kIndexKinds) {
+      const FileSpec work = WorkFile(kind);
+      if (SameFile(files, spec.name, work.name)) return work.name;
+    }
+  }
+  return "";
 }
 
 std::string AccountBook::check_catalogue_name() const {

@@ -50,6 +50,9 @@ class AccountBook {
   // CIX.TXT."); none for nearly every account. An account named IX whose
   // drives are the data folder has two: its check file and its ledger file.
   std::vector<std::string> FilesThatAreWorkFiles(Files& files) const;
+  // The first sort work file that one of the account's files would be
+  // ("CIX.TXT"); "" when none would.
+  std::string SharedWorkFile(Files& files) const;
 
   // The catalogue names of the check file and the ledger file.
   std::string check_catalogue_name() const;   // "CHOME"
