@@ -9,9 +9,9 @@ namespace checkbook::rebuild {
 bool AddEntry(const std::string& record, Balances* b) {
   CheckEntry entry(record);
   if (entry.IsGhost()) return false;
-  const double a = entry.IsDebit() ? -entry.amount() : entry.amount();
-  b->account += a;
-  if (entry.IsReconciled()) b->reconcile += a;
+  const Amount a = entry.IsDebit() ? -entry.amount() : entry.amount();
+  if (!b->account.Add(a).ok()) b->fits = false;
+  if (entry.IsReconciled() && !b->reconcile.Add(a).ok()) b->fits = false;
   return true;
 }
 
@@ -56,13 +56,13 @@ Status Balance(Session& session) {
   Status s = ReadCheckFile(session, &header_bytes, &entries);
   if (!s.ok()) return Fail(session, s, kNothingChanged);
   const Balances b = Sum(session, entries);
-  CheckHeader header(header_bytes);
-  s = header.set_balance(b.account);
-  if (s.ok()) s = header.set_reconcile_balance(b.reconcile);
-  if (!s.ok()) {
+  if (!b.fits) {
     return Fail(session, Status::InvalidArgument("A balance is too large for the check file."),
                 kNothingChanged);
   }
+  CheckHeader header(header_bytes);
+  header.set_balance(b.account);
+  header.set_reconcile_balance(b.reconcile);
   LineOutput& out = session.out();
   out.EndLine();
   out.Tab(10).Text("ACCOUNT BALANCE: ").Pattern("$$####.##", {b.account}).EndLine();

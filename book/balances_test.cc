@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 
 namespace checkbook::rebuild {
@@ -24,8 +25,28 @@ TEST(AddEntryTest, SignsGhostsAndReconcileMarks) {
     Balances b;
     EXPECT_EQ(AddEntry(EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark}), &b), c.shown)
         << c.kind << "/" << c.mark;
-    EXPECT_EQ(b.account, c.account) << c.kind << "/" << c.mark;
-    EXPECT_EQ(b.reconcile, c.reconcile) << c.kind << "/" << c.mark;
+    EXPECT_EQ(b.account, Exactly(c.account)) << c.kind << "/" << c.mark;
+    EXPECT_EQ(b.reconcile, Exactly(c.reconcile)) << c.kind << "/" << c.mark;
+  }
+}
+
+// Both balances are sums taken in record order to the last of the 56 bits:
+// the format's own sums of one sign, and the same rule over both signs (a
+// positive term a deposit, a negative one a check).
+TEST(AddEntryTest, BalancesAreTheFormatsOwnSums) {
+  for (const char* file : {"mbf_sums.txt", "signed_sums.txt"}) {
+    for (const SumCase& c : ReadSums(file)) {
+      Balances b;
+      for (const Amount& a : Terms(c)) {
+        const char* kind = a.IsNegative() ? "C " : "D ";
+        const Amount entered = a.IsNegative() ? -a : a;
+        AddEntry(EntryRecord({kind, "", "010187", entered, "FOOD", "R "}), &b);
+        AddEntry(EntryRecord({"G ", "", "010187", Typed("1.00"), "FOOD", "R "}), &b);
+      }
+      ASSERT_TRUE(b.fits) << file << " line " << c.line;
+      EXPECT_EQ(HexOf(b.account), c.sum) << file << " line " << c.line;
+      EXPECT_EQ(HexOf(b.reconcile), c.sum) << file << " line " << c.line;
+    }
   }
 }
 
@@ -42,8 +63,8 @@ class CalculateBalancesTest : public testing::Test {
   // RecognisableHeader() with the balances and `date` in both date fields.
   static std::string Header(double account, double reconcile, const std::string& date = kToday) {
     CheckHeader h(RecognisableHeader());
-    EXPECT_TRUE(h.set_balance(account).ok());
-    EXPECT_TRUE(h.set_reconcile_balance(reconcile).ok());
+    h.set_balance(Exactly(account));
+    h.set_reconcile_balance(Exactly(reconcile));
     h.set_balance_date(date);
     h.set_reconcile_date(date);
     return h.bytes();
@@ -116,6 +137,25 @@ TEST_F(CalculateBalancesTest, Cases) {
         << c.name;
     EXPECT_NE(book.Screen().find(c.shown), std::string::npos) << c.name << "\n" << book.Screen();
   }
+}
+
+// Typed amounts carry mantissa bits that no IEEE double holds; the stored
+// balances keep them.
+TEST_F(CalculateBalancesTest, StoredBalancesKeepEveryBit) {
+  book_.SetCheckFile({{"D ", "", "010187", Typed("0.10"), "BAL ", "R "},
+                      {"D ", "", "010287", Typed("0.20"), "BAL ", "  "},
+                      {"C ", "", "010387", Typed("0.70"), "BAL ", "R "}});
+  ASSERT_TRUE(Calculate().ok());
+  Amount account = Typed("0.10"), reconcile = Typed("0.10");
+  ASSERT_TRUE(account.Add(Typed("0.20")).ok());
+  ASSERT_TRUE(account.Subtract(Typed("0.70")).ok());
+  ASSERT_TRUE(reconcile.Subtract(Typed("0.70")).ok());
+  CheckHeader h(book_.Contents("CHOME.TXT").substr(0, kCheckRecordLength));
+  EXPECT_EQ(HexOf(h.balance()), HexOf(account));
+  EXPECT_EQ(HexOf(h.reconcile_balance()), HexOf(reconcile));
+  EXPECT_NE(h.balance().ToMbf()[0] & 7, 0) << "the low bits are set";
+  EXPECT_NE(book_.Screen().find("ACCOUNT BALANCE:    -$0.40\n"), std::string::npos)
+      << book_.Screen();
 }
 
 TEST_F(CalculateBalancesTest, RunTwiceOnlyTheDateFollowsTheHelpFile) {

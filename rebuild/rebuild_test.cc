@@ -11,6 +11,7 @@
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 
 namespace checkbook::rebuild {
@@ -115,9 +116,10 @@ TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
   EXPECT_EQ(book_.Contents("HELP.DAT"), separate.Contents("HELP.DAT"));
   // Spot checks against the layouts, so the comparison above is not empty.
   EXPECT_EQ(book_.Contents("LHOME.NDX").substr(6, 6), std::string("AUTO\x03\x00", 6));
-  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), 42.5);
-  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
-  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(), 460);
+  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), Exactly(42.5));
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(),
+            Exactly(460));
   size_t at = 0;
   for (const char* text : {"ENTER YOUR CHOICE:", "CREATING LINKS", "SETTING INTERNAL EOF POINTER",
                            "CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED",
@@ -142,7 +144,7 @@ TEST_F(RebuildTest, QuietCompleteRebuildIsChoiceFive) {
   EXPECT_EQ(AccountFiles(quiet.fake.files), AccountFiles(book_.fake.files));
   EXPECT_EQ(quiet.Contents("HELP.DAT"), book_.Contents("HELP.DAT"));
   EXPECT_EQ(quiet.fake.console.output(), "");
-  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
 }
 
 TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
@@ -229,7 +231,8 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
     EXPECT_FALSE(book.fake.files.Has(std::string("/data/") + f)) << f;
   }
   EXPECT_EQ(LedgerRecord(book.Contents("/data/C/LHOME.TXT")).ledger_pointer(), 7);
-  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(),
+            Exactly(417.5));
   for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_TRUE(std::find(book.fake.files.created().begin(), book.fake.files.created().end(),
                           std::string("/data/") + work) != book.fake.files.created().end())

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "book/book_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
@@ -58,7 +59,7 @@ TEST(SplitBinaryTest, KeysPipedFromAFile) {
 
   std::string forward_after = forward;
   CheckEntry f(forward_after);
-  ASSERT_TRUE(f.set_amount(75).ok());
+  f.set_amount(Exactly(75));
   EXPECT_EQ(ReadFile(dir + "/CHOME.TXT"), header + f.bytes() + stays);
   EXPECT_EQ(ReadFile(dir + "/OHOME.TXT"), header + forward + moved + ghost);
   EXPECT_FALSE(fs::exists(dir + "/NHOME.TXT"));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "book/book_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_faults.h"
@@ -63,9 +64,9 @@ struct Book {
     }
     CheckHeader h;
     h.set_balance_date("113087");
-    EXPECT_TRUE(h.set_balance(480).ok());
+    h.set_balance(Exactly(480));
     h.set_reconcile_date("113087");
-    EXPECT_TRUE(h.set_reconcile_balance(510).ok());
+    h.set_reconcile_balance(Exactly(510));
     std::string header = h.bytes();
     header.replace(59, 26, "UNASSIGNED BYTES KEPT 1234");
     records = {header,
