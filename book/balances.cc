@@ -22,12 +22,11 @@ constexpr char kNothingChanged[] = "Nothing was changed.";
 // Record 1 and the entries 2 to the end-of-file pointer.
 Status ReadCheckFile(Session& session, std::string* header, std::string* entries) {
   const FileSpec file = session.book().check_file();
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), file, 1, 1, IfMissing::kEmpty, header));
+  CHECKBOOK_RETURN_IF_ERROR(ReadCheckFile(session, 1, 1, header));
   if (header->empty()) {
     return Status::NotFound(file.name + " has no header record (record 1); ALLOCATE makes one.");
   }
-  return ReadRecords(session.files(), file, 2, session.catalogue().unit(kUnit2).eof_pointer,
-                     IfMissing::kEmpty, entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit2).eof_pointer, entries);
 }
 
 Balances Sum(Session& session, const std::string& entries) {
@@ -70,8 +69,19 @@ Status Balance(Session& session) {
   header.set_balance_date(session.current_date());
   header.set_reconcile_date(session.current_date());
   const FileSpec file = session.book().check_file();
-  s = WriteRecords(session.files(), file, 1, header.bytes());
-  if (!s.ok()) return Fail(session, s, "The balances shown were not stored in " + file.name + ".");
+  bool opened = false;
+  s = WriteRecords(session.files(), file, 1, header.bytes(), nullptr, &opened);
+  if (!s.ok() && !opened) {
+    return Fail(session, s, "The balances shown were not stored in " + file.name + ".");
+  }
+  if (!s.ok()) {
+    // A failed write or flush may still have put the record, whole or in
+    // part, into the file.
+    (void)session.Release(kUnit2);
+    session.ReportFailure(s, {"The balances shown may have been written to " + file.name + ".",
+                              "Choose 3 again once the fault is mended."});
+    return s;
+  }
   return session.Release(kUnit2);
 }
 

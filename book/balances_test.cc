@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "book/rebuild_testing.h"
 #include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
@@ -169,33 +171,68 @@ TEST_F(CalculateBalancesTest, RunTwiceOnlyTheDateFollowsTheHelpFile) {
 }
 
 TEST_F(CalculateBalancesTest, NoHeaderRecordIsRefused) {
-  for (bool file : {false, true}) {
+  struct Case {
+    bool file;
+    const char* said;
+  } cases[] = {
+      {false, "The check file A:CHOME.TXT is missing.\nNothing was changed.\n"},
+      {true,
+       "A:CHOME.TXT has no header record (record 1); ALLOCATE makes one.\n"
+       "Nothing was changed.\n"},
+  };
+  for (const Case& c : cases) {
     RebuildBook book;
-    if (file) book.fake.files.SetContents("CHOME.TXT", "");
+    if (c.file) book.fake.files.SetContents("CHOME.TXT", "");
     SessionFor session(book.fake.platform);
     Outcome o = CalculateBalances(*session);
     EXPECT_TRUE(o.status().IsNotFound());
     EXPECT_FALSE(o.flow() == Flow::kStop);
-    EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), file) << "not made";
+    EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), c.file) << "not made";
     EXPECT_EQ(book.Contents("CHOME.TXT"), "");
-    EXPECT_EQ(book.Screen(),
-              "A:CHOME.TXT has no header record (record 1); ALLOCATE makes one.\n"
-              "Nothing was changed.\n");
+    EXPECT_EQ(book.Screen(), c.said);
   }
 }
 
-TEST_F(CalculateBalancesTest, FailedWriteKeepsTheOldBalances) {
-  book_.SetCheckFile({{"D ", "", "010187", 5, "BAL ", "  "}});
-  const std::string check = book_.Contents("CHOME.TXT");
-  FaultyFiles files(book_.fake.files);
-  files.FailWriteOfRecord("A:CHOME.TXT", 1);
-  Platform p = book_.fake.WithFiles(files);
-  EXPECT_FALSE(Calculate(p).ok());
-  EXPECT_EQ(book_.Contents("CHOME.TXT"), check);
-  EXPECT_NE(book_.Screen().find("writing A:CHOME.TXT: the disk is full\n"
-                                "The balances shown were not stored in A:CHOME.TXT.\n"),
-            std::string::npos)
-      << book_.Screen();
+// What a failed write of the header record is said to have left is what is
+// known: a check file that could not be opened was not written; once it was
+// open, a failed write or flush may have put the new balances in it (a flush
+// that fails leaves them in the file).
+TEST_F(CalculateBalancesTest, FailedWriteSaysWhatItLeft) {
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFiles&)> fault;
+    bool stored;  // the new balances are in the file
+    const char* said;
+  } cases[] = {
+      {"the check file cannot be opened for writing",
+       [](FaultyFiles& f) { f.FailOpenForWriting("A:CHOME.TXT"); }, false,
+       "opening A:CHOME.TXT: permission denied\n"
+       "The balances shown were not stored in A:CHOME.TXT.\n"},
+      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("A:CHOME.TXT", 1); }, false,
+       "writing A:CHOME.TXT: the disk is full\n"
+       "The balances shown may have been written to A:CHOME.TXT.\n"
+       "Choose 3 again once the fault is mended.\n"},
+      {"the flush fails", [](FaultyFiles& f) { f.FailFlush("A:CHOME.TXT"); }, true,
+       "writing A:CHOME.TXT to disk: I/O error\n"
+       "The balances shown may have been written to A:CHOME.TXT.\n"},
+  };
+  for (const Case& c : cases) {
+    RebuildBook book;
+    book.SetCheckFile({{"D ", "", "010187", 5, "BAL ", "  "}});
+    const std::string check = book.Contents("CHOME.TXT");
+    FaultyFiles files(book.fake.files);
+    Platform p = book.fake.WithFiles(files);
+    SessionFor session(p);
+    c.fault(files);
+    Outcome o = CalculateBalances(*session);
+    EXPECT_FALSE(o.ok()) << c.what;
+    EXPECT_FALSE(o.flow() == Flow::kStop) << c.what;
+    const std::string header = book.Contents("CHOME.TXT").substr(0, kCheckRecordLength);
+    EXPECT_EQ(header, c.stored ? Header(5, 0) : check.substr(0, kCheckRecordLength)) << c.what;
+    EXPECT_EQ(book.Contents("CHOME.TXT").substr(kCheckRecordLength),
+              check.substr(kCheckRecordLength));
+    EXPECT_NE(book.Screen().find(c.said), std::string::npos) << c.what << "\n" << book.Screen();
+  }
 }
 
 TEST_F(CalculateBalancesTest, MissingCatalogueRecordEndsTheProgram) {

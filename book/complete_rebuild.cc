@@ -7,6 +7,13 @@
 namespace checkbook::rebuild {
 
 Outcome CompleteRebuild(Session& session) {
+  // Every step but the first works from the check file; without it the
+  // first would rebuild the ledger index and the run then stop half done.
+  if (Status s = RequireCheckFile(session); !s.ok()) {
+    session.Clear();
+    session.ReportFailure(s, {"Nothing was changed."});
+    return session.Ends(s);
+  }
   for (Outcome (*step)(Session&) :
        {BuildLedgerIndex, BuildCheckIndices, SetLedgerPointers, CalculateBalances}) {
     Outcome o = step(session);

@@ -112,8 +112,7 @@ Status ReadBoth(Session& session, Loaded* f) {
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().ledger_file(), 1,
                                         session.catalogue().unit(kUnit2).eof_pointer,
                                         IfMissing::kEmpty, &f->ledger));
-  return ReadRecords(session.files(), session.book().check_file(), 2,
-                     session.catalogue().unit(kUnit1).eof_pointer, IfMissing::kEmpty, &f->entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit1).eof_pointer, &f->entries);
 }
 
 void ShowNames(Session& session, const std::string& ledger) {

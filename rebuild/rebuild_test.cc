@@ -188,6 +188,32 @@ TEST_F(RebuildTest, FailureStopsTheCompleteRebuildAndWaitsForAKey) {
   EXPECT_EQ(book_.fake.starter.started(), std::vector<std::string>{"CHECKS"});
 }
 
+// A missing check file is not an empty register: the choices that work from
+// it say so and change no byte of any file (the indices, the ledger pointers
+// and totals, HELP.DAT), the complete rebuild not even the ledger index.
+TEST_F(RebuildTest, AMissingCheckFileChangesNothing) {
+  ASSERT_EQ(RunWith("5"), 0);  // a rebuilt book: indices, chains and totals set
+  ASSERT_TRUE(book_.fake.files.Delete("CHOME.TXT").ok());
+  const auto files = AccountFiles(book_.fake.files);
+  const std::string help = book_.Contents("HELP.DAT");
+  for (const char* key : {"1", "2", "3", "5"}) {
+    const size_t before = Output().size();
+    EXPECT_EQ(RunWith(key), 0) << "input ended at the key wait, choice " << key;
+    EXPECT_EQ(AccountFiles(book_.fake.files), files) << "choice " << key;
+    EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "choice " << key;
+    EXPECT_FALSE(book_.fake.files.Has("CHOME.TXT")) << "choice " << key;
+    for (const char* work : {"CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT", "LIX.TXT"}) {
+      EXPECT_FALSE(book_.fake.files.Has(work)) << work << ", choice " << key;
+    }
+    EXPECT_NE(Output().find("The check file A:CHOME.TXT is missing.\r\n"
+                            "Nothing was changed.\r\n",
+                            before),
+              std::string::npos)
+        << "choice " << key << "\n"
+        << book_.Screen();
+  }
+}
+
 TEST_F(RebuildTest, KeyTypedHalfwayThroughTheAnimation) {
   // 84 characters wipe in normal video; the key comes in the reverse wipe.
   book_.fake.console.Idle(90);
