@@ -44,6 +44,10 @@ class ForwardingFiles : public Files {
   Status Replace(std::string_view from, std::string_view to) override {
     return base_.Replace(from, to);
   }
+  Status CreateLike(std::string_view name, std::string_view like) override {
+    return base_.CreateLike(name, like);
+  }
+  Status FlushDirectory(std::string_view name) override { return base_.FlushDirectory(name); }
   std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
 
  protected:

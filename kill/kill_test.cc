@@ -240,7 +240,17 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
     if (reg == split.at("CHOME.TXT")) {
       EXPECT_EQ(after["OHOME.TXT"], split.at("OHOME.TXT"))
           << "kill " << k << ": the register is new but the old checks file is not whole";
+      continue;
     }
+    // Cut off before the rename: the split runs again, the old checks file it
+    // left (when it holds a whole record) removed at its question.
+    const bool left = after.count("OHOME.TXT") && after["OHOME.TXT"].size() >= kCheckRecordLength;
+    RunWhole("split", run_, left ? "1\nY\n86\nY\n\n" : keys);
+    Book again = Read(run_);
+    EXPECT_EQ(again["CHOME.TXT"], split.at("CHOME.TXT")) << "kill " << k << ": run again";
+    EXPECT_EQ(again["OHOME.TXT"], split.at("OHOME.TXT")) << "kill " << k << ": run again";
+    EXPECT_EQ(again["HELP.DAT"], split.at("HELP.DAT")) << "kill " << k << ": run again";
+    EXPECT_FALSE(again.count("NHOME.TXT")) << "kill " << k << ": run again";
   }
   EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }
