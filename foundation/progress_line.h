@@ -27,7 +27,7 @@
 
 namespace checkbook {
 
-class ProgressLine : private LineOutput::Held {
+class ProgressLine final : private LineOutput::Held {
  public:
   // About 30 redraws a second.
   static constexpr int64_t kPaceMs = 33;

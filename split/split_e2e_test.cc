@@ -35,15 +35,21 @@ std::string Entry(const std::string& kind, const std::string& date, double amoun
   return e.Record().bytes();
 }
 
+// The HELP.DAT of these tests: the account HOME, dated 12/22/87, its check
+// file's end-of-file pointer `check_eof`.
+void WriteHelp(Files& files, int check_eof) {
+  TestBook book;
+  book.current_date = "122287";
+  book.toggle = '0';
+  book.check_eof = check_eof;
+  ASSERT_TRUE(book.WriteHelp(files).ok());
+}
+
 TEST(SplitBinaryTest, KeysPipedFromAFile) {
   TempDir temp;
   const std::string dir = temp.path();
   PosixFiles files{DriveMap(dir)};
-  TestBook book;
-  book.current_date = "122287";
-  book.toggle = '0';
-  book.check_eof = 5;
-  ASSERT_TRUE(book.WriteHelp(files).ok());
+  WriteHelp(files, 5);
   const std::string help = ReadFile(dir + "/HELP.DAT");
 
   const std::string header = CheckHeader().bytes();
@@ -100,11 +106,7 @@ TEST(SplitFilesTest, TheRegisterKeepsItsModeOwnerAndGroup) {
   TempDir temp;
   const std::string dir = temp.path();
   PosixFiles files{DriveMap(dir)};
-  TestBook book;
-  book.current_date = "122287";
-  book.toggle = '0';
-  book.check_eof = 4;
-  ASSERT_TRUE(book.WriteHelp(files).ok());
+  WriteHelp(files, 4);
   const std::string check = dir + "/CHOME.TXT";
   std::ofstream(check, std::ios::binary)
       << CheckHeader().bytes() + Entry("B ", "010187", 100, "X ") +
