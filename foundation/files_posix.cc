@@ -226,7 +226,7 @@ Status PosixFiles::CreateLike(std::string_view name, std::string_view like) {
   // Made private first, so that no one can open it before it has its modes.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return ErrnoStatus("creating " + std::string(name) + " (" + path + ")", errno);
-  // Only root may give a file away; a user may still pass on a group of his.
+  // Only root may give a file away; others may still pass on a group they are in.
   int rc = fchown(fd, st.st_uid, st.st_gid);
   if (rc != 0 && errno == EPERM) rc = fchown(fd, static_cast<uid_t>(-1), st.st_gid);
   if (rc != 0 && errno == EPERM) rc = 0;
