@@ -25,6 +25,13 @@ Outcome RunSteps(Session& session) {
 }  // namespace
 
 Outcome CompleteRebuild(Session& session) {
+  // Every step but the first works from the check file; without it the
+  // first would rebuild the ledger index and the run then stop half done.
+  if (Status s = RequireCheckFile(session); !s.ok()) {
+    session.Clear();
+    session.ReportFailure(s, {"Nothing was changed."});
+    return session.Ends(s);
+  }
   return RunUnderRebuildMark(session, MarkedRun::kComplete, RunSteps);
 }
 

@@ -8,6 +8,7 @@
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 
 namespace checkbook::rebuild {
@@ -51,7 +52,7 @@ TEST(CompleteRebuildTest, QuietlyTheSameFilesAsTheFourStepsOnTheScreen) {
   EXPECT_EQ(quiet.fake.console.output(), "") << "nothing shown";
   EXPECT_TRUE(q.session.failure().empty());
   // So that the comparison above compares something.
-  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 420);
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(420));
   EXPECT_EQ(LedgerRecord(quiet.Contents("LHOME.TXT").substr(0, 46)).ledger_pointer(), 3);
 }
 

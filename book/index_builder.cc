@@ -225,8 +225,7 @@ Status ScanCheckFile(Session& session, Distribution* d) {
   CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().check_catalogue_name()));
   const int eof = session.catalogue().unit(kUnit2).eof_pointer;
   std::string entries;
-  Status s = ReadRecords(session.files(), session.book().check_file(), 2, eof, IfMissing::kEmpty,
-                         &entries);
+  Status s = ReadCheckFile(session, 2, eof, &entries);
   const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   if (!s.ok()) {
     // Unchanged, so this writes nothing; the failure to say is the read's.

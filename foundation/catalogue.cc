@@ -181,24 +181,27 @@ Status Catalogue::WriteEof(int unit, const EofRecord& record) {
   return help_->Write(r, record.bytes());
 }
 
-Status Catalogue::WriteBack(const Unit& u) {
+Status Catalogue::WriteBack(const Unit& u, bool* wrote) {
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(help_->Read(u.record, &bytes));
   EofRecord eof(bytes);
   eof.set_eof_pointer(u.eof_pointer);
   eof.set_free_pointer(u.free_pointer);
   eof.set_mod_date(current_date_);
+  if (wrote) *wrote = true;
   return help_->Write(u.record, eof.bytes());
 }
 
-Status Catalogue::Release(int unit) {
+Status Catalogue::Release(int unit, bool* wrote) {
+  if (wrote) *wrote = false;
   if (!ValidUnit(unit)) return BadUnit(unit);
   Unit& u = units_[unit];
   bool was_open = u.open;
   u.open = false;
   if (!was_open || !u.modified) return Status::Ok();
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files_, &help_));
-  Status s = WriteBack(u);
+  Status s = WriteBack(u, wrote);
+  if (s.ok()) s = help_->Flush();
   Status c = help_->Close();
   help_.reset();
   CHECKBOOK_RETURN_IF_ERROR(s);

@@ -95,8 +95,12 @@ class Catalogue {
 
   // Data form. Clears the open flag; when the unit was modified writes its
   // two pointers and the current date into its EOF record, every other byte
-  // as it was. The caller closes its own data file.
-  Status Release(int unit);
+  // as it was, and flushes HELP.DAT to the disk before it is closed, so that
+  // ok means the pointer is stored. The caller closes its own data file.
+  // `*wrote`, when given, becomes true once the write of the EOF record has
+  // begun: after a failure from then on the record may hold the new values,
+  // in whole or in part; before it HELP.DAT is as it was.
+  Status Release(int unit, bool* wrote = nullptr);
 
   // Configuration form (KELBRIN). HELP.DAT is opened (if not open) and stays
   // open; `*found` tells whether `name` was found, and when it was not the
@@ -126,7 +130,7 @@ class Catalogue {
   Status Find(std::string_view name, Form form, int* record, EofRecord* found);
   Status SearchBoth(std::string_view name, Form form, Match* match);
   Status SearchRange(int first, int last, std::string_view name, Match* match);
-  Status WriteBack(const Unit& u);
+  Status WriteBack(const Unit& u, bool* wrote = nullptr);
   Registration Refuse(std::string_view name, const char* why, std::vector<std::string> lines);
   Status ConfigRecord(int unit, int* record);
 

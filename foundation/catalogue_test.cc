@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_image_testing.h"
@@ -106,6 +109,37 @@ TEST_F(CatalogueTest, ReleaseChangedWritesPointersAndDateOnly) {
   EXPECT_TRUE(catalogue_.unit(1).modified);
   ASSERT_TRUE(catalogue_.Register(1, "CHOME").ok());
   EXPECT_FALSE(catalogue_.unit(1).modified);
+}
+
+// A changed unit's release is done once HELP.DAT is flushed; when it fails,
+// `wrote` tells whether the EOF record may hold the new values.
+TEST_F(CatalogueTest, AFailedReleaseSaysWhetherTheWriteBegan) {
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFiles&)> fault;
+    bool wrote;
+    int stored;  // the EOF pointer HELP.DAT holds afterwards
+  } cases[] = {
+      {"HELP.DAT cannot be opened for writing",
+       [](FaultyFiles& f) { f.FailOpenForWriting("HELP.DAT"); }, false, 40},
+      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("HELP.DAT", 1); }, true, 40},
+      {"the write is torn", [](FaultyFiles& f) { f.TearWriteOfRecord("HELP.DAT", 1); }, true, 300},
+      {"the flush fails", [](FaultyFiles& f) { f.FailFlush("HELP.DAT"); }, true, 300},
+  };
+  for (const Case& c : cases) {
+    PutEof(25, "CHOME", 40);
+    FaultyFiles faulty(files_);
+    Catalogue catalogue(faulty, "122226");
+    ASSERT_TRUE(catalogue.Register(1, "CHOME").ok());
+    catalogue.unit(1).eof_pointer = 300;
+    catalogue.unit(1).modified = true;
+    c.fault(faulty);
+    bool wrote = !c.wrote;
+    EXPECT_FALSE(catalogue.Release(1, &wrote).ok()) << c.what;
+    EXPECT_EQ(wrote, c.wrote) << c.what;
+    EXPECT_EQ(EofRecord(Record(25)).eof_pointer(), c.stored) << c.what;
+    EXPECT_FALSE(catalogue.unit(1).open) << c.what;
+  }
 }
 
 TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/amount_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
@@ -102,7 +103,7 @@ void MakeBook(const std::string& dir) {
   forward.set_kind("B ");
   forward.set_date("010186");
   forward.set_payee("BALANCE FORWARD");
-  ASSERT_TRUE(forward.set_amount(1000).ok());
+  forward.set_amount(Typed("1000"));
   forward.set_reconcile_mark("X ");
   std::string check = CheckHeader::Fresh("").bytes() + forward.bytes();
   for (int i = 0; i < kEntries; ++i) {
@@ -114,7 +115,10 @@ void MakeBook(const std::string& dir) {
                   1 + static_cast<int>(rng() % 28), 86 + i * 2 / kEntries);
     e.set_date(date);
     e.set_payee("PAYEE " + std::to_string(i));
-    ASSERT_TRUE(e.set_amount(static_cast<double>(rng() % 100000) / 100).ok());
+    const unsigned cents = static_cast<unsigned>(rng() % 100000);
+    char typed[16];
+    std::snprintf(typed, sizeof typed, "%u.%02u", cents / 100, cents % 100);
+    e.set_amount(Typed(typed));
     e.set_ledger_account(Code(static_cast<int>(rng() % kLedgers)));
     e.set_reconcile_mark(rng() % 3 ? "R " : "  ");
     check += e.bytes();
@@ -248,7 +252,17 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
     if (reg == split.at("CHOME.TXT")) {
       EXPECT_EQ(after["OHOME.TXT"], split.at("OHOME.TXT"))
           << "kill " << k << ": the register is new but the old checks file is not whole";
+      continue;
     }
+    // Cut off before the rename: the split runs again, the old checks file it
+    // left (when it holds a whole record) removed at its question.
+    const bool left = after.count("OHOME.TXT") && after["OHOME.TXT"].size() >= kCheckRecordLength;
+    RunWhole("split", run_, left ? "1\nY\n86\nY\n\n" : keys);
+    Book again = Read(run_);
+    EXPECT_EQ(again["CHOME.TXT"], split.at("CHOME.TXT")) << "kill " << k << ": run again";
+    EXPECT_EQ(again["OHOME.TXT"], split.at("OHOME.TXT")) << "kill " << k << ": run again";
+    EXPECT_EQ(again["HELP.DAT"], split.at("HELP.DAT")) << "kill " << k << ": run again";
+    EXPECT_FALSE(again.count("NHOME.TXT")) << "kill " << k << ": run again";
   }
   EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }

@@ -11,6 +11,7 @@
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/invariants_testing.h"
 #include "foundation/rebuild_mark.h"
@@ -117,9 +118,10 @@ TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
   EXPECT_EQ(book_.Contents("HELP.DAT"), separate.Contents("HELP.DAT"));
   // Spot checks against the layouts, so the comparison above is not empty.
   EXPECT_EQ(book_.Contents("LHOME.NDX").substr(6, 6), std::string("AUTO\x03\x00", 6));
-  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), 42.5);
-  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
-  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(), 460);
+  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), Exactly(42.5));
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(),
+            Exactly(460));
   size_t at = 0;
   for (const char* text : {"ENTER YOUR CHOICE:", "CREATING LINKS", "SETTING INTERNAL EOF POINTER",
                            "CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED",
@@ -144,7 +146,7 @@ TEST_F(RebuildTest, QuietCompleteRebuildIsChoiceFive) {
   EXPECT_EQ(AccountFiles(quiet.fake.files), AccountFiles(book_.fake.files));
   EXPECT_EQ(quiet.Contents("HELP.DAT"), book_.Contents("HELP.DAT"));
   EXPECT_EQ(quiet.fake.console.output(), "");
-  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
 }
 
 TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
@@ -186,6 +188,32 @@ TEST_F(RebuildTest, FailureStopsTheCompleteRebuildAndWaitsForAKey) {
   EXPECT_NE(second.find("PRESS ANY KEY FOR THE MENU" + std::string("\r\n\x1b[2J")),
             std::string::npos);
   EXPECT_EQ(book_.fake.starter.started(), std::vector<std::string>{"CHECKS"});
+}
+
+// A missing check file is not an empty register: the choices that work from
+// it say so and change no byte of any file (the indices, the ledger pointers
+// and totals, HELP.DAT), the complete rebuild not even the ledger index.
+TEST_F(RebuildTest, AMissingCheckFileChangesNothing) {
+  ASSERT_EQ(RunWith("5"), 0);  // a rebuilt book: indices, chains and totals set
+  ASSERT_TRUE(book_.fake.files.Delete("CHOME.TXT").ok());
+  const auto files = AccountFiles(book_.fake.files);
+  const std::string help = book_.Contents("HELP.DAT");
+  for (const char* key : {"1", "2", "3", "5"}) {
+    const size_t before = Output().size();
+    EXPECT_EQ(RunWith(key), 0) << "input ended at the key wait, choice " << key;
+    EXPECT_EQ(AccountFiles(book_.fake.files), files) << "choice " << key;
+    EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "choice " << key;
+    EXPECT_FALSE(book_.fake.files.Has("CHOME.TXT")) << "choice " << key;
+    for (const char* work : {"CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT", "LIX.TXT"}) {
+      EXPECT_FALSE(book_.fake.files.Has(work)) << work << ", choice " << key;
+    }
+    EXPECT_NE(Output().find("The check file A:CHOME.TXT is missing.\r\n"
+                            "Nothing was changed.\r\n",
+                            before),
+              std::string::npos)
+        << "choice " << key << "\n"
+        << book_.Screen();
+  }
 }
 
 TEST_F(RebuildTest, KeyTypedHalfwayThroughTheAnimation) {
@@ -231,7 +259,8 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
     EXPECT_FALSE(book.fake.files.Has(std::string("/data/") + f)) << f;
   }
   EXPECT_EQ(LedgerRecord(book.Contents("/data/C/LHOME.TXT")).ledger_pointer(), 7);
-  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(),
+            Exactly(417.5));
   for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_TRUE(std::find(book.fake.files.created().begin(), book.fake.files.created().end(),
                           std::string("/data/") + work) != book.fake.files.created().end())
@@ -281,7 +310,8 @@ TEST_F(RebuildTest, AccountWhoseFilesAreTheWorkFilesGetsNoMenu) {
       EXPECT_NE(history.find("Account IX cannot be rebuilt"), std::string::npos) << history;
     } else {
       EXPECT_NE(Snapshot(fake.files), before) << c.what;
-      EXPECT_EQ(CheckHeader(fake.files.Contents("/data/B/CIX.TXT").substr(0, 85)).balance(), 417.5)
+      EXPECT_EQ(CheckHeader(fake.files.Contents("/data/B/CIX.TXT").substr(0, 85)).balance(),
+                Exactly(417.5))
           << c.what;
       for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
         EXPECT_FALSE(fake.files.Has(std::string("/data/") + work)) << c.what << " " << work;
