@@ -10,6 +10,7 @@
 #include "foundation/help_records.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
+#include "exchange/data_command.h"
 #include "register/add_command.h"
 
 namespace checkbook::checks {
@@ -145,6 +146,12 @@ int RunCommand(Platform& p, const Command& command) {
     case Command::Kind::kAdd: {
       std::string out, err;
       int status = check_register::AddCommand(p, command.words, &out, &err);
+      p.console.Write(out + err);
+      return status;
+    }
+    case Command::Kind::kData: {
+      std::string out, err;
+      int status = exchange::DataCommand(p, exchange::PosixInputs(), command.words, &out, &err);
       p.console.Write(out + err);
       return status;
     }

@@ -52,4 +52,35 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+bool Utf8ToCp437(std::string_view utf8, std::string* bytes, std::string* bad) {
+  bytes->clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool ok = length > 0 && i + length <= utf8.size();
+    for (size_t k = 1; ok && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    int byte = -1;
+    if (ok && cp < 0x80) {
+      byte = length == 1 ? static_cast<int>(cp) : -1;  // no overlong forms
+    } else if (ok) {
+      for (int b = 0; b < 128; ++b) {
+        if (kHigh[b] == cp) byte = 128 + b;
+      }
+    }
+    if (byte < 0) {
+      *bad = std::string(utf8.substr(i, ok ? length : 1));
+      return false;
+    }
+    bytes->push_back(static_cast<char>(byte));
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace checkbook

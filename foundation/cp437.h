@@ -18,6 +18,11 @@ void AppendUtf8(char32_t cp, std::string* out);
 // sequences among them) pass unchanged.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// The reverse, for text that comes from outside (a CSV file, a bank's
+// download): false, with `*bad` the first character (as UTF-8) that code page
+// 437 has no byte for or that is not UTF-8 at all.
+bool Utf8ToCp437(std::string_view utf8, std::string* bytes, std::string* bad);
+
 }  // namespace checkbook
 
 #endif  // CHECKBOOK_FOUNDATION_CP437_H_
