@@ -80,7 +80,7 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows) {
   }
   if (csv_fini(parser.get(), OnField, OnRowEnd, &r) != 0) {
     return Status::InvalidArgument("line " + std::to_string(r.row_line) +
-                                   ": a quote opened on this line is never closed");
+                                   ": a quote opened in this row is never closed");
   }
   return Status::Ok();
 }

@@ -156,9 +156,15 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     for (size_t k = 0; k < columns.size(); ++k) {
       std::string bytes, bad;
       if (!Utf8ToCp437(r.fields[position[k]], &bytes, &bad)) {
-        Row shown{r.line, {}};
-        return Status::InvalidArgument(Where(table, shown, k, "the character \"" + bad +
-                                                                  "\" has no place in the files"));
+        return Status::InvalidArgument(Where(table, Row{r.line, {}}, k,
+                                             "the character \"" + bad +
+                                                 "\" has no place in the files"));
+      }
+      for (char c : bytes) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+          return Status::InvalidArgument(
+              Where(table, Row{r.line, {}}, k, "A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."));
+        }
       }
       row.values.push_back(std::move(bytes));
     }
