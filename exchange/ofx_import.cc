@@ -256,8 +256,11 @@ Status ImportStatement(BookSession& session, const Statement& statement,
     }
   }
   *report = lines + counts + " ADDED" +
-            (records.empty() ? "" : ": RECORDS " + std::to_string(first) + " TO " +
-                                        std::to_string(first + static_cast<int>(records.size()) - 1)) +
+            (records.empty() ? ""
+             : records.size() == 1
+                 ? ": RECORD " + std::to_string(first)
+                 : ": RECORDS " + std::to_string(first) + " TO " +
+                       std::to_string(first + static_cast<int>(records.size()) - 1)) +
             tail + "\n";
   return Status::Ok();
 }
