@@ -310,7 +310,8 @@ class Checker {
     };
     const std::vector<IndexEntry> have = entries(it->second), want = entries(want_bytes);
     if (have.size() != want.size()) {
-      Say(title + " HAS " + Num(static_cast<int64_t>(have.size())) + " ENTRIES; REBUILD WOULD MAKE " +
+      Say(title + " HAS " + Num(static_cast<int64_t>(have.size())) +
+          (have.size() == 1 ? " ENTRY" : " ENTRIES") + "; REBUILD WOULD MAKE " +
           Num(static_cast<int64_t>(want.size())));
     }
     std::multiset<std::string> have_set, want_set;
