@@ -37,10 +37,15 @@ constexpr int kFrameWidth = 59, kFrameColumn = 10;
 // A plain screen for the moments before HELP.DAT can be read.
 ScreenSetup PlainSetup() { return {"\x1b[2J", 8, {}}; }
 
-// Writes today's date into HELP.DAT record 6 for the programs to read.
-Status StampToday(Files& files, const std::string& today) {
-  return UpdateHelpRecord<DriveRecord>(files, kDriveRecord,
-                                       [&](DriveRecord* r) { r->set_current_date(today); });
+// Writes today's date into HELP.DAT record 6 for the programs to read. A
+// book on read-only media can still be used with the date it holds:
+// `*notice` then says that the date was not written.
+Status StampToday(Files& files, const std::string& today, std::string* notice) {
+  Status s = UpdateHelpRecord<DriveRecord>(files, kDriveRecord,
+                                           [&](DriveRecord* r) { r->set_current_date(today); });
+  if (!s.IsIOError()) return s;
+  *notice = "Today's date was not written into HELP.DAT: " + s.message();
+  return Status::Ok();
 }
 
 // Offers a new book where there is none. Returns false when the user
@@ -86,12 +91,7 @@ int Run(Platform& p) {
     if (!OfferNewBook(p, &status)) return status;
   }
   std::string notice;
-  if (s.ok()) s = StampToday(p.files, p.clock.Today());
-  if (s.IsIOError()) {
-    // A book on read-only media can still be used with the date it holds.
-    notice = "Today's date was not written into HELP.DAT: " + s.message();
-    s = Status::Ok();
-  }
+  if (s.ok()) s = StampToday(p.files, p.clock.Today(), &notice);
   if (!s.ok()) {
     Screen screen(p.console, PlainSetup());
     screen.out().Line(s.message());
@@ -137,6 +137,17 @@ int RunCommand(Platform& p, const Command& command) {
     }
     case Command::Kind::kStart: {
       std::optional<ProgramId> program = FindProgram(command.program);
+      if (program) {
+        // Started directly, a program works with today's date as from the
+        // menu. Without a book, or with one it cannot read, the program
+        // says so itself.
+        bool exists = false;
+        std::string notice;
+        if (p.files.Exists(kHelpFileName, &exists).ok() && exists) {
+          (void)StampToday(p.files, p.clock.Today(), &notice);
+        }
+        if (!notice.empty()) screen.out().Line(notice);
+      }
       Status s = program ? StartProgram(p.starter, *program)
                          : Status::InvalidArgument("There is no program " + command.program + ".");
       if (s.ok()) return 0;

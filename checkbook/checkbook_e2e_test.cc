@@ -54,6 +54,21 @@ TEST_F(CheckbookBinaryTest, MenuStartsAProgramInItsPlace) {
   EXPECT_EQ(grid.Text(), "There is no CURRENT account. You must run KELBRIN to set one up.\n");
 }
 
+// Started directly and ended at once by its empty input, REBUILD still
+// finds today's date in HELP.DAT.
+TEST_F(CheckbookBinaryTest, ProgramStartedDirectlyFindsTodaysDate) {
+  ASSERT_EQ(
+      std::system(
+          ("CHECKBOOK_DATE=010101 " + bin_ + "/checkbook new " + dir_ + " > /dev/null").c_str()),
+      0);
+  std::string cmd = "cd " + dir_ + " && CHECKBOOK_DATE=031526 " + bin_ +
+                    "/checkbook rebuild < /dev/null > out.txt 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/out.txt");
+  EXPECT_EQ(ReadFile(dir_ + "/HELP.DAT").substr(5 * 64 + 52, 6), "031526");
+}
+
 TEST_F(CheckbookBinaryTest, NewRefusesWhereABookExists) {
   std::string sub = dir_ + "/books";
   std::string cmd = bin_ + "/checkbook new " + sub + " > " + dir_ + "/out.txt 2>&1";

@@ -130,6 +130,38 @@ TEST_F(ChecksTest, Commands) {
   EXPECT_EQ(fake_.starter.started().size(), 2u);
 }
 
+// `checkbook rebuild` and the like start their program with today's date in
+// record 6, as the main menu does; a book that cannot take it is said.
+TEST_F(ChecksTest, ProgramsStartedDirectlyGetTodaysDate) {
+  for (const char* word : {"kelbrin", "allocate", "rebuild", "reports", "split"}) {
+    FakePlatform fake;
+    fake.clock.set_today("031526");
+    ASSERT_TRUE(WriteFreshHelpFile(fake.files, "010101").ok());
+    const std::string before = fake.files.Contents("HELP.DAT");
+    EXPECT_EQ(RunCommand(fake.platform, ParseCommandLine({word})), 0) << word;
+    std::string want = before;
+    want.replace(HelpOffset(kDriveRecord, DriveRecord::kDateOffset), 6, "031526");
+    EXPECT_EQ(fake.files.Contents("HELP.DAT"), want) << word << ": only the date changes";
+    EXPECT_EQ(fake.starter.started().size(), 1u) << word;
+  }
+
+  NewBook();
+  const std::string before = fake_.files.Contents("HELP.DAT");
+  FaultyFiles files(fake_.files);
+  files.FailWriteOfRecord("HELP.DAT", 1);
+  Platform p = fake_.WithFiles(files);
+  EXPECT_EQ(RunCommand(p, ParseCommandLine({"reports"})), 0);
+  EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
+  EXPECT_NE(fake_.console.output().find("Today's date was not written into HELP.DAT"),
+            std::string::npos);
+  EXPECT_EQ(fake_.starter.started(), std::vector<std::string>{"REPORTS"});
+
+  FakePlatform empty;
+  EXPECT_EQ(RunCommand(empty.platform, ParseCommandLine({"rebuild"})), 0);
+  EXPECT_TRUE(empty.files.Paths().empty()) << "no book is made";
+  EXPECT_EQ(empty.starter.started(), std::vector<std::string>{"REBUILD"});
+}
+
 // Whatever keys come, the menu ends when they do: no crash, no endless loop.
 TEST_F(ChecksTest, AnyKeysEndCleanly) {
   const std::string alphabet = std::string("\rYyEe0689 \b\x1b[A\x03", 16) + "\xff";

@@ -52,33 +52,63 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+int UnicodeToCp437(char32_t cp) {
+  if (cp < 128) return static_cast<int>(cp);
+  for (int b = 0; b < 128; ++b) {
+    if (kHigh[b] == cp) return 128 + b;
+  }
+  return -1;
+}
+
+int Utf8KeyDecoder::Feed(unsigned char byte) {
+  if (missing_ > 0 && (byte & 0xC0) == 0x80) {
+    cp_ = (cp_ << 6) | (byte & 0x3F);
+    if (--missing_ > 0) return -1;
+    // An overlong form or a surrogate is no character.
+    if (cp_ < smallest_ || (cp_ >= 0xD800 && cp_ <= 0xDFFF)) return -1;
+    return UnicodeToCp437(cp_);
+  }
+  // A sequence cut short is dropped; this byte starts afresh.
+  missing_ = 0;
+  if (byte < 0x80) return byte;
+  if ((byte & 0xE0) == 0xC0) {
+    cp_ = byte & 0x1F;
+    missing_ = 1;
+    smallest_ = 0x80;
+  } else if ((byte & 0xF0) == 0xE0) {
+    cp_ = byte & 0x0F;
+    missing_ = 2;
+    smallest_ = 0x800;
+  } else if ((byte & 0xF8) == 0xF0) {
+    cp_ = byte & 0x07;
+    missing_ = 3;
+    smallest_ = 0x10000;
+  }
+  return -1;
+}
+
 bool Utf8ToCp437(std::string_view utf8, std::string* bytes, std::string* bad) {
   bytes->clear();
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool ok = length > 0 && i + length <= utf8.size();
-    for (size_t k = 1; ok && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    int byte = -1;
-    if (ok && cp < 0x80) {
-      byte = length == 1 ? static_cast<int>(cp) : -1;  // no overlong forms
-    } else if (ok) {
-      for (int b = 0; b < 128; ++b) {
-        if (kHigh[b] == cp) byte = 128 + b;
-      }
-    }
-    if (byte < 0) {
-      *bad = std::string(utf8.substr(i, ok ? length : 1));
+  Utf8KeyDecoder decoder;
+  size_t start = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (decoder.pending() && (byte & 0xC0) != 0x80) {
+      *bad = std::string(utf8.substr(start, i - start));  // cut short
       return false;
     }
-    bytes->push_back(static_cast<char>(byte));
-    i += length;
+    if (!decoder.pending()) start = i;
+    const int b = decoder.Feed(byte);
+    if (b >= 0) {
+      bytes->push_back(static_cast<char>(b));
+    } else if (!decoder.pending()) {
+      *bad = std::string(utf8.substr(start, i - start + 1));
+      return false;
+    }
+  }
+  if (decoder.pending()) {
+    *bad = std::string(utf8.substr(start));
+    return false;
   }
   return true;
 }

@@ -72,6 +72,74 @@ TEST(Cp437Test, Utf8LengthBoundaries) {
   }
 }
 
+TEST(Cp437Test, EveryCharacterOfTheCodePageGoesBackToItsByte) {
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<unsigned char>(b))), b) << "byte " << b;
+  }
+  for (char32_t lacking : {0x80u, 0x9Fu, 0xA4u, 0xC0u, 0x20ACu, 0x263Au, 0x1F600u}) {
+    EXPECT_EQ(UnicodeToCp437(lacking), -1) << "U+" << std::hex << uint32_t{lacking};
+  }
+}
+
+// Bytes as a UTF-8 terminal sends them, and the bytes the suite takes.
+std::string Typed(std::string_view bytes) {
+  Utf8KeyDecoder d;
+  std::string out;
+  for (char c : bytes) {
+    int b = d.Feed(static_cast<unsigned char>(c));
+    if (b >= 0) out.push_back(static_cast<char>(b));
+  }
+  return out;
+}
+
+TEST(Utf8KeyDecoderTest, CharactersOfTheCodePageAreItsBytesOthersAreRefused) {
+  struct Case {
+    const char* what;
+    std::string typed, taken;
+  } cases[] = {
+      {"ASCII, controls and escape sequences", "aZ9 \r\x1b[A\x7f", "aZ9 \r\x1b[A\x7f"},
+      {"e acute", "caf\xC3\xA9", "caf\x82"},
+      {"capital C cedilla, first of the upper half", "\xC3\x87", "\x80"},
+      {"a box line, three bytes", "\xE2\x95\x90", "\xCD"},
+      {"no-break space, the last byte", "\xC2\xA0", "\xFF"},
+      {"the euro sign, not in the code page",
+       "a\xE2\x82\xAC"
+       "b",
+       "ab"},
+      {"a four-byte emoji",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       "ab"},
+      {"a lead byte cut short by ASCII",
+       "\xC3"
+       "A",
+       "A"},
+      {"a lead byte cut short by another", "\xC3\xC3\xA9", "\x82"},
+      {"a continuation byte alone",
+       "\x80\xBF"
+       "x",
+       "x"},
+      {"overlong forms",
+       "\xC0\x80\xC1\xBF\xE0\x80\xA9"
+       "x",
+       "x"},
+      {"a surrogate",
+       "\xED\xA0\x80"
+       "x",
+       "x"},
+      {"bytes no UTF-8 has",
+       "\xFE\xFF"
+       "x",
+       "x"},
+      {"a cp437 byte sent raw",
+       "\x82"
+       "x",
+       "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Typed(c.typed), c.taken) << c.what;
+}
+
+
 
 TEST(Cp437Test, Utf8BackToEveryByte) {
   std::string all;
@@ -88,7 +156,7 @@ TEST(Cp437Test, Utf8WithoutAByteIsRefused) {
   } cases[] = {
       {"CAF\xE2\x82\xAC", "\xE2\x82\xAC"},   // the euro sign has no byte
       {"A\xC3", "\xC3"},                     // cut short
-      {"\xC1\x81", "\xC1"},                  // overlong A
+      {"\xC1\x81", "\xC1\x81"},              // overlong A
       {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {

@@ -299,20 +299,30 @@ Key PosixTerminal::Poll(int wait_ms) {
   char key;
   if (keys_.Next(&key)) return Key::Char(key);
   if (ended_) return Key::End();
-  struct pollfd p = {in_fd_, POLLIN, 0};
-  int rc = poll(&p, 1, wait_ms);
-  if (rc < 0 && errno == EINTR) return Key::None();
-  if (rc <= 0) return rc < 0 ? (ended_ = true, Key::End()) : Key::None();
-  // One byte at a time: keys left unread stay in a pipe for the program that
-  // is started next.
-  char buf[1];
-  ssize_t n = read(in_fd_, buf, sizeof buf);
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Key::None();
-  if (n <= 0) {
-    ended_ = true;
-    return Key::End();
+  for (;;) {
+    struct pollfd p = {in_fd_, POLLIN, 0};
+    int rc = poll(&p, 1, wait_ms);
+    if (rc < 0 && errno == EINTR) return Key::None();
+    if (rc <= 0) return rc < 0 ? (ended_ = true, Key::End()) : Key::None();
+    // One byte at a time: keys left unread stay in a pipe for the program
+    // that is started next.
+    char buf[1];
+    ssize_t n = read(in_fd_, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Key::None();
+    if (n <= 0) {
+      ended_ = true;
+      return Key::End();
+    }
+    const auto byte = static_cast<unsigned char>(buf[0]);
+    const int taken = utf8_ ? typed_.Feed(byte) : byte;
+    if (taken >= 0) {
+      const char c = static_cast<char>(taken);
+      keys_.Feed(std::string_view(&c, 1));
+      break;
+    }
+    // The rest of a character comes with it; one the code page lacks is refused.
+    if (!typed_.pending()) return Key::None();
   }
-  keys_.Feed(std::string_view(buf, static_cast<size_t>(n)));
   if (keys_.Next(&key)) return Key::Char(key);
   return Key::None();  // a lone line feed after a carriage return
 }

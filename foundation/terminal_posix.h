@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "foundation/cp437.h"
 #include "foundation/key_input.h"
 #include "foundation/platform.h"
 #include "foundation/screen_grid.h"
@@ -19,7 +20,8 @@ namespace checkbook {
 
 class PosixTerminal : public Console {
  public:
-  // `utf8`: translate code page 437 to UTF-8 on output.
+  // `utf8`: translate code page 437 to UTF-8 on output, and typed UTF-8 to
+  // code page 437 (a character it lacks is not taken).
   PosixTerminal(int in_fd, int out_fd, bool utf8);
   ~PosixTerminal() override;
 
@@ -40,6 +42,7 @@ class PosixTerminal : public Console {
   bool utf8_;
   bool ended_ = false;
   std::string out_;
+  Utf8KeyDecoder typed_;  // in UTF-8 mode, before keys_
   KeyDecoder keys_;
   ScreenGrid shown_;  // what the terminal shows
 };

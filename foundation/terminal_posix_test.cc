@@ -180,6 +180,35 @@ TEST_F(TerminalTest, PipedKeysWithEveryKindOfLineEnd) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.Poll(0).is_end()) << "poll " << i;
 }
 
+// In UTF-8 mode typed or piped characters come as their code page 437
+// bytes, so that é is stored as 130 and shown again as é.
+TEST_F(TerminalTest, Utf8KeysAreTakenAsCodePage437) {
+  PosixTerminal& t = Open(true);
+  Type("caf\xC3\xA9\xE2\x82\xAC!\r\n");
+  Key k = t.Poll(0);
+  ASSERT_TRUE(k.is_char());
+  EXPECT_EQ(k.ch, 'c');
+  std::string keys(1, k.ch);
+  for (int i = 0; i < 10; ++i) {
+    Key next = t.Poll(0);
+    if (next.is_char()) keys.push_back(next.ch);
+  }
+  EXPECT_EQ(keys, "caf\x82!\r") << "the euro sign is refused";
+  t.Write(keys.substr(0, 4));
+  t.Flush();
+  EXPECT_EQ(Shown(), "caf\xC3\xA9");
+
+  // A character whose bytes come apart waits for the rest.
+  Type("\xE2\x95");
+  EXPECT_TRUE(t.Poll(0).kind == Key::Kind::kNone);
+  Type("\x90");
+  k = t.Poll(0);
+  ASSERT_TRUE(k.is_char());
+  EXPECT_EQ(static_cast<unsigned char>(k.ch), 0xCD);
+  EndInput();
+  EXPECT_TRUE(t.Poll(0).is_end());
+}
+
 TEST_F(TerminalTest, NoKeyYetIsNotTheEnd) {
   PosixTerminal& t = Open(false);
   EXPECT_TRUE(t.Poll(0).kind == Key::Kind::kNone);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "foundation/fake_faults.h"
+#include "foundation/text.h"
 #include "kelbrin/kelbrin_testing.h"
 
 namespace checkbook::kelbrin {
@@ -193,19 +197,186 @@ TEST_F(AccountsTest, GrowingRefusedWhenTheSecondRangeIsNotSet) {
   const std::string before = Help();
   EXPECT_EQ(RunWith(List("1\rhome\r")), 0);
   EXPECT_TRUE(MatchesGolden(Screen(), "account_no_room.txt"));
-  std::string want = before;
-  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
-  EXPECT_TRUE(SameHelp(want, Help())) << "only the slot; no record 1 is taken";
+  EXPECT_TRUE(SameHelp(before, Help())) << "no slot, and no record 1 taken";
 }
 
-TEST_F(AccountsTest, GrowingRefusedIntoTheFirstRange) {
-  SetRanges(22, 42, 14, 21);
-  for (int r = 14; r <= 42; ++r) SetEof(r, "X" + std::to_string(r), 0, true, "000000");
+// An add or a delete that cannot be done whole is not begun: one line says
+// why, and HELP.DAT keeps every byte. No slot is left naming an account
+// without its EOF records, nor a half-freed account in its slot.
+TEST_F(AccountsTest, AddOrDeleteThatCannotBeDoneWholeChangesNothing) {
+  const char kNotSet[] =
+      "HOME not added: no EOF record free, second range not set: RESET (1, then 3).";
+  const char kNoGrowth[] = "HOME not added: no EOF record free, and the second range cannot grow.";
+  const char kPastEnd[] = "Catalogue records 58 to 62 run past the end of HELP.DAT; nothing done.";
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* keys;
+    const char* line;
+  } cases[] = {
+      {"one record free for two names, the second range not set", [&] { SetRanges(22, 22, 0, 0); },
+       "1\rhome\r", kNotSet},
+      {"the second range would grow into the first",
+       [&] {
+         SetRanges(22, 42, 14, 21);
+         for (int r = 14; r <= 42; ++r) SetEof(r, "X" + std::to_string(r), 0, true, "000000");
+       },
+       "1\rhome\r", kNoGrowth},
+      {"a second range that would pass record 32767",
+       [&] {
+         SetRanges(22, 23, 32767, 32767);
+         SetEof(22, "X22", 0, true, "000000");
+         SetEof(23, "X23", 0, true, "000000");
+         std::string h = Help();
+         h.resize(HelpOffset(32768, 0), '\0');
+         PatchHelp(&h, 32767, 0, Record(23));
+         SetHelp(h);
+       },
+       "1\rhome\r", kNoGrowth},
+      {"an add into a HELP.DAT cut before the second range's end",
+       [&] { SetHelp(Help().substr(0, HelpOffset(61, 0))); }, "1\rhome\r", kPastEnd},
+      {"a delete from a HELP.DAT cut before the second range's end",
+       [&] {
+         SetSlot(1, "HOME", '1');
+         SetEof(22, "CHOME", 40, true, "122226");
+         SetEof(60, "LHOME", 9, true, "122226");
+         SetHelp(Help().substr(0, HelpOffset(61, 0)));
+       },
+       "1\r\rY\r", kPastEnd},
+  };
+  const std::string book = Help();
+  for (const Case& c : cases) {
+    SetHelp(book);
+    c.damage();
+    const std::string before = Help();
+    auto fake = RunCopy(List(c.keys));
+    EXPECT_TRUE(SameHelp(before, fake->files.Contents("HELP.DAT"))) << c.what;
+    const std::string& out = fake->console.output();
+    EXPECT_NE(out.find(std::string(c.line) + "\r\n\r\n<ENTER> TO CONTINUE"), std::string::npos)
+        << c.what << "\n"
+        << fake->console.ScreenText();
+    EXPECT_EQ(out.find("The operation stopped there"), std::string::npos) << c.what;
+  }
+}
+
+// Whether slot k names no account, or one whose two EOF records are in use.
+bool SlotWhole(const std::string& help, int k) {
+  HelpImage image(help);
+  const std::string name = AccountListRecord(image.Record(kAccountListRecord)).slot_name(k);
+  if (name == "       ") return true;
+  int found = 0;
+  for (int r = 22; r <= 62; ++r) {
+    EofRecord e(image.Record(r));
+    if ((e.name() == "C" + name || e.name() == "L" + name) && e.in_use()) ++found;
+  }
+  return found == 2;
+}
+
+// A write that fails (or a program stopped there) part way through an add or
+// a delete leaves the slot empty or naming an account with both records: the
+// records are written before the slot on an add, after it on a delete.
+TEST_F(AccountsTest, FailedWriteNeverLeavesASlotWithoutItsRecords) {
+  SetSlot(1, "HOME", '1');
+  SetEof(22, "CHOME", 40, true, "122226");
+  SetEof(23, "LHOME", 9, true, "122226");
+  const std::string book = Help();
+  struct Case {
+    const char* what;
+    const char* keys;
+    int writes;  // HELP.DAT records the whole operation writes
+  } cases[] = {{"add", "2\rwork\r", 3}, {"delete", "1\r\rY\r", 3}};
+  for (const Case& c : cases) {
+    for (int n = 1; n <= c.writes; ++n) {
+      FakePlatform fake;
+      fake.files.SetContents("HELP.DAT", book);
+      FaultyFiles faulty(fake.files);
+      faulty.FailWriteOfRecord("HELP.DAT", n);
+      fake.console.Type(List(c.keys));
+      Platform p = fake.WithFiles(faulty);
+      EXPECT_EQ(kelbrin::Run(p), 0);
+      const std::string help = fake.files.Contents("HELP.DAT");
+      EXPECT_TRUE(SlotWhole(help, 1) && SlotWhole(help, 2)) << c.what << ", write " << n;
+      EXPECT_NE(fake.console.output().find("The operation stopped there"), std::string::npos)
+          << c.what << ", write " << n;
+    }
+  }
+}
+
+// Account IX's check file and ledger file would be CIX.TXT and LIX.TXT, which
+// REBUILD's key sort writes over and deletes, on any drive that lies in the
+// data folder.
+TEST_F(AccountsTest, NameWhoseFilesWouldBeRebuildsWorkFilesIsRefused) {
   const std::string before = Help();
-  EXPECT_EQ(RunWith(List("1\rhome\r")), 0);
-  std::string want = before;
-  PatchHelp(&want, kAccountListRecord, 0, "HOME   0");
-  EXPECT_TRUE(SameHelp(want, Help()));
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } refused[] = {{"ix", "IX"}, {"IX", "IX"}, {"ix cash", "IX CASH"}};
+  for (const Case& c : refused) {
+    auto fake = RunCopy(List(std::string("1\r") + c.typed + "\r"));
+    EXPECT_TRUE(SameHelp(before, fake->files.Contents("HELP.DAT"))) << c.typed;
+    EXPECT_NE(fake->console.output().find(
+                  std::string(c.shown) +
+                  " cannot be an account: its file CIX.TXT is one of REBUILD's work files.\r\n"),
+              std::string::npos)
+        << c.typed;
+  }
+  for (const char* typed : {"ixa", "xix", "i", " ix"}) {
+    auto fake = RunCopy(List(std::string("1\r") + typed + "\r"));
+    EXPECT_TRUE(SlotWhole(fake->files.Contents("HELP.DAT"), 1)) << typed;
+    EXPECT_NE(fake->files.Contents("HELP.DAT"), before) << typed << " was added";
+  }
+}
+
+TEST_F(AccountsTest, WorkFileClashFollowsTheDriveMap) {
+  const std::string book = Help();
+  for (char kept : {'\0', 'Q'}) {
+    FakePlatform fake;
+    fake.files.SetContents("HELP.DAT", book);
+    for (char d = 'A'; d <= 'Z'; ++d) {
+      if (d != kept) fake.files.MapDrive(d, "/elsewhere");
+    }
+    fake.console.Type(List("1\rix\r"));
+    EXPECT_EQ(kelbrin::Run(fake.platform), 0);
+    const bool added =
+        AccountListRecord(HelpImage(fake.files.Contents("HELP.DAT")).Record(kAccountListRecord))
+            .slot_name(1) == "IX     ";
+    // Every drive elsewhere: no file of IX can be a work file. Drive Q in
+    // the data folder: ALLOCATE could put IX there.
+    EXPECT_EQ(added, kept == '\0') << (kept ? "drive Q in the data folder" : "no drive there");
+  }
+}
+
+// The data programs look an account's files up by its name as a prefix, so
+// HOME and HOMEX are said when one is added beside the other.
+TEST_F(AccountsTest, NameThatBeginsWithAnothersIsSaidAndAdded) {
+  SetSlot(1, "HOME", '1');
+  SetEof(22, "CHOME", 40, true, "122226");
+  SetEof(23, "LHOME", 9, true, "122226");
+  struct Case {
+    const char* typed;
+    const char* note;  // null: none
+  } cases[] = {
+      {"homex", "Note: the name HOMEX begins with HOME, another account's name."},
+      {"ho", "Note: the name HO is the start of HOME, another account's name."},
+      {"hom e", "Note: the name HOM is the start of HOME, another account's name."},
+      {"house", nullptr},
+      {"home", nullptr},  // the same account: it ALREADY EXISTS
+  };
+  for (const Case& c : cases) {
+    auto fake = RunCopy(List(std::string("2\r") + c.typed + "\r"));
+    const std::string& out = fake->console.output();
+    if (c.note) {
+      EXPECT_NE(out.find(std::string(c.note) + "\r\n"), std::string::npos) << c.typed;
+      EXPECT_EQ(out.find("Note: "), out.rfind("Note: ")) << c.typed << ": one line";
+    } else {
+      EXPECT_EQ(out.find("Note: "), std::string::npos) << c.typed;
+    }
+    EXPECT_EQ(
+        AccountListRecord(HelpImage(fake->files.Contents("HELP.DAT")).Record(kAccountListRecord))
+            .slot_name(2),
+        Field(UpperCase(c.typed), 7))
+        << c.typed << " is added all the same";
+  }
 }
 
 TEST_F(AccountsTest, KillQuestionAnsweredOtherwiseChangesNothing) {

@@ -42,7 +42,8 @@ Result ChooseCurrentAccount(Session& s) {
     ShowAccounts(s, AccountRecord(r3), list);
     std::optional<std::string> answer = s.screen.LineEntry("   New Current Account or <END>");
     if (!answer) return Flow::kInputEnded;
-    if (answer->empty()) continue;
+    // Blanks alone would pick the first empty slot: no current account.
+    if (IsBlank(*answer)) continue;
     if (IsEnd(*answer)) return CloseHelp(&help);
     int k = SlotStartingWith(list, UpperCase(*answer));
     if (k == 0) {

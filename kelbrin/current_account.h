@@ -9,7 +9,8 @@ namespace checkbook::kelbrin {
 // Shows the current account and the eight slot names, and makes current the
 // first slot whose name begins with the typed (upper-cased) answer, copying
 // its name and initialized flag into record 3. Until END or end; an empty
-// answer shows the screen again, and an answer that names no slot says so.
+// answer (or blanks alone) shows the screen again, and an answer that names
+// no slot says so.
 Result ChooseCurrentAccount(Session& s);
 
 // Shows the toggle of the current account and sets it to the first character

@@ -30,7 +30,7 @@ TEST_F(CurrentAccountTest, FirstSlotBeginningWithTheAnswerBecomesCurrent) {
     const char* current;  // record 3 offsets 56-63
   } cases[] = {
       {"ho", "HOUSE  1"}, {"HOM", "HOME   0"}, {"home   ", "HOME   0"},
-      {"w", "WORK   1"},  {"h", "HOUSE  1"},   {" ", "       0"},  // an empty slot: none current
+      {"w", "WORK   1"},  {"h", "HOUSE  1"},
   };
   const std::string before = Help();
   for (const auto& c : cases) {
@@ -63,7 +63,12 @@ TEST_F(CurrentAccountTest, AnswerThatNamesNoAccount) {
 }
 
 TEST_F(CurrentAccountTest, EmptyAnswerShowsTheScreenAgainAndEndLeaves) {
-  EXPECT_TRUE(MatchesGolden(ScreenAfter("7\r"), "current_account.txt"));
+  // Blanks alone are an empty answer too, not the start of an empty slot.
+  for (const char* empty : {"\r", " \r", "       \r"}) {
+    auto fake = RunCopy(std::string("7") + empty);
+    EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "current_account.txt")) << empty;
+    EXPECT_TRUE(SameHelp(Help(), fake->files.Contents("HELP.DAT"))) << empty;
+  }
   for (const char* end : {"END\r", "end\r"}) {
     auto fake = RunCopy(std::string("7") + end);
     EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "main_menu.txt")) << end;

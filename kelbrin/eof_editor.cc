@@ -130,6 +130,14 @@ class EofEditor {
 
 Result EofEditor::Run() {
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
+  std::string ranges;
+  CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &ranges));
+  Status in_file = CheckRangesInFile(*help_, RangesRecord(ranges));
+  if (in_file.IsCorruption()) {
+    CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
+    return ShowRefusal(s_.screen, in_file.message());
+  }
+  CHECKBOOK_RETURN_IF_ERROR(in_file);
   for (int range = 1; range <= 2; ++range) {
     std::string bytes;
     CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &bytes));
@@ -149,9 +157,7 @@ Result EofEditor::EditRange(int first, int last, bool* stopped) {
   Span span = RangeSpan(first, last);
   for (int r = span.first; r <= span.last; ++r) {
     std::string bytes;
-    bool past_end = false;
-    CHECKBOOK_RETURN_IF_ERROR(ReadRangeRecord(*help_, r, &bytes, &past_end));
-    if (past_end) break;
+    CHECKBOOK_RETURN_IF_ERROR(help_->Read(r, &bytes));
     EditCopy copy = MakeCopy(EofRecord(bytes));
     std::optional<std::string> how = EntryScreen(s_.screen, &copy);
     if (!how) return Flow::kInputEnded;

@@ -127,9 +127,9 @@ TEST_F(EofEditorTest, RecordsWalked) {
     int records;  // entry screens before the editor ends by itself
   } cases[] = {
       {22, 42, 58, 62, 26},   {22, 42, 0, 62, 21},  // an empty second range
-      {22, 100, 0, 0, 41},                          // HELP.DAT ends at record 62
       {22, 21, 58, 60, 3},                          // an empty first range
-      {60, 62, 60, 32767, 6},                       // a record in both ranges is shown in each
+      {60, 62, 60, 61, 5},                          // a record in both ranges is shown in each
+      {22, 42, 0, 32767, 21},                       // a second range not set is not looked at
   };
   const std::string book = Help();
   for (const auto& c : cases) {
@@ -143,6 +143,35 @@ TEST_F(EofEditorTest, RecordsWalked) {
     auto fake = RunCopy(kEditor + Repeat("END\r", c.records));
     EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "eof_menu.txt")) << what;
     EXPECT_TRUE(SameHelp(before, fake->files.Contents("HELP.DAT"))) << what;
+  }
+}
+
+// HELP.DAT ends at record 62: a range beyond it is said before any record is
+// shown, so that no edit is made on part of the catalogue.
+TEST_F(EofEditorTest, RangePastTheEndOfHelpIsSaidAndNothingShown) {
+  struct Case {
+    int first_first, first_last, second_first, second_last;
+    const char* line;
+  } cases[] = {
+      {22, 100, 0, 0, "Catalogue records 22 to 100 run past the end of HELP.DAT; nothing done."},
+      {22, 42, 60, 32767,
+       "Catalogue records 60 to 32767 run past the end of HELP.DAT; nothing done."},
+      {22, 42, 63, 63, "Catalogue records 63 to 63 run past the end of HELP.DAT; nothing done."},
+  };
+  const std::string book = Help();
+  for (const auto& c : cases) {
+    SetHelp(book);
+    SetRanges(c.first_first, c.first_last, c.second_first, c.second_last);
+    const std::string before = Help();
+    auto fake = RunCopy(std::string(kEditor) + "\r");
+    const std::string& out = fake->console.output();
+    EXPECT_NE(out.find(std::string("ENTER CHOICE? 1\r\n") + c.line + "\r\n\r\n<ENTER> TO CONTINUE"),
+              std::string::npos)
+        << c.line << "\n"
+        << fake->console.ScreenText();
+    EXPECT_EQ(out.find("ENTER LINE # TO EDIT"), std::string::npos) << c.line;
+    EXPECT_TRUE(MatchesGolden(fake->console.ScreenText(), "eof_menu.txt")) << c.line;
+    EXPECT_TRUE(SameHelp(before, fake->files.Contents("HELP.DAT"))) << c.line;
   }
 }
 

@@ -58,6 +58,14 @@ Result Listing::Run() {
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &bytes));
   RangesRecord r12(bytes);
+  if (r12.first_last() >= kFirstListed) {
+    Status in_file = CheckRangesInFile(*help_, r12);
+    if (in_file.IsCorruption()) {
+      CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
+      return ShowRefusal(s_.screen, in_file.message());
+    }
+    CHECKBOOK_RETURN_IF_ERROR(in_file);
+  }
   s_.screen.Clear();
   std::optional<int> where = s_.screen.ScreenOrPrinter(/*clear_each=*/false);
   if (!where) return Flow::kInputEnded;
@@ -91,9 +99,7 @@ Result Listing::ListRange(int first, int last, bool* stopped) {
   Span span = RangeSpan(first, last);
   for (int r = span.first; r <= span.last; ++r) {
     std::string bytes;
-    bool past_end = false;
-    CHECKBOOK_RETURN_IF_ERROR(ReadRangeRecord(*help_, r, &bytes, &past_end));
-    if (past_end) break;
+    CHECKBOOK_RETURN_IF_ERROR(help_->Read(r, &bytes));
     EofRecord e(bytes);
     if (job_) {
       PrinterLine(r, e);

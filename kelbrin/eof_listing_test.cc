@@ -111,6 +111,24 @@ TEST_F(EofListingTest, FirstRangeEndingBelow22ListsNothing) {
   EXPECT_EQ(fake.printer.jobs()[0], kPrinterHead) << "no entries and no eject";
 }
 
+// HELP.DAT ends at record 62: a listing of part of the catalogue would read
+// as the whole of it, so nothing is listed, on the screen or the printer.
+TEST_F(EofListingTest, RangePastTheEndOfHelpIsSaidAndNothingListed) {
+  SetRanges(22, 42, 58, 70);
+  const std::string line =
+      "Catalogue records 58 to 70 run past the end of HELP.DAT; nothing done.\r\n\r\n"
+      "<ENTER> TO CONTINUE _";
+  for (const char* keys : {"12\r", "12\r\r"}) {
+    auto fake = RunCopy(keys);
+    const std::string& out = fake->console.output();
+    EXPECT_NE(out.find("ENTER CHOICE? 2\r\n" + line), std::string::npos) << out;
+    EXPECT_EQ(out.find("OUTPUT TO"), std::string::npos) << "not even the question";
+    EXPECT_EQ(out.find(kListingHeading), std::string::npos);
+    EXPECT_TRUE(fake->printer.jobs().empty());
+  }
+  EXPECT_TRUE(MatchesGolden(ScreenAfter("12\r\r"), "eof_menu.txt"));
+}
+
 TEST_F(EofListingTest, SecondRangeStartingAt0IsNotListed) {
   SetRanges(22, 42, 0, 62);
   EXPECT_EQ(RunWith(kToPrinter), 0);

@@ -91,5 +91,32 @@ TEST_F(KelbrinBinaryTest, TypedInATerminalAndTheTerminalRestored) {
   EXPECT_TRUE(SameHelp(fresh_, Slurp("HELP.DAT")));
 }
 
+// A UTF-8 terminal (the default) sends é as two bytes: the slot stores its
+// code page 437 byte 130, and the screen shows é again. The euro sign has no
+// byte there and is not taken.
+TEST_F(KelbrinBinaryTest, TypedCharactersAreStoredInCodePage437) {
+  PtySession pty(bin_ + "/kelbrin", dir_, {});
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.WaitFor("ENTER CHOICE _"));
+  pty.Type("6");
+  ASSERT_TRUE(pty.WaitFor("Enter Line # to Add/Delete? "));
+  pty.Type("1\r");
+  ASSERT_TRUE(pty.WaitFor("Enter Account Name (up to 7 characters)? "));
+  const size_t typed_at = pty.output().size();
+  pty.Type("caf\xC3\xA9\xE2\x82\xAC\r");
+  ASSERT_TRUE(pty.WaitFor("Enter Line # to Add/Delete? ", 10, typed_at));
+  EXPECT_EQ(pty.output().find("caf\xC3\xA9\r", typed_at), typed_at)
+      << "the echo shows what is stored:\n"
+      << pty.output().substr(typed_at);
+  EXPECT_NE(pty.output().find("1. CAF\xC3\xA9", typed_at), std::string::npos);
+  pty.Type("END\rE");
+  int status = pty.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string help = Slurp("HELP.DAT");
+  EXPECT_EQ(help.substr(HelpOffset(kAccountListRecord, 0), 8), "CAF\x82   0");
+  EXPECT_EQ(help.substr(HelpOffset(22, 0), 8), "CCAF\x82   ");
+}
+
 }  // namespace
 }  // namespace checkbook::kelbrin

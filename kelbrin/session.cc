@@ -54,6 +54,14 @@ bool ShowFailure(Screen& screen, const Status& failure) {
   return ContinuePause(screen).has_value();
 }
 
+Outcome ShowRefusal(Screen& screen, const std::string& line) {
+  LineOutput& out = screen.out();
+  if (out.column() != 1) out.EndLine();
+  out.Line(line);
+  if (!ContinuePause(screen)) return Flow::kInputEnded;
+  return Status::Ok();
+}
+
 Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s) {
   if (!*help) return s;
   Status c = (*help)->Close();
@@ -61,13 +69,24 @@ Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s) {
   return s.ok() ? c : s;
 }
 
-Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end) {
-  Status s = help.Read(r, bytes);
-  // HelpFile gives Corruption only for a record the file does not hold.
-  *past_end = s.IsCorruption();
-  return *past_end ? Status::Ok() : s;
-}
-
 Span RangeSpan(int first, int last) { return {std::max(first, 1), std::min(last, kRecordLimit)}; }
+
+Status CheckRangesInFile(HelpFile& help, const RangesRecord& r12) {
+  const Span spans[] = {
+      RangeSpan(r12.first_first(), r12.first_last()),
+      r12.second_first() == 0 ? Span{} : RangeSpan(r12.second_first(), r12.second_last())};
+  for (const Span& span : spans) {
+    if (span.first > span.last) continue;
+    std::string bytes;
+    Status s = help.Read(span.last, &bytes);
+    if (s.IsCorruption()) {
+      return Status::Corruption("Catalogue records " + std::to_string(span.first) + " to " +
+                                std::to_string(span.last) +
+                                " run past the end of HELP.DAT; nothing done.");
+    }
+    CHECKBOOK_RETURN_IF_ERROR(s);
+  }
+  return Status::Ok();
+}
 
 }  // namespace checkbook::kelbrin

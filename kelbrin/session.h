@@ -13,6 +13,7 @@
 #include "foundation/console.h"
 #include "foundation/flow.h"
 #include "foundation/help_file.h"
+#include "foundation/help_records.h"
 #include "foundation/platform.h"
 #include "foundation/startup_settings.h"
 #include "foundation/status.h"
@@ -63,12 +64,12 @@ std::optional<bool> RangedEntry(Screen& screen, std::string_view prompt, int lo,
 // ended.
 bool ShowFailure(Screen& screen, const Status& failure);
 
+// Says in one line why an operation did nothing, then waits for a key so
+// that it can be read. Ok, or input ended.
+Outcome ShowRefusal(Screen& screen, const std::string& line);
+
 // The first failure of an operation's work `s` and of closing `help`.
 Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s = Status::Ok());
-
-// Reads record r of a catalogue range. `*past_end` is set, with ok, when
-// HELP.DAT ends before r: a range that points past the file stops there.
-Status ReadRangeRecord(HelpFile& help, int r, std::string* bytes, bool* past_end);
 
 // The records a walk over a catalogue range visits: from `first` (at least 1)
 // to `last` (at most the record limit).
@@ -76,6 +77,12 @@ struct Span {
   int first = 1, last = 0;
 };
 Span RangeSpan(int first, int last);
+
+// Corruption, its message the one line to show, when a catalogue range of
+// `r12` runs past the end of HELP.DAT (the second range only when its first
+// record is not 0); ok when both lie within it. Every operation that walks
+// the ranges asks this first, so that none stops half way.
+Status CheckRangesInFile(HelpFile& help, const RangesRecord& r12);
 
 }  // namespace checkbook::kelbrin
 

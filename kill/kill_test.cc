@@ -359,11 +359,33 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   RunWhole("checkbook", run_, "", add(31));
 }
 
+// Whether every slot of HELP.DAT's account list that names an account has
+// both its EOF records in use in the catalogue ranges.
+bool EverySlotWhole(const std::string& help) {
+  AccountListRecord r11(help.substr((kAccountListRecord - 1) * 64, 64));
+  RangesRecord r12(help.substr((kRangesRecord - 1) * 64, 64));
+  for (int k = 1; k <= AccountListRecord::kSlots; ++k) {
+    const std::string name = r11.slot_name(k);
+    if (name == "       ") continue;
+    int found = 0;
+    for (auto [first, last] : {std::pair{r12.first_first(), r12.first_last()},
+                               {r12.second_first(), r12.second_last()}}) {
+      for (int r = std::max(first, 1); r <= last && r * 64 <= static_cast<int>(help.size()); ++r) {
+        EofRecord e(help.substr(static_cast<size_t>(r - 1) * 64, 64));
+        if ((e.name() == "C" + name || e.name() == "L" + name) && e.in_use()) ++found;
+      }
+    }
+    if (found != 2) return false;
+  }
+  return true;
+}
+
 // HELP.DAT after a killed account add or delete: a whole file of records in
 // which only what an add or delete writes may differ (the account list, the
-// catalogue ranges and their copy, the EOF records), and KELBRIN can start on
-// it again.
+// catalogue ranges and their copy, the EOF records), no slot names an account
+// without its EOF records, and KELBRIN can start on it again.
 void ExpectHelpWhole(const std::string& before, const std::string& after, int k) {
+  EXPECT_TRUE(EverySlotWhole(after)) << "kill " << k << ": a slot without its EOF records";
   ASSERT_EQ(after.size() % kHelpRecordLength, 0u) << "kill " << k;
   ASSERT_GE(after.size(), before.size()) << "kill " << k;
   for (size_t r = 1; r * kHelpRecordLength <= before.size(); ++r) {
@@ -399,22 +421,10 @@ TEST_F(KillTest, KelbrinAccountAddAndDeleteLeaveHelpWhole) {
 // Whether HELP.DAT holds the account CASH whole: its slot, and both its EOF
 // records in use in the catalogue ranges.
 bool CashComplete(const std::string& help) {
-  if (help.substr(10 * 64 + 8, 7) != "CASH   ") return false;
-  RangesRecord r12(help.substr(11 * 64, 64));
-  int found = 0;
-  for (auto [first, last] :
-       {std::pair{r12.first_first(), r12.first_last()}, {r12.second_first(), r12.second_last()}}) {
-    for (int r = std::max(first, 1); r <= last && r * 64 <= static_cast<int>(help.size()); ++r) {
-      EofRecord e(help.substr(static_cast<size_t>(r - 1) * 64, 64));
-      if ((e.name() == "CCASH   " || e.name() == "LCASH   ") && e.in_use()) ++found;
-    }
-  }
-  return found == 2;
+  return help.substr(10 * 64 + 8, 7) == "CASH   " && EverySlotWhole(help);
 }
 
 TEST_F(KillTest, KelbrinAccountAddAfterAKilledOneCompletesTheAccount) {
-  GTEST_SKIP() << "open: issue 9 hole 5 (KELBRIN writes the account slot before its EOF "
-                  "records, so a kill between leaves an account without them)";
   const std::string add = "62\nCASH\nEND\nE";
   CopyBook(book_, run_);
   const double span = RunWhole("kelbrin", run_, add);

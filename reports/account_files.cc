@@ -50,13 +50,20 @@ const LedgerRecord* AccountFiles::IndexedLedger(int record) const {
   return ledger(index(record).record());
 }
 
-std::vector<int> AccountFiles::Chain(int pointer) const {
+std::vector<int> AccountFiles::Chain(int pointer, int* repeated) const {
   std::vector<int> chain;
   const int records = check_records();
-  for (int n = pointer; n >= 1 && n <= records && static_cast<int>(chain.size()) < records;
-       n = entry(n).chain_link()) {
+  std::vector<bool> seen(static_cast<size_t>(records) + 1, false);
+  int again = 0;
+  for (int n = pointer; n >= 1 && n <= records; n = entry(n).chain_link()) {
+    if (seen[static_cast<size_t>(n)]) {
+      again = n;
+      break;
+    }
+    seen[static_cast<size_t>(n)] = true;
     chain.push_back(n);
   }
+  if (repeated) *repeated = again;
   return chain;
 }
 

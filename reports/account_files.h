@@ -6,8 +6,8 @@
 // Damaged pointers cannot run a report off the data: the index and group
 // pointers are held to the records the files really have, an index entry that
 // names a ledger record the file does not hold is no account, and a ledger
-// chain ends where a link leaves the check file or after as many steps as the
-// check file has records.
+// chain ends where a link leaves the check file or comes back to an entry it
+// has already passed.
 #ifndef CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
 #define CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
 
@@ -50,8 +50,9 @@ class AccountFiles {
   const CheckEntry& entry(int n) const { return checks_[static_cast<size_t>(n - 1)]; }
   // The entries of a ledger chain from `pointer`, newest first, as record
   // numbers (see above for where it ends). Empty when the pointer is below 1
-  // or beyond the file.
-  std::vector<int> Chain(int pointer) const;
+  // or beyond the file. `*repeated`, when given, is the record a link came
+  // back to, each entry listed once before it; 0 for a chain that ends.
+  std::vector<int> Chain(int pointer, int* repeated = nullptr) const;
 
   // Ledger group file: groups in record order (records 2 to its pointer).
   const std::vector<GroupRecord>& groups() const { return groups_; }

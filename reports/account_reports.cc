@@ -60,7 +60,8 @@ int FindLedgerCode(const std::vector<std::string>& codes, std::string_view wante
 }
 
 bool ListAccount(Reporting& r, const AccountFiles& files, const LedgerRecord& account) {
-  std::vector<int> chain = files.Chain(account.ledger_pointer());
+  int repeated = 0;
+  std::vector<int> chain = files.Chain(account.ledger_pointer(), &repeated);
   if (chain.empty()) return true;
   ReportOutput& out = r.out;
   out.PrinterBlank();
@@ -72,6 +73,7 @@ bool ListAccount(Reporting& r, const AccountFiles& files, const LedgerRecord& ac
     if (!out.TransactionLine(files.entry(n))) return false;
     if (out.abort_requested()) return true;
   }
+  if (repeated && !out.ChainBrokenLine(repeated)) return false;
   out.add_lines(2);
   out.Blank();
   TotalLine(out.screen(), account.total());
@@ -146,13 +148,15 @@ namespace {
 bool AccountBlock(Reporting& r, const AccountFiles& files, const LedgerRecord& account,
                   bool separate_pages, bool* aborted) {
   ReportOutput& out = r.out;
-  for (int n : files.Chain(account.ledger_pointer())) {
+  int repeated = 0;
+  for (int n : files.Chain(account.ledger_pointer(), &repeated)) {
     if (!out.TransactionLine(files.entry(n))) return false;
     if (out.abort_requested()) {
       *aborted = true;
       return true;
     }
   }
+  if (repeated && !out.ChainBrokenLine(repeated)) return false;
   out.add_lines(1);
   if (!out.to_printer()) {
     if (!out.Count()) return false;

@@ -23,7 +23,9 @@ namespace checkbook::reports {
 int FindLedgerCode(const std::vector<std::string>& codes, std::string_view wanted);
 
 // The account's name, the entries of its chain newest first, and its stored
-// total; nothing for an account without entries. Stops before the total when
+// total; nothing for an account without entries. A chain that comes back to
+// an entry already listed stops there with the line "CHAIN BROKEN AT RECORD
+// n - RUN REBUILD" before the total. Stops before the total when
 // the abort request is raised, and leaves the request raised. False when
 // input ended.
 bool ListAccount(Reporting& r, const AccountFiles& files, const LedgerRecord& account);

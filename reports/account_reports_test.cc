@@ -291,11 +291,11 @@ TEST(AccountReportsTest, DamagedPointersNeitherCrashNorLoop) {
     size_t grocery_lines;  // lines of payee FOOD MART (both spellings) in report 3
   } cases[] = {
       {"a chain that loops back to its newest entry",
-       [&](auto* f) { set_link(&(*f)["CHOME.TXT"], 4, 16); }, 18},
+       [&](auto* f) { set_link(&(*f)["CHOME.TXT"], 4, 16); }, 3},
       {"a link past the end of the check file",
        [&](auto* f) { set_link(&(*f)["CHOME.TXT"], 10, 500); }, 2},
       {"a negative link", [&](auto* f) { set_link(&(*f)["CHOME.TXT"], 10, -7); }, 2},
-      {"a link to itself", [&](auto* f) { set_link(&(*f)["CHOME.TXT"], 16, 16); }, 18},
+      {"a link to itself", [&](auto* f) { set_link(&(*f)["CHOME.TXT"], 16, 16); }, 1},
       {"a ledger pointer past the check file",
        [&](auto* f) { set_pointer(&(*f)["LHOME.TXT"], 1, 32000); }, 0},
       {"a negative ledger pointer", [&](auto* f) { set_pointer(&(*f)["LHOME.TXT"], 1, -2); }, 0},
@@ -323,6 +323,49 @@ TEST(AccountReportsTest, DamagedPointersNeitherCrashNorLoop) {
         EXPECT_EQ(run.fake->files.Contents(name), bytes) << c.what << " " << name;
       }
     }
+  }
+}
+
+// A chain that comes back to an entry already listed: each entry once, then
+// one line where it came back, wherever a report walks the chain.
+TEST(AccountReportsTest, ChainThatComesBackStopsThereWithOneLine) {
+  TestBook book = StandardBook();
+  auto files = book.Files();
+  auto set_link = [&](int n, int link) {
+    size_t at = static_cast<size_t>(n - 1) * kCheckRecordLength + CheckEntry::kChainOffset;
+    EncodeInt16(static_cast<int16_t>(link), &files["CHOME.TXT"], at);
+  };
+  set_link(4, 16);  // GROCERIES: 16, 10, 4, then back to 16
+  set_link(7, 7);   // COMPUTER, a capital item: 7, then 7 again
+  struct Case {
+    const char* keys;
+    const char* broken;  // the line the report shows
+    const char* before;  // what the report shows just before it
+    const char* after;   // and just after
+    bool printed;
+  } cases[] = {
+      {"21\r2000\r", "CHAIN BROKEN AT RECORD 16 - RUN REBUILD",
+       "C 00101 010787 FOOD MART                $85.40 2000        X \r\n", "\r\nACCOUNT TOTAL",
+       false},
+      {"31\r", "CHAIN BROKEN AT RECORD 16 - RUN REBUILD",
+       "C 00101 010787 FOOD MART                $85.40 2000        X \r\n", "\r\nACCOUNT TOTAL",
+       false},
+      {"32\rN\rN\r", "CHAIN BROKEN AT RECORD 16 - RUN REBUILD",
+       "C 00101 010787 FOOD MART                $85.40 2000        X  WEEKLY SHOPPING    \r\n",
+       "ACCOUNT TOTAL", true},
+      {"41\r1\r\r", "CHAIN BROKEN AT RECORD 7 - RUN REBUILD",
+       "COMPUTER STORE         $1000.00 6000          \r\n", "\r\nACCOUNT TOTAL", false},
+  };
+  for (const Case& c : cases) {
+    ReportsRun run;
+    for (const auto& [name, bytes] : files) run.fake->files.SetContents(name, bytes);
+    run.fake->console.Type(c.keys);
+    EXPECT_EQ(reports::Run(run.fake->platform), 0) << c.keys;
+    const std::string out = c.printed ? run.fake->printer.jobs().at(0) : run.Output();
+    const std::string line = std::string(c.broken) + "\r\n";
+    EXPECT_EQ(Occurrences(out, line), 1u) << c.keys << "\n" << out;
+    EXPECT_NE(out.find(c.before + line + c.after), std::string::npos) << c.keys << "\n" << out;
+    EXPECT_EQ(Occurrences(Capitals(out), "FOOD MART"), c.keys[0] == '4' ? 0u : 3u) << c.keys;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "reports/income_statement.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -126,12 +127,19 @@ std::string MonthName(std::string_view month) {
   return kMonths[static_cast<int>(v) - 1];
 }
 
+std::string HeadingYear(std::string_view year) {
+  const bool two_digits = year.size() == 2 && std::isdigit(static_cast<unsigned char>(year[0])) &&
+                          std::isdigit(static_cast<unsigned char>(year[1]));
+  return (two_digits && year < "80" ? "20" : "19") + std::string(year);
+}
+
 namespace {
 
 // The statement asked for: the year to date, or one month.
 struct Period {
   bool one_month = false;
-  std::string month, year;  // two characters each
+  std::string month, year;              // the first two characters, as dates hold them
+  std::string typed_month, typed_year;  // the answers whole, for the heading
 };
 
 enum class Asked { kStatement, kLeave, kInputEnded };
@@ -162,20 +170,26 @@ Asked AskPeriod(Screen& screen, const std::string& current_date, Period* period)
     year = screen.LineEntry("ENTER YEAR IN THE FORMAT <YY>");
     if (!year) return Asked::kInputEnded;
   } while (!YearAccepted(*year, current_date));
+  period->typed_month = *month;
+  period->typed_year = *year;
   period->month = month->substr(0, 2);
   period->year = year->substr(0, 2);
   return Asked::kStatement;
 }
 
+// The statement's input; for one month also the records where a ledger
+// chain came back on itself (`*broken`, in ledger record order).
 StatementInput Gather(const AccountFiles& files, int last_record, const Period& period,
-                      const StartupSettings& settings) {
+                      const StartupSettings& settings, std::vector<int>* broken) {
   StatementInput in;
   for (int n = 1; n <= files.ledger_records(); ++n) {
     const LedgerRecord& l = *files.ledger(n);
     double amount = l.total();
     if (period.one_month) {
       std::vector<const CheckEntry*> entries;
-      for (int e : files.Chain(l.ledger_pointer())) entries.push_back(&files.entry(e));
+      int repeated = 0;
+      for (int e : files.Chain(l.ledger_pointer(), &repeated)) entries.push_back(&files.entry(e));
+      if (repeated) broken->push_back(repeated);
       amount = MonthSum(entries, period.month, period.year);
     }
     in.ledger.push_back({l.name(), l.class_code(), amount});
@@ -212,7 +226,7 @@ bool AccountLines(ReportOutput& out, const std::vector<StatementLine>& lines) {
 bool WriteIncome(ReportOutput& out, const Period& period, const Statement& st) {
   std::string heading = "INCOME ITEMS";
   if (period.one_month) {
-    heading += " FOR " + MonthName(period.month) + " 19" + period.year;
+    heading += " FOR " + MonthName(period.typed_month) + " " + HeadingYear(period.typed_year);
   } else if (out.to_printer()) {
     heading += " ";
   }
@@ -285,10 +299,15 @@ Flow RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
     case Asked::kStatement:
       break;
   }
-  const Statement st = BuildStatement(Gather(files, last_record, period, r.settings));
+  std::vector<int> broken;
+  const Statement st = BuildStatement(Gather(files, last_record, period, r.settings, &broken));
   r.screen.Clear();
   if (!WriteIncome(out, period, st) || !WriteGroups(out, st) || !WriteOther(out, st)) {
     return Flow::kInputEnded;
+  }
+  // The month sums stopped where a chain came back on itself.
+  for (int record : broken) {
+    if (!out.ChainBrokenLine(record)) return Flow::kInputEnded;
   }
   TotalLines(out.screen(), st, /*printer=*/false);
   if (out.to_printer()) TotalLines(out.device(), st, /*printer=*/true);

@@ -74,6 +74,11 @@ bool YearAccepted(std::string_view year, std::string_view current_date);
 // "JANUARY" to "DECEMBER" for a month value 1 to 12, "" otherwise.
 std::string MonthName(std::string_view month);
 
+// The year of the heading from the year typed: a two-digit year 00 to 79 is
+// 2000 to 2079 and 80 to 99 is 1980 to 1999; any other text follows "19" as
+// typed ("87X" gives "1987X").
+std::string HeadingYear(std::string_view year);
+
 // "4. PRINT INCOME STATEMENT"
 Flow IncomeStatement(Reporting& r);
 

@@ -6,6 +6,7 @@
 
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
+#include "foundation/int16.h"
 #include "reports/reports_testing.h"
 
 namespace checkbook::reports {
@@ -245,6 +246,16 @@ TEST(MonthNameTest, OnlyTheTwelveMonths) {
   for (const Case& c : cases) EXPECT_EQ(MonthName(c.month), c.name) << c.month;
 }
 
+TEST(HeadingYearTest, TwoDigitsTakeTheirCenturyOtherTextFollows19) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"87", "1987"}, {"80", "1980"}, {"99", "1999"},   {"00", "2000"},
+               {"26", "2026"}, {"79", "2079"}, {"87X", "1987X"}, {"026", "19026"},
+               {" 7", "19 7"}, {"2 ", "192 "}, {"AB", "19AB"}};
+  for (const Case& c : cases) EXPECT_EQ(HeadingYear(c.typed), c.shown) << c.typed;
+}
+
 TEST(IncomeStatementTest, YearToDateOnTheScreen) {
   EXPECT_TRUE(MatchesGolden(RunReports(StandardBook(), "41\r1\r").Screen(), "statement_1.txt"));
   EXPECT_TRUE(MatchesGolden(RunReports(StandardBook(), "41\r1\r\r").Screen(), "statement_2.txt"));
@@ -294,6 +305,56 @@ TEST(IncomeStatementTest, AMonthWithoutANameAndAMonthWithoutEntries) {
   EXPECT_EQ(unnamed.Screen().substr(0, 23), "INCOME ITEMS FOR  1987\n");
   ReportsRun june = RunReports(StandardBook(), "41\r2\r06\r87\r");
   EXPECT_TRUE(MatchesGolden(june.Screen(), "statement_june.txt"));
+}
+
+// The heading takes the month's numeric value and the year as typed; the
+// sums take the two characters a date holds.
+TEST(IncomeStatementTest, HeadingOfTheMonthAndYearTyped) {
+  struct Case {
+    const char* current_date;
+    const char* month;
+    const char* year;
+    const char* heading;
+  } cases[] = {
+      {"021587", "02", "87", "INCOME ITEMS FOR FEBRUARY 1987\n"},
+      {"021587", "021", "87X", "INCOME ITEMS FOR  1987X\n"},
+      {"021587", "2X", "87", "INCOME ITEMS FOR FEBRUARY 1987\n"},
+      {"021526", "02", "26", "INCOME ITEMS FOR FEBRUARY 2026\n"},
+      {"020100", "02", "00", "INCOME ITEMS FOR FEBRUARY 2000\n"},
+      {"020180", "02", "80", "INCOME ITEMS FOR FEBRUARY 1980\n"},
+  };
+  for (const Case& c : cases) {
+    TestBook book = StandardBook();
+    book.current_date = c.current_date;
+    ReportsRun run = RunReports(book, std::string("41\r2\r") + c.month + "\r" + c.year + "\r");
+    EXPECT_EQ(run.Screen().substr(0, std::string(c.heading).size()), c.heading)
+        << c.month << "/" << c.year;
+  }
+}
+
+// An account of two February entries whose older one links back to the
+// newest: each entry counts once, and one line says where the chain broke.
+TEST(IncomeStatementTest, OneMonthOfAChainThatComesBackCountsEachEntryOnce) {
+  TestBook book = ReportsBook();
+  book.accounts = {{"1000", "SALARY", "DP"}, {"2000", "GROCERIES", "XX"}};
+  book.entries = {{"D ", "", "010187", "BALANCE FORWARD", 0, "", "", "  ", ""},
+                  {"C ", "00101", "020587", "FOOD MART", 10.00, "2000", "", "  ", ""},
+                  {"C ", "00102", "020687", "FOOD MART", 20.00, "2000", "", "  ", ""}};
+  book.with_groups = false;
+  ReportsRun run;
+  book.Install(run.fake->files);
+  std::string checks = run.fake->files.Contents("B:CHOME.TXT");
+  EncodeInt16(4, &checks, 2 * kCheckRecordLength + CheckEntry::kChainOffset);  // 3 -> 4
+  run.fake->files.SetContents("B:CHOME.TXT", checks);
+  run.fake->console.Type("41\r2\r02\r87\r");
+  EXPECT_EQ(reports::Run(run.fake->platform), 0);
+  const std::string screen = run.Screen();
+  EXPECT_NE(screen.find("GROCERIES                        $30.00\n"
+                        "CHAIN BROKEN AT RECORD 4 - RUN REBUILD\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(Occurrences(screen, "CHAIN BROKEN AT RECORD 4 - RUN REBUILD\n"), 1u) << screen;
+  EXPECT_NE(screen.find("TOTAL EXPENSES ==>     $30.00"), std::string::npos) << screen;
 }
 
 TEST(IncomeStatementTest, NoOtherSectionWhenEveryAccountIsPlaced) {

@@ -155,6 +155,12 @@ bool ReportOutput::AccountLine(std::string_view name, double amount) {
   return true;
 }
 
+bool ReportOutput::ChainBrokenLine(int record) {
+  if (!Count()) return false;
+  device().Line("CHAIN BROKEN AT RECORD " + std::to_string(record) + " - RUN REBUILD");
+  return true;
+}
+
 bool ReportOutput::SayPrinterFailure(bool wait) {
   if (!job_ || !job_->failed() || failure_said_) return true;
   failure_said_ = true;

@@ -79,6 +79,9 @@ class ReportOutput {
   [[nodiscard]] bool TransactionLine(const CheckEntry& entry);
   // A ledger account's name and an amount from column 30, counted.
   [[nodiscard]] bool AccountLine(std::string_view name, double amount);
+  // "CHAIN BROKEN AT RECORD n - RUN REBUILD", counted: a ledger chain came
+  // back to record n, where its listing stopped.
+  [[nodiscard]] bool ChainBrokenLine(int record);
 
   // Ends the report's print job. A printer failure not yet said on the
   // screen is said now, with a key wait so that it can be read.
