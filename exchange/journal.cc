@@ -84,8 +84,10 @@ std::string Transaction(const check_register::Book& book, const StartupSettings&
   } else {
     account = "Unassigned:" + Part(e.ledger_account());
   }
-  // What the balance gains, the ledger account gives.
-  const std::string gain = CentsText(check_register::SignedAmount(e));
+  // What the balance gains, the ledger account gives. A ghost entry is a
+  // check written ahead: shown as one, though no balance counts it.
+  const Amount amount = check_register::EntryAmount(e);
+  const std::string gain = CentsText(e.IsGhost() ? -amount : check_register::SignedAmount(e));
   text += lead + Posting(account, Negated(gain));
   text += lead + Posting(CheckingAccount(settings), gain);
   return text;
