@@ -86,7 +86,7 @@ constexpr CommandInfo kCommands[] = {
      "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
      "line on standard error, changes nothing and exits 1 (2 for a command line\n"
      "that is not one). It asks nothing.\n"},
-    {"import", nullptr, " TABLE FILE", "CSV or a bank download into the current account",
+    {"import", nullptr, " ...", "CSV or a bank download into the current account",
      "Imports into the current account:\n"
      "  checkbook import checks FILE   entries, after the last one\n"
      "  checkbook import ledger FILE   ledger accounts\n"
@@ -111,11 +111,11 @@ constexpr CommandInfo kCommands[] = {
      "                                          ledger and hledger tools\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
      "accounts and groups. It changes nothing.\n"},
-    {"show", nullptr, "", "what HELP.DAT and the current account's files hold",
+    {"show", nullptr, "", "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
      "account, the catalogue with each EOF record) and the current account's\n"
      "files (records, balances, end-of-file pointers). It changes nothing.\n"},
-    {"verify", nullptr, "", "check the current account's book, changing nothing",
+    {"verify", nullptr, "", "check the account's book, changing nothing",
      "Checks the current account's book and lists every inconsistency, one a\n"
      "line: end-of-file pointers against the files, indices against what REBUILD\n"
      "would build, ledger chains, totals and balances against the entries, two\n"
