@@ -3,10 +3,13 @@
 #include "book/balances.h"
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
+#include "book/marked_rebuild.h"
 
 namespace checkbook::rebuild {
 
-Outcome CompleteRebuild(Session& session) {
+namespace {
+
+Outcome RunSteps(Session& session) {
   for (Outcome (*step)(Session&) :
        {BuildLedgerIndex, BuildCheckIndices, SetLedgerPointers, CalculateBalances}) {
     Outcome o = step(session);
@@ -17,6 +20,12 @@ Outcome CompleteRebuild(Session& session) {
     return o;
   }
   return Status::Ok();
+}
+
+}  // namespace
+
+Outcome CompleteRebuild(Session& session) {
+  return RunUnderRebuildMark(session, MarkedRun::kComplete, RunSteps);
 }
 
 }  // namespace checkbook::rebuild

@@ -84,5 +84,39 @@ TEST(CompleteRebuildTest, ACatalogueRefusalStopsAtOnce) {
       << "and nothing more";
 }
 
+// Account IX's check file and ledger file are CIX.TXT and LIX.TXT, the sort
+// work files: whoever calls them, the steps that sort refuse and change
+// nothing.
+TEST(CompleteRebuildTest, AnAccountWhoseFilesAreTheWorkFilesIsRefused) {
+  struct Case {
+    const char* what;
+    Outcome (*run)(Session&);
+  } cases[] = {
+      {"the complete rebuild", CompleteRebuild},
+      {"the check indices", BuildCheckIndices},
+      {"the ledger index", BuildLedgerIndex},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    TestBook spec;
+    spec.current_date = kToday;
+    spec.current_account = "IX";
+    spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+    spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+    spec.rebuilt = false;
+    ASSERT_TRUE(spec.Write(fake.files).ok());
+    const auto before = AllFiles(fake.files);
+    QuietSession q(fake.files);
+    Outcome o = c.run(q.session);
+    EXPECT_FALSE(o.ok()) << c.what;
+    EXPECT_TRUE(o.goes_on()) << c.what;
+    EXPECT_EQ(AllFiles(fake.files), before) << c.what;
+    ASSERT_GE(q.session.failure().size(), 3u) << c.what;
+    EXPECT_EQ(q.session.failure()[0],
+              "Account IX cannot be rebuilt: its files would be the sort work files.");
+    EXPECT_EQ(q.session.failure()[1], "A:CIX.TXT, its check file, is the sort work file CIX.TXT.");
+  }
+}
+
 }  // namespace
 }  // namespace checkbook::rebuild

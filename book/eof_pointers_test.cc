@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "book/rebuild_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/help_image_testing.h"
@@ -102,6 +104,28 @@ TEST_F(ResetEofPointersTest, FailedCatalogueWritesAreSaid) {
         << book.Screen();
     EXPECT_EQ(book.Screen().find("END OF FILES RESET"), std::string::npos);
   }
+}
+
+// Account HOMEX added before HOME: its EOF records come first in the range,
+// and their names begin with HOME's catalogue names.
+TEST_F(ResetEofPointersTest, HomeKeepsToItsOwnRecordsWhenHomexComesFirst) {
+  constexpr int kHomeCheck = kLedgerEofRecord + 1, kHomeLedger = kLedgerEofRecord + 2;
+  for (auto [from, to, name] : {std::tuple{kCheckEofRecord, kHomeCheck, "CHOMEX"},
+                                {kLedgerEofRecord, kHomeLedger, "LHOMEX"}}) {
+    book_.SetHelpRecord(to, book_.HelpRecord(from));
+    EofRecord homex(book_.HelpRecord(from));
+    homex.set_name(name);
+    homex.set_eof_pointer(from == kCheckEofRecord ? 44 : 33);
+    book_.SetHelpRecord(from, homex.bytes());
+  }
+  book_.fake.files.SetContents("CHOME.TXT", std::string(12 * kCheckRecordLength, 'c'));
+  book_.fake.files.SetContents("LHOME.TXT", std::string(5 * kLedgerRecordLength, 'l'));
+  HelpImage help = HelpImage::Of(book_.fake.files);
+  const std::string home_check = help.Record(kHomeCheck), home_ledger = help.Record(kHomeLedger);
+  ASSERT_TRUE(Reset().ok());
+  help.Put(kHomeCheck, Expected(home_check, 12));
+  help.Put(kHomeLedger, Expected(home_ledger, 5));
+  EXPECT_EQ(book_.Contents("HELP.DAT"), help.bytes()) << "HOMEX's records as they were";
 }
 
 TEST_F(ResetEofPointersTest, MissingLedgerRecordEndsTheProgramAfterTheCheckFile) {

@@ -120,8 +120,9 @@ constexpr CommandInfo kCommands[] = {
      "line: end-of-file pointers against the files, indices against what REBUILD\n"
      "would build, ledger chains, totals and balances against the entries, two\n"
      "ledger accounts of one code, entries of no account, catalogue names that\n"
-     "match more than one record, work files left by an interrupted run. Exit 0\n"
-     "when there is none, 1 when there is any. It changes nothing.\n"},
+     "match more than one record, the rebuild mark or work files left by an\n"
+     "interrupted run. Exit 0 when there is none, 1 when there is any. It changes\n"
+     "nothing.\n"},
 };
 
 constexpr char kHelpSuffix[] =

@@ -16,6 +16,7 @@
 #include "foundation/help_records.h"
 #include "foundation/ledger_file.h"
 #include "foundation/programs.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/record_io.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
@@ -64,6 +65,7 @@ class Checker {
       : files_(files), settings_(settings), book_(AccountBook::From(settings)), out_(*problems) {}
 
   void Run() {
+    CheckRebuildMark();
     CheckCatalogue();
     if (!ReadAccountFiles()) return;
     CheckLedgerCodes();
@@ -72,25 +74,42 @@ class Checker {
     CheckWorkFiles();
   }
 
+  // Checked first: a book whose last rebuild did not finish holds part old,
+  // part new derived data, which the other checks then also find.
+  void CheckRebuildMark() {
+    std::vector<std::string> accounts;
+    Status s = ReadRebuildMark(files_, &accounts);
+    if (!s.ok()) {
+      Say(std::string("THE REBUILD MARK ") + kRebuildMarkFile + ": " + s.message());
+      return;
+    }
+    for (const std::string& account : accounts) {
+      Say(std::string("THE REBUILD MARK ") + kRebuildMarkFile + " NAMES " + account +
+          ": ITS LAST REBUILD DID NOT FINISH" +
+          (account == settings_.account ? "; REBUILD'S 5. COMPLETE REBUILD MENDS IT" : ""));
+    }
+  }
+
  private:
   void Say(std::string line) { out_.push_back(std::move(line)); }
 
-  // The EOF records of HELP.DAT whose name begins with `name`, in the data
-  // programs' search order (the second range only when the first has none).
-  std::vector<int> Matches(const std::string& name, std::vector<int>* all) {
-    std::vector<int> first_range;
+  // The EOF records of both ranges whose name begins with `name`, in search
+  // order; the one the data programs use: the one of exactly that name, else
+  // the first.
+  int Matches(const std::string& name, std::vector<int>* all) {
+    int exact = 0;
     for (int pass = 0; pass < 2; ++pass) {
       const auto [from, to] = ranges_[static_cast<size_t>(pass)];
       if (from == 0) continue;
-      for (int r = from; r <= to && r <= help_records_; ++r) {
-        EofRecord eof(std::string(RecordAt(help_, kHelpRecordLength, r)));
-        if (eof.name().compare(0, name.size(), name) == 0) {
-          all->push_back(r);
-          if (pass == 0) first_range.push_back(r);
-        }
+      for (int r = std::max(from, 1); r <= to && r <= help_records_; ++r) {
+        const std::string stored =
+            EofRecord(std::string(RecordAt(help_, kHelpRecordLength, r))).name();
+        if (stored.compare(0, name.size(), name) != 0) continue;
+        all->push_back(r);
+        if (!exact && stored == Field(name, EofRecord::kNameWidth)) exact = r;
       }
     }
-    return first_range;
+    return exact ? exact : all->empty() ? 0 : all->front();
   }
 
   void CheckCatalogue() {
@@ -129,8 +148,7 @@ class Checker {
       for (char prefix : {kCheckPrefix, kLedgerPrefix}) {
         const std::string name = CatalogueName(prefix, account);
         std::vector<int> all;
-        std::vector<int> first = Matches(name, &all);
-        const int used = !first.empty() ? first.front() : all.empty() ? 0 : all.front();
+        const int used = Matches(name, &all);
         if (account == settings_.account) {
           int& eof = prefix == kCheckPrefix ? check_eof_ : ledger_eof_;
           if (used == 0) {

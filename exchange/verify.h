@@ -1,7 +1,8 @@
 // `checkbook verify`: the current account's book checked without a byte
 // changed. Every inconsistency is one line:
 //  - the catalogue: a name of an account that matches more than one EOF
-//    record by prefix, the current account's names in neither range, the two
+//    record by prefix (the programs take the one of exactly that name, else
+//    the first), the current account's names in neither range, the two
 //    copies of the second range disagreeing;
 //  - the end-of-file pointers against the files' real ends, and the internal
 //    pointers of the group file and the indices;
@@ -11,7 +12,8 @@
 //    the ledger pointers and totals and the header's balances against the
 //    entries;
 //  - two ledger records with one code, entries whose code names no account;
-//  - a sort, split or REGISTER work file left behind by an interrupted run.
+//  - the rebuild mark naming an account, and a sort, split or REGISTER work
+//    file, left behind by an interrupted run.
 // It reads a damaged book of any shape without failing.
 #ifndef CHECKBOOK_EXCHANGE_VERIFY_H_
 #define CHECKBOOK_EXCHANGE_VERIFY_H_

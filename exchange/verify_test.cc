@@ -8,6 +8,7 @@
 #include "exchange/exchange_testing.h"
 #include "foundation/help_records.h"
 #include "foundation/int16.h"
+#include "foundation/rebuild_mark.h"
 
 namespace checkbook::exchange {
 namespace {
@@ -129,13 +130,16 @@ TEST_F(VerifyTest, FindsEachKindOfInconsistencyAndChangesNothing) {
       {"an account not in the catalogue",
        [](Damage& d) { d.Poke(kHelp, 64, TestBook::kLedgerEof, 0, "LWORK   "); },
        {"CATALOGUE: LHOME IS IN NEITHER RANGE: EVERY PROGRAM STOPS ON IT"}},
-      {"work files left behind",
+      {"work files and a rebuild mark left behind",
        [](Damage& d) {
          d.files.SetContents("/data/LIX.TXT", "1000\x01\x00");
          d.files.SetContents("/data/NHOME.TXT", "");
+         d.files.SetContents(std::string("/data/") + kRebuildMarkFile, "HOME   \n");
        },
        {"A SORT WORK FILE LIX.TXT IS LEFT FROM A RUN THAT DID NOT END",
-        "SPLIT'S WORK FILE A:NHOME.TXT IS LEFT FROM A RUN THAT DID NOT END"}},
+        "SPLIT'S WORK FILE A:NHOME.TXT IS LEFT FROM A RUN THAT DID NOT END",
+        "THE REBUILD MARK REBUILD.UNFINISHED NAMES HOME: ITS LAST REBUILD DID NOT FINISH; "
+        "REBUILD'S 5. COMPLETE REBUILD MENDS IT"}},
   };
   for (const Case& c : cases) {
     Use(check_register::RegisterBook());

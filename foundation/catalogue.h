@@ -37,8 +37,10 @@ constexpr int kHelpUnit = 6;
 
 // The catalogue names of an account's check file and ledger file: the prefix
 // and the account name as the caller holds it (the data programs the
-// shortened name, KELBRIN the 7-character slot name); the look-up compares
-// that many characters.
+// shortened name, KELBRIN the 7-character slot name). The look-up takes the
+// first EOF record whose 8-character name is that name blank-filled; only
+// when there is none anywhere, the first whose name begins with it (so
+// CHOME finds CHOME before a CHOMEX that comes first, and CHOMEX alone).
 constexpr char kCheckPrefix = 'C', kLedgerPrefix = 'L';
 std::string CatalogueName(char prefix, std::string_view account);
 
@@ -115,8 +117,15 @@ class Catalogue {
 
  private:
   enum class Form { kData, kConfig };
+  // The first record of the search order whose name is the whole name, and
+  // the first whose name begins with it; 0 for none.
+  struct Match {
+    int exact = 0, prefix = 0;
+    EofRecord exact_record, prefix_record;
+  };
   Status Find(std::string_view name, Form form, int* record, EofRecord* found);
-  Status SearchRange(int first, int last, std::string_view name, int* record, EofRecord* found);
+  Status SearchBoth(std::string_view name, Form form, Match* match);
+  Status SearchRange(int first, int last, std::string_view name, Match* match);
   Status WriteBack(const Unit& u);
   Registration Refuse(std::string_view name, const char* why, std::vector<std::string> lines);
   Status ConfigRecord(int unit, int* record);

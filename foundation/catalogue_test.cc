@@ -148,6 +148,43 @@ TEST_F(CatalogueTest, LookUpOrder) {
        "CHOME", 30},
       {"second range", [](auto* t) { t->PutEof(61, "LHOME", 0); }, "LHOME", 61},
       {"prefix match", [](auto* t) { t->PutEof(22, "CHOMEX", 1); }, "CHOME", 22},
+      {"the whole name wins over a prefix before it",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEX", 1);
+         t->PutEof(30, "CHOME", 2);
+       },
+       "CHOME", 30},
+      {"the whole name in the second range wins over a prefix in the first",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEX", 1);
+         t->PutEof(60, "CHOME", 2);
+       },
+       "CHOME", 60},
+      {"a freed whole name wins over a prefix in use",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEX", 1);
+         t->PutEof(24, "CHOME", 1, false);
+       },
+       "CHOME", 24},
+      {"of two prefixes the first",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEY", 1);
+         t->PutEof(60, "CHOMEX", 1);
+       },
+       "CHOME", 22},
+      {"the longer name is not found by the shorter one's record",
+       [](auto* t) {
+         t->PutEof(22, "CHOME", 1);
+         t->PutEof(30, "CHOMEX", 2);
+       },
+       "CHOMEX", 30},
+      {"a prefix found before the range runs past the end of HELP.DAT",
+       [](auto* t) {
+         t->PutEof(25, "CHOMEX", 1);
+         t->files_.SetContents("HELP.DAT",
+                               t->files_.Contents("HELP.DAT").substr(0, HelpOffset(31)));
+       },
+       "CHOME", 25},
       {"freed record still found", [](auto* t) { t->PutEof(24, "CHOME", 1, false); }, "CHOME", 24},
       {"empty second range skipped",
        [](auto* t) {
@@ -225,6 +262,16 @@ TEST_F(CatalogueTest, ConfigurationFormKeepsHelpOpenAndReportsNotFound) {
   ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
   EXPECT_FALSE(catalogue_.holds_help());
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+}
+
+TEST_F(CatalogueTest, ConfigurationFormTakesTheWholeSlotName) {
+  PutEof(22, "CHOMEX  ", 1);
+  PutEof(26, "CHOME   ", 1);
+  bool found = false;
+  ASSERT_TRUE(catalogue_.RegisterConfig(1, "CHOME   ", &found).ok());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(catalogue_.unit(1).record, 26);
+  ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
 }
 
 TEST_F(CatalogueTest, ConfigurationFormReadsAndWritesTheUnitsEofRecord) {

@@ -2,9 +2,9 @@
 // in-memory platform: the demo book, damaged as the input says, and the keys
 // the input gives. Whatever it meets, the program must end with status 0 or
 // 1, send none of the book's control bytes to the screen, keep every file in
-// its drive's folder and leave no work file behind once it is back at a menu;
-// REPORTS and the data tool's readers (verify, show, export) must change
-// nothing, and REBUILD only what is its own.
+// its drive's folder and leave no work file and no rebuild mark behind once
+// it is back at a menu; REPORTS and the data tool's readers (verify, show,
+// export) must change nothing, and REBUILD only what is its own.
 //
 // Input: a flags byte (bits 0-1: 1 a small disk, 2 a read-only book, 3 a
 // failed write of the nth record of one file; bit 2: the account's files on
@@ -31,6 +31,7 @@
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/invariants_testing.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/startup_settings.h"
 #include "kelbrin/kelbrin.h"
 #include "rebuild/rebuild.h"
@@ -228,7 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  std::string(1, index) + ":LHOME.GRP",
                                  "LIX.TXT",
                                  "CIX.TXT",
-                                 "DIX.TXT"};
+                                 "DIX.TXT",
+                                 kRebuildMarkFile};
     const int which = in.Byte();
     faulty.FailWriteOfRecord(names[static_cast<size_t>(which) % std::size(names)],
                              1 + in.Byte() % 64);
@@ -267,10 +269,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FileSnapshot after = Snapshot(fake.files);
   if (kProgram == "reports" && after != before) Broke("REPORTS changed a file");
   if (kProgram == "data" && after != before) Broke("the data tool's readers changed a file");
-  // An account whose files are the sort work files is the open account-IX
-  // hole: REBUILD writes over them.
-  if (kProgram == "rebuild" && !AccountFilesAreWorkFiles(book)) {
-    Expect(ForeignRebuildChange(before, after, book));
-  }
+  if (kProgram == "rebuild") Expect(ForeignRebuildChange(before, after, book));
   return 0;
 }
