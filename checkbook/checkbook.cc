@@ -4,13 +4,13 @@
 
 #include "book/startup.h"
 #include "checkbook/demo_book.h"
+#include "exchange/data_command.h"
 #include "foundation/console.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
-#include "exchange/data_command.h"
 #include "register/add_command.h"
 
 namespace checkbook::checks {

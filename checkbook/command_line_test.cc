@@ -57,8 +57,7 @@ TEST(CommandLineTest, AddKeepsItsWordsForRegistersRules) {
 TEST(CommandLineTest, TheDataToolGetsItsWordsWhole) {
   Command got = ParseCommandLine({"import", "ofx", "bank.ofx", "--ledger", "7000"});
   EXPECT_EQ(got.kind, Kind::kData);
-  EXPECT_EQ(got.words,
-            (std::vector<std::string>{"import", "ofx", "bank.ofx", "--ledger", "7000"}));
+  EXPECT_EQ(got.words, (std::vector<std::string>{"import", "ofx", "bank.ofx", "--ledger", "7000"}));
 }
 
 TEST(CommandLineTest, TextAnswers) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "checkbook/checkbook.h"
-#include "foundation/platform_posix.h"
 #include "exchange/data_command.h"
+#include "foundation/platform_posix.h"
 #include "register/add_command.h"
 
 int main(int argc, char** argv) {
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
   if (command.kind == Command::Kind::kData) {
     std::string out, err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
-      return checkbook::exchange::DataCommand(p, checkbook::exchange::PosixInputs(),
-                                              command.words, &out, &err);
+      return checkbook::exchange::DataCommand(p, checkbook::exchange::PosixInputs(), command.words,
+                                              &out, &err);
     });
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fputs(err.c_str(), stderr);

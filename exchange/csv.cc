@@ -10,7 +10,7 @@ namespace {
 struct Reader {
   std::vector<CsvRow>* rows = nullptr;
   CsvRow row;
-  int line = 1;             // of the byte being fed
+  int line = 1;              // of the byte being fed
   bool at_row_start = true;  // the next byte that is no line end starts a row
   int row_line = 1;
 };

@@ -58,8 +58,8 @@ Status ImportChecks(BookSession& session, const std::vector<Row>& rows, std::str
   }
   int first = 0;
   CHECKBOOK_RETURN_IF_ERROR(session.store().AddEntries(entries, &first));
-  *report = Count(entries.size(), "ENTRY", "ENTRIES") + " IMPORTED: " +
-            Records(first, entries.size()) + ".";
+  *report = Count(entries.size(), "ENTRY", "ENTRIES") +
+            " IMPORTED: " + Records(first, entries.size()) + ".";
   return Status::Ok();
 }
 
@@ -82,8 +82,8 @@ Status ImportLedger(BookSession& session, const std::vector<Row>& rows, std::str
   }
   int first = 0;
   CHECKBOOK_RETURN_IF_ERROR(session.store().AddLedgers(accounts, &first));
-  *report = Count(accounts.size(), "LEDGER ACCOUNT", "LEDGER ACCOUNTS") + " IMPORTED: " +
-            Records(first, accounts.size()) + ".";
+  *report = Count(accounts.size(), "LEDGER ACCOUNT", "LEDGER ACCOUNTS") +
+            " IMPORTED: " + Records(first, accounts.size()) + ".";
   return Status::Ok();
 }
 
@@ -102,13 +102,12 @@ Status ImportGroups(BookSession& session, const std::vector<Row>& rows, std::str
   const size_t held = session.book().groups.size() + 1;
   if (held + groups.size() > static_cast<size_t>(check_register::kMaxRecords)) {
     return Refuse("THE LEDGER GROUP FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
-                  std::to_string(held) + ", THE FILE ADDS " + std::to_string(groups.size()) +
-                  ".");
+                  std::to_string(held) + ", THE FILE ADDS " + std::to_string(groups.size()) + ".");
   }
   int first = 0;
   CHECKBOOK_RETURN_IF_ERROR(session.store().AddGroups(groups, &first));
-  *report = Count(groups.size(), "GROUP", "GROUPS") + " IMPORTED: " +
-            Records(first, groups.size()) + ".";
+  *report =
+      Count(groups.size(), "GROUP", "GROUPS") + " IMPORTED: " + Records(first, groups.size()) + ".";
   return Status::Ok();
 }
 

@@ -45,8 +45,9 @@ TEST_F(CsvTablesTest, ImportsEachTableAndLeavesARebuiltBook) {
 
   // More rows go after the last entry; a row is never the balance forward
   // again.
-  Give("more.csv", "kind,number,date,payee,amount,ledger,description,reconciled,account\n"
-                   "D,,2026-02-01,ACME WIDGET CO,1450.00,1000,PAY,N,\n");
+  Give("more.csv",
+       "kind,number,date,payee,amount,ledger,description,reconciled,account\n"
+       "D,,2026-02-01,ACME WIDGET CO,1450.00,1000,PAY,N,\n");
   ASSERT_EQ(Run({"import", "checks", "more.csv"}), 0) << err();
   EXPECT_EQ(out(), "1 ENTRY IMPORTED: RECORD 13.\n");
   EXPECT_EQ(Files(), check_register::RebuiltCopy(Files()));
@@ -113,8 +114,10 @@ TEST_F(CsvTablesTest, ABadRowIsNamedAndNothingChanges) {
        "line 3, column 1 (code): THE CODE 2000 IS TAKEN IN THE BOOK."},
       {"ledger", "code,name,class\n9000,NEW,EX\n9000,AGAIN,FD\n",
        "line 3, column 1 (code): THE CODE 9000 IS ON LINE 2 ALREADY."},
-      {"ledger", "code,name,class\n90000,NEW,EX\n", "line 2, column 1 (code): A LEDGER CODE HAS AT MOST 4"},
-      {"ledger", "code,name,class\n9000,,EX\n", "line 2, column 2 (name): THE NAME CANNOT BE EMPTY."},
+      {"ledger", "code,name,class\n90000,NEW,EX\n",
+       "line 2, column 1 (code): A LEDGER CODE HAS AT MOST 4"},
+      {"ledger", "code,name,class\n9000,,EX\n",
+       "line 2, column 2 (name): THE NAME CANNOT BE EMPTY."},
       {"groups", "code,title\nDP,INCOME\n", "line 2, column 1 (code): DP, TX, IN, LN"},
       {"groups", "code,title\nXX,A TITLE OF MORE THAN THIRTY CHARS\n",
        "line 2, column 2 (title): A TITLE HAS AT MOST 30 CHARACTERS"},
@@ -209,8 +212,9 @@ TEST_F(CsvTablesTest, CommandLinesThatAreNone) {
     EXPECT_EQ(err().find('\n'), err().size() - 1) << err();
   }
   EXPECT_EQ(Run({"import", "checks", "/no/such/file.csv"}), 1);
-  EXPECT_EQ(err(), "checkbook import: /no/such/file.csv: No such file or directory. NOTHING WAS "
-                   "CHANGED.\n");
+  EXPECT_EQ(err(),
+            "checkbook import: /no/such/file.csv: No such file or directory. NOTHING WAS "
+            "CHANGED.\n");
   EXPECT_EQ(Files(), before);
 }
 

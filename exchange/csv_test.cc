@@ -25,7 +25,7 @@ TEST(CsvTest, ReadsRfc4180) {
       {"\"two\nlines\",z\nnext,row\n", {{"two\nlines", "z"}, {"next", "row"}}, {1, 3}},
       {" padded , blanks \n", {{" padded ", " blanks "}}, {1}},  // blanks belong to the field
       {"a,,c\n,\n", {{"a", "", "c"}, {"", ""}}, {1, 2}},
-      {"a\n\n\nb\n", {{"a"}, {"b"}}, {1, 4}},  // empty lines skipped, lines still counted
+      {"a\n\n\nb\n", {{"a"}, {"b"}}, {1, 4}},   // empty lines skipped, lines still counted
       {"\xEF\xBB\xBFkind\n", {{"kind"}}, {1}},  // a spreadsheet's byte order mark
   };
   for (const Case& c : cases) {
@@ -58,7 +58,7 @@ TEST(CsvTest, MalformedQuotingNamesTheLine) {
 
 TEST(CsvTest, WritesWhatItReads) {
   const std::vector<std::string> fields = {"plain", "a, comma", "a \"quote\"", "two\nlines",
-                                           " lead", "", "SMITH & SONS"};
+                                           " lead", "",         "SMITH & SONS"};
   const std::string line = CsvLine(fields);
   EXPECT_EQ(line,
             "plain,\"a, comma\",\"a \"\"quote\"\"\",\"two\nlines\",\" lead\",,SMITH & SONS\r\n");

@@ -18,8 +18,8 @@ struct Result {
 Result Checkbook(const std::string& dir, const std::string& args) {
   const std::string err_file = dir + "/stderr.txt";
   const std::string command = "cd '" + dir + "' && CHECKBOOK_DATA='" + dir +
-                              "' CHECKBOOK_DATE=122226 " + CHECKBOOK_BIN_DIR "/checkbook " +
-                              args + " 2>'" + err_file + "' </dev/null";
+                              "' CHECKBOOK_DATE=122226 " + CHECKBOOK_BIN_DIR "/checkbook " + args +
+                              " 2>'" + err_file + "' </dev/null";
   Result r;
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;

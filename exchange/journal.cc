@@ -16,8 +16,7 @@ using check_register::Trim;
 std::string Clean(std::string_view cp437, std::string_view drop = "") {
   std::string bytes(cp437);
   for (char& c : bytes) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127 ||
-        drop.find(c) != std::string_view::npos) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127 || drop.find(c) != std::string_view::npos) {
       c = ' ';
     }
   }
@@ -96,8 +95,8 @@ std::string Transaction(const check_register::Book& book, const StartupSettings&
 }  // namespace
 
 std::string JournalAccount(const LedgerRecord& account) {
-  return std::string(Top(account)) + ":" + Part(account.class_code()) + ":" +
-         Part(account.code()) + " " + Part(account.name());
+  return std::string(Top(account)) + ":" + Part(account.class_code()) + ":" + Part(account.code()) +
+         " " + Part(account.name());
 }
 
 std::string CheckingAccount(const StartupSettings& settings) {

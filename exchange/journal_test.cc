@@ -115,7 +115,8 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
     for (size_t at = 0; at < text.size();) {
       size_t end = text.find('\n', at), bar = text.find('|', at);
       EXPECT_TRUE(bar < end) << "ledger said: " << text.substr(at, end - at);
-      if (bar < end) out[text.substr(at, bar - at)] = std::stod(text.substr(bar + 1, end - bar - 1));
+      if (bar < end)
+        out[text.substr(at, bar - at)] = std::stod(text.substr(bar + 1, end - bar - 1));
       at = end + 1;
     }
     return out;
@@ -123,7 +124,8 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
   BookSession session(fake_->platform);
   ASSERT_TRUE(session.Open().ok());
   const check_register::Book& book = session.book();
-  const double balance = Amount::FromMbf(book.header.bytes(), CheckHeader::kBalanceOffset).ToDouble();
+  const double balance =
+      Amount::FromMbf(book.header.bytes(), CheckHeader::kBalanceOffset).ToDouble();
   const double reconciled =
       Amount::FromMbf(book.header.bytes(), CheckHeader::kReconcileBalanceOffset).ToDouble();
   EXPECT_NEAR(balances("")["Assets:Checking:HOME"], balance, 0.005);

@@ -23,15 +23,15 @@ constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
 // An entry already in the register for the number, date and signed amount.
 using Match = std::tuple<std::string, std::string, std::string, bool>;
 Match MatchOf(const CheckEntry& e) {
-  return {e.check_number(), e.date(), e.bytes().substr(CheckEntry::kAmountOffset, 8),
-          e.IsDebit()};
+  return {e.check_number(), e.date(), e.bytes().substr(CheckEntry::kAmountOffset, 8), e.IsDebit()};
 }
 
 // A bank id as its record holds it: the account's and the transaction's id,
 // or, for one too long for the record, a digest of them.
 std::string BankIdKey(const BankTransaction& t) {
   std::string key = t.account_id + " " + t.bank_id;
-  if (key.size() <= static_cast<size_t>(kBankIdRecordLength)) return Field(key, kBankIdRecordLength);
+  if (key.size() <= static_cast<size_t>(kBankIdRecordLength))
+    return Field(key, kBankIdRecordLength);
   uint64_t h = 14695981039346656037ull;  // FNV-1a
   for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
   char digest[32];
@@ -138,8 +138,7 @@ class Importer {
 };
 
 // The ids the file holds; `*records` its records.
-Status ReadBankIds(Files& files, const FileSpec& file, std::set<std::string>* ids,
-                   int* records) {
+Status ReadBankIds(Files& files, const FileSpec& file, std::set<std::string>* ids, int* records) {
   std::string bytes;
   int64_t physical = 0;
   CHECKBOOK_RETURN_IF_ERROR(
@@ -155,8 +154,8 @@ std::string EntryLine(const CheckEntry& e) {
   char buf[120];
   std::snprintf(buf, sizeof buf, "%c %5s %s %-20s %10s %s", e.kind_letter(),
                 Trim(e.check_number()).c_str(), ShowDate(e.date()).c_str(),
-                Cp437ToUtf8(e.payee()).c_str(),
-                CentsText(rules::EntryAmount(e)).c_str(), Trim(e.ledger_account()).c_str());
+                Cp437ToUtf8(e.payee()).c_str(), CentsText(rules::EntryAmount(e)).c_str(),
+                Trim(e.ledger_account()).c_str());
   return buf;
 }
 
@@ -167,8 +166,8 @@ FileSpec BankIdFile(const AccountBook& account) {
   return {check.substr(0, check.rfind('.')) + ".BID", kBankIdRecordLength};
 }
 
-Status ImportStatement(BookSession& session, const Statement& statement,
-                       const OfxOptions& options, std::string* report) {
+Status ImportStatement(BookSession& session, const Statement& statement, const OfxOptions& options,
+                       std::string* report) {
   const rules::Book& book = session.book();
   std::string ledger;
   if (!options.ledger.empty()) {
@@ -223,7 +222,8 @@ Status ImportStatement(BookSession& session, const Statement& statement,
   std::vector<CheckEntry> records;
   if (!added.empty() && !book.has_balance_forward()) {
     records.push_back(rules::ZeroBalanceForward(added.front().date()));
-    lines += "ADD  " + EntryLine(records.front()) + "\n     THE BALANCE FORWARD, RECORD 2: "
+    lines += "ADD  " + EntryLine(records.front()) +
+             "\n     THE BALANCE FORWARD, RECORD 2: "
              "CHANGE IT IN REGISTER\n";
   }
   records.insert(records.end(), added.begin(), added.end());
@@ -255,13 +255,13 @@ Status ImportStatement(BookSession& session, const Statement& statement,
                              "): A SECOND IMPORT STILL FINDS THEM BY NUMBER, DATE AND AMOUNT.");
     }
   }
-  *report = lines + counts + " ADDED" +
-            (records.empty() ? ""
-             : records.size() == 1
-                 ? ": RECORD " + std::to_string(first)
-                 : ": RECORDS " + std::to_string(first) + " TO " +
-                       std::to_string(first + static_cast<int>(records.size()) - 1)) +
-            tail + "\n";
+  *report =
+      lines + counts + " ADDED" +
+      (records.empty()       ? ""
+       : records.size() == 1 ? ": RECORD " + std::to_string(first)
+                             : ": RECORDS " + std::to_string(first) + " TO " +
+                                   std::to_string(first + static_cast<int>(records.size()) - 1)) +
+      tail + "\n";
   return Status::Ok();
 }
 

@@ -26,20 +26,21 @@ class OfxImportTest : public DataTest {
 
 TEST_F(OfxImportTest, ABankDownloadBecomesEntriesOfTheirKinds) {
   ASSERT_EQ(Run({"import", "ofx", TestData("bank.ofx"), "--ledger", "7000"}), 0) << err();
-  EXPECT_EQ(out(),
-            "ADD  C  1042 01/05/26 CORNER MARKET             62.40 2000\n"
-            "ADD  D       01/15/26 ACME WIDGET CO PAYRO    1450.00 7000\n"
-            "     PAYEE CUT TO 20 CHARACTERS FROM \"ACME WIDGET CO PAYROLL DEPOSIT\"\n"
-            "     MEMO CUT TO 30 CHARACTERS FROM \"SALARY JANUARY 2026 REF 99887766 EMPLOYER 4411\"\n"
-            "ADD  W       01/16/26 SHELL STATION 0042        24.10 7000\n"
-            "ADD  D       01/18/26 TRANSFER FROM SAVING     200.00 7000\n"
-            "     PAYEE CUT TO 20 CHARACTERS FROM \"TRANSFER FROM SAVINGS\"\n"
-            "ADD  W       01/20/26 ATM WITHDRAWAL            60.00 7000\n"
-            "ADD  P       01/22/26 BELL TELEPHONE            31.20 3100\n"
-            "ADD  W       01/25/26 CHECK                     85.00 7000\n"
-            "     A CHECK WITHOUT A NUMBER 1-99999, ENTERED AS A WITHDRAWAL (W)\n"
-            "ADD  S       01/31/26 MONTHLY SERVICE FEE        3.50 7000\n"
-            "8 ENTRIES ADDED: RECORDS 20 TO 27, 0 ALREADY IN THE REGISTER.\n");
+  EXPECT_EQ(
+      out(),
+      "ADD  C  1042 01/05/26 CORNER MARKET             62.40 2000\n"
+      "ADD  D       01/15/26 ACME WIDGET CO PAYRO    1450.00 7000\n"
+      "     PAYEE CUT TO 20 CHARACTERS FROM \"ACME WIDGET CO PAYROLL DEPOSIT\"\n"
+      "     MEMO CUT TO 30 CHARACTERS FROM \"SALARY JANUARY 2026 REF 99887766 EMPLOYER 4411\"\n"
+      "ADD  W       01/16/26 SHELL STATION 0042        24.10 7000\n"
+      "ADD  D       01/18/26 TRANSFER FROM SAVING     200.00 7000\n"
+      "     PAYEE CUT TO 20 CHARACTERS FROM \"TRANSFER FROM SAVINGS\"\n"
+      "ADD  W       01/20/26 ATM WITHDRAWAL            60.00 7000\n"
+      "ADD  P       01/22/26 BELL TELEPHONE            31.20 3100\n"
+      "ADD  W       01/25/26 CHECK                     85.00 7000\n"
+      "     A CHECK WITHOUT A NUMBER 1-99999, ENTERED AS A WITHDRAWAL (W)\n"
+      "ADD  S       01/31/26 MONTHLY SERVICE FEE        3.50 7000\n"
+      "8 ENTRIES ADDED: RECORDS 20 TO 27, 0 ALREADY IN THE REGISTER.\n");
   EXPECT_EQ(err(), "");
   EXPECT_EQ(Entries(), 26);  // the stale record 20 was written over
   CheckEntry deposit = Entry(21);
@@ -71,8 +72,7 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
   EXPECT_NE(out().find("ADD  W       02/03/26 CORNER MARKET             71.85 2000\n"),
             std::string::npos)
       << out();
-  EXPECT_NE(out().find("1 ENTRY ADDED: RECORD 28, 2 ALREADY IN THE REGISTER.\n"),
-            std::string::npos)
+  EXPECT_NE(out().find("1 ENTRY ADDED: RECORD 28, 2 ALREADY IN THE REGISTER.\n"), std::string::npos)
       << out();
 
   // Without the bank ids, the number, date and amount still find each one.

@@ -74,7 +74,8 @@ Status OverlayFiles::Load(std::string_view name, int record_length, Bytes* bytes
   int64_t count = 0;
   auto contents = std::make_shared<std::string>();
   Status s = file->CountRecords(&count);
-  if (s.ok()) s = file->ReadRange(1, static_cast<int>(std::min<int64_t>(count, 1 << 30)), contents.get());
+  if (s.ok())
+    s = file->ReadRange(1, static_cast<int>(std::min<int64_t>(count, 1 << 30)), contents.get());
   Status c = file->Close();
   if (!s.ok()) return s;
   if (!c.ok()) return c;

@@ -94,8 +94,8 @@ class Shower {
     out_ += Line("catalogue", "records " + std::to_string(ranges.first_first()) + "-" +
                                   std::to_string(ranges.first_last()) + " and " +
                                   std::to_string(ranges.second_first()) + "-" +
-                                  std::to_string(ranges.second_last()) + " (record 6: " +
-                                  std::to_string(drives.second_first()) + "-" +
+                                  std::to_string(ranges.second_last()) +
+                                  " (record 6: " + std::to_string(drives.second_first()) + "-" +
                                   std::to_string(drives.second_last()) + ")");
     out_ += "    REC  NAME      BUF   EOF  FREE  IN USE   LRL  MOD DATE\n";
     for (auto [from, to] : {std::pair{ranges.first_first(), ranges.first_last()},
@@ -136,17 +136,17 @@ class Shower {
       CheckHeader h(header);
       out_ += Line("balance", CentsText(Amount::FromMbf(header, CheckHeader::kBalanceOffset)) +
                                   " on " + Date(h.balance_date()));
-      out_ += Line("reconciled", CentsText(Amount::FromMbf(header, CheckHeader::kReconcileBalanceOffset)) +
-                                     " on " + Date(h.reconcile_date()));
+      out_ += Line("reconciled",
+                   CentsText(Amount::FromMbf(header, CheckHeader::kReconcileBalanceOffset)) +
+                       " on " + Date(h.reconcile_date()));
     }
     File(book.ledger_file(), "ledger file",
          ", end-of-file pointer " + Pointer(book.ledger_catalogue_name()));
     std::string group;
     s = ReadRecords(files_, book.group_file(), 1, 1, IfMissing::kNotFound, &group);
     File(book.group_file(), "group file",
-         s.ok() && !group.empty()
-             ? ", own pointer " + std::to_string(GroupHeader(group).pointer())
-             : "");
+         s.ok() && !group.empty() ? ", own pointer " + std::to_string(GroupHeader(group).pointer())
+                                  : "");
     static constexpr std::pair<IndexKind, const char*> kIndices[] = {
         {IndexKind::kLedger, "ledger index"},
         {IndexKind::kCheck, "check index"},

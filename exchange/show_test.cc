@@ -41,8 +41,7 @@ TEST_F(ShowTest, ShowsWhatADamagedBookHolds) {
   fake_->files.SetContents("/data/LHOME.GRP", "");
   ASSERT_TRUE(fake_->files.Delete("CHOME.NDX").ok());
   ASSERT_EQ(Run({"show"}), 0) << err();
-  EXPECT_NE(out().find("  group file        A:LHOME.GRP: 0 records\n"), std::string::npos)
-      << out();
+  EXPECT_NE(out().find("  group file        A:LHOME.GRP: 0 records\n"), std::string::npos) << out();
   EXPECT_NE(out().find("  check index       A:CHOME.NDX: "), std::string::npos) << out();
   fake_ = std::make_unique<FakePlatform>();
   EXPECT_EQ(Run({"show"}), 1);

@@ -12,10 +12,10 @@
 namespace checkbook::exchange {
 
 struct BankTransaction {
-  std::string account_id;    // the bank's account, as the download names it
-  std::string bank_id;       // the bank's own id of the transaction (FITID)
-  std::string type;          // CHECK, DEP, DEBIT, FEE, ... ("" when not given)
-  std::string check_number;  // as given, "" when none
+  std::string account_id;            // the bank's account, as the download names it
+  std::string bank_id;               // the bank's own id of the transaction (FITID)
+  std::string type;                  // CHECK, DEP, DEBIT, FEE, ... ("" when not given)
+  std::string check_number;          // as given, "" when none
   int year = 0, month = 0, day = 0;  // the date posted
   int64_t cents = 0;                 // signed: below 0 money leaves the account
   std::string payee, memo;           // UTF-8, as given

@@ -17,23 +17,40 @@ namespace {
 
 const char* TypeName(TransactionType t) {
   switch (t) {
-    case OFX_CREDIT: return "CREDIT";
-    case OFX_DEBIT: return "DEBIT";
-    case OFX_INT: return "INT";
-    case OFX_DIV: return "DIV";
-    case OFX_FEE: return "FEE";
-    case OFX_SRVCHG: return "SRVCHG";
-    case OFX_DEP: return "DEP";
-    case OFX_ATM: return "ATM";
-    case OFX_POS: return "POS";
-    case OFX_XFER: return "XFER";
-    case OFX_CHECK: return "CHECK";
-    case OFX_PAYMENT: return "PAYMENT";
-    case OFX_CASH: return "CASH";
-    case OFX_DIRECTDEP: return "DIRECTDEP";
-    case OFX_DIRECTDEBIT: return "DIRECTDEBIT";
-    case OFX_REPEATPMT: return "REPEATPMT";
-    case OFX_OTHER: return "OTHER";
+    case OFX_CREDIT:
+      return "CREDIT";
+    case OFX_DEBIT:
+      return "DEBIT";
+    case OFX_INT:
+      return "INT";
+    case OFX_DIV:
+      return "DIV";
+    case OFX_FEE:
+      return "FEE";
+    case OFX_SRVCHG:
+      return "SRVCHG";
+    case OFX_DEP:
+      return "DEP";
+    case OFX_ATM:
+      return "ATM";
+    case OFX_POS:
+      return "POS";
+    case OFX_XFER:
+      return "XFER";
+    case OFX_CHECK:
+      return "CHECK";
+    case OFX_PAYMENT:
+      return "PAYMENT";
+    case OFX_CASH:
+      return "CASH";
+    case OFX_DIRECTDEP:
+      return "DIRECTDEP";
+    case OFX_DIRECTDEBIT:
+      return "DIRECTDEBIT";
+    case OFX_REPEATPMT:
+      return "REPEATPMT";
+    case OFX_OTHER:
+      return "OTHER";
   }
   return "";
 }
@@ -102,7 +119,8 @@ Status ReadStatement(const std::string& path, Statement* statement) {
   libofx_free_context(context);
   if (result != 0) {
     *statement = Statement();
-    return Status::InvalidArgument(path + " is no bank statement download (OFX or QFX) libofx can read");
+    return Status::InvalidArgument(path +
+                                   " is no bank statement download (OFX or QFX) libofx can read");
   }
   if (!collect.fault.empty()) {
     *statement = Statement();

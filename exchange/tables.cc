@@ -83,8 +83,8 @@ const char* TableName(Table table) {
 }
 
 const std::vector<std::string>& Columns(Table table) {
-  static const std::vector<std::string> kChecks = {"kind",   "number",      "date",
-                                                   "payee",  "amount",      "ledger",
+  static const std::vector<std::string> kChecks = {"kind",        "number",     "date",
+                                                   "payee",       "amount",     "ledger",
                                                    "description", "reconciled", "account"};
   static const std::vector<std::string> kLedger = {"code", "name", "class"};
   static const std::vector<std::string> kGroups = {"code", "title"};
@@ -139,16 +139,15 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     const CsvRow& r = csv[i];
     const std::string line = "line " + std::to_string(r.line);
     if (r.fields.size() < header.fields.size()) {
-      size_t k = static_cast<size_t>(
-          std::find(position.begin(), position.end(), r.fields.size()) - position.begin());
+      size_t k = static_cast<size_t>(std::find(position.begin(), position.end(), r.fields.size()) -
+                                     position.begin());
       return Status::InvalidArgument(line + ", column " + std::to_string(r.fields.size() + 1) +
                                      " (" + columns[k] + "): missing; the row has " +
                                      std::to_string(r.fields.size()) + " of " +
                                      std::to_string(header.fields.size()) + " fields");
     }
     if (r.fields.size() > header.fields.size()) {
-      return Status::InvalidArgument(line + ", column " +
-                                     std::to_string(header.fields.size() + 1) +
+      return Status::InvalidArgument(line + ", column " + std::to_string(header.fields.size() + 1) +
                                      ": one field too many; the header has " +
                                      std::to_string(header.fields.size()));
     }
@@ -156,14 +155,14 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     for (size_t k = 0; k < columns.size(); ++k) {
       std::string bytes, bad;
       if (!Utf8ToCp437(r.fields[position[k]], &bytes, &bad)) {
-        return Status::InvalidArgument(Where(table, Row{r.line, {}}, k,
-                                             "the character \"" + bad +
-                                                 "\" has no place in the files"));
+        return Status::InvalidArgument(Where(
+            table, Row{r.line, {}}, k, "the character \"" + bad + "\" has no place in the files"));
       }
       for (char c : bytes) {
         if (static_cast<unsigned char>(c) < 32 || c == 127) {
           return Status::InvalidArgument(
-              Where(table, Row{r.line, {}}, k, "A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."));
+              Where(table, Row{r.line, {}}, k,
+                    "A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."));
         }
       }
       row.values.push_back(std::move(bytes));
@@ -273,7 +272,9 @@ std::vector<std::string> LedgerRow(const LedgerRecord& a) {
   return {Utf8(a.code()), Utf8(a.name()), Utf8(a.class_code())};
 }
 
-std::vector<std::string> GroupRow(const GroupRecord& g) { return {Utf8(g.code()), Utf8(g.title())}; }
+std::vector<std::string> GroupRow(const GroupRecord& g) {
+  return {Utf8(g.code()), Utf8(g.title())};
+}
 
 std::string CentsText(const Amount& amount) {
   std::string exact = amount.DecimalText();

@@ -12,8 +12,9 @@ TEST(TablesTest, CentsText) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {"0", "0.00"},          {"62.40", "62.40"},   {"0.10", "0.10"},    {"-2500", "-2500.00"},
-      {"999999.99", "999999.99"}, {"0.01", "0.01"}, {"12.5", "12.50"},  {"-0.07", "-0.07"},
+      {"0", "0.00"},         {"62.40", "62.40"},         {"0.10", "0.10"},
+      {"-2500", "-2500.00"}, {"999999.99", "999999.99"}, {"0.01", "0.01"},
+      {"12.5", "12.50"},     {"-0.07", "-0.07"},
   };
   for (const Case& c : cases) {
     Amount a;
@@ -76,46 +77,45 @@ TEST(TablesTest, EntryFromRowAndBack) {
   // A voided entry keeps its 0; the balance forward may be below 0 and
   // name no account.
   ASSERT_TRUE(EntryFromRow(book, false,
-                           CheckRow({"C", "5", "010226", "", "0.00", "2000", "VOID", "N", ""}),
-                           &e, &column)
+                           CheckRow({"C", "5", "010226", "", "0.00", "2000", "VOID", "N", ""}), &e,
+                           &column)
                   .ok());
   EXPECT_TRUE(check_register::EntryAmount(e).IsZero());
-  ASSERT_TRUE(EntryFromRow(book, true,
-                           CheckRow({"D", "", "010126", "BALANCE FORWARD", "-12.50", "", "", "Y",
-                                     ""}),
-                           &e, &column)
-                  .ok());
+  ASSERT_TRUE(
+      EntryFromRow(book, true,
+                   CheckRow({"D", "", "010126", "BALANCE FORWARD", "-12.50", "", "", "Y", ""}), &e,
+                   &column)
+          .ok());
   EXPECT_EQ(CentsText(check_register::EntryAmount(e)), "-12.50");
   EXPECT_EQ(e.ledger_account(), "    ");
 }
 
 TEST(TablesTest, EntryRefusalsNameTheColumn) {
   const check_register::Book book = LedgerBook();
-  const std::vector<std::string> good = {"C", "12", "010226", "PAYEE", "1.00",
-                                         "2000", "", "N", ""};
+  const std::vector<std::string> good = {"C", "12", "010226", "PAYEE", "1.00", "2000", "", "N", ""};
   struct Case {
     size_t column;
     const char* value;
   } cases[] = {
-      {0, "X"},                           // unknown kind letter
-      {0, "CD"},                          //
-      {1, ""},                            // a check needs its number
-      {1, "123456"},                      //
-      {2, "133184"},                      // no month 13
-      {2, "2026-02-30"},                  // no February 30
-      {2, "02/03"},                       //
-      {3, "A PAYEE OF TWENTY-ONE"},       // one character too long
-      {4, "12.345"},                      // three decimals
-      {4, "-5"},                          // a sign
-      {4, "1e3"},                         // no exponents
-      {4, "1000000.00"},                  // above 999999.99
-      {4, ""},                            //
-      {5, "9999"},                        // no such ledger account
-      {5, ""},                            //
+      {0, "X"},                                // unknown kind letter
+      {0, "CD"},                               //
+      {1, ""},                                 // a check needs its number
+      {1, "123456"},                           //
+      {2, "133184"},                           // no month 13
+      {2, "2026-02-30"},                       // no February 30
+      {2, "02/03"},                            //
+      {3, "A PAYEE OF TWENTY-ONE"},            // one character too long
+      {4, "12.345"},                           // three decimals
+      {4, "-5"},                               // a sign
+      {4, "1e3"},                              // no exponents
+      {4, "1000000.00"},                       // above 999999.99
+      {4, ""},                                 //
+      {5, "9999"},                             // no such ledger account
+      {5, ""},                                 //
       {6, "A DESCRIPTION OF THIRTY-ONE CHS"},  //
-      {7, "yes"},                         // Y or N only
-      {7, ""},                            //
-      {8, "1234567"},                     // customer account of 7
+      {7, "yes"},                              // Y or N only
+      {7, ""},                                 //
+      {8, "1234567"},                          // customer account of 7
   };
   for (const Case& c : cases) {
     std::vector<std::string> values = good;

@@ -117,7 +117,8 @@ class Checker {
                            IfMissing::kNotFound, &help_);
     help_records_ = static_cast<int>(help_.size() / kHelpRecordLength);
     if (!s.ok() || help_records_ < kRangesRecord) {
-      Say("HELP.DAT: " + (s.ok() ? std::string("TOO SHORT FOR ITS CATALOGUE RANGES") : s.message()));
+      Say("HELP.DAT: " +
+          (s.ok() ? std::string("TOO SHORT FOR ITS CATALOGUE RANGES") : s.message()));
       return;
     }
     RangesRecord ranges(std::string(RecordAt(help_, kHelpRecordLength, kRangesRecord)));
@@ -177,7 +178,8 @@ class Checker {
             int64_t* physical) {
     Status s = ReadRecords(files_, file, 1, kRecordLimit, missing, bytes, physical);
     if (!s.ok()) {
-      Say(std::string(title) + " " + file.name + (s.IsNotFound() ? " IS MISSING" : ": " + s.message()));
+      Say(std::string(title) + " " + file.name +
+          (s.IsNotFound() ? " IS MISSING" : ": " + s.message()));
       return false;
     }
     if (*physical > kRecordLimit) {
@@ -236,8 +238,8 @@ class Checker {
         Say("THE " + std::string(IndexTitle(kind)) + " " + file.name + " HAS NO RECORD 1");
         continue;
       }
-      const int pointer = IndexHeader(kind, bytes.substr(0, static_cast<size_t>(file.record_length)))
-                              .pointer();
+      const int pointer =
+          IndexHeader(kind, bytes.substr(0, static_cast<size_t>(file.record_length))).pointer();
       if (pointer < 1 || pointer > physical) {
         Say("THE " + std::string(IndexTitle(kind)) + " " + file.name + " HOLDS " + Num(physical) +
             " RECORDS; ITS OWN POINTER SAYS " + Num(pointer));
@@ -277,7 +279,8 @@ class Checker {
   void CheckChains() {
     for (int i = 1; i <= ledger_end_; ++i) {
       const LedgerRecord account = Ledger(i);
-      const std::string who = "LEDGER ACCOUNT " + Shown(account.code()) + " (RECORD " + Num(i) + ")";
+      const std::string who =
+          "LEDGER ACCOUNT " + Shown(account.code()) + " (RECORD " + Num(i) + ")";
       std::set<int> reached;
       int n = account.ledger_pointer(), from = 0;
       while (n != 0) {
@@ -315,15 +318,17 @@ class Checker {
   void CompareIndex(IndexKind kind, const std::string& want_bytes) {
     auto it = indices_.find(kind);
     if (it == indices_.end()) return;
-    const std::string title = "THE " + std::string(IndexTitle(kind)) + " " + book_.index_file(kind).name;
+    const std::string title =
+        "THE " + std::string(IndexTitle(kind)) + " " + book_.index_file(kind).name;
     const int length = GetIndexLayout(kind).record_length;
     auto entries = [&](const std::string& bytes) {
       std::vector<IndexEntry> out;
       const int physical = static_cast<int>(bytes.size() / static_cast<size_t>(length));
       if (physical < 1) return out;
-      const int end = ScanEnd(IndexHeader(kind, std::string(RecordAt(bytes, length, 1))).pointer(),
-                              physical);
-      for (int r = 2; r <= end; ++r) out.push_back(IndexEntry::Decode(kind, RecordAt(bytes, length, r)));
+      const int end =
+          ScanEnd(IndexHeader(kind, std::string(RecordAt(bytes, length, 1))).pointer(), physical);
+      for (int r = 2; r <= end; ++r)
+        out.push_back(IndexEntry::Decode(kind, RecordAt(bytes, length, r)));
       return out;
     };
     const std::vector<IndexEntry> have = entries(it->second), want = entries(want_bytes);
@@ -381,14 +386,14 @@ class Checker {
       }
     }
     if (overlay.Contents(book_.ledger_file().name, kLedgerRecordLength, &ledger).ok()) {
-      for (int i = 1; i <= ledger_end_ && i * kLedgerRecordLength <= static_cast<int>(ledger.size());
-           ++i) {
+      for (int i = 1;
+           i <= ledger_end_ && i * kLedgerRecordLength <= static_cast<int>(ledger.size()); ++i) {
         const LedgerRecord have = Ledger(i);
         const LedgerRecord want(std::string(RecordAt(ledger, kLedgerRecordLength, i)));
         const std::string who = "LEDGER ACCOUNT " + Shown(have.code()) + " (RECORD " + Num(i) + ")";
         if (have.ledger_pointer() != want.ledger_pointer()) {
-          Say(who + ": ITS LEDGER POINTER IS " + Num(have.ledger_pointer()) + "; ITS NEWEST ENTRY IS " +
-              Num(want.ledger_pointer()));
+          Say(who + ": ITS LEDGER POINTER IS " + Num(have.ledger_pointer()) +
+              "; ITS NEWEST ENTRY IS " + Num(want.ledger_pointer()));
         }
         if (have.bytes().compare(LedgerRecord::kTotalOffset, 8, want.bytes(),
                                  LedgerRecord::kTotalOffset, 8) != 0) {

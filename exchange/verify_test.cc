@@ -72,9 +72,7 @@ TEST_F(VerifyTest, FindsEachKindOfInconsistencyAndChangesNothing) {
     std::vector<std::string> lines;  // each must begin one line of the report
   } cases[] = {
       {"an end-of-file pointer short of the end",
-       [](Damage& d) {
-         d.PokeInt(kHelp, 64, TestBook::kCheckEof, EofRecord::kEofOffset, 15);
-       },
+       [](Damage& d) { d.PokeInt(kHelp, 64, TestBook::kCheckEof, EofRecord::kEofOffset, 15); },
        {"THE CHECK FILE A:CHOME.TXT HOLDS 19 RECORDS; ITS END-OF-FILE POINTER SAYS 15",
         "THE CHECK INDEX A:CHOME.NDX HAS 9 ENTRIES; REBUILD WOULD MAKE 6"}},
       {"a ledger pointer past the end of the register",

@@ -139,8 +139,6 @@ TEST(Utf8KeyDecoderTest, CharactersOfTheCodePageAreItsBytesOthersAreRefused) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.typed), c.taken) << c.what;
 }
 
-
-
 TEST(Cp437Test, Utf8BackToEveryByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
@@ -154,9 +152,9 @@ TEST(Cp437Test, Utf8WithoutAByteIsRefused) {
     const char* utf8;
     const char* bad;
   } cases[] = {
-      {"CAF\xE2\x82\xAC", "\xE2\x82\xAC"},   // the euro sign has no byte
-      {"A\xC3", "\xC3"},                     // cut short
-      {"\xC1\x81", "\xC1\x81"},              // overlong A
+      {"CAF\xE2\x82\xAC", "\xE2\x82\xAC"},  // the euro sign has no byte
+      {"A\xC3", "\xC3"},                    // cut short
+      {"\xC1\x81", "\xC1\x81"},             // overlong A
       {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {

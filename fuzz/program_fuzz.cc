@@ -166,9 +166,12 @@ class MenuWatch : public Console {
 int RunDataTool(Platform& p) {
   int worst = 0;
   const exchange::Inputs none{};
-  for (std::vector<std::string> args : {std::vector<std::string>{"verify"}, {"show"},
-                                        {"export", "checks"}, {"export", "ledger"},
-                                        {"export", "groups"}, {"export", "journal"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"verify"},
+                                        {"show"},
+                                        {"export", "checks"},
+                                        {"export", "ledger"},
+                                        {"export", "groups"},
+                                        {"export", "journal"}}) {
     std::string out, err;
     worst = std::max(worst, exchange::DataCommand(p, none, args, &out, &err));
     if (err.find('\n') != std::string::npos && err.find('\n') != err.size() - 1) {

@@ -351,9 +351,7 @@ bool Taken(const std::string& bytes, int end, int record, const std::string& cod
 
 }  // namespace
 
-Status Store::AddGroup(const GroupRecord& group, int* record) {
-  return AddGroups({group}, record);
-}
+Status Store::AddGroup(const GroupRecord& group, int* record) { return AddGroups({group}, record); }
 
 Status Store::AddGroups(const std::vector<GroupRecord>& groups, int* first) {
   const FileSpec file = book_.group_file();
