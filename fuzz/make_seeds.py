@@ -124,6 +124,18 @@ def main():
     program("register", "read_only", b"C\n\nCOR\n\n\n\n\nE", flags=2)
     program("register", "failed_entry_write", bytes([1, 1]) + b"C\n\nCOR\n\n\n\n\nE", flags=3)
     program("register", "failed_rename", b"XYE", flags=8)
+    # The data tool reads the book: verify, show and every export.
+    program("data", "sound", b"")
+    program("data", "spread", b"", flags=4)
+    program("data", "read_only", b"", flags=2)
+    program("data", "pointer_past_end", b"", count=1,
+            patches=bytes([0x80]) + struct.pack("<H", 21 * 64 + 9) + bytes([2]) + b"\xff\x7f")
+    program("data", "other_account", b"", count=1,
+            patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([5]) + b"HOMEX")
+    program("data", "scribbled", b"", count=3,
+            patches=bytes([1]) + struct.pack("<H", 120) + bytes([16]) + b"\xff" * 16 +
+            bytes([2]) + struct.pack("<H", 77) + bytes([2]) + b"\x05\x00" +
+            bytes([0x43]) + struct.pack("<H", 30) + bytes([0]))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 // the input gives. Whatever it meets, the program must end with status 0 or
 // 1, send none of the book's control bytes to the screen, keep every file in
 // its drive's folder and leave no work file and no rebuild mark behind once
-// it is back at a menu; REPORTS must change nothing, and REBUILD only what is
-// its own.
+// it is back at a menu; REPORTS and the data tool's readers (verify, show,
+// export) must change nothing, and REBUILD only what is its own.
 //
 // Input: a flags byte (bits 0-1: 1 a small disk, 2 a read-only book, 3 a
 // failed write of the nth record of one file; bit 2: the account's files on
@@ -24,6 +24,7 @@
 #include "allocate/allocate.h"
 #include "checkbook/checkbook.h"
 #include "checkbook/demo_book.h"
+#include "exchange/data_command.h"
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/fresh_book.h"
@@ -160,7 +161,28 @@ class MenuWatch : public Console {
   std::string since_;
 };
 
+// The data tool's readers: verify, show and every export, one after the
+// other; the worst status.
+int RunDataTool(Platform& p) {
+  int worst = 0;
+  const exchange::Inputs none{};
+  for (std::vector<std::string> args : {std::vector<std::string>{"verify"},
+                                        {"show"},
+                                        {"export", "checks"},
+                                        {"export", "ledger"},
+                                        {"export", "groups"},
+                                        {"export", "journal"}}) {
+    std::string out, err;
+    worst = std::max(worst, exchange::DataCommand(p, none, args, &out, &err));
+    if (err.find('\n') != std::string::npos && err.find('\n') != err.size() - 1) {
+      Broke(args[0] + " said more than one line: " + err);
+    }
+  }
+  return worst;
+}
+
 int RunProgram(Platform& p) {
+  if (kProgram == "data") return RunDataTool(p);
   if (kProgram == "checks") return checks::Run(p);
   if (kProgram == "kelbrin") return kelbrin::Run(p);
   if (kProgram == "allocate") return allocate::Run(p);
@@ -249,6 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fake.starter.started().empty()) Expect(WorkFileLeft(before, fake.files, book));
   const FileSnapshot after = Snapshot(fake.files);
   if (kProgram == "reports" && after != before) Broke("REPORTS changed a file");
+  if (kProgram == "data" && after != before) Broke("the data tool's readers changed a file");
   if (kProgram == "rebuild") Expect(ForeignRebuildChange(before, after, book));
   return 0;
 }
