@@ -31,7 +31,8 @@ struct Chains {
   std::vector<int> of_ledger;  // per ledger record, its chain
   std::vector<int> of_entry;   // per entry, its chain; -1 for a code no ledger record has
   std::vector<int> head;       // per chain, its newest entry's record (0: none)
-  std::vector<double> total;   // per chain, the sum of its Amounts in record order
+  std::vector<Amount> total;   // per chain, the sum of its Amounts in record order
+  std::vector<bool> fits;      // per chain, false once the sum left MBF's range
 };
 
 Chains FindChains(const std::string& ledger, const std::string& entries) {
@@ -43,7 +44,8 @@ Chains FindChains(const std::string& ledger, const std::string& entries) {
     auto [it, added] = chain_of_code.try_emplace(key, static_cast<int>(c.head.size()));
     if (added) {
       c.head.push_back(0);
-      c.total.push_back(0);
+      c.total.emplace_back();
+      c.fits.push_back(true);
     }
     c.of_ledger.push_back(it->second);
   }
@@ -56,7 +58,9 @@ Chains FindChains(const std::string& ledger, const std::string& entries) {
     const int chain = it->second;
     c.of_entry[i] = chain;
     c.head[static_cast<size_t>(chain)] = static_cast<int>(i) + 2;
-    c.total[static_cast<size_t>(chain)] += entry.amount();
+    if (!c.total[static_cast<size_t>(chain)].Add(entry.amount()).ok()) {
+      c.fits[static_cast<size_t>(chain)] = false;
+    }
   }
   return c;
 }
@@ -70,10 +74,11 @@ Status LinkChains(std::string* ledger, std::string* entries, std::vector<bool>* 
     LedgerRecord record{ledger->substr(i * kLedgerLength, kLedgerLength)};
     const auto chain = static_cast<size_t>(chains.of_ledger[i]);
     record.set_ledger_pointer(chains.head[chain]);
-    if (!record.set_total(chains.total[chain]).ok()) {
+    if (!chains.fits[chain]) {
       return Status::InvalidArgument("The total of ledger account " + record.code() +
                                      " is too large for the ledger file.");
     }
+    record.set_total(chains.total[chain]);
     new_ledger.replace(i * kLedgerLength, kLedgerLength, record.bytes());
   }
   // Each entry links to the one before it on its chain.
@@ -122,8 +127,7 @@ Status ReadBoth(Session& session, Loaded* f) {
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().ledger_file(), 1,
                                         session.catalogue().unit(kUnit2).eof_pointer,
                                         IfMissing::kEmpty, &f->ledger));
-  return ReadRecords(session.files(), session.book().check_file(), 2,
-                     session.catalogue().unit(kUnit1).eof_pointer, IfMissing::kEmpty, &f->entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit1).eof_pointer, &f->entries);
 }
 
 void ShowNames(Session& session, const std::string& ledger) {

@@ -1,5 +1,8 @@
 #include "split/split_files.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace checkbook::split {
 
 std::string RecordCount(int64_t n) { return std::to_string(n) + (n == 1 ? " RECORD" : " RECORDS"); }
@@ -9,12 +12,31 @@ Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer, std::s
   return ReadRecords(files, check, 1, eof_pointer, IfMissing::kNotFound, records, physical);
 }
 
-Status CheckOldChecksFree(Files& files, const FileSpec& old_checks) {
-  int64_t count = 0;
-  CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, old_checks, IfMissing::kEmpty, &count));
-  if (count == 0) return Status::Ok();
-  return Status::InvalidArgument(old_checks.name + " ALREADY HOLDS " + RecordCount(count) +
-                                 " OF AN EARLIER SPLIT.");
+Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_view register_records,
+                        OldChecks* found) {
+  *found = OldChecks();
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadRecords(files, old_checks, 1, kRecordLimit, IfMissing::kEmpty, &bytes, &found->records));
+  if (found->records == 0) return Status::Ok();
+  // The records past what a pointer can name are never copied by a split.
+  if (found->records > kRecordLimit) {
+    found->state = OldChecks::State::kEarlier;
+    return Status::Ok();
+  }
+  const auto length = static_cast<size_t>(old_checks.record_length);
+  std::unordered_set<std::string_view> in_register;
+  for (size_t at = 0; at + length <= register_records.size(); at += length) {
+    in_register.insert(register_records.substr(at, length));
+  }
+  found->state = OldChecks::State::kLeftover;
+  for (size_t at = 0; at < bytes.size(); at += length) {
+    if (!in_register.count(std::string_view(bytes).substr(at, length))) {
+      found->state = OldChecks::State::kEarlier;
+      break;
+    }
+  }
+  return Status::Ok();
 }
 
 Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,

@@ -27,7 +27,6 @@ Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year
   plan->kept.reserve(count * kLength);
   plan->kept.assign(records.substr(0, 2 * kLength));
   if (kind == SplitKind::kFirst) plan->old_checks.assign(records.substr(0, 2 * kLength));
-  bool counted = false;
   for (size_t i = 2; i < count; ++i) {
     if (on_entry) on_entry(static_cast<int>(i + 1));
     const CheckEntryView entry(records.substr(i * kLength, kLength));
@@ -37,19 +36,16 @@ Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year
     }
     plan->old_checks.append(entry.bytes());
     ++plan->moved;
-    if (CountsInBalanceForward(entry)) {
-      plan->balance_forward += entry.Sign() * entry.amount();
-      counted = true;
+    if (!CountsInBalanceForward(entry)) continue;
+    const Amount signed_amount = entry.IsDebit() ? -entry.amount() : entry.amount();
+    if (!plan->balance_forward.Add(signed_amount).ok()) {
+      return Status::InvalidArgument("the balance forward is too large for an amount");
     }
   }
-  // Re-encoding an untouched amount could drop mantissa bits that a double
-  // does not hold, so record 2 changes only when something was added to it.
-  if (!counted) return Status::Ok();
-  Status s = forward.set_amount(plan->balance_forward);
-  if (!s.ok()) {
-    return Status::InvalidArgument("the balance forward " + std::to_string(plan->balance_forward) +
-                                   " is too large for an amount");
-  }
+  // An amount read and written back keeps its bytes (those of a zero with
+  // stray mantissa bytes aside), so record 2 changes only when its value did.
+  if (plan->balance_forward == forward.amount()) return Status::Ok();
+  forward.set_amount(plan->balance_forward);
   plan->kept.replace(kLength, kLength, forward.bytes());
   return Status::Ok();
 }

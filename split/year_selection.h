@@ -31,7 +31,7 @@ bool CountsInBalanceForward(CheckEntryView entry);
 struct SplitPlan {
   std::string old_checks;
   std::string kept;  // the new register
-  double balance_forward = 0;
+  Amount balance_forward;
   int moved = 0;
 };
 
