@@ -26,8 +26,9 @@ struct WorkFile {
   std::string bytes;
   int count = 0;
 
-  void Add(const IndexEntry& entry) {
-    bytes += entry.Encode();
+  // The entry IndexEntry(kind, key, record).
+  void Add(std::string_view key, int record) {
+    IndexEntry::AppendEncoded(kind, key, record, &bytes);
     ++count;
   }
   const IndexLayout& layout() const { return GetIndexLayout(kind); }
@@ -73,11 +74,16 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
       last_phone = entry.check_number();
       work = &d.phone;
     } else {
-      d.deposit.Add(IndexEntry::Deposit(entry.DateKey(), letter, r));
+      // The date key and the kind letter, as IndexEntry::Deposit makes it.
+      char key[7];
+      const std::string date = entry.DateKey();
+      std::copy_n(date.data(), 6, key);
+      key[6] = letter;
+      d.deposit.Add(std::string_view(key, 7), r);
       ShowScan(progress ? &*progress : nullptr, r, d);
       continue;
     }
-    work->Add(IndexEntry(work->kind, entry.check_number(), r));
+    work->Add(entry.check_number(), r);
     ShowScan(progress ? &*progress : nullptr, r, d);
   }
   return d;
@@ -316,7 +322,7 @@ Status CollectLedgerCodes(Session& session, WorkFile* work) {
   for (int r = 1; r <= count; ++r) {
     LedgerRecord record{std::string(RecordAt(ledger, kLedgerRecordLength, r))};
     if (!session.quiet()) progress.Show(record.code());
-    work->Add(IndexEntry(IndexKind::kLedger, record.code(), r));
+    work->Add(record.code(), r);
   }
   s = WriteWorkFile(session, *work);
   Status released = session.Release(kUnit2);

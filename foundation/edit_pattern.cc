@@ -255,10 +255,27 @@ void AppendEditPattern(std::string* out, std::string_view pattern, const Amount&
 
 namespace {
 
-int DecimalDigits(uint64_t magnitude) {
+// An int's magnitude has at most 10 digits.
+int DecimalDigits(uint32_t magnitude) {
   int digits = 1;
-  for (uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
+  for (uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
   return digits;
+}
+
+// Writes the `digits` digits of `magnitude` ending just before `end`, two at
+// a time.
+void PutDigits(uint32_t magnitude, int digits, char* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; digits >= 2; digits -= 2) {
+    const uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (digits == 1) *--end = static_cast<char>('0' + magnitude);
 }
 
 // Writes `n` copies of `c` at `to` a byte at a time (the runs are a few
@@ -273,7 +290,8 @@ char* Put(char* to, size_t n, char c) {
 // returned. It takes at most the field's width and 15 more.
 template <typename Field>
 char* PutIntegerField(const Field& field, int value, char* to) {
-  const uint64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  const uint32_t magnitude =
+      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   const int digits = DecimalDigits(magnitude);
   const size_t length =
       (value < 0) + field.dollar + static_cast<size_t>(digits) + field.point + field.decimals;
@@ -285,8 +303,7 @@ char* PutIntegerField(const Field& field, int value, char* to) {
   if (value < 0) *to++ = '-';
   if (field.dollar) *to++ = '$';
   to += digits;
-  char* d = to;
-  for (uint64_t m = magnitude; d > to - digits; m /= 10) *--d = static_cast<char>('0' + m % 10);
+  PutDigits(magnitude, digits, to);
   if (field.point) *to++ = '.';
   return Put(to, field.decimals, '0');
 }
@@ -371,9 +388,10 @@ size_t IntegerEditPattern::Length(std::span<const int> values) const {
   for (size_t k = 0; k < fields_.size(); ++k) {
     const Field& field = fields_[k];
     const int v = k < values.size() ? values[k] : 0;
-    if (v >= field.least && v <= field.most) continue;
+    if (v >= field.least && v <= field.most) [[likely]]
+      continue;
     // The whole value behind a '%' in place of the field.
-    const uint64_t magnitude = v < 0 ? -static_cast<int64_t>(v) : v;
+    const uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
     length += 1 + (v < 0) + field.dollar + static_cast<size_t>(DecimalDigits(magnitude)) +
               field.point + field.decimals - field.width;
   }
