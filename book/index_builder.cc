@@ -154,8 +154,14 @@ Status OpenIndex(Session& session, IndexKind kind, std::unique_ptr<RecordFile>* 
   return Status::Ok();
 }
 
-Status WriteEntries(RecordFile& index, const std::string& sorted) {
-  return sorted.empty() ? Status::Ok() : index.WriteRange(2, sorted);
+// The entries into an index opened (`opened` ok), written from record 2 and
+// on their way to the disk while the progress line counts them; the counter
+// and what failed are shown in the order they always were.
+Status StartEntries(const Status& opened, RecordFile* index, const std::string& sorted) {
+  if (!opened.ok()) return opened;
+  Status s = sorted.empty() ? Status::Ok() : index->WriteRange(2, sorted);
+  if (s.ok()) index->StartFlush();
+  return s;
 }
 
 // Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1
@@ -206,16 +212,17 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(20);
+  std::unique_ptr<RecordFile> index;
+  std::optional<IndexHeader> header;
+  const Status opened = OpenIndex(session, work.kind, &index, &header);
+  Status s = StartEntries(opened, index.get(), SortedRecords(layout, records, items));
   ProgressLine progress(out, session.backspace(), 15, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) {
     // "RECORD ==>", then j in " ####".
     progress.Show("RECORD ==> ####", j);
   }
-  std::unique_ptr<RecordFile> index;
-  std::optional<IndexHeader> header;
-  CHECKBOOK_RETURN_IF_ERROR(OpenIndex(session, work.kind, &index, &header));
+  CHECKBOOK_RETURN_IF_ERROR(opened);
   *stage = Stage::kIncomplete;
-  Status s = WriteEntries(*index, SortedRecords(layout, records, items));
   if (s.ok()) {
     out.EndLine();
     s = SetIndexPointer(*index, *header, work.count);
@@ -345,13 +352,14 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(14).Text("RECORD ==> ");
-  ProgressLine progress(out, session.backspace(), 4, session.clock());
-  for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
   std::unique_ptr<RecordFile> index;
   std::optional<IndexHeader> header;
-  CHECKBOOK_RETURN_IF_ERROR(OpenIndex(session, IndexKind::kLedger, &index, &header));
+  const Status opened = OpenIndex(session, IndexKind::kLedger, &index, &header);
+  Status s = StartEntries(opened, index.get(), SortedRecords(layout, records, items));
+  ProgressLine progress(out, session.backspace(), 4, session.clock());
+  for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
+  CHECKBOOK_RETURN_IF_ERROR(opened);
   *stage = Stage::kIncomplete;
-  Status s = WriteEntries(*index, SortedRecords(layout, records, items));
   if (s.ok()) {
     out.EndLine();
     s = session.files().Delete(layout.work_file);

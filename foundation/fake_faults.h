@@ -26,6 +26,7 @@ class ForwardingRecordFile : public RecordFile {
     return base_->WriteRange(first, bytes);
   }
   Status Flush() override { return base_->Flush(); }
+  void StartFlush() override { base_->StartFlush(); }
   Status Close() override { return base_->Close(); }
 
  protected:

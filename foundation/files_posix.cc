@@ -106,6 +106,13 @@ class PosixRecordFile : public RecordFile {
     return Status::Ok();
   }
 
+  void StartFlush() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // What it writes out, the Flush after it need not wait for.
+    if (fd_ >= 0) (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
+
   Status Close() override {
     if (fd_ < 0) return Status::Ok();
     int fd = fd_;

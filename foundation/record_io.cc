@@ -85,6 +85,8 @@ Status WriteRecords(Files& files, const FileSpec& spec, int first, std::string_v
     // Past the file's end, one write for them all: after a failure the file
     // ends where the records written end.
     if (records > 0) s = file->WriteRange(first, bytes);
+    // The disk takes the records while the progress line shows them.
+    if (s.ok()) file->StartFlush();
     int64_t written = records;
     if (!s.ok()) {
       written =
