@@ -1,5 +1,6 @@
 #include "split/split_files.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -37,6 +38,26 @@ Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_vi
     }
   }
   return Status::Ok();
+}
+
+Status StartWholeFile(Files& files, const FileSpec& file, std::string_view records, bool* touched) {
+  int64_t count = 0;
+  CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, file, IfMissing::kEmpty, &count));
+  if (count > 0) return Status::InvalidArgument(file.name + " is not empty; it was left as it is");
+  std::unique_ptr<RecordFile> out;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(file.name, file.record_length, Files::OpenMode::kCreate, &out));
+  *touched = true;
+  Status s = records.empty() ? Status::Ok() : out->WriteRange(1, records);
+  if (s.ok()) out->StartFlush();
+  return CloseAfter(*out, s);
+}
+
+Status FlushWholeFile(Files& files, const FileSpec& file) {
+  std::unique_ptr<RecordFile> out;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(file.name, file.record_length, Files::OpenMode::kExisting, &out));
+  return CloseAfter(*out, out->Flush());
 }
 
 Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,

@@ -171,7 +171,9 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
   const FileSpec old_checks = book_.old_checks_file();
-  Status s = WriteWholeFile(files_, old_checks, plan.old_checks, nullptr, &old_touched_);
+  // On its way to the disk while the new register is made; flushed before
+  // anything relies on it.
+  Status s = StartWholeFile(files_, old_checks, plan.old_checks, &old_touched_);
   if (!s.ok()) return RollBack(s);
 
   out.Line("KILLING CHECKBOOK");
@@ -189,8 +191,9 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
     s = WriteWholeFile(
         files_, work, plan.kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
   }
-  // The old checks file's name must be on the disk before the register that
-  // no longer holds its entries is.
+  // The old checks file, and its name, must be on the disk before the
+  // register that no longer holds its entries is.
+  if (s.ok()) s = FlushWholeFile(files_, old_checks);
   if (s.ok()) s = files_.FlushDirectory(old_checks.name);
   if (s.ok()) s = files_.Replace(work.name, check);
   if (!s.ok()) return RollBack(s);
