@@ -79,9 +79,19 @@ bool ProgressLine::PutTail(std::span<const int> given, int length) {
   const int col = std::max(0, traced_ - width_);
   // One that would run past the row is traced as its text.
   if (col + length > kColumns) return false;
-  if (waiting_ != Waiting::kNothing) TraceWaiting();
   out_.move_column(std::max(1, out_.column() - width_) + length);
-  Prepare(col, length);
+  if (tail_ && col > tail_col_ && col + length >= tail_col_ + tail_length_) {
+    // A counter creeping on: of the value before, the cells up to this one
+    // are made straight into its row, which holds both.
+    Row& row = rows_.back();
+    const size_t made = pattern_->FormatPrefix(Tail(), static_cast<size_t>(col - tail_col_),
+                                               &row.cells[static_cast<size_t>(tail_col_)]);
+    row.lo = std::min(row.lo, tail_col_);
+    row.hi = std::max(row.hi, tail_col_ + static_cast<int>(made));
+  } else {
+    if (waiting_ != Waiting::kNothing) TraceWaiting();
+    Prepare(col, length);
+  }
   std::copy(given.begin(), given.end(), tail_values_.begin());
   tail_count_ = given.size();
   tail_col_ = col;
