@@ -154,14 +154,19 @@ Status OpenIndex(Session& session, IndexKind kind, std::unique_ptr<RecordFile>* 
   return Status::Ok();
 }
 
-// The entries into an index opened (`opened` ok), written from record 2 and
-// on their way to the disk while the progress line counts them; the counter
-// and what failed are shown in the order they always were.
-Status StartEntries(const Status& opened, RecordFile* index, const std::string& sorted) {
+// The entries into an index opened (`opened` ok), written from record 2, then
+// (given a header) its record 1 with the pointer to `n` + 1, and on their way
+// to the disk while the progress line counts them; the counter and what
+// failed are shown in the order they always were.
+Status StartIndex(const Status& opened, RecordFile* index, const std::string& sorted,
+                  std::optional<IndexHeader> header, int n) {
   if (!opened.ok()) return opened;
-  Status s = sorted.empty() ? Status::Ok() : index->WriteRange(2, sorted);
-  if (s.ok()) index->StartFlush();
-  return s;
+  CHECKBOOK_RETURN_IF_ERROR(sorted.empty() ? Status::Ok() : index->WriteRange(2, sorted));
+  if (!header) return Status::Ok();
+  header->set_pointer(n + 1);
+  CHECKBOOK_RETURN_IF_ERROR(index->WriteRange(1, header->bytes()));
+  index->StartFlush();
+  return Status::Ok();
 }
 
 // Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1
@@ -215,7 +220,8 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   std::unique_ptr<RecordFile> index;
   std::optional<IndexHeader> header;
   const Status opened = OpenIndex(session, work.kind, &index, &header);
-  Status s = StartEntries(opened, index.get(), SortedRecords(layout, records, items));
+  Status s =
+      StartIndex(opened, index.get(), SortedRecords(layout, records, items), header, work.count);
   ProgressLine progress(out, session.backspace(), 15, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) {
     // "RECORD ==>", then j in " ####".
@@ -225,7 +231,7 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   *stage = Stage::kIncomplete;
   if (s.ok()) {
     out.EndLine();
-    s = SetIndexPointer(*index, *header, work.count);
+    s = index->Flush();
   }
   CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*index, s));
   *stage = Stage::kComplete;
@@ -355,7 +361,9 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   std::unique_ptr<RecordFile> index;
   std::optional<IndexHeader> header;
   const Status opened = OpenIndex(session, IndexKind::kLedger, &index, &header);
-  Status s = StartEntries(opened, index.get(), SortedRecords(layout, records, items));
+  // Its pointer only after the work file is gone.
+  Status s = StartIndex(opened, index.get(), SortedRecords(layout, records, items), std::nullopt,
+                        work.count);
   ProgressLine progress(out, session.backspace(), 4, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
   CHECKBOOK_RETURN_IF_ERROR(opened);
