@@ -70,7 +70,7 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   {
     ProgressLine progress = Progress();
     s = PlanSplit(
-        records, kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
+        std::move(records), kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
   }
   if (!s.ok()) return Fail(s, {s.message(), NothingChanged()});
   return Rewrite(plan);

@@ -15,23 +15,25 @@ bool Moves(CheckEntryView entry, std::string_view year) {
 
 bool CountsInBalanceForward(CheckEntryView entry) { return !entry.IsGhost(); }
 
-Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year,
+Status PlanSplit(std::string records, SplitKind kind, std::string_view year,
                  const std::function<void(int)>& on_entry, SplitPlan* plan) {
   *plan = SplitPlan();
   const size_t count = records.size() / kLength;
   if (count < 2) {
     return Status::InvalidArgument("the register has no balance-forward entry (record 2)");
   }
-  CheckEntry forward(std::string(records.substr(kLength, kLength)));
+  CheckEntry forward(records.substr(kLength, kLength));
   plan->balance_forward = forward.amount();
-  plan->kept.reserve(count * kLength);
-  plan->kept.assign(records.substr(0, 2 * kLength));
-  if (kind == SplitKind::kFirst) plan->old_checks.assign(records.substr(0, 2 * kLength));
+  if (kind == SplitKind::kFirst) plan->old_checks.assign(records, 0, 2 * kLength);
+  // The staying entries close up in the register's own bytes: each goes to a
+  // place at or before its own, which has been looked at already.
+  size_t kept = 2;
   for (size_t i = 2; i < count; ++i) {
     if (on_entry) on_entry(static_cast<int>(i + 1));
-    const CheckEntryView entry(records.substr(i * kLength, kLength));
+    const CheckEntryView entry(std::string_view(records).substr(i * kLength, kLength));
     if (!Moves(entry, year)) {
-      plan->kept.append(entry.bytes());
+      if (kept != i) records.replace(kept * kLength, kLength, entry.bytes());
+      ++kept;
       continue;
     }
     plan->old_checks.append(entry.bytes());
@@ -42,6 +44,8 @@ Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year
       return Status::InvalidArgument("the balance forward is too large for an amount");
     }
   }
+  records.resize(kept * kLength);
+  plan->kept = std::move(records);
   // An amount read and written back keeps its bytes (those of a zero with
   // stray mantissa bytes aside), so record 2 changes only when its value did.
   if (plan->balance_forward == forward.amount()) return Status::Ok();

@@ -36,14 +36,14 @@ struct SplitPlan {
 };
 
 // `records` are the register's records 1 to the last in use, one after the
-// other, at least two.
+// other, at least two; they become the new register's.
 // First split: the old checks file gets records 1 and 2 as they are, then the
 // moved entries; secondary split: the moved entries alone. The new register
 // keeps record 1, record 2 with the balance forward in its Amount, and the
 // staying entries in their order. `on_entry(r)` is called as entry r (3 on)
 // is examined. InvalidArgument, and `plan` not to be used, when the balance
 // forward cannot be stored as an amount.
-Status PlanSplit(std::string_view records, SplitKind kind, std::string_view year,
+Status PlanSplit(std::string records, SplitKind kind, std::string_view year,
                  const std::function<void(int)>& on_entry, SplitPlan* plan);
 
 }  // namespace checkbook::split
