@@ -115,7 +115,7 @@ class ReconcileScreen {
   std::optional<Key> AskKey(const std::string& question, const std::string& keys);
 
   // The steps.
-  Flow CompleteStopped();
+  Flow CompleteStopped(bool* leave);
   Flow OfferResume(bool* resumed, bool* leave);
   Flow AskStatement(bool first, bool* leave);
   Flow Loop(std::string* said);
@@ -294,7 +294,8 @@ std::optional<Key> ReconcileScreen::AskKey(const std::string& question, const st
 // register or not. It is completed when every ticked entry is still there,
 // or when the marks are written already; otherwise the statement is
 // resumed without the entries that changed.
-Flow ReconcileScreen::CompleteStopped() {
+Flow ReconcileScreen::CompleteStopped(bool* leave) {
+  *leave = false;
   const StatementSession session = *side_.session;
   const FinishStart start = *side_.finishing;
   const std::vector<Traced> traced = Trace(ui_.book, session.ticked, [&](const CheckEntry& e) {
@@ -331,8 +332,14 @@ Flow ReconcileScreen::CompleteStopped() {
   bool finished = false;
   Flow f = WriteMarks(&said, &finished);
   if (f != Flow::kGoOn) return f;
-  message_ = finished ? "A FINISH STOPPED HALFWAY IS COMPLETE NOW: " + said : said;
-  if (finished && lost) {
+  if (!finished) {
+    // Still not complete: nothing else is done until it is.
+    message_ = said;
+    *leave = true;
+    return Flow::kGoOn;
+  }
+  message_ = "A FINISH STOPPED HALFWAY IS COMPLETE NOW: " + said;
+  if (lost) {
     message_ += " " + Plural(lost, "TICKED ENTRY", "TICKED ENTRIES") +
                 " CHANGED SINCE AND STAYED OUTSTANDING.";
   }
@@ -686,6 +693,13 @@ Flow ReconcileScreen::Finish(std::string* said, bool* finished) {
   }
   Flow flow = WriteMarks(said, finished);
   if (flow != Flow::kGoOn) return flow;
+  if (!*finished && side_.finishing) {
+    // The marks are written and the rest is the next reconcile's: nothing
+    // is left to tick here.
+    *finished = true;
+    dirty_ = active_ = false;
+    return Flow::kGoOn;
+  }
   if (!*finished) {
     message_ = *said;
     Refresh();
@@ -887,8 +901,13 @@ Flow ReconcileScreen::Run(std::string* said) {
   ui_.canvas.Clear();
   ReadSide();
   if (side_.session && side_.finishing) {
-    Flow f = CompleteStopped();
+    bool leave = false;
+    Flow f = CompleteStopped(&leave);
     if (f != Flow::kGoOn) return f;
+    if (leave) {
+      *said = message_;
+      return Flow::kGoOn;
+    }
   }
   bool resumed = false;
   if (side_.session && !side_.finishing && !active_) {

@@ -52,9 +52,9 @@ std::string BalancedByRebuild(const FileSnapshot& files, const std::string& chec
   return other.files.Contents(kCheck);
 }
 
-class ReconcileTest : public testing::Test {
+class ReconcileScreenTest : public testing::Test {
  protected:
-  ReconcileTest() { Fresh(); }
+  ReconcileScreenTest() { Fresh(); }
   // The test book as it starts, without a side file.
   void Fresh() {
     owned_ = std::make_unique<FakePlatform>();
@@ -128,12 +128,12 @@ std::vector<std::string> MarksWith(std::initializer_list<int> marked) {
   return marks;
 }
 
-TEST_F(ReconcileTest, TheScreenOfAStatementThatBalances) {
+TEST_F(ReconcileScreenTest, TheScreenOfAStatementThatBalances) {
   EXPECT_TRUE(MatchesGolden(Run(kStatement + kTicks), "reconcile.txt"));
   EXPECT_EQ(status_, 0);
 }
 
-TEST_F(ReconcileTest, ABalancedStatementMarksTheTickedEntriesAsRebuildWould) {
+TEST_F(ReconcileScreenTest, ABalancedStatementMarksTheTickedEntriesAsRebuildWould) {
   std::string screen = Run(kStatement + kTicks + "F");
   EXPECT_EQ(Row(screen, 22),
             " RECONCILED TO 06/30/87: 2 ENTRIES MARKED, RECONCILED BALANCE $2863.20.");
@@ -161,7 +161,7 @@ TEST_F(ReconcileTest, ABalancedStatementMarksTheTickedEntriesAsRebuildWould) {
   EXPECT_EQ(side.last->marked.size(), 2u);
 }
 
-TEST_F(ReconcileTest, TheReportAfterTheFinish) {
+TEST_F(ReconcileScreenTest, TheReportAfterTheFinish) {
   EXPECT_TRUE(MatchesGolden(Run(kStatement + kTicks + "FS"), "reconcile_report.txt"));
   Fresh();
   std::string screen = RunRegister("R" + kStatement + kTicks + "FP");
@@ -177,7 +177,7 @@ TEST_F(ReconcileTest, TheReportAfterTheFinish) {
   EXPECT_EQ(lines, 66u);
 }
 
-TEST_F(ReconcileTest, TheReportOnRequestLater) {
+TEST_F(ReconcileScreenTest, TheReportOnRequestLater) {
   Run(kStatement + kTicks + "FN");
   std::string screen = Run("P");
   EXPECT_NE(Row(screen, 1).find("=> RECONCILIATION REPORT <="), std::string::npos);
@@ -186,7 +186,7 @@ TEST_F(ReconcileTest, TheReportOnRequestLater) {
             "                ║");
 }
 
-TEST_F(ReconcileTest, AStatementThatDoesNotBalanceIsNotFinishedWithoutAnAdjustment) {
+TEST_F(ReconcileScreenTest, AStatementThatDoesNotBalanceIsNotFinishedWithoutAnAdjustment) {
   std::string screen = Run("063087\r2900\r" + kTicks + "F");
   EXPECT_EQ(Row(screen, 24),
             " THE STATEMENT IS $36.80 MORE THAN THE CLEARED BALANCE: THE DIFFERENCE IS NOT 0.");
@@ -200,7 +200,7 @@ TEST_F(ReconcileTest, AStatementThatDoesNotBalanceIsNotFinishedWithoutAnAdjustme
   EXPECT_EQ(Ticked(Side()), (std::vector<int>{13, 14}));
 }
 
-TEST_F(ReconcileTest, ABalanceAdjustmentOfTheDifferenceByItsSign) {
+TEST_F(ReconcileScreenTest, ABalanceAdjustmentOfTheDifferenceByItsSign) {
   struct Case {
     const char* balance;
     const char* kind;
@@ -238,7 +238,7 @@ TEST_F(ReconcileTest, ABalanceAdjustmentOfTheDifferenceByItsSign) {
   }
 }
 
-TEST_F(ReconcileTest, TheAdjustmentAsksForAnExistingLedgerAccount) {
+TEST_F(ReconcileScreenTest, TheAdjustmentAsksForAnExistingLedgerAccount) {
   std::string screen = Run("063087\r2860\r" + kTicks + "FA9999\r");
   EXPECT_EQ(Row(screen, 22), " THERE IS NO LEDGER ACCOUNT 9999 (? SHOWS THE LIST).");
   Fresh();
@@ -252,7 +252,7 @@ TEST_F(ReconcileTest, TheAdjustmentAsksForAnExistingLedgerAccount) {
   EXPECT_EQ(Row(screen, 24).substr(0, 41), " LEDGER ACCOUNT OF THE ADJUSTMENT [1000]?");
 }
 
-TEST_F(ReconcileTest, LeaveAndResume) {
+TEST_F(ReconcileScreenTest, LeaveAndResume) {
   std::string screen = Run(kStatement + "106\rE");
   EXPECT_EQ(Row(screen, 1), "THE STATEMENT OF 06/30/87 IS KEPT WITH 1 ENTRY TICKED: R RESUMES IT.");
   ExpectOnlySideFile();
@@ -269,7 +269,7 @@ TEST_F(ReconcileTest, LeaveAndResume) {
   ExpectRebuilt();
 }
 
-TEST_F(ReconcileTest, ANewStatementDropsTheOneLeft) {
+TEST_F(ReconcileScreenTest, ANewStatementDropsTheOneLeft) {
   Run(kStatement + "106\rE");
   Run("N073187\r1500\rE");
   ReconcileFile side = Side();
@@ -282,7 +282,7 @@ TEST_F(ReconcileTest, ANewStatementDropsTheOneLeft) {
   EXPECT_EQ(fake().files.Contents(kSide), kept);
 }
 
-TEST_F(ReconcileTest, FromTheRegisterAndBack) {
+TEST_F(ReconcileScreenTest, FromTheRegisterAndBack) {
   std::string screen = RunRegister("R" + kStatement + "106\rE");
   EXPECT_EQ(Row(screen, 22),
             " THE STATEMENT OF 06/30/87 IS KEPT WITH 1 ENTRY TICKED: R RESUMES IT.");
@@ -293,7 +293,7 @@ TEST_F(ReconcileTest, FromTheRegisterAndBack) {
   EXPECT_EQ(fake().starter.started(), (std::vector<std::string>{"CHECKS"}));
 }
 
-TEST_F(ReconcileTest, AChecksNumberTicksAndUnticksIt) {
+TEST_F(ReconcileScreenTest, AChecksNumberTicksAndUnticksIt) {
   struct Case {
     std::string keys;
     const char* message;
@@ -318,7 +318,7 @@ TEST_F(ReconcileTest, AChecksNumberTicksAndUnticksIt) {
   EXPECT_TRUE(Starts(Row(screen, 11), "║»[√]    16")) << Row(screen, 11);
 }
 
-TEST_F(ReconcileTest, LShowsAndHidesTheLaterEntries) {
+TEST_F(ReconcileScreenTest, LShowsAndHidesTheLaterEntries) {
   std::string screen = Run(kStatement + "L");
   EXPECT_TRUE(Starts(Row(screen, 14), "║ [ ]    19")) << Row(screen, 14);
   EXPECT_NE(Row(screen, 14).find(">"), std::string::npos) << "dated after the statement";
@@ -328,7 +328,7 @@ TEST_F(ReconcileTest, LShowsAndHidesTheLaterEntries) {
   EXPECT_EQ(Row(screen, 23), " 3 ENTRIES OUTSTANDING TO 06/30/87, 5 LATER (L SHOWS THEM)");
 }
 
-TEST_F(ReconcileTest, AGhostCanBeTickedButCountsInNoSum) {
+TEST_F(ReconcileScreenTest, AGhostCanBeTickedButCountsInNoSum) {
   std::string screen = Run("070387\r2951.70\r109\r");
   EXPECT_EQ(Row(screen, 23), " 8 ENTRIES OUTSTANDING TO 07/03/87   1 GHOST TICKED, IN NO SUM");
   EXPECT_TRUE(Starts(Row(screen, 18),
@@ -344,7 +344,7 @@ TEST_F(ReconcileTest, AGhostCanBeTickedButCountsInNoSum) {
   ExpectRebuilt();
 }
 
-TEST_F(ReconcileTest, UndoTakesTheLastFinishBackInOneStep) {
+TEST_F(ReconcileScreenTest, UndoTakesTheLastFinishBackInOneStep) {
   Run(kStatement + kTicks + "FN");
   ASSERT_EQ(Marks(), MarksWith({13, 14}));
   std::string screen = Run("UN");
@@ -365,7 +365,7 @@ TEST_F(ReconcileTest, UndoTakesTheLastFinishBackInOneStep) {
             " THE STATEMENT IS $3.50 LESS THAN THE CLEARED BALANCE: THE DIFFERENCE IS NOT 0.");
 }
 
-TEST_F(ReconcileTest, UndoLeavesWhatWasChangedSince) {
+TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
   Run(kStatement + kTicks + "FN");
   {
     StoreFor store(fake().files);
@@ -383,7 +383,7 @@ TEST_F(ReconcileTest, UndoLeavesWhatWasChangedSince) {
   EXPECT_EQ(Entry(14).reconcile_mark(), "* ");
 }
 
-TEST_F(ReconcileTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
+TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
   struct Case {
     const char* what;
     std::function<Status(Store&, Book&)> change;
@@ -440,7 +440,7 @@ TEST_F(ReconcileTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
   }
 }
 
-TEST_F(ReconcileTest, TheStatementCanBeChangedAndTheDateMoved) {
+TEST_F(ReconcileScreenTest, TheStatementCanBeChangedAndTheDateMoved) {
   std::string screen = Run(kStatement + "106\rS\r2900\r");
   EXPECT_EQ(Row(screen, 3).substr(48), "STATEMENT OF 06/30/87");
   EXPECT_NE(Row(screen, 19).find("$2900.00"), std::string::npos);
@@ -453,7 +453,7 @@ TEST_F(ReconcileTest, TheStatementCanBeChangedAndTheDateMoved) {
   EXPECT_EQ(Row(screen, 3).substr(48), "STATEMENT OF 07/04/87") << "Enter takes today";
 }
 
-TEST_F(ReconcileTest, EveryRefusalOfTheStatement) {
+TEST_F(ReconcileScreenTest, EveryRefusalOfTheStatement) {
   struct Case {
     std::string keys;
     const char* message;
@@ -477,6 +477,93 @@ TEST_F(ReconcileTest, EveryRefusalOfTheStatement) {
   Run("\x1b");
   EXPECT_EQ(status_, 0);
   EXPECT_FALSE(HasSide());
+  ExpectOnlySideFile();
+}
+
+// A finish that fails or stops partway: what is said, and that the next
+// reconcile ends where an uninterrupted finish would have.
+class StoppedFinishTest : public ReconcileScreenTest {
+ protected:
+  StoppedFinishTest() {
+    Run(kStatement + kTicks + "FN");
+    finished_ = Snapshot(fake().files);
+    Fresh();
+  }
+  std::string RunOn(Files& files, const std::string& keys) {
+    Platform p = fake().WithFiles(files);
+    fake().console.Type(keys);
+    status_ = RunReconcile(p);
+    return fake().console.ScreenText();
+  }
+
+  FileSnapshot finished_;
+};
+
+TEST_F(StoppedFinishTest, MarksThatCannotBeWrittenChangeNothing) {
+  FaultyFiles faulty(fake().files);
+  faulty.FailWriteOfRecord("A:CHOME.NEW", 1);
+  RunOn(faulty, kStatement + kTicks + "F");
+  EXPECT_TRUE(Starts(Row(fake().console.ScreenText(), 22), " NOT FINISHED: NO MARK WAS WRITTEN:"))
+      << Row(fake().console.ScreenText(), 22);
+  ExpectOnlySideFile();
+  ReconcileFile side = Side();
+  EXPECT_FALSE(side.finishing) << "nothing is being finished";
+  EXPECT_EQ(Ticked(side), (std::vector<int>{13, 14}));
+}
+
+TEST_F(StoppedFinishTest, ASideFileThatCannotBeWrittenFinishesNothing) {
+  Run(kStatement + kTicks + "E");
+  const FileSnapshot left = Snapshot(fake().files);
+  FaultyFiles faulty(fake().files);
+  faulty.FailReplace();
+  RunOn(faulty, "RF");
+  EXPECT_TRUE(Starts(Row(fake().console.ScreenText(), 22),
+                     " NOT FINISHED: THE RECONCILE FILE A:CHOME.RCN WAS NOT WRITTEN:"))
+      << Row(fake().console.ScreenText(), 22);
+  EXPECT_EQ(Snapshot(fake().files), left);
+}
+
+TEST_F(StoppedFinishTest, ARebuildStoppedAfterTheMarksIsCompletedNextTime) {
+  FaultyFiles faulty(fake().files);
+  faulty.FailWriteOfRecord("A:LHOME.TXT", 1);  // the ledger totals, before the balances
+  std::string screen = RunOn(faulty, kStatement + kTicks + "F");
+  EXPECT_TRUE(Starts(Row(screen, 1), "THE RECONCILE MARKS WERE WRITTEN, BUT THE REBUILD STOPPED:"))
+      << Row(screen, 1);
+  EXPECT_EQ(Marks(), MarksWith({13, 14}));
+  EXPECT_TRUE(Side().finishing);
+  screen = Run("");
+  EXPECT_EQ(Row(screen, 22),
+            " A FINISH STOPPED HALFWAY IS COMPLETE NOW: RECONCILED TO 06/30/87: 2 ENTRIES");
+  EXPECT_TRUE(Snapshot(fake().files) == finished_);
+}
+
+TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
+  // What a kill between the side file's word and the register's rewrite
+  // leaves: the side file says what is being finished, the register is old.
+  Book book;
+  {
+    StoreFor store(fake().files);
+    ASSERT_TRUE(store->Load(&book).ok());
+  }
+  ReconcileFile side;
+  side.session = StatementSession{"063087", Decimal("2863.20"), false, {}};
+  for (int r : {13, 14}) side.session->ticked.push_back({r, book.entry(r)});
+  side.finishing = FinishStart{
+      kStatementMark, Amount::FromMbf(book.header.bytes(), CheckHeader::kReconcileBalanceOffset),
+      book.header.reconcile_date()};
+  fake().files.SetContents(kSide, EncodeReconcileFile(side, "HOME"));
+  Run("");
+  EXPECT_TRUE(Snapshot(fake().files) == finished_);
+  // Had a ticked entry changed meanwhile, the statement is resumed instead.
+  Fresh();
+  side.session->ticked[0].entry.set_payee("SOMEONE ELSE");
+  fake().files.SetContents(kSide, EncodeReconcileFile(side, "HOME"));
+  std::string screen = Run("");
+  EXPECT_TRUE(Starts(Row(screen, 22),
+                     " THE FINISH OF THE STATEMENT OF 06/30/87 WAS STOPPED, AND 1 TICKED ENTRY"))
+      << Row(screen, 22);
+  EXPECT_EQ(Ticked(Side()), (std::vector<int>{14}));
+  EXPECT_FALSE(Side().finishing);
   ExpectOnlySideFile();
 }
 
