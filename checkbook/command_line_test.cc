@@ -35,6 +35,7 @@ TEST(CommandLineTest, WhatTheWordsAskFor) {
       {{"split"}, Kind::kStart, "SPLIT", ""},
       {{"register"}, Kind::kStart, "REGISTER", ""},
       {{"add", "C", "--payee", "X"}, Kind::kAdd, "", ""},
+      {{"reconcile"}, Kind::kReconcile, "", ""},
   };
   for (const Case& c : cases) {
     Command got = ParseCommandLine(c.args);
@@ -66,6 +67,8 @@ TEST(CommandLineTest, TextAnswers) {
       {{"help", "split"}, 0, "usage: checkbook split\n\nSPLIT"},
       {{"register", "--help"}, 0, "usage: checkbook register\n\nREGISTER"},
       {{"add", "--help"}, 0, "usage: checkbook add KIND ...\n\nAdds one entry"},
+      {{"reconcile", "--help"}, 0, "usage: checkbook reconcile\n\nREGISTER's reconcile mode"},
+      {{"reconcile", "now"}, 2, "checkbook: unexpected argument 'now'\n" + usage},
       {{"new", "somewhere", "--help"}, 0, "usage: checkbook new [DIR]\n"},
       {{"x"}, 2, "checkbook: unknown command 'x'\n" + usage},
       {{"CHECKS"}, 2, "checkbook: unknown command 'CHECKS'\n" + usage},
