@@ -1,10 +1,35 @@
 #include "book/account_book.h"
 
+#include <filesystem>
+#include <utility>
+
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
+#include "foundation/file_name.h"
 #include "foundation/ledger_file.h"
 
 namespace checkbook {
+
+namespace {
+
+// A drive's folder as a path that compares equal whatever way it was written
+// ("/data/.", "/data/B/..", "/data/").
+std::string Folder(Files& files, char drive) {
+  std::string dir = std::filesystem::path(files.DriveDirectory(drive)).lexically_normal().string();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+// Whether the two names lead to one file: one leaf, as the files take it, in
+// one folder. A name the files refuse leads nowhere.
+bool SameFile(Files& files, std::string_view a, std::string_view b) {
+  FileName fa, fb;
+  if (!ParseFileName(a, &fa).ok() || !ParseFileName(b, &fb).ok()) return false;
+  return UpperLeaf(fa.leaf) == UpperLeaf(fb.leaf) &&
+         Folder(files, fa.drive) == Folder(files, fb.drive);
+}
+
+}  // namespace
 
 AccountBook::AccountBook(std::string account, Drives drives)
     : account_(std::move(account)), drives_(std::move(drives)) {}
@@ -43,6 +68,34 @@ FileSpec AccountBook::index_file(IndexKind kind) const {
 FileSpec AccountBook::WorkFile(IndexKind kind) {
   const IndexLayout& layout = GetIndexLayout(kind);
   return {layout.work_file, layout.record_length};
+}
+
+std::vector<std::string> AccountBook::FilesThatAreWorkFiles(Files& files) const {
+  // The work files end in .TXT: only these of the account's files can meet them.
+  const std::pair<FileSpec, const char*> own[] = {{check_file(), "check file"},
+                                                  {ledger_file(), "ledger file"},
+                                                  {old_checks_file(), "old checks file"},
+                                                  {split_work_file(), "split work file"}};
+  std::vector<std::string> out;
+  for (const auto& [spec, title] : own) {
+    for (IndexKind kind : kIndexKinds) {
+      const FileSpec work = WorkFile(kind);
+      if (SameFile(files, spec.name, work.name)) {
+        out.push_back(spec.name + ", its " + title + ", is the sort work file " + work.name + ".");
+      }
+    }
+  }
+  return out;
+}
+
+std::string AccountBook::SharedWorkFile(Files& files) const {
+  for (const FileSpec& spec : {check_file(), ledger_file(), old_checks_file(), split_work_file()}) {
+    for (IndexKind kind : kIndexKinds) {
+      const FileSpec work = WorkFile(kind);
+      if (SameFile(files, spec.name, work.name)) return work.name;
+    }
+  }
+  return "";
 }
 
 std::string AccountBook::check_catalogue_name() const {

@@ -8,9 +8,11 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/help_records.h"
 #include "foundation/index_file.h"
+#include "foundation/platform.h"
 #include "foundation/record_io.h"
 #include "foundation/startup_settings.h"
 
@@ -43,6 +45,14 @@ class AccountBook {
   FileSpec index_file(IndexKind kind) const;  // "C:LHOME.NDX" and the others
   // A sort work file on the default drive ("LIX.TXT"), records as the index's.
   static FileSpec WorkFile(IndexKind kind);
+  // The account's files that `files` would find in the place of a sort work
+  // file, one line each ("A:CIX.TXT, its check file, is the sort work file
+  // CIX.TXT."); none for nearly every account. An account named IX whose
+  // drives are the data folder has two: its check file and its ledger file.
+  std::vector<std::string> FilesThatAreWorkFiles(Files& files) const;
+  // The first sort work file that one of the account's files would be
+  // ("CIX.TXT"); "" when none would.
+  std::string SharedWorkFile(Files& files) const;
 
   // The catalogue names of the check file and the ledger file.
   std::string check_catalogue_name() const;   // "CHOME"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/fake_platform.h"
+
 namespace checkbook {
 namespace {
 
@@ -49,6 +51,48 @@ TEST(AccountBookTest, FromTheStartUpSettingsOrOtherDrives) {
   EXPECT_EQ(typed.check_file().name, "b:CMY.TXT");
   EXPECT_EQ(typed.index_file(IndexKind::kPhone).name, "c:PMY.NDX");
   EXPECT_EQ(typed.ledger_catalogue_name(), "LMY");
+}
+
+TEST(AccountBookTest, FilesThatAreWorkFiles) {
+  const std::string cix = "A:CIX.TXT, its check file, is the sort work file CIX.TXT.";
+  const std::string lix = "A:LIX.TXT, its ledger file, is the sort work file LIX.TXT.";
+  struct Case {
+    const char* what;
+    const char* account;
+    AccountBook::Drives drives;
+    const char* b_folder;  // where drive B lives; "" the data folder
+    std::vector<std::string> said;
+  } cases[] = {
+      {"HOME", "HOME", {"A", "A", "A"}, "", {}},
+      {"IX on the data folder", "IX", {"A", "A", "A"}, "", {cix, lix}},
+      {"ix in lower case",
+       "ix",
+       {"A", "A", "A"},
+       "",
+       {"A:Cix.TXT, its check file, is the sort work file CIX.TXT.",
+        "A:Lix.TXT, its ledger file, is the sort work file LIX.TXT."}},
+      {"IX on drive B, which defaults to the data folder",
+       "IX",
+       {"B", "A", "A"},
+       "",
+       {"B:CIX.TXT, its check file, is the sort work file CIX.TXT.", lix}},
+      {"IX on drive B written another way",
+       "IX",
+       {"B", "B", "A"},
+       "/data/B/..",
+       {"B:CIX.TXT, its check file, is the sort work file CIX.TXT.",
+        "B:LIX.TXT, its ledger file, is the sort work file LIX.TXT."}},
+      {"IX on a folder of its own", "IX", {"B", "B", "B"}, "/data/B", {}},
+      {"IX's register alone on its own folder", "IX", {"B", "A", "B"}, "/data/B", {lix}},
+      {"IXX", "IXX", {"A", "A", "A"}, "", {}},
+  };
+  for (const Case& c : cases) {
+    FakeFiles files;
+    files.AddDirectory("/data/B");
+    if (*c.b_folder) files.MapDrive('B', c.b_folder);
+    const AccountBook book(c.account, c.drives);
+    EXPECT_EQ(book.FilesThatAreWorkFiles(files), c.said) << c.what;
+  }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace checkbook::rebuild {
 bool AddEntry(const std::string& record, Balances* b) {
   CheckEntry entry(record);
   if (entry.IsGhost()) return false;
-  const double a = entry.IsDebit() ? -entry.amount() : entry.amount();
-  b->account += a;
-  if (entry.IsReconciled()) b->reconcile += a;
+  const Amount a = entry.IsDebit() ? -entry.amount() : entry.amount();
+  if (!b->account.Add(a).ok()) b->fits = false;
+  if (entry.IsReconciled() && !b->reconcile.Add(a).ok()) b->fits = false;
   return true;
 }
 
@@ -22,12 +22,11 @@ constexpr char kNothingChanged[] = "Nothing was changed.";
 // Record 1 and the entries 2 to the end-of-file pointer.
 Status ReadCheckFile(Session& session, std::string* header, std::string* entries) {
   const FileSpec file = session.book().check_file();
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), file, 1, 1, IfMissing::kEmpty, header));
+  CHECKBOOK_RETURN_IF_ERROR(ReadCheckFile(session, 1, 1, header));
   if (header->empty()) {
     return Status::NotFound(file.name + " has no header record (record 1); ALLOCATE makes one.");
   }
-  return ReadRecords(session.files(), file, 2, session.catalogue().unit(kUnit2).eof_pointer,
-                     IfMissing::kEmpty, entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit2).eof_pointer, entries);
 }
 
 Balances Sum(Session& session, const std::string& entries) {
@@ -56,13 +55,13 @@ Status Balance(Session& session) {
   Status s = ReadCheckFile(session, &header_bytes, &entries);
   if (!s.ok()) return Fail(session, s, kNothingChanged);
   const Balances b = Sum(session, entries);
-  CheckHeader header(header_bytes);
-  s = header.set_balance(b.account);
-  if (s.ok()) s = header.set_reconcile_balance(b.reconcile);
-  if (!s.ok()) {
+  if (!b.fits) {
     return Fail(session, Status::InvalidArgument("A balance is too large for the check file."),
                 kNothingChanged);
   }
+  CheckHeader header(header_bytes);
+  header.set_balance(b.account);
+  header.set_reconcile_balance(b.reconcile);
   LineOutput& out = session.out();
   out.EndLine();
   out.Tab(10).Text("ACCOUNT BALANCE: ").Pattern("$$####.##", {b.account}).EndLine();
@@ -70,8 +69,19 @@ Status Balance(Session& session) {
   header.set_balance_date(session.current_date());
   header.set_reconcile_date(session.current_date());
   const FileSpec file = session.book().check_file();
-  s = WriteRecords(session.files(), file, 1, header.bytes());
-  if (!s.ok()) return Fail(session, s, "The balances shown were not stored in " + file.name + ".");
+  bool opened = false;
+  s = WriteRecords(session.files(), file, 1, header.bytes(), nullptr, &opened);
+  if (!s.ok() && !opened) {
+    return Fail(session, s, "The balances shown were not stored in " + file.name + ".");
+  }
+  if (!s.ok()) {
+    // A failed write or flush may still have put the record, whole or in
+    // part, into the file.
+    (void)session.Release(kUnit2);
+    session.ReportFailure(s, {"The balances shown may have been written to " + file.name + ".",
+                              "Choose 3 again once the fault is mended."});
+    return s;
+  }
   return session.Release(kUnit2);
 }
 

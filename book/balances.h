@@ -7,18 +7,21 @@
 #include <string>
 
 #include "book/rebuild_session.h"
+#include "foundation/amount.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
 
 struct Balances {
-  double account = 0;    // the signed sum of every entry but the ghosts
-  double reconcile = 0;  // the same over the reconciled entries
+  Amount account;    // the signed sum of every entry but the ghosts
+  Amount reconcile;  // the same over the reconciled entries
+  bool fits = true;  // false once a sum left MBF's range
 };
 
-// Adds entry `record` (a check-file entry) into `*b`, in double precision:
-// ghosts are skipped, C, W, S and P count negative, everything else positive.
-// Returns false for a ghost entry, which the progress line does not show.
+// Adds entry `record` (a check-file entry) into `*b`, each sum rounded once to
+// MBF's 56 bits: ghosts are skipped, C, W, S and P count negative, everything
+// else positive. Returns false for a ghost entry, which the progress line does
+// not show.
 bool AddEntry(const std::string& record, Balances* b);
 
 // Returns ok once the header record holds the new balances. Otherwise it

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 
 namespace checkbook::rebuild {
@@ -24,8 +27,28 @@ TEST(AddEntryTest, SignsGhostsAndReconcileMarks) {
     Balances b;
     EXPECT_EQ(AddEntry(EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark}), &b), c.shown)
         << c.kind << "/" << c.mark;
-    EXPECT_EQ(b.account, c.account) << c.kind << "/" << c.mark;
-    EXPECT_EQ(b.reconcile, c.reconcile) << c.kind << "/" << c.mark;
+    EXPECT_EQ(b.account, Exactly(c.account)) << c.kind << "/" << c.mark;
+    EXPECT_EQ(b.reconcile, Exactly(c.reconcile)) << c.kind << "/" << c.mark;
+  }
+}
+
+// Both balances are sums taken in record order to the last of the 56 bits:
+// the format's own sums of one sign, and the same rule over both signs (a
+// positive term a deposit, a negative one a check).
+TEST(AddEntryTest, BalancesAreTheFormatsOwnSums) {
+  for (const char* file : {"mbf_sums.txt", "signed_sums.txt"}) {
+    for (const SumCase& c : ReadSums(file)) {
+      Balances b;
+      for (const Amount& a : Terms(c)) {
+        const char* kind = a.IsNegative() ? "C " : "D ";
+        const Amount entered = a.IsNegative() ? -a : a;
+        AddEntry(EntryRecord({kind, "", "010187", entered, "FOOD", "R "}), &b);
+        AddEntry(EntryRecord({"G ", "", "010187", Typed("1.00"), "FOOD", "R "}), &b);
+      }
+      ASSERT_TRUE(b.fits) << file << " line " << c.line;
+      EXPECT_EQ(HexOf(b.account), c.sum) << file << " line " << c.line;
+      EXPECT_EQ(HexOf(b.reconcile), c.sum) << file << " line " << c.line;
+    }
   }
 }
 
@@ -42,8 +65,8 @@ class CalculateBalancesTest : public testing::Test {
   // RecognisableHeader() with the balances and `date` in both date fields.
   static std::string Header(double account, double reconcile, const std::string& date = kToday) {
     CheckHeader h(RecognisableHeader());
-    EXPECT_TRUE(h.set_balance(account).ok());
-    EXPECT_TRUE(h.set_reconcile_balance(reconcile).ok());
+    h.set_balance(Exactly(account));
+    h.set_reconcile_balance(Exactly(reconcile));
     h.set_balance_date(date);
     h.set_reconcile_date(date);
     return h.bytes();
@@ -118,6 +141,25 @@ TEST_F(CalculateBalancesTest, Cases) {
   }
 }
 
+// Typed amounts carry mantissa bits that no IEEE double holds; the stored
+// balances keep them.
+TEST_F(CalculateBalancesTest, StoredBalancesKeepEveryBit) {
+  book_.SetCheckFile({{"D ", "", "010187", Typed("0.10"), "BAL ", "R "},
+                      {"D ", "", "010287", Typed("0.20"), "BAL ", "  "},
+                      {"C ", "", "010387", Typed("0.70"), "BAL ", "R "}});
+  ASSERT_TRUE(Calculate().ok());
+  Amount account = Typed("0.10"), reconcile = Typed("0.10");
+  ASSERT_TRUE(account.Add(Typed("0.20")).ok());
+  ASSERT_TRUE(account.Subtract(Typed("0.70")).ok());
+  ASSERT_TRUE(reconcile.Subtract(Typed("0.70")).ok());
+  CheckHeader h(book_.Contents("CHOME.TXT").substr(0, kCheckRecordLength));
+  EXPECT_EQ(HexOf(h.balance()), HexOf(account));
+  EXPECT_EQ(HexOf(h.reconcile_balance()), HexOf(reconcile));
+  EXPECT_NE(h.balance().ToMbf()[0] & 7, 0) << "the low bits are set";
+  EXPECT_NE(book_.Screen().find("ACCOUNT BALANCE:    -$0.40\n"), std::string::npos)
+      << book_.Screen();
+}
+
 TEST_F(CalculateBalancesTest, RunTwiceOnlyTheDateFollowsTheHelpFile) {
   book_.SetCheckFile({{"D ", "", "010187", 7.25, "BAL ", "  "}});
   ASSERT_TRUE(Calculate().ok());
@@ -129,33 +171,68 @@ TEST_F(CalculateBalancesTest, RunTwiceOnlyTheDateFollowsTheHelpFile) {
 }
 
 TEST_F(CalculateBalancesTest, NoHeaderRecordIsRefused) {
-  for (bool file : {false, true}) {
+  struct Case {
+    bool file;
+    const char* said;
+  } cases[] = {
+      {false, "The check file A:CHOME.TXT is missing.\nNothing was changed.\n"},
+      {true,
+       "A:CHOME.TXT has no header record (record 1); ALLOCATE makes one.\n"
+       "Nothing was changed.\n"},
+  };
+  for (const Case& c : cases) {
     RebuildBook book;
-    if (file) book.fake.files.SetContents("CHOME.TXT", "");
+    if (c.file) book.fake.files.SetContents("CHOME.TXT", "");
     SessionFor session(book.fake.platform);
     Outcome o = CalculateBalances(*session);
     EXPECT_TRUE(o.status().IsNotFound());
     EXPECT_FALSE(o.flow() == Flow::kStop);
-    EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), file) << "not made";
+    EXPECT_EQ(book.fake.files.Has("CHOME.TXT"), c.file) << "not made";
     EXPECT_EQ(book.Contents("CHOME.TXT"), "");
-    EXPECT_EQ(book.Screen(),
-              "A:CHOME.TXT has no header record (record 1); ALLOCATE makes one.\n"
-              "Nothing was changed.\n");
+    EXPECT_EQ(book.Screen(), c.said);
   }
 }
 
-TEST_F(CalculateBalancesTest, FailedWriteKeepsTheOldBalances) {
-  book_.SetCheckFile({{"D ", "", "010187", 5, "BAL ", "  "}});
-  const std::string check = book_.Contents("CHOME.TXT");
-  FaultyFiles files(book_.fake.files);
-  files.FailWriteOfRecord("A:CHOME.TXT", 1);
-  Platform p = book_.fake.WithFiles(files);
-  EXPECT_FALSE(Calculate(p).ok());
-  EXPECT_EQ(book_.Contents("CHOME.TXT"), check);
-  EXPECT_NE(book_.Screen().find("writing A:CHOME.TXT: the disk is full\n"
-                                "The balances shown were not stored in A:CHOME.TXT.\n"),
-            std::string::npos)
-      << book_.Screen();
+// What a failed write of the header record is said to have left is what is
+// known: a check file that could not be opened was not written; once it was
+// open, a failed write or flush may have put the new balances in it (a flush
+// that fails leaves them in the file).
+TEST_F(CalculateBalancesTest, FailedWriteSaysWhatItLeft) {
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFiles&)> fault;
+    bool stored;  // the new balances are in the file
+    const char* said;
+  } cases[] = {
+      {"the check file cannot be opened for writing",
+       [](FaultyFiles& f) { f.FailOpenForWriting("A:CHOME.TXT"); }, false,
+       "opening A:CHOME.TXT: permission denied\n"
+       "The balances shown were not stored in A:CHOME.TXT.\n"},
+      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("A:CHOME.TXT", 1); }, false,
+       "writing A:CHOME.TXT: the disk is full\n"
+       "The balances shown may have been written to A:CHOME.TXT.\n"
+       "Choose 3 again once the fault is mended.\n"},
+      {"the flush fails", [](FaultyFiles& f) { f.FailFlush("A:CHOME.TXT"); }, true,
+       "writing A:CHOME.TXT to disk: I/O error\n"
+       "The balances shown may have been written to A:CHOME.TXT.\n"},
+  };
+  for (const Case& c : cases) {
+    RebuildBook book;
+    book.SetCheckFile({{"D ", "", "010187", 5, "BAL ", "  "}});
+    const std::string check = book.Contents("CHOME.TXT");
+    FaultyFiles files(book.fake.files);
+    Platform p = book.fake.WithFiles(files);
+    SessionFor session(p);
+    c.fault(files);
+    Outcome o = CalculateBalances(*session);
+    EXPECT_FALSE(o.ok()) << c.what;
+    EXPECT_FALSE(o.flow() == Flow::kStop) << c.what;
+    const std::string header = book.Contents("CHOME.TXT").substr(0, kCheckRecordLength);
+    EXPECT_EQ(header, c.stored ? Header(5, 0) : check.substr(0, kCheckRecordLength)) << c.what;
+    EXPECT_EQ(book.Contents("CHOME.TXT").substr(kCheckRecordLength),
+              check.substr(kCheckRecordLength));
+    EXPECT_NE(book.Screen().find(c.said), std::string::npos) << c.what << "\n" << book.Screen();
+  }
 }
 
 TEST_F(CalculateBalancesTest, MissingCatalogueRecordEndsTheProgram) {

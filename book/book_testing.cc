@@ -16,13 +16,15 @@
 
 namespace checkbook {
 
+TestAmount::TestAmount(double v) { EXPECT_TRUE(Amount::FromDouble(v, &value).ok()) << v; }
+
 CheckEntry TestEntry::Record() const {
   CheckEntry e;
   e.set_kind(kind);
   e.set_check_number(number);
   e.set_date(date);
   e.set_payee(payee);
-  EXPECT_TRUE(e.set_amount(amount).ok()) << amount;
+  e.set_amount(amount.value);
   e.set_ledger_account(ledger);
   e.set_description(description);
   e.set_reconcile_mark(mark);
@@ -37,7 +39,7 @@ LedgerRecord TestAccount::Record() const {
   r.set_name(name);
   r.set_ledger_pointer(pointer);
   r.set_class_code(class_code);
-  EXPECT_TRUE(r.set_total(total).ok()) << total;
+  r.set_total(total.value);
   std::string bytes = r.bytes();
   PutField(&bytes, LedgerRecord::kReservedOffset, LedgerRecord::kReservedWidth, reserved);
   return LedgerRecord(bytes);
@@ -50,8 +52,8 @@ std::string RecognisableHeader() {
   CheckHeader header(h);
   header.set_balance_date("010180");
   header.set_reconcile_date("010180");
-  EXPECT_TRUE(header.set_balance(12.5).ok());
-  EXPECT_TRUE(header.set_reconcile_balance(-3).ok());
+  header.set_balance(TestAmount(12.5).value);
+  header.set_reconcile_balance(TestAmount(-3).value);
   return header.bytes();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "book/account_book.h"
+#include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_platform.h"
 #include "foundation/help_file.h"
@@ -22,11 +23,19 @@
 
 namespace checkbook {
 
+// An amount of a test book: a double, stored exactly (the low three bits of
+// its mantissa zero), or an exact amount such as a typed one.
+struct TestAmount {
+  TestAmount(double v);                      // NOLINT(runtime/explicit)
+  TestAmount(const Amount& a) : value(a) {}  // NOLINT(runtime/explicit)
+  Amount value;
+};
+
 // One check-file entry; every text is cut or blank-filled to its field.
 struct TestEntry {
   std::string kind = "C ";  // both bytes
   std::string number = "", date = "", payee = "";
-  double amount = 0;
+  TestAmount amount = 0.0;
   std::string ledger = "", description = "", mark = "  ", account = "";
   int link = 0;  // the chain link as written; a rebuilt book sets its own
 
@@ -37,7 +46,7 @@ struct TestEntry {
 struct TestAccount {
   std::string code = "", name = "", class_code = "EX";
   int pointer = 0;            // as written; a rebuilt book sets its own
-  double total = 0;           // likewise
+  TestAmount total = 0.0;     // likewise
   std::string reserved = "";  // bytes 36-45, blank-filled
 
   LedgerRecord Record() const;

@@ -13,7 +13,9 @@ namespace checkbook::rebuild {
 
 // Ok once every step is done. The first step that fails ends it: it stops
 // when the catalogue failed; otherwise it goes on, the session having said
-// what failed and that the later steps were not run.
+// what failed and that the later steps were not run. It runs under the
+// rebuild mark (book/marked_rebuild.h), and once it has finished the mark
+// no longer names the account, whatever cut-off run had left it there.
 Outcome CompleteRebuild(Session& session);
 
 }  // namespace checkbook::rebuild

@@ -8,6 +8,7 @@
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 
 namespace checkbook::rebuild {
@@ -51,7 +52,7 @@ TEST(CompleteRebuildTest, QuietlyTheSameFilesAsTheFourStepsOnTheScreen) {
   EXPECT_EQ(quiet.fake.console.output(), "") << "nothing shown";
   EXPECT_TRUE(q.session.failure().empty());
   // So that the comparison above compares something.
-  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 420);
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(420));
   EXPECT_EQ(LedgerRecord(quiet.Contents("LHOME.TXT").substr(0, 46)).ledger_pointer(), 3);
 }
 
@@ -82,6 +83,40 @@ TEST(CompleteRebuildTest, ACatalogueRefusalStopsAtOnce) {
   EXPECT_EQ(o.flow(), Flow::kStop);
   EXPECT_EQ(book.Screen(), "LHOME was not found!\nThere is something seriously wrong. Abort!\n")
       << "and nothing more";
+}
+
+// Account IX's check file and ledger file are CIX.TXT and LIX.TXT, the sort
+// work files: whoever calls them, the steps that sort refuse and change
+// nothing.
+TEST(CompleteRebuildTest, AnAccountWhoseFilesAreTheWorkFilesIsRefused) {
+  struct Case {
+    const char* what;
+    Outcome (*run)(Session&);
+  } cases[] = {
+      {"the complete rebuild", CompleteRebuild},
+      {"the check indices", BuildCheckIndices},
+      {"the ledger index", BuildLedgerIndex},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    TestBook spec;
+    spec.current_date = kToday;
+    spec.current_account = "IX";
+    spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+    spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+    spec.rebuilt = false;
+    ASSERT_TRUE(spec.Write(fake.files).ok());
+    const auto before = AllFiles(fake.files);
+    QuietSession q(fake.files);
+    Outcome o = c.run(q.session);
+    EXPECT_FALSE(o.ok()) << c.what;
+    EXPECT_TRUE(o.goes_on()) << c.what;
+    EXPECT_EQ(AllFiles(fake.files), before) << c.what;
+    ASSERT_GE(q.session.failure().size(), 3u) << c.what;
+    EXPECT_EQ(q.session.failure()[0],
+              "Account IX cannot be rebuilt: its files would be the sort work files.");
+    EXPECT_EQ(q.session.failure()[1], "A:CIX.TXT, its check file, is the sort work file CIX.TXT.");
+  }
 }
 
 }  // namespace

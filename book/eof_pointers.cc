@@ -12,18 +12,24 @@ namespace checkbook::rebuild {
 namespace {
 
 // Registers the file as unit 2, counts its records on the progress line and
-// sets the unit's pointer to the count, modified; the caller releases it.
+// sets the unit's pointer to the count, modified; the caller releases it. A
+// file of more records than a pointer can name is refused, the unit as it was.
 Status Measure(Session& session, const std::string& catalogue_name, const FileSpec& file,
                const char* title) {
   CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, catalogue_name));
   session.out().Line(title).Text(std::string(14, ' '));
   int64_t records = 0;
   Status s = CountRecords(session.files(), file, IfMissing::kEmpty, &records);
+  if (s.ok() && records > kRecordLimit) {
+    s = Status::InvalidArgument(file.name + " holds " + std::to_string(records) +
+                                " records; an end-of-file pointer names at most " +
+                                std::to_string(kRecordLimit) + ".");
+  }
   if (!s.ok()) {
     (void)session.Release(kUnit2);  // unchanged: writes nothing; the failure to say is `s`
     return s;
   }
-  const int count = ScanEnd(kRecordLimit, records);
+  const int count = static_cast<int>(records);
   ProgressLine progress(session.out(), session.backspace(), 4, session.clock());
   for (int r = 1; !session.quiet() && r <= count; ++r) progress.Show("####", r);
   Unit& unit = session.catalogue().unit(kUnit2);
@@ -32,25 +38,43 @@ Status Measure(Session& session, const std::string& catalogue_name, const FileSp
   return Status::Ok();
 }
 
-Status Reset(Session& session) {
+// Measures the file and stores its pointer; `*touched` tells whether HELP.DAT
+// may hold the new pointer after a failure.
+Status Reset(Session& session, const std::string& catalogue_name, const FileSpec& file,
+             const char* title, bool* touched) {
+  *touched = false;
+  CHECKBOOK_RETURN_IF_ERROR(Measure(session, catalogue_name, file, title));
+  return session.Release(kUnit2, touched);
+}
+
+std::string PointerOf(const FileSpec& file) { return "The end-of-file pointer of " + file.name; }
+
+Status ResetBoth(Session& session) {
   const AccountBook& book = session.book();
+  const FileSpec check = book.check_file(), ledger = book.ledger_file();
   session.Clear();
   session.out().Line("RESETTING END-OF-FILE POINTERS");
-  Status s = Measure(session, book.check_catalogue_name(), book.check_file(), "CHECKS");
-  if (s.ok()) s = session.Release(kUnit2);
+  bool touched = false;
+  Status s = Reset(session, book.check_catalogue_name(), check, "CHECKS", &touched);
   if (!s.ok()) {
-    if (!session.stopped()) session.ReportFailure(s, {"No end-of-file pointer was changed."});
+    if (session.stopped()) return s;
+    if (!touched) {
+      session.ReportFailure(s, {"No end-of-file pointer was changed."});
+    } else {
+      session.ReportFailure(
+          s, {PointerOf(check) + " may have been written.", PointerOf(ledger) + " was not changed.",
+              "Choose 6 again once the fault is mended."});
+    }
     return s;
   }
   session.out().EndLine();
-  s = Measure(session, book.ledger_catalogue_name(), book.ledger_file(), "LEDGER");
-  if (s.ok()) s = session.Release(kUnit2);
+  s = Reset(session, book.ledger_catalogue_name(), ledger, "LEDGER", &touched);
   if (!s.ok()) {
-    if (!session.stopped()) {
-      session.ReportFailure(
-          s, {"The end-of-file pointer of " + book.check_file().name + " is reset.",
-              "The end-of-file pointer of " + book.ledger_file().name + " was not changed."});
-    }
+    if (session.stopped()) return s;
+    session.ReportFailure(
+        s, {PointerOf(check) + " is reset.",
+            PointerOf(ledger) + (touched ? " may have been written." : " was not changed."),
+            "Choose 6 again once the fault is mended."});
     return s;
   }
   // Said once the catalogue holds it, so that a failed write is never
@@ -61,6 +85,6 @@ Status Reset(Session& session) {
 
 }  // namespace
 
-Outcome ResetEofPointers(Session& session) { return session.Ends(Reset(session)); }
+Outcome ResetEofPointers(Session& session) { return session.Ends(ResetBoth(session)); }
 
 }  // namespace checkbook::rebuild

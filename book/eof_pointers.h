@@ -12,9 +12,10 @@ namespace checkbook::rebuild {
 
 // Returns ok once both pointers are stored. Otherwise it stops when the
 // catalogue failed (the program must end); else it goes on, the session having
-// said what failed and which pointer was and was not stored. A missing file counts 0
-// records and is not created; a file of more than 32767 records, more than
-// a pointer can name, stores 32767.
+// said what failed and which pointer was, may have been and was not stored.
+// A missing file counts 0 records and is not created; a file of more than
+// 32767 records, more than a pointer can name, is refused with a message and
+// its pointer left as it was.
 Outcome ResetEofPointers(Session& session);
 
 }  // namespace checkbook::rebuild

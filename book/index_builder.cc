@@ -225,8 +225,7 @@ Status ScanCheckFile(Session& session, Distribution* d) {
   CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().check_catalogue_name()));
   const int eof = session.catalogue().unit(kUnit2).eof_pointer;
   std::string entries;
-  Status s = ReadRecords(session.files(), session.book().check_file(), 2, eof, IfMissing::kEmpty,
-                         &entries);
+  Status s = ReadCheckFile(session, 2, eof, &entries);
   const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   if (!s.ok()) {
     // Unchanged, so this writes nothing; the failure to say is the read's.
@@ -257,6 +256,7 @@ Status ScanCheckFile(Session& session, Distribution* d) {
 namespace {
 
 Status CheckIndices(Session& session) {
+  CHECKBOOK_RETURN_IF_ERROR(CheckWorkFilesApart(session));
   Distribution d;
   Status s = ScanCheckFile(session, &d);
   if (!s.ok()) return s;
@@ -342,6 +342,7 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
 }
 
 Status LedgerIndex(Session& session) {
+  CHECKBOOK_RETURN_IF_ERROR(CheckWorkFilesApart(session));
   WorkFile work{IndexKind::kLedger};
   Status s = CollectLedgerCodes(session, &work);
   if (!s.ok()) return s;
@@ -357,6 +358,18 @@ Status LedgerIndex(Session& session) {
 }
 
 }  // namespace
+
+Status CheckWorkFilesApart(Session& session) {
+  std::vector<std::string> what = session.book().FilesThatAreWorkFiles(session.files());
+  if (what.empty()) return Status::Ok();
+  Status s = Status::InvalidArgument("Account " + session.book().account() +
+                                     " cannot be rebuilt: its files would be the sort work files.");
+  what.push_back("A rebuild writes over its work files and deletes them. " +
+                 std::string(kNothingChanged));
+  what.push_back("Keep the account's drives in a folder of their own, or use another name.");
+  session.ReportFailure(s, what);
+  return s;
+}
 
 Outcome BuildCheckIndices(Session& session) { return session.Ends(CheckIndices(session)); }
 

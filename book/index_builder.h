@@ -20,6 +20,12 @@ namespace checkbook::rebuild {
 Outcome BuildCheckIndices(Session& session);
 Outcome BuildLedgerIndex(Session& session);
 
+// Ok when none of the account's files is a sort work file. Otherwise (an
+// account named IX on drives in the data folder) a rebuild would write over
+// them and delete them: the session says which and that nothing was changed,
+// and the result is the refusal. Both builders above refuse so first.
+Status CheckWorkFilesApart(Session& session);
+
 }  // namespace checkbook::rebuild
 
 #endif  // CHECKBOOK_BOOK_INDEX_BUILDER_H_

@@ -17,10 +17,11 @@ constexpr size_t kLedgerLength = kLedgerRecordLength;
 size_t Records(const std::string& bytes, size_t length) { return bytes.size() / length; }
 
 // The entries of one ledger code in record order, and the sum of their
-// Amounts taken in that order.
+// Amounts taken in that order; `fits` false once a sum left MBF's range.
 struct Chain {
   std::vector<size_t> entries;  // indices into the entries, record = index + 2
-  double total = 0;
+  Amount total;
+  bool fits = true;
 };
 
 // One scan of the check file stands for the scan per ledger record: each
@@ -37,7 +38,7 @@ std::unordered_map<std::string, Chain> ChainsByCode(const std::string& ledger,
     auto it = by_code.find(entry.ledger_account());
     if (it == by_code.end()) continue;
     it->second.entries.push_back(i);
-    it->second.total += entry.amount();
+    if (!it->second.total.Add(entry.amount()).ok()) it->second.fits = false;
   }
   return by_code;
 }
@@ -52,10 +53,11 @@ Status LinkChains(std::string* ledger, std::string* entries, std::vector<bool>* 
     const Chain& chain = by_code.at(record.code());
     record.set_ledger_pointer(chain.entries.empty() ? 0
                                                     : static_cast<int>(chain.entries.back()) + 2);
-    if (!record.set_total(chain.total).ok()) {
+    if (!chain.fits) {
       return Status::InvalidArgument("The total of ledger account " + record.code() +
                                      " is too large for the ledger file.");
     }
+    record.set_total(chain.total);
     new_ledger.replace(i * kLedgerLength, kLedgerLength, record.bytes());
   }
   posted->assign(Records(*entries, kEntryLength), false);
@@ -110,8 +112,7 @@ Status ReadBoth(Session& session, Loaded* f) {
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().ledger_file(), 1,
                                         session.catalogue().unit(kUnit2).eof_pointer,
                                         IfMissing::kEmpty, &f->ledger));
-  return ReadRecords(session.files(), session.book().check_file(), 2,
-                     session.catalogue().unit(kUnit1).eof_pointer, IfMissing::kEmpty, &f->entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit1).eof_pointer, &f->entries);
 }
 
 void ShowNames(Session& session, const std::string& ledger) {

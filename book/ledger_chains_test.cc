@@ -5,6 +5,7 @@
 #include <random>
 
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 
 namespace checkbook::rebuild {
@@ -88,12 +89,12 @@ TEST(LinkChainsTest, Cases) {
     for (size_t i = 0; i < c.ledger.size(); ++i) {
       LedgerRecord r(ledger.substr(i * kLedgerRecordLength, kLedgerRecordLength));
       EXPECT_EQ(r.ledger_pointer(), c.ledger[i].pointer) << c.name << " ledger " << i + 1;
-      EXPECT_EQ(r.total(), c.ledger[i].total) << c.name << " ledger " << i + 1;
+      EXPECT_EQ(r.total(), Exactly(c.ledger[i].total)) << c.name << " ledger " << i + 1;
       // Only the pointer and the total change.
       std::string expected = ledger_before.substr(i * kLedgerRecordLength, kLedgerRecordLength);
       LedgerRecord want(expected);
       want.set_ledger_pointer(c.ledger[i].pointer);
-      ASSERT_TRUE(want.set_total(c.ledger[i].total).ok());
+      want.set_total(Exactly(c.ledger[i].total));
       EXPECT_EQ(r.bytes(), want.bytes()) << c.name << " ledger " << i + 1;
     }
     std::vector<int> posted_records;
@@ -115,18 +116,18 @@ void ScanPerLedgerRecord(std::string* ledger, std::string* entries) {
   const size_t count = entries->size() / kCheckRecordLength;
   for (size_t i = 0; i < records; ++i) {
     LedgerRecord r(ledger->substr(i * kLedgerRecordLength, kLedgerRecordLength));
-    double total = 0;
+    Amount total;
     int head = 0;
     for (size_t j = 0; j < count; ++j) {
       CheckEntry e(entries->substr(j * kCheckRecordLength, kCheckRecordLength));
       if (e.ledger_account() != r.code()) continue;
-      total += e.amount();
+      ASSERT_TRUE(total.Add(e.amount()).ok());
       e.set_chain_link(head);
       head = static_cast<int>(j) + 2;
       entries->replace(j * kCheckRecordLength, kCheckRecordLength, e.bytes());
     }
     r.set_ledger_pointer(head);
-    ASSERT_TRUE(r.set_total(total).ok());
+    r.set_total(total);
     ledger->replace(i * kLedgerRecordLength, kLedgerRecordLength, r.bytes());
   }
 }
@@ -152,6 +153,26 @@ TEST(LinkChainsTest, SameBytesAsOneScanPerLedgerRecord) {
     ASSERT_TRUE(LinkChains(&ledger, &entries, &posted).ok()) << "run " << run;
     ASSERT_EQ(ledger, want_ledger) << "run " << run;
     ASSERT_EQ(entries, want_entries) << "run " << run;
+  }
+}
+
+// A ledger total is the format's own double-precision sum of its chain's
+// Amounts in record order, to the last of the 56 bits; entries of another
+// code in between change nothing.
+TEST(LinkChainsTest, TotalsAreTheFormatsOwnSums) {
+  for (const SumCase& c : ReadSums("mbf_sums.txt")) {
+    std::vector<Entry> list;
+    for (const Amount& a : Terms(c)) {
+      list.push_back({"C ", "", "010187", a, "SUMS"});
+      list.push_back({"D ", "", "010187", Typed("0.01"), "ELSE"});
+    }
+    std::string ledger = LedgerBytes("ELSE", "OTHER") + LedgerBytes("SUMS", "SUMMED");
+    std::string entries = Entries(list);
+    std::vector<bool> posted;
+    ASSERT_TRUE(LinkChains(&ledger, &entries, &posted).ok()) << "line " << c.line;
+    LedgerRecord sums(ledger.substr(kLedgerRecordLength, kLedgerRecordLength));
+    EXPECT_EQ(HexOf(sums.total()), c.sum)
+        << "mbf_sums.txt line " << c.line << ", " << c.terms.size() << " terms";
   }
 }
 
@@ -291,6 +312,21 @@ TEST_F(SetLedgerPointersTest, FullDiskOnTheLedgerFileIsSaid) {
             std::string::npos)
       << book_.Screen();
   EXPECT_EQ(book_.Screen().find("LEDGER POINTER INIT COMPLETE"), std::string::npos);
+}
+
+// The total of one entry is that entry's Amount byte for byte, the three low
+// mantissa bits of a typed 0.10 included.
+TEST_F(SetLedgerPointersTest, OneEntryTotalIsItsAmountByteForByte) {
+  book_.SetCheckFile(
+      {{"D ", "", "010187", 5, "BAL "}, {"C ", "  101", "010287", Typed("0.10"), "TIP "}});
+  book_.SetLedgerFile({LedgerBytes("TIP ", "TIPS", "EX", 0, 7)});
+  ASSERT_TRUE(Link(book_.fake.platform).ok());
+  LedgerRecord tips(book_.Contents("LHOME.TXT"));
+  EXPECT_EQ(tips.ledger_pointer(), 3);
+  EXPECT_EQ(HexOf(tips.total()), "cdcccccccccc4c7d");
+  EXPECT_EQ(
+      book_.Contents("LHOME.TXT").substr(LedgerRecord::kTotalOffset, 8),
+      book_.Contents("CHOME.TXT").substr(2 * kCheckRecordLength + CheckEntry::kAmountOffset, 8));
 }
 
 TEST_F(SetLedgerPointersTest, MissingCatalogueRecordEndsTheProgram) {

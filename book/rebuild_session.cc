@@ -1,5 +1,7 @@
 #include "book/rebuild_session.h"
 
+#include "foundation/record_io.h"
+
 namespace checkbook::rebuild {
 
 namespace {
@@ -44,7 +46,7 @@ Status Session::Register(int unit, std::string_view name) {
   return r.status();
 }
 
-Status Session::Release(int unit) { return catalogue_.Release(unit); }
+Status Session::Release(int unit, bool* wrote) { return catalogue_.Release(unit, wrote); }
 
 void Session::ReportFailure(const Status& s, const std::vector<std::string>& what) {
   failure_ = {s.message()};
@@ -61,6 +63,21 @@ void Session::ReportMore(const std::string& line) {
 Outcome Session::Ends(Status s) const {
   if (stopped_ && !s.ok()) return Outcome(Flow::kStop, std::move(s));
   return Outcome(std::move(s));
+}
+
+Status RequireCheckFile(Session& session) {
+  const std::string name = session.book().check_file().name;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(session.files().Exists(name, &exists));
+  if (!exists) return Status::NotFound("The check file " + name + " is missing.");
+  return Status::Ok();
+}
+
+Status ReadCheckFile(Session& session, int first, int last, std::string* bytes) {
+  bytes->clear();
+  CHECKBOOK_RETURN_IF_ERROR(RequireCheckFile(session));
+  return ReadRecords(session.files(), session.book().check_file(), first, last,
+                     IfMissing::kNotFound, bytes);
 }
 
 }  // namespace checkbook::rebuild

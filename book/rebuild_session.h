@@ -50,8 +50,9 @@ class Session {
   // lines (or why HELP.DAT could not be used) are shown and the run must
   // stop at once, without starting CHECKS: stopped() is true.
   Status Register(int unit, std::string_view name);
-  // Releases `unit`; a failure (HELP.DAT not writable) is returned.
-  Status Release(int unit);
+  // Releases `unit`; a failure (HELP.DAT not writable) is returned, and
+  // `*wrote` (when given) tells whether HELP.DAT may hold the new pointer.
+  Status Release(int unit, bool* wrote = nullptr);
   bool stopped() const { return stopped_; }
 
   // Says why an operation failed, on a line of its own, then `what`: one line
@@ -77,6 +78,16 @@ class Session {
   bool stopped_ = false;
   std::vector<std::string> failure_;
 };
+
+// Ok when the account's check file is there; NotFound saying that it is
+// missing, naming it, when it is not: a register that is not there is not an
+// empty one, and the operations that work from it change nothing then. A
+// drive that cannot be used is its own error.
+Status RequireCheckFile(Session& session);
+
+// The check file's records `first` to `last` (held to its real end, as
+// ReadRecords reads), after RequireCheckFile.
+Status ReadCheckFile(Session& session, int first, int last, std::string* bytes);
 
 }  // namespace checkbook::rebuild
 

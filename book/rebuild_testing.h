@@ -32,7 +32,7 @@ struct Entry {
   std::string kind;  // both bytes, "C "
   std::string number;
   std::string date;
-  double amount = 0;
+  TestAmount amount = 0.0;
   std::string ledger;
   std::string mark = "  ";
   int link = 0;
@@ -53,7 +53,7 @@ inline std::string Entries(const std::vector<Entry>& entries) {
 // A ledger record with recognisable reserved bytes.
 inline std::string LedgerBytes(const std::string& code, const std::string& name,
                                const std::string& class_code = "EX", int pointer = 0,
-                               double total = 0) {
+                               TestAmount total = 0.0) {
   return TestAccount{code, name, class_code, pointer, total, "rsv-bytes!"}.Record().bytes();
 }
 

@@ -1,6 +1,32 @@
 #include "book/startup.h"
 
+#include <string>
+#include <vector>
+
+#include "foundation/rebuild_mark.h"
+
 namespace checkbook {
+
+namespace {
+
+// Long enough to read three lines; a key ends it sooner and is kept.
+constexpr int kNoticeMs = 4000;
+
+// What a rebuild cut off left, said before the program's first screen.
+void SayUnfinishedRebuild(ProgramContext& run) {
+  std::vector<std::string> accounts;
+  // A mark that cannot be read is taken for one that names no account.
+  if (ReadRebuildMark(run.files(), &accounts).ok() && accounts.empty()) return;
+  std::string which;
+  for (const std::string& account : accounts) which += (which.empty() ? " of " : " and ") + account;
+  run.screen.Clear();
+  run.out().Line("The last rebuild" + which + " did not finish.");
+  run.out().Line("Its indices, ledger chains and totals may be part old, part new.");
+  run.out().Line("REBUILD's complete rebuild (choice 5) repairs them.");
+  run.screen.Linger(kNoticeMs);
+}
+
+}  // namespace
 
 ProgramContext::ProgramContext(Platform& p, StartupSettings s)
     : platform(p),
@@ -18,7 +44,9 @@ std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId progr
     screen.out().Line(s.message());
     return nullptr;
   }
-  return std::make_unique<ProgramContext>(platform, std::move(settings));
+  auto run = std::make_unique<ProgramContext>(platform, std::move(settings));
+  SayUnfinishedRebuild(*run);
+  return run;
 }
 
 }  // namespace checkbook

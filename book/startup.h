@@ -1,6 +1,7 @@
 // What every program does first: the start-up settings it uses read from
 // HELP.DAT in one opening, its screen set up from them, the catalogue's unit
-// table for the run, and the current account's book.
+// table for the run, the current account's book, and word of a rebuild that
+// did not finish.
 #ifndef CHECKBOOK_BOOK_STARTUP_H_
 #define CHECKBOOK_BOOK_STARTUP_H_
 
@@ -35,7 +36,9 @@ struct ProgramContext {
 };
 
 // The start-up of `program`. When HELP.DAT cannot be read the screen says why
-// and the result is null: the program then ends with kProgramFailed.
+// and the result is null: the program then ends with kProgramFailed. While
+// the rebuild mark names an account (a rebuild was cut off), the screen says
+// so and that REBUILD's complete rebuild repairs it, then pauses a moment.
 std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId program);
 
 }  // namespace checkbook

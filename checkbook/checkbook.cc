@@ -4,6 +4,7 @@
 
 #include "book/startup.h"
 #include "checkbook/demo_book.h"
+#include "exchange/data_command.h"
 #include "foundation/console.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
@@ -161,6 +162,12 @@ int RunCommand(Platform& p, const Command& command) {
     case Command::Kind::kAdd: {
       std::string out, err;
       int status = check_register::AddCommand(p, command.words, &out, &err);
+      p.console.Write(out + err);
+      return status;
+    }
+    case Command::Kind::kData: {
+      std::string out, err;
+      int status = exchange::DataCommand(p, exchange::PosixInputs(), command.words, &out, &err);
       p.console.Write(out + err);
       return status;
     }

@@ -99,6 +99,43 @@ constexpr CommandInfo kCommands[] = {
      "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
      "line on standard error, changes nothing and exits 1 (2 for a command line\n"
      "that is not one). It asks nothing.\n"},
+    {"import", nullptr, " ...", "CSV or a bank download into the current account",
+     "Imports into the current account:\n"
+     "  checkbook import checks FILE   entries, after the last one\n"
+     "  checkbook import ledger FILE   ledger accounts\n"
+     "  checkbook import groups FILE   ledger groups\n"
+     "from CSV with a header line naming the columns (in any order):\n"
+     "  checks: kind,number,date,payee,amount,ledger,description,reconciled,account\n"
+     "  ledger: code,name,class          groups: code,title\n"
+     "with REGISTER's rules for every value: a date is MMDDYY or YYYY-MM-DD, an\n"
+     "amount a positive decimal of up to two places, reconciled Y or N, and a\n"
+     "value longer than its field is refused. Every row is checked first: one bad\n"
+     "row is named by line and column and nothing is changed.\n"
+     "\n"
+     "  checkbook import ofx FILE [--ledger CODE] [--dry-run]\n"
+     "imports a bank's statement download (OFX or QFX): each transaction an entry\n"
+     "of its kind, the ledger code of the payee's last entry or CODE; what the\n"
+     "register has already is skipped and counted. --dry-run shows what would be\n"
+     "added and changes nothing. It asks nothing; exit 1 on a refusal.\n"},
+    {"export", nullptr, " TABLE", "the current account as CSV or a journal",
+     "Writes the current account on standard output:\n"
+     "  checkbook export checks|ledger|groups   the CSV that import reads\n"
+     "  checkbook export journal                a plain-text journal for the\n"
+     "                                          ledger and hledger tools\n"
+     "Importing an export into an empty account gives the same entries, ledger\n"
+     "accounts and groups. It changes nothing.\n"},
+    {"show", nullptr, "", "what HELP.DAT and the account's files hold",
+     "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
+     "account, the catalogue with each EOF record) and the current account's\n"
+     "files (records, balances, end-of-file pointers). It changes nothing.\n"},
+    {"verify", nullptr, "", "check the account's book, changing nothing",
+     "Checks the current account's book and lists every inconsistency, one a\n"
+     "line: end-of-file pointers against the files, indices against what REBUILD\n"
+     "would build, ledger chains, totals and balances against the entries, two\n"
+     "ledger accounts of one code, entries of no account, catalogue names that\n"
+     "match more than one record, the rebuild mark or work files left by an\n"
+     "interrupted run. Exit 0 when there is none, 1 when there is any. It changes\n"
+     "nothing.\n"},
 };
 
 constexpr char kHelpSuffix[] =
@@ -181,6 +218,17 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     Command command;
     command.kind = Command::Kind::kAdd;
     command.words.assign(args.begin() + 1, args.end());
+    return command;
+  }
+  if (word == "import" || word == "export" || word == "show" || word == "verify") {
+    // The data tool judges its own words; --help anywhere is help.
+    if (std::any_of(args.begin() + 1, args.end(),
+                    [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+      return Text(HelpFor(*c));
+    }
+    Command command;
+    command.kind = Command::Kind::kData;
+    command.words = args;
     return command;
   }
   // `checkbook NAME --help` anywhere after the name: help, nothing started.

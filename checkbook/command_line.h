@@ -17,13 +17,14 @@ struct Command {
     kDemo,       // the demo book likewise
     kStart,      // start `program` (KELBRIN, ALLOCATE, ...)
     kAdd,        // one entry into the register, from `words`
+    kData,       // the data tool: import, export, show, verify, from `words`
     kReconcile,  // REGISTER's reconcile mode alone
     kText,       // print `text` and exit with `exit_status`: nothing else runs
   };
   Kind kind = Kind::kMenu;
   std::string dir;
   std::string program;
-  std::vector<std::string> words;  // after "add"
+  std::vector<std::string> words;  // after "add"; from "import" (and the like) on
   std::string text;
   bool to_stderr = false;
   int exit_status = 0;

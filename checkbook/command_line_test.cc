@@ -36,6 +36,10 @@ TEST(CommandLineTest, WhatTheWordsAskFor) {
       {{"register"}, Kind::kStart, "REGISTER", ""},
       {{"add", "C", "--payee", "X"}, Kind::kAdd, "", ""},
       {{"reconcile"}, Kind::kReconcile, "", ""},
+      {{"import", "checks", "a.csv"}, Kind::kData, "", ""},
+      {{"export", "journal"}, Kind::kData, "", ""},
+      {{"show"}, Kind::kData, "", ""},
+      {{"verify", "extra"}, Kind::kData, "", ""},  // the data tool judges its words
   };
   for (const Case& c : cases) {
     Command got = ParseCommandLine(c.args);
@@ -49,6 +53,12 @@ TEST(CommandLineTest, AddKeepsItsWordsForRegistersRules) {
   Command got = ParseCommandLine({"add", "C", "--payee", "A -B", "--colour", "--help"});
   EXPECT_EQ(got.kind, Kind::kAdd);
   EXPECT_EQ(got.words, (std::vector<std::string>{"C", "--payee", "A -B", "--colour", "--help"}));
+}
+
+TEST(CommandLineTest, TheDataToolGetsItsWordsWhole) {
+  Command got = ParseCommandLine({"import", "ofx", "bank.ofx", "--ledger", "7000"});
+  EXPECT_EQ(got.kind, Kind::kData);
+  EXPECT_EQ(got.words, (std::vector<std::string>{"import", "ofx", "bank.ofx", "--ledger", "7000"}));
 }
 
 TEST(CommandLineTest, TextAnswers) {
@@ -69,6 +79,10 @@ TEST(CommandLineTest, TextAnswers) {
       {{"add", "--help"}, 0, "usage: checkbook add KIND ...\n\nAdds one entry"},
       {{"reconcile", "--help"}, 0, "usage: checkbook reconcile\n\nREGISTER's reconcile mode"},
       {{"reconcile", "now"}, 2, "checkbook: unexpected argument 'now'\n" + usage},
+      {{"import", "ofx", "x.ofx", "--help"}, 0, "usage: checkbook import ...\n\nImports"},
+      {{"export", "--help"}, 0, "usage: checkbook export TABLE\n\nWrites"},
+      {{"show", "-h"}, 0, "usage: checkbook show\n\nShows HELP.DAT"},
+      {{"verify", "--help"}, 0, "usage: checkbook verify\n\nChecks"},
       {{"new", "somewhere", "--help"}, 0, "usage: checkbook new [DIR]\n"},
       {{"x"}, 2, "checkbook: unknown command 'x'\n" + usage},
       {{"CHECKS"}, 2, "checkbook: unknown command 'CHECKS'\n" + usage},
@@ -100,7 +114,9 @@ TEST(CommandLineTest, UsageAndHelpCoverEveryCommand) {
     const char* program;
   } cases[] = {{"new", nullptr},         {"demo", nullptr},        {"kelbrin", "KELBRIN"},
                {"allocate", "ALLOCATE"}, {"rebuild", "REBUILD"},   {"reports", "REPORTS"},
-               {"split", "SPLIT"},       {"register", "REGISTER"}, {"add", nullptr}};
+               {"split", "SPLIT"},       {"register", "REGISTER"}, {"add", nullptr},
+               {"import", nullptr},      {"export", nullptr},      {"show", nullptr},
+               {"verify", nullptr}};
   std::vector<std::string> texts = {Usage()};
   for (const Case& c : cases) {
     EXPECT_NE(Usage().find(std::string("checkbook ") + c.word), std::string::npos) << c.word;

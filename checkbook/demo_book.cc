@@ -8,6 +8,7 @@
 #include "book/complete_rebuild.h"
 #include "book/eof_pointers.h"
 #include "book/rebuild_session.h"
+#include "foundation/amount.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/fresh_book.h"
@@ -48,7 +49,7 @@ struct Entry {
   std::string number;
   std::string date;
   const char* payee;
-  double amount;
+  int cents;  // stored as the amount typed would be
   const char* ledger;
   const char* memo;
   bool reconciled;
@@ -58,6 +59,13 @@ struct Entry {
 std::string Date(int month, int day, int year) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d%02d%02d", month, day, year % 100);
+  return buf;
+}
+
+// "62.40" for 6240: the amount as it would be typed.
+std::string Typed(int cents) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%02d", cents / 100, cents % 100);
   return buf;
 }
 
@@ -75,33 +83,33 @@ std::vector<Entry> Entries(const std::string& today) {
   for (int i = 0; i < 11; ++i) {
     if (--first_month == 0) first_month = 12, --first_year;
   }
-  out.push_back({'D', "", Date(first_month, 1, first_year), "BALANCE FORWARD", 2500.00, "7000",
+  out.push_back({'D', "", Date(first_month, 1, first_year), "BALANCE FORWARD", 250000, "7000",
                  "OPENING BALANCE", true});
   int check = 101, m = first_month, y = first_year;
   for (int i = 0; i < 12; ++i) {
     bool rec = i < 11;
-    auto add = [&](char kind, std::string number, int day, const char* payee, double amount,
+    auto add = [&](char kind, std::string number, int day, const char* payee, int cents,
                    const char* ledger, const char* memo, const char* customer = "") {
       out.push_back(
-          {kind, std::move(number), Date(m, day, y), payee, amount, ledger, memo, rec, customer});
+          {kind, std::move(number), Date(m, day, y), payee, cents, ledger, memo, rec, customer});
     };
-    add('D', "", 1, "ACME WIDGET CO", 1450.00, "1000", "PAY", "");
-    add('C', Right(check++), 2, "OAK STREET APTS", 650.00, "3000", "RENT");
-    add('C', Right(check++), 5, "CORNER MARKET", 62.40 + i * 3.15, "2000", "GROCERIES");
-    add('C', Right(check++), 8, "CITY POWER & WATER", 48.75 + (i % 4) * 11.5, "3100", "UTILITIES");
-    add('P', Right(900 + i), 12, "BELL TELEPHONE", 31.20 + (i % 3) * 4.05, "3200", "PHONE BILL");
-    add('D', "", 15, "ACME WIDGET CO", 1450.00, "1000", "PAY");
-    add('C', Right(check++), 16, "SHELL STATION", 24.10 + (i % 5) * 2.2, "4100", "GAS");
-    add('W', "", 20, "CASH WITHDRAWAL", 60.00, "2100", "DINNERS");
-    add('C', Right(check++), 22, "CORNER MARKET", 71.85 + (i % 2) * 9.4, "2000", "GROCERIES");
+    add('D', "", 1, "ACME WIDGET CO", 145000, "1000", "PAY", "");
+    add('C', Right(check++), 2, "OAK STREET APTS", 65000, "3000", "RENT");
+    add('C', Right(check++), 5, "CORNER MARKET", 6240 + i * 315, "2000", "GROCERIES");
+    add('C', Right(check++), 8, "CITY POWER & WATER", 4875 + (i % 4) * 1150, "3100", "UTILITIES");
+    add('P', Right(900 + i), 12, "BELL TELEPHONE", 3120 + (i % 3) * 405, "3200", "PHONE BILL");
+    add('D', "", 15, "ACME WIDGET CO", 145000, "1000", "PAY");
+    add('C', Right(check++), 16, "SHELL STATION", 2410 + (i % 5) * 220, "4100", "GAS");
+    add('W', "", 20, "CASH WITHDRAWAL", 6000, "2100", "DINNERS");
+    add('C', Right(check++), 22, "CORNER MARKET", 7185 + (i % 2) * 940, "2000", "GROCERIES");
     if (i % 3 == 1) {
-      add('D', "", 24, "SMITH & SONS", 400.00, "1100", "CONSULTING", "  2001");
+      add('D', "", 24, "SMITH & SONS", 40000, "1100", "CONSULTING", "  2001");
     }
-    if (i % 4 == 2) add('C', Right(check++), 25, "DR. MORGAN", 85.00, "5000", "CHECK-UP");
-    if (i == 6) add('C', Right(check++), 26, "COMPUTER STORE", 1250.00, "6000", "NEW COMPUTER");
-    if (i == 9) add('C', Right(check++), 27, "RED CROSS", 100.00, "5100", "DONATION");
-    add('S', "", 28, "FIRST NATIONAL BANK", 3.50, "4200", "SERVICE CHARGE");
-    if (i == 11) add('G', Right(check), 28, "MAIN ST GARAGE", 300.00, "4000", "BRAKES, PLANNED");
+    if (i % 4 == 2) add('C', Right(check++), 25, "DR. MORGAN", 8500, "5000", "CHECK-UP");
+    if (i == 6) add('C', Right(check++), 26, "COMPUTER STORE", 125000, "6000", "NEW COMPUTER");
+    if (i == 9) add('C', Right(check++), 27, "RED CROSS", 10000, "5100", "DONATION");
+    add('S', "", 28, "FIRST NATIONAL BANK", 350, "4200", "SERVICE CHARGE");
+    if (i == 11) add('G', Right(check), 28, "MAIN ST GARAGE", 30000, "4000", "BRAKES, PLANNED");
     if (++m == 13) m = 1, ++y;
   }
   return out;
@@ -152,7 +160,9 @@ Status WriteAccountFiles(Files& files, const AccountBook& book, const std::vecto
     c.set_check_number(e.number);
     c.set_date(e.date);
     c.set_payee(e.payee);
-    CHECKBOOK_RETURN_IF_ERROR(c.set_amount(e.amount));
+    Amount amount;
+    CHECKBOOK_RETURN_IF_ERROR(Amount::FromDecimal(Typed(e.cents), &amount));
+    c.set_amount(amount);
     c.set_ledger_account(e.ledger);
     c.set_description(e.memo);
     c.set_reconcile_mark(e.reconciled ? "* " : "  ");

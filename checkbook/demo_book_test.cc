@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <map>
 
+#include "foundation/amount_testing.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
+#include "foundation/edit_pattern.h"
 #include "foundation/fake_platform.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
@@ -39,28 +41,41 @@ TEST_F(DemoBookTest, ABookReadyToUse) {
   EXPECT_EQ(CheckEntry(entries.back()).date().substr(0, 2), "03") << "dated up to today";
   EXPECT_EQ(CheckEntry(entries[1]).date(), "040186") << "a year back";
 
+  // Every amount is the one its cents typed store, the nearest MBF value of
+  // the decimal, not of a double: many have low mantissa bits a double lacks.
+  int low_bits = 0;
+  for (size_t r = 1; r < entries.size(); ++r) {
+    const Amount a = CheckEntry(entries[r]).amount();
+    EXPECT_EQ(a, Typed(FormatEditPattern("#####.##", {a}))) << "record " << r + 1;
+    if ((a.ToMbf()[0] & 7) != 0) ++low_bits;
+  }
+  EXPECT_GT(low_bits, 20);
+
   // What REBUILD leaves: balances of every entry but ghosts, every entry on a
-  // chain and in its ledger total, the indices filled.
-  double balance = 0, reconciled = 0, posted = 0;
+  // chain and in its ledger total, each sum taken in record order to the last
+  // bit, the indices filled.
+  Amount balance, reconciled;
+  std::map<std::string, Amount> posted;
   for (size_t r = 1; r < entries.size(); ++r) {
     CheckEntry e(entries[r]);
-    posted += e.amount();
+    ASSERT_TRUE(posted[e.ledger_account()].Add(e.amount()).ok());
     if (e.IsGhost()) continue;
-    balance += e.Sign() * e.amount();
-    if (e.IsReconciled()) reconciled += e.Sign() * e.amount();
+    const Amount a = e.IsDebit() ? -e.amount() : e.amount();
+    ASSERT_TRUE(balance.Add(a).ok());
+    if (e.IsReconciled()) {
+      ASSERT_TRUE(reconciled.Add(a).ok());
+    }
   }
   CheckHeader header(entries[0]);
   EXPECT_EQ(header.balance_date(), "031587");
-  EXPECT_NEAR(header.balance(), balance, 1e-6);
-  EXPECT_NEAR(header.reconcile_balance(), reconciled, 1e-6);
+  EXPECT_EQ(HexOf(header.balance()), HexOf(balance));
+  EXPECT_EQ(HexOf(header.reconcile_balance()), HexOf(reconciled));
   EXPECT_NE(header.balance(), header.reconcile_balance());
-  double totals = 0;
   for (const auto& l : SplitRecords(fake_.files.Contents("LHOME.TXT"), kLedgerRecordLength)) {
     LedgerRecord ledger(l);
     EXPECT_GT(ledger.ledger_pointer(), 1) << ledger.code();
-    totals += ledger.total();
+    EXPECT_EQ(HexOf(ledger.total()), HexOf(posted[ledger.code()])) << ledger.code();
   }
-  EXPECT_NEAR(totals, posted, 1e-6);
   for (IndexKind k : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone,
                       IndexKind::kDeposit}) {
     std::string index = fake_.files.Contents(IndexFileName(k, "A", "HOME"));

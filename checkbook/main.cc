@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "checkbook/checkbook.h"
+#include "exchange/data_command.h"
 #include "foundation/platform_posix.h"
 #include "register/add_command.h"
 
@@ -22,6 +23,17 @@ int main(int argc, char** argv) {
       return checkbook::check_register::AddCommand(p, command.words, &out, &err);
     });
     std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return status;
+  }
+  // The data tool likewise: an export or a listing on standard output.
+  if (command.kind == Command::Kind::kData) {
+    std::string out, err;
+    int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
+      return checkbook::exchange::DataCommand(p, checkbook::exchange::PosixInputs(), command.words,
+                                              &out, &err);
+    });
+    std::fwrite(out.data(), 1, out.size(), stdout);
     std::fputs(err.c_str(), stderr);
     return status;
   }

@@ -101,9 +101,7 @@ void ExpectSoundRun(const std::string& program, FakePlatform& fake, const FileSn
   if (program == "REPORTS") {
     EXPECT_EQ(after, before) << "REPORTS changed a file, " << what;
   }
-  // An account whose files are REBUILD's work files is an open hole (issue
-  // 9, hole 1): REBUILD writes over them.
-  if (program == "REBUILD" && !AccountFilesAreWorkFiles(book)) {
+  if (program == "REBUILD") {
     EXPECT_EQ(ForeignRebuildChange(before, after, book), "") << what;
   }
 }
@@ -239,6 +237,24 @@ TEST(RandomKeysTest, DamagedBooksSayWhatIsWrong) {
        "CHOME.TXT has no header record (record 1); ALLOCATE makes one."},
       {"no check file at all", [&](FakeFiles& f) { (void)f.Delete("CHOME.TXT"); }, "SPLIT", "1\r",
        0, "CHOME.TXT does not exist"},
+      {"the account is IX, whose files are REBUILD's sort work files",
+       [&](FakeFiles& f) {
+         std::string h = f.Contents("/data/HELP.DAT");
+         h.replace(record(3) + 56, 7, "IX     ");
+         h.replace(record(22), 8, "CIX     ");
+         h.replace(record(23), 8, "LIX     ");
+         f.SetContents("/data/HELP.DAT", h);
+         for (const char* file : {"CHOME.TXT", "LHOME.TXT"}) {
+           f.SetContents(std::string("/data/") + file[0] + "IX.TXT",
+                         f.Contents(std::string("/data/") + file));
+           ASSERT_TRUE(f.Delete(file).ok());
+         }
+       },
+       "REBUILD", "", 0,
+       "Account IX cannot be rebuilt: its files would be the sort work files.\n"
+       "A:CIX.TXT, its check file, is the sort work file CIX.TXT.\n"
+       "A:LIX.TXT, its ledger file, is the sort work file LIX.TXT.\n"
+       "A rebuild writes over its work files and deletes them. Nothing was changed."},
       {"the account's title lines hold escape sequences",
        [&](FakeFiles& f) {
          std::string h = f.Contents("/data/HELP.DAT");

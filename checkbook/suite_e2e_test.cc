@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "book/book_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
@@ -118,8 +119,8 @@ TEST_F(SuiteTest, TheLifeOfAnAccount) {
   std::vector<CheckEntry> before = Register();
   CheckHeader header(before[0].bytes());
   EXPECT_EQ(header.balance_date(), "123187");
-  EXPECT_DOUBLE_EQ(header.balance(), 1000 + 1500 - 650 - 80.25 + 1500 - 60);
-  EXPECT_DOUBLE_EQ(header.reconcile_balance(), 1000 + 1500 - 650 + 1500 - 60);
+  EXPECT_EQ(header.balance(), Exactly(1000 + 1500 - 650 - 80.25 + 1500 - 60));
+  EXPECT_EQ(header.reconcile_balance(), Exactly(1000 + 1500 - 650 + 1500 - 60));
   EXPECT_NE(ReadFile(dir_ + "/LHOME.TXT"), "");
 
   out = Run("reports", "11\n\nEE");
@@ -134,15 +135,15 @@ TEST_F(SuiteTest, TheLifeOfAnAccount) {
   std::vector<CheckEntry> kept = Register();
   // Records 1 and 2, the outstanding 1987 check, and the two 1988 entries.
   ASSERT_EQ(kept.size(), 5u);
-  EXPECT_DOUBLE_EQ(kept[1].amount(), 1000 + 1500 - 650);
+  EXPECT_EQ(kept[1].amount(), Exactly(1000 + 1500 - 650));
   EXPECT_EQ(kept[2].date(), "022087");
   EXPECT_EQ(ReadFile(dir_ + "/OHOME.TXT").size(), 5u * 85) << "header, record 2, 3 moved";
   EXPECT_EQ(EofRecord(Help(22)).eof_pointer(), 5);
 
   Run("rebuild", "5EE");
   CheckHeader after(Register()[0].bytes());
-  EXPECT_DOUBLE_EQ(after.balance(), header.balance());
-  EXPECT_DOUBLE_EQ(after.reconcile_balance(), header.reconcile_balance());
+  EXPECT_EQ(after.balance(), header.balance());
+  EXPECT_EQ(after.reconcile_balance(), header.reconcile_balance());
 }
 
 }  // namespace

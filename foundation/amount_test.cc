@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <vector>
+
+#include "foundation/amount_testing.h"
 
 namespace checkbook {
 namespace {
@@ -31,36 +31,8 @@ std::string Hex(const MbfBytes& b) {
   return s;
 }
 
-std::string Hex(const Amount& a) { return Hex(a.ToMbf()); }
-Amount A(std::string_view hex) { return Amount::FromMbf(Bytes(hex)); }
-
-struct SumCase {
-  int line = 0;
-  std::vector<std::string> terms;
-  std::string sum;
-};
-
-// "<term> <term> ... = <sum>", one case a line.
-std::vector<SumCase> ReadSums(const std::string& name) {
-  std::ifstream in(std::string(CHECKBOOK_TESTDATA) + "/" + name);
-  EXPECT_TRUE(in) << name;
-  std::vector<SumCase> cases;
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    std::istringstream words(line);
-    SumCase c{n, {}, {}};
-    for (std::string w; words >> w;) {
-      if (w == "=") {
-        words >> c.sum;
-        break;
-      }
-      c.terms.push_back(w);
-    }
-    cases.push_back(c);
-  }
-  EXPECT_FALSE(cases.empty()) << name;
-  return cases;
-}
+std::string Hex(const Amount& a) { return HexOf(a); }
+Amount A(std::string_view hex) { return FromHex(hex); }
 
 Amount RunningSum(const std::vector<std::string>& terms) {
   Amount total;

@@ -14,6 +14,15 @@ Status BadUnit(int u) {
   return Status::InvalidArgument("logical unit " + std::to_string(u) + " does not exist");
 }
 
+// Whether the EOF record's whole name is `name` blank-filled, not merely
+// begins with it.
+bool WholeName(const std::string& record, std::string_view name) {
+  for (size_t i = name.size(); i < EofRecord::kNameWidth; ++i) {
+    if (record[EofRecord::kNameOffset + i] != ' ') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CatalogueName(char prefix, std::string_view account) {
@@ -53,8 +62,7 @@ Registration Catalogue::Refuse(std::string_view name, const char* why,
   return Registration::Refused(name, why, std::move(lines));
 }
 
-Status Catalogue::SearchRange(int first, int last, std::string_view name, int* record,
-                              EofRecord* found) {
+Status Catalogue::SearchRange(int first, int last, std::string_view name, Match* match) {
   first = std::max(first, 1);
   last = std::min(last, kRecordLimit);
   std::string bytes;
@@ -64,23 +72,26 @@ Status Catalogue::SearchRange(int first, int last, std::string_view name, int* r
       return Status::Corruption("The catalogue range of HELP.DAT points past its end: " +
                                 s.message());
     }
-    if (bytes.compare(0, name.size(), name) == 0) {
-      *record = r;
-      *found = EofRecord(bytes);
+    if (bytes.compare(0, name.size(), name) != 0) continue;
+    if (!match->prefix) {
+      match->prefix = r;
+      match->prefix_record = EofRecord(bytes);
+    }
+    if (WholeName(bytes, name)) {
+      match->exact = r;
+      match->exact_record = EofRecord(bytes);
       return Status::Ok();
     }
   }
   return Status::Ok();
 }
 
-Status Catalogue::Find(std::string_view name, Form form, int* record, EofRecord* found) {
-  *record = 0;
+Status Catalogue::SearchBoth(std::string_view name, Form form, Match* match) {
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &bytes));
   RangesRecord ranges(bytes);
-  CHECKBOOK_RETURN_IF_ERROR(
-      SearchRange(ranges.first_first(), ranges.first_last(), name, record, found));
-  if (*record) return Status::Ok();
+  CHECKBOOK_RETURN_IF_ERROR(SearchRange(ranges.first_first(), ranges.first_last(), name, match));
+  if (match->exact) return Status::Ok();
   int first = ranges.second_first(), last = ranges.second_last();
   if (form == Form::kData) {
     CHECKBOOK_RETURN_IF_ERROR(help_->Read(kDriveRecord, &bytes));
@@ -89,7 +100,19 @@ Status Catalogue::Find(std::string_view name, Form form, int* record, EofRecord*
     last = drives.second_last();
   }
   if (first == 0) return Status::Ok();  // an empty second range
-  return SearchRange(first, last, name, record, found);
+  return SearchRange(first, last, name, match);
+}
+
+Status Catalogue::Find(std::string_view name, Form form, int* record, EofRecord* found) {
+  Match match;
+  Status s = SearchBoth(name, form, &match);
+  // HOME must not take HOMEX's records: the whole name wins wherever it
+  // stands in the ranges. Where the search broke off, a name found before the
+  // break that begins with it is what the look-up always took.
+  if (!s.ok() && !match.prefix) return s;
+  *record = match.exact ? match.exact : match.prefix;
+  if (*record) *found = match.exact ? match.exact_record : match.prefix_record;
+  return Status::Ok();
 }
 
 Registration Catalogue::Register(int unit, std::string_view name) {
@@ -158,24 +181,27 @@ Status Catalogue::WriteEof(int unit, const EofRecord& record) {
   return help_->Write(r, record.bytes());
 }
 
-Status Catalogue::WriteBack(const Unit& u) {
+Status Catalogue::WriteBack(const Unit& u, bool* wrote) {
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(help_->Read(u.record, &bytes));
   EofRecord eof(bytes);
   eof.set_eof_pointer(u.eof_pointer);
   eof.set_free_pointer(u.free_pointer);
   eof.set_mod_date(current_date_);
+  if (wrote) *wrote = true;
   return help_->Write(u.record, eof.bytes());
 }
 
-Status Catalogue::Release(int unit) {
+Status Catalogue::Release(int unit, bool* wrote) {
+  if (wrote) *wrote = false;
   if (!ValidUnit(unit)) return BadUnit(unit);
   Unit& u = units_[unit];
   bool was_open = u.open;
   u.open = false;
   if (!was_open || !u.modified) return Status::Ok();
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(files_, &help_));
-  Status s = WriteBack(u);
+  Status s = WriteBack(u, wrote);
+  if (s.ok()) s = help_->Flush();
   Status c = help_->Close();
   help_.reset();
   CHECKBOOK_RETURN_IF_ERROR(s);

@@ -37,8 +37,10 @@ constexpr int kHelpUnit = 6;
 
 // The catalogue names of an account's check file and ledger file: the prefix
 // and the account name as the caller holds it (the data programs the
-// shortened name, KELBRIN the 7-character slot name); the look-up compares
-// that many characters.
+// shortened name, KELBRIN the 7-character slot name). The look-up takes the
+// first EOF record whose 8-character name is that name blank-filled; only
+// when there is none anywhere, the first whose name begins with it (so
+// CHOME finds CHOME before a CHOMEX that comes first, and CHOMEX alone).
 constexpr char kCheckPrefix = 'C', kLedgerPrefix = 'L';
 std::string CatalogueName(char prefix, std::string_view account);
 
@@ -93,8 +95,12 @@ class Catalogue {
 
   // Data form. Clears the open flag; when the unit was modified writes its
   // two pointers and the current date into its EOF record, every other byte
-  // as it was. The caller closes its own data file.
-  Status Release(int unit);
+  // as it was, and flushes HELP.DAT to the disk before it is closed, so that
+  // ok means the pointer is stored. The caller closes its own data file.
+  // `*wrote`, when given, becomes true once the write of the EOF record has
+  // begun: after a failure from then on the record may hold the new values,
+  // in whole or in part; before it HELP.DAT is as it was.
+  Status Release(int unit, bool* wrote = nullptr);
 
   // Configuration form (KELBRIN). HELP.DAT is opened (if not open) and stays
   // open; `*found` tells whether `name` was found, and when it was not the
@@ -115,9 +121,16 @@ class Catalogue {
 
  private:
   enum class Form { kData, kConfig };
+  // The first record of the search order whose name is the whole name, and
+  // the first whose name begins with it; 0 for none.
+  struct Match {
+    int exact = 0, prefix = 0;
+    EofRecord exact_record, prefix_record;
+  };
   Status Find(std::string_view name, Form form, int* record, EofRecord* found);
-  Status SearchRange(int first, int last, std::string_view name, int* record, EofRecord* found);
-  Status WriteBack(const Unit& u);
+  Status SearchBoth(std::string_view name, Form form, Match* match);
+  Status SearchRange(int first, int last, std::string_view name, Match* match);
+  Status WriteBack(const Unit& u, bool* wrote = nullptr);
   Registration Refuse(std::string_view name, const char* why, std::vector<std::string> lines);
   Status ConfigRecord(int unit, int* record);
 

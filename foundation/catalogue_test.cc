@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_image_testing.h"
@@ -108,6 +111,37 @@ TEST_F(CatalogueTest, ReleaseChangedWritesPointersAndDateOnly) {
   EXPECT_FALSE(catalogue_.unit(1).modified);
 }
 
+// A changed unit's release is done once HELP.DAT is flushed; when it fails,
+// `wrote` tells whether the EOF record may hold the new values.
+TEST_F(CatalogueTest, AFailedReleaseSaysWhetherTheWriteBegan) {
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFiles&)> fault;
+    bool wrote;
+    int stored;  // the EOF pointer HELP.DAT holds afterwards
+  } cases[] = {
+      {"HELP.DAT cannot be opened for writing",
+       [](FaultyFiles& f) { f.FailOpenForWriting("HELP.DAT"); }, false, 40},
+      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("HELP.DAT", 1); }, true, 40},
+      {"the write is torn", [](FaultyFiles& f) { f.TearWriteOfRecord("HELP.DAT", 1); }, true, 300},
+      {"the flush fails", [](FaultyFiles& f) { f.FailFlush("HELP.DAT"); }, true, 300},
+  };
+  for (const Case& c : cases) {
+    PutEof(25, "CHOME", 40);
+    FaultyFiles faulty(files_);
+    Catalogue catalogue(faulty, "122226");
+    ASSERT_TRUE(catalogue.Register(1, "CHOME").ok());
+    catalogue.unit(1).eof_pointer = 300;
+    catalogue.unit(1).modified = true;
+    c.fault(faulty);
+    bool wrote = !c.wrote;
+    EXPECT_FALSE(catalogue.Release(1, &wrote).ok()) << c.what;
+    EXPECT_EQ(wrote, c.wrote) << c.what;
+    EXPECT_EQ(EofRecord(Record(25)).eof_pointer(), c.stored) << c.what;
+    EXPECT_FALSE(catalogue.unit(1).open) << c.what;
+  }
+}
+
 TEST_F(CatalogueTest, RegisteringAnOpenUnitIsFatal) {
   PutEof(25, "CHOME", 40);
   std::string before = files_.Contents("HELP.DAT");
@@ -148,6 +182,43 @@ TEST_F(CatalogueTest, LookUpOrder) {
        "CHOME", 30},
       {"second range", [](auto* t) { t->PutEof(61, "LHOME", 0); }, "LHOME", 61},
       {"prefix match", [](auto* t) { t->PutEof(22, "CHOMEX", 1); }, "CHOME", 22},
+      {"the whole name wins over a prefix before it",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEX", 1);
+         t->PutEof(30, "CHOME", 2);
+       },
+       "CHOME", 30},
+      {"the whole name in the second range wins over a prefix in the first",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEX", 1);
+         t->PutEof(60, "CHOME", 2);
+       },
+       "CHOME", 60},
+      {"a freed whole name wins over a prefix in use",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEX", 1);
+         t->PutEof(24, "CHOME", 1, false);
+       },
+       "CHOME", 24},
+      {"of two prefixes the first",
+       [](auto* t) {
+         t->PutEof(22, "CHOMEY", 1);
+         t->PutEof(60, "CHOMEX", 1);
+       },
+       "CHOME", 22},
+      {"the longer name is not found by the shorter one's record",
+       [](auto* t) {
+         t->PutEof(22, "CHOME", 1);
+         t->PutEof(30, "CHOMEX", 2);
+       },
+       "CHOMEX", 30},
+      {"a prefix found before the range runs past the end of HELP.DAT",
+       [](auto* t) {
+         t->PutEof(25, "CHOMEX", 1);
+         t->files_.SetContents("HELP.DAT",
+                               t->files_.Contents("HELP.DAT").substr(0, HelpOffset(31)));
+       },
+       "CHOME", 25},
       {"freed record still found", [](auto* t) { t->PutEof(24, "CHOME", 1, false); }, "CHOME", 24},
       {"empty second range skipped",
        [](auto* t) {
@@ -225,6 +296,16 @@ TEST_F(CatalogueTest, ConfigurationFormKeepsHelpOpenAndReportsNotFound) {
   ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
   EXPECT_FALSE(catalogue_.holds_help());
   EXPECT_EQ(files_.Contents("HELP.DAT"), before);
+}
+
+TEST_F(CatalogueTest, ConfigurationFormTakesTheWholeSlotName) {
+  PutEof(22, "CHOMEX  ", 1);
+  PutEof(26, "CHOME   ", 1);
+  bool found = false;
+  ASSERT_TRUE(catalogue_.RegisterConfig(1, "CHOME   ", &found).ok());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(catalogue_.unit(1).record, 26);
+  ASSERT_TRUE(catalogue_.ReleaseConfig(1).ok());
 }
 
 TEST_F(CatalogueTest, ConfigurationFormReadsAndWritesTheUnitsEofRecord) {

@@ -1,7 +1,6 @@
 #include "foundation/check_file.h"
 
 #include "foundation/int16.h"
-#include "foundation/mbf.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -54,9 +53,11 @@ CheckHeader CheckHeader::Fresh(std::string_view existing) {
   return h;
 }
 
-double CheckHeader::balance() const { return DecodeMbf(bytes_, kBalanceOffset); }
+Amount CheckHeader::balance() const { return Amount::FromMbf(bytes_, kBalanceOffset); }
 
-double CheckHeader::reconcile_balance() const { return DecodeMbf(bytes_, kReconcileBalanceOffset); }
+Amount CheckHeader::reconcile_balance() const {
+  return Amount::FromMbf(bytes_, kReconcileBalanceOffset);
+}
 
 void CheckHeader::set_balance_date(std::string_view mmddyy) {
   PutField(&bytes_, kBalanceDateOffset, 6, mmddyy);
@@ -66,12 +67,10 @@ void CheckHeader::set_reconcile_date(std::string_view mmddyy) {
   PutField(&bytes_, kReconcileDateOffset, 6, mmddyy);
 }
 
-Status CheckHeader::set_balance(double amount) {
-  return EncodeMbf(amount, &bytes_, kBalanceOffset);
-}
+void CheckHeader::set_balance(const Amount& amount) { amount.ToMbf(&bytes_, kBalanceOffset); }
 
-Status CheckHeader::set_reconcile_balance(double amount) {
-  return EncodeMbf(amount, &bytes_, kReconcileBalanceOffset);
+void CheckHeader::set_reconcile_balance(const Amount& amount) {
+  amount.ToMbf(&bytes_, kReconcileBalanceOffset);
 }
 
 CheckEntry::CheckEntry() : bytes_(kLength, ' ') {
@@ -81,7 +80,7 @@ CheckEntry::CheckEntry() : bytes_(kLength, ' ') {
 
 CheckEntry::CheckEntry(std::string bytes) : bytes_(Sized(std::move(bytes))) {}
 
-double CheckEntry::amount() const { return DecodeMbf(bytes_, kAmountOffset); }
+Amount CheckEntry::amount() const { return Amount::FromMbf(bytes_, kAmountOffset); }
 
 int CheckEntry::chain_link() const { return DecodeInt16(bytes_, kChainOffset); }
 
@@ -99,7 +98,7 @@ void CheckEntry::set_date(std::string_view mmddyy) {
 
 void CheckEntry::set_payee(std::string_view v) { PutField(&bytes_, kPayeeOffset, kPayeeWidth, v); }
 
-Status CheckEntry::set_amount(double amount) { return EncodeMbf(amount, &bytes_, kAmountOffset); }
+void CheckEntry::set_amount(const Amount& amount) { amount.ToMbf(&bytes_, kAmountOffset); }
 
 void CheckEntry::set_ledger_account(std::string_view code) {
   PutField(&bytes_, kLedgerOffset, kLedgerWidth, code);

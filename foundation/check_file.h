@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/status.h"
+#include "foundation/amount.h"
 
 namespace checkbook {
 
@@ -54,15 +54,15 @@ class CheckHeader {
   const std::string& bytes() const { return bytes_; }
 
   std::string balance_date() const { return bytes_.substr(kBalanceDateOffset, 6); }
-  double balance() const;
+  Amount balance() const;
   std::string reconcile_date() const { return bytes_.substr(kReconcileDateOffset, 6); }
-  double reconcile_balance() const;
+  Amount reconcile_balance() const;
 
   void set_balance_date(std::string_view mmddyy);
   void set_reconcile_date(std::string_view mmddyy);
-  // InvalidArgument, changing nothing, for an amount MBF cannot hold.
-  Status set_balance(double amount);
-  Status set_reconcile_balance(double amount);
+  // Exact: every amount has its 8 bytes.
+  void set_balance(const Amount& amount);
+  void set_reconcile_balance(const Amount& amount);
 
  private:
   std::string bytes_;
@@ -104,7 +104,7 @@ class CheckEntry {
   std::string check_number() const { return bytes_.substr(kNumberOffset, kNumberWidth); }
   std::string date() const { return bytes_.substr(kDateOffset, kDateWidth); }
   std::string payee() const { return bytes_.substr(kPayeeOffset, kPayeeWidth); }
-  double amount() const;  // as entered, without the kind's sign
+  Amount amount() const;  // as entered, without the kind's sign
   std::string ledger_account() const { return bytes_.substr(kLedgerOffset, kLedgerWidth); }
   std::string description() const { return bytes_.substr(kDescriptionOffset, kDescriptionWidth); }
   std::string reconcile_mark() const { return bytes_.substr(kMarkOffset, kMarkWidth); }
@@ -118,8 +118,7 @@ class CheckEntry {
   void set_check_number(std::string_view v);
   void set_date(std::string_view mmddyy);
   void set_payee(std::string_view v);
-  // InvalidArgument, changing nothing, for an amount MBF cannot hold.
-  Status set_amount(double amount);
+  void set_amount(const Amount& amount);
   void set_ledger_account(std::string_view code);
   void set_description(std::string_view v);
   void set_reconcile_mark(std::string_view v);

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include "foundation/amount_testing.h"
 
 namespace checkbook {
 namespace {
@@ -50,7 +51,7 @@ TEST(CheckEntryTest, EncodesTheHandMadeEntryByteForByte) {
   e.set_check_number("104");
   e.set_date("070483");
   e.set_payee("CITY POWER & LIGHT");
-  ASSERT_TRUE(e.set_amount(125.50).ok());
+  e.set_amount(Typed("125.50"));
   e.set_ledger_account("UTIL");
   e.set_description("JUNE BILL");
   e.set_reconcile_mark(" X");
@@ -63,7 +64,7 @@ TEST(CheckEntryTest, EncodesTheHandMadeEntryByteForByte) {
   EXPECT_EQ(d.check_number(), "104  ");
   EXPECT_EQ(d.date(), "070483");
   EXPECT_EQ(d.payee(), "CITY POWER & LIGHT  ");
-  EXPECT_EQ(d.amount(), 125.50);
+  EXPECT_EQ(d.amount(), Typed("125.50"));
   EXPECT_EQ(d.ledger_account(), "UTIL");
   EXPECT_EQ(d.description(), "JUNE BILL" + std::string(21, ' '));
   EXPECT_EQ(d.reconcile_mark(), " X");
@@ -91,15 +92,15 @@ TEST(CheckFileTest, SettersChangeOnlyTheirBytes) {
   } cases[] = {
       // clang-format off
       {"header balance date", [](auto b) { CheckHeader h(b); h.set_balance_date("123183"); return h.bytes(); }, 0, 6},
-      {"header balance", [](auto b) { CheckHeader h(b); (void)h.set_balance(-12.5); return h.bytes(); }, 6, 14},
+      {"header balance", [](auto b) { CheckHeader h(b); h.set_balance(Exactly(-12.5)); return h.bytes(); }, 6, 14},
       {"header reconcile date", [](auto b) { CheckHeader h(b); h.set_reconcile_date("1231"); return h.bytes(); }, 23, 29},
-      {"header reconcile balance", [](auto b) { CheckHeader h(b); (void)h.set_reconcile_balance(3); return h.bytes(); }, 29, 37},
+      {"header reconcile balance", [](auto b) { CheckHeader h(b); h.set_reconcile_balance(Exactly(3)); return h.bytes(); }, 29, 37},
       {"kind", [](auto b) { CheckEntry e(b); e.set_kind("G"); return e.bytes(); }, 0, 2},
       {"kind letter", [](auto b) { CheckEntry e(b); e.set_kind_letter('D'); return e.bytes(); }, 0, 1},
       {"check number", [](auto b) { CheckEntry e(b); e.set_check_number("1234567"); return e.bytes(); }, 2, 7},
       {"date", [](auto b) { CheckEntry e(b); e.set_date("070483"); return e.bytes(); }, 7, 13},
       {"payee", [](auto b) { CheckEntry e(b); e.set_payee("GROCER"); return e.bytes(); }, 13, 33},
-      {"amount", [](auto b) { CheckEntry e(b); (void)e.set_amount(0.01); return e.bytes(); }, 33, 41},
+      {"amount", [](auto b) { CheckEntry e(b); e.set_amount(Typed("0.01")); return e.bytes(); }, 33, 41},
       {"ledger account", [](auto b) { CheckEntry e(b); e.set_ledger_account("FOOD"); return e.bytes(); }, 41, 45},
       {"description", [](auto b) { CheckEntry e(b); e.set_description(""); return e.bytes(); }, 45, 75},
       {"reconcile mark", [](auto b) { CheckEntry e(b); e.set_reconcile_mark("  "); return e.bytes(); }, 75, 77},
@@ -123,14 +124,14 @@ TEST(CheckFileTest, SettersChangeOnlyTheirBytes) {
 TEST(CheckHeaderTest, HeaderFieldsByteForByte) {
   CheckHeader h(std::string(85, '.'));
   h.set_balance_date("123183");
-  ASSERT_TRUE(h.set_balance(1.0).ok());
+  h.set_balance(Exactly(1.0));
   h.set_reconcile_date("113083");
-  ASSERT_TRUE(h.set_reconcile_balance(10.0).ok());
+  h.set_reconcile_balance(Exactly(10.0));
   std::string expected = "123183" + std::string("\0\0\0\0\0\0\0\x81", 8) + std::string(9, '.') +
                          "113083" + std::string("\0\0\0\0\0\0\x20\x84", 8) + std::string(48, '.');
   EXPECT_EQ(h.bytes(), expected);
-  EXPECT_EQ(h.balance(), 1.0);
-  EXPECT_EQ(h.reconcile_balance(), 10.0);
+  EXPECT_EQ(h.balance(), Exactly(1.0));
+  EXPECT_EQ(h.reconcile_balance(), Exactly(10.0));
   EXPECT_EQ(h.balance_date(), "123183");
   EXPECT_EQ(h.reconcile_date(), "113083");
 }
@@ -152,23 +153,29 @@ TEST(CheckHeaderTest, FreshHeaderIsWhatInitializationWrites) {
   for (const auto& c : cases) {
     CheckHeader h = CheckHeader::Fresh(c.existing);
     EXPECT_EQ(h.bytes(), fresh_head + c.tail) << c.what;
-    EXPECT_EQ(h.balance(), 0.0) << c.what;
+    EXPECT_TRUE(h.balance().IsZero()) << c.what;
   }
   EXPECT_EQ(CheckHeader().bytes(), CheckHeader::Fresh("").bytes());
 }
 
-// An amount that MBF cannot hold is reported and leaves the bytes as they were.
-TEST(CheckFileTest, UnencodableAmountChangesNothing) {
+// Amounts keep all 56 mantissa bits: read and written back, every byte stays,
+// the three lowest bits (which no IEEE double holds) included.
+TEST(CheckFileTest, AmountsKeepEveryBit) {
   const std::string noise = Noise();
-  const double bad_amounts[] = {INFINITY, NAN, std::ldexp(1.0, 130), 1e-300};
-  for (double bad : bad_amounts) {
+  const char* amounts[] = {"cdcccccccccc4c7d", "0100000000000081", "ffffffffffffff94"};
+  for (const char* hex : amounts) {
+    const Amount a = FromHex(hex);
     CheckEntry e(noise);
-    EXPECT_TRUE(e.set_amount(bad).IsInvalidArgument()) << bad;
-    EXPECT_EQ(e.bytes(), noise) << bad;
+    e.set_amount(a);
+    EXPECT_EQ(HexOf(e.amount()), hex);
+    CheckEntry back(noise);
+    back.set_amount(CheckEntry(e.bytes()).amount());
+    EXPECT_EQ(back.bytes(), e.bytes()) << hex;
     CheckHeader h(noise);
-    EXPECT_TRUE(h.set_balance(bad).IsInvalidArgument()) << bad;
-    EXPECT_TRUE(h.set_reconcile_balance(bad).IsInvalidArgument()) << bad;
-    EXPECT_EQ(h.bytes(), noise) << bad;
+    h.set_balance(a);
+    h.set_reconcile_balance(-a);
+    EXPECT_EQ(HexOf(CheckHeader(h.bytes()).balance()), hex);
+    EXPECT_EQ(CheckHeader(h.bytes()).reconcile_balance(), -a) << hex;
   }
 }
 

@@ -87,4 +87,30 @@ int Utf8KeyDecoder::Feed(unsigned char byte) {
   return -1;
 }
 
+bool Utf8ToCp437(std::string_view utf8, std::string* bytes, std::string* bad) {
+  bytes->clear();
+  Utf8KeyDecoder decoder;
+  size_t start = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (decoder.pending() && (byte & 0xC0) != 0x80) {
+      *bad = std::string(utf8.substr(start, i - start));  // cut short
+      return false;
+    }
+    if (!decoder.pending()) start = i;
+    const int b = decoder.Feed(byte);
+    if (b >= 0) {
+      bytes->push_back(static_cast<char>(b));
+    } else if (!decoder.pending()) {
+      *bad = std::string(utf8.substr(start, i - start + 1));
+      return false;
+    }
+  }
+  if (decoder.pending()) {
+    *bad = std::string(utf8.substr(start));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace checkbook

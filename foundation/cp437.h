@@ -39,6 +39,11 @@ class Utf8KeyDecoder {
   char32_t smallest_ = 0;  // the least code point of the sequence's length
 };
 
+// The reverse, for text that comes from outside (a CSV file, a bank's
+// download): false, with `*bad` the first character (as UTF-8) that code page
+// 437 has no byte for or that is not UTF-8 at all.
+bool Utf8ToCp437(std::string_view utf8, std::string* bytes, std::string* bad);
+
 }  // namespace checkbook
 
 #endif  // CHECKBOOK_FOUNDATION_CP437_H_

@@ -139,5 +139,30 @@ TEST(Utf8KeyDecoderTest, CharactersOfTheCodePageAreItsBytesOthersAreRefused) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.typed), c.taken) << c.what;
 }
 
+TEST(Cp437Test, Utf8BackToEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  std::string back, bad;
+  ASSERT_TRUE(Utf8ToCp437(Cp437ToUtf8(all), &back, &bad)) << bad;
+  EXPECT_EQ(back, all);
+}
+
+TEST(Cp437Test, Utf8WithoutAByteIsRefused) {
+  struct Case {
+    const char* utf8;
+    const char* bad;
+  } cases[] = {
+      {"CAF\xE2\x82\xAC", "\xE2\x82\xAC"},  // the euro sign has no byte
+      {"A\xC3", "\xC3"},                    // cut short
+      {"\xC1\x81", "\xC1\x81"},             // overlong A
+      {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    std::string out, bad;
+    EXPECT_FALSE(Utf8ToCp437(c.utf8, &out, &bad)) << c.utf8;
+    EXPECT_EQ(bad, c.bad) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace checkbook

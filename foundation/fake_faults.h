@@ -44,6 +44,10 @@ class ForwardingFiles : public Files {
   Status Replace(std::string_view from, std::string_view to) override {
     return base_.Replace(from, to);
   }
+  Status CreateLike(std::string_view name, std::string_view like) override {
+    return base_.CreateLike(name, like);
+  }
+  Status FlushDirectory(std::string_view name) override { return base_.FlushDirectory(name); }
   std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
 
  protected:
@@ -62,8 +66,17 @@ class FaultyFiles : public ForwardingFiles {
     fail_name_ = std::move(name);
     fail_at_ = nth;
   }
+  // The same, but the nth write is torn: the first half of its record reaches
+  // the disk (over what the record held, zeros past the end) before it fails.
+  void TearWriteOfRecord(std::string name, int nth) {
+    FailWriteOfRecord(std::move(name), nth);
+    tear_ = true;
+  }
   // Opening `name` fails as a missing drive would.
   void FailOpen(std::string name) { fail_open_ = std::move(name); }
+  // Opening `name` for writing fails as a write-protected file would;
+  // reading it still works.
+  void FailOpenForWriting(std::string name) { fail_open_writing_ = std::move(name); }
   // Every Replace fails.
   void FailReplace() { fail_replace_ = true; }
   // Flushing `name` fails as a disk that lost the write would.
@@ -79,9 +92,9 @@ class FaultyFiles : public ForwardingFiles {
 
  private:
   friend class CountingFile;
-  std::string fail_name_, fail_open_, fail_flush_, fail_delete_;
+  std::string fail_name_, fail_open_, fail_open_writing_, fail_flush_, fail_delete_;
   int fail_at_ = 0;
-  bool fail_replace_ = false;
+  bool fail_replace_ = false, tear_ = false;
   std::map<std::string, int> written_;
 };
 

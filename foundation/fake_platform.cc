@@ -219,6 +219,11 @@ Status FakeFiles::Replace(std::string_view from, std::string_view to) {
   return Status::Ok();
 }
 
+Status FakeFiles::FlushDirectory(std::string_view name) {
+  Located at;
+  return Locate(name, &at);
+}
+
 void ScriptedConsole::Type(std::string_view keys) {
   for (char c : keys) script_.push_back(Key::Char(c));
 }

@@ -51,6 +51,8 @@ class FakeFiles : public Files {
   Status Exists(std::string_view name, bool* exists) override;
   Status Delete(std::string_view name) override;
   Status Replace(std::string_view from, std::string_view to) override;
+  // The directory must exist; the fake has nothing to push.
+  Status FlushDirectory(std::string_view name) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
 
  private:

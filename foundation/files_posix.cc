@@ -224,4 +224,40 @@ Status PosixFiles::Replace(std::string_view from, std::string_view to) {
   return SyncDirectory(to_path.substr(0, to_path.rfind('/')));
 }
 
+Status PosixFiles::CreateLike(std::string_view name, std::string_view like) {
+  std::string path, like_path;
+  bool exists = false, like_exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(like, &like_path, &like_exists));
+  if (exists) return Status::InvalidArgument(std::string(name) + " already exists (" + path + ")");
+  struct stat st;
+  if (!like_exists || stat(like_path.c_str(), &st) != 0) return Files::CreateLike(name, like);
+  // Made private first, so that no one can open it before it has its modes.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return ErrnoStatus("creating " + std::string(name) + " (" + path + ")", errno);
+  // Only root may give a file away; others may still pass on a group they are in.
+  int rc = fchown(fd, st.st_uid, st.st_gid);
+  if (rc != 0 && errno == EPERM) rc = fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  if (rc != 0 && errno == EPERM) rc = 0;
+  int err = errno;
+  if (rc == 0) {
+    rc = fchmod(fd, st.st_mode & 07777);
+    err = errno;
+  }
+  if (close(fd) != 0 && rc == 0) {
+    rc = -1;
+    err = errno;
+  }
+  if (rc == 0) return Status::Ok();
+  (void)unlink(path.c_str());
+  return ErrnoStatus("creating " + std::string(name) + " (" + path + ")", err);
+}
+
+Status PosixFiles::FlushDirectory(std::string_view name) {
+  std::string path;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
+  return SyncDirectory(path.substr(0, path.rfind('/')));
+}
+
 }  // namespace checkbook

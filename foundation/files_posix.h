@@ -20,6 +20,8 @@ class PosixFiles : public Files {
   Status Exists(std::string_view name, bool* exists) override;
   Status Delete(std::string_view name) override;
   Status Replace(std::string_view from, std::string_view to) override;
+  Status CreateLike(std::string_view name, std::string_view like) override;
+  Status FlushDirectory(std::string_view name) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
 
  private:

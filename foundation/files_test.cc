@@ -247,6 +247,58 @@ TEST_P(FilesTest, AnOpenFileKeepsItsFileAcrossDeleteAndReplace) {
   EXPECT_EQ(world_->Read('B', "CHOME.TXT"), "new!tail");
 }
 
+TEST_P(FilesTest, CreateLikeMakesAnEmptyFileAndNeverOverwrites) {
+  world_->Plant('B', "CHOME.TXT", "register");
+  ASSERT_TRUE(files().CreateLike("b:nhome.txt", "B:CHOME.TXT").ok());
+  EXPECT_TRUE(world_->Present('B', "NHOME.TXT"));
+  EXPECT_EQ(world_->Read('B', "NHOME.TXT"), "");
+  world_->Plant('B', "NHOME.TXT", "left");
+  EXPECT_TRUE(files().CreateLike("B:NHOME.TXT", "B:CHOME.TXT").IsInvalidArgument());
+  EXPECT_EQ(world_->Read('B', "NHOME.TXT"), "left");
+  ASSERT_TRUE(files().CreateLike("B:OTHER.TXT", "B:NOSUCH.TXT").ok()) << "like a new file";
+  EXPECT_TRUE(world_->Present('B', "OTHER.TXT"));
+  EXPECT_FALSE(files().CreateLike("Q:X.TXT", "B:CHOME.TXT").ok());
+}
+
+TEST_P(FilesTest, FlushDirectoryNeedsTheDrive) {
+  EXPECT_TRUE(files().FlushDirectory("B:NEW.TXT").ok());
+  EXPECT_FALSE(files().FlushDirectory("Q:X.TXT").ok());
+  EXPECT_TRUE(files().FlushDirectory("../X.TXT").IsInvalidArgument());
+}
+
+// A file made to take another's place is never open to more users than the
+// other: it gets its permission bits, and its owner and group where the
+// process may set them (a user his own groups, root any).
+TEST(PosixFilesTest, CreateLikeGivesTheModeOwnerAndGroupOfTheFileItReplaces) {
+  TempDir temp;
+  PosixFiles files{DriveMap(temp.path())};
+  const std::string like = temp.path() + "/CHOME.TXT", made = temp.path() + "/NHOME.TXT";
+  std::ofstream(like) << "register";
+  struct Case {
+    mode_t mode;
+    bool give_away;  // to another owner and group: only root may
+  } cases[] = {{0600, false}, {0640, false}, {0604, false}, {0600, true}};
+  for (const Case& c : cases) {
+    if (c.give_away && geteuid() != 0) continue;
+    ASSERT_EQ(chmod(like.c_str(), c.mode), 0);
+    if (c.give_away) {
+      ASSERT_EQ(chown(like.c_str(), 4321, 8765), 0);
+    }
+    const mode_t old_mask = umask(0);  // a default that would make the file 0666
+    Status s = files.CreateLike("NHOME.TXT", "CHOME.TXT");
+    umask(old_mask);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    struct stat was, is;
+    ASSERT_EQ(stat(like.c_str(), &was), 0);
+    ASSERT_EQ(stat(made.c_str(), &is), 0);
+    EXPECT_EQ(is.st_mode & 07777, c.mode) << std::oct << c.mode;
+    EXPECT_EQ(is.st_uid, was.st_uid) << std::oct << c.mode;
+    EXPECT_EQ(is.st_gid, was.st_gid) << std::oct << c.mode;
+    EXPECT_EQ(is.st_size, 0);
+    ASSERT_EQ(unlink(made.c_str()), 0);
+  }
+}
+
 TEST_P(FilesTest, MissingDriveDirectoryIsAnError) {
   std::unique_ptr<RecordFile> f;
   Status s = files().Open("Q:X.TXT", 4, Files::OpenMode::kCreate, &f);

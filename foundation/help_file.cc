@@ -68,6 +68,8 @@ Status HelpFile::Read(int n, std::string* record) {
 
 Status HelpFile::Write(int n, std::string_view record) { return file_->Write(n, record); }
 
+Status HelpFile::Flush() { return file_->Flush(); }
+
 Status HelpFile::Close() { return file_->Close(); }
 
 }  // namespace checkbook

@@ -58,6 +58,8 @@ class HelpFile {
   // Corruption naming the record when HELP.DAT is too short to hold it.
   Status Read(int n, std::string* record);
   Status Write(int n, std::string_view record);
+  // Pushes what was written to the disk itself.
+  Status Flush();
   // Record `n` as a `Record`, altered by `change(Record*)` and written back.
   template <typename Record, typename Change>
   Status Update(int n, Change change) {

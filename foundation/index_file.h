@@ -15,6 +15,8 @@
 namespace checkbook {
 
 enum class IndexKind { kLedger, kCheck, kGhost, kPhone, kDeposit };
+constexpr IndexKind kIndexKinds[] = {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost,
+                                     IndexKind::kPhone, IndexKind::kDeposit};
 
 struct IndexLayout {
   IndexKind kind;

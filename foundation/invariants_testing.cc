@@ -10,6 +10,7 @@
 #include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
 
@@ -183,7 +184,11 @@ std::string ForeignRebuildChange(const FileSnapshot& before, const FileSnapshot&
   for (const auto& [path, bytes] : before) files[PathKey(path)].first = &bytes;
   for (const auto& [path, bytes] : after) files[PathKey(path)].second = &bytes;
   for (const auto& [key, pair] : files) {
-    if (Contains(book.indices, key) || Contains(book.sort_work, key)) continue;
+    const bool own = key == book.check || key == book.old_checks || key == book.split_work ||
+                     key == book.ledger || key == book.group;
+    // A work file that is one of the account's files (account IX's CIX.TXT)
+    // is the account's file first.
+    if (Contains(book.indices, key) || (Contains(book.sort_work, key) && !own)) continue;
     const auto [was, is] = pair;
     if (!was) return "REBUILD created " + key;
     if (!is) return "REBUILD deleted " + key;
@@ -208,15 +213,12 @@ std::string WorkFileLeft(const FileSnapshot& before, const FakeFiles& files,
   std::vector<std::string> work = book.sort_work;
   work.push_back(book.split_work);
   work.push_back(PathKey("/data/HELP.NEW"));
+  work.push_back(PathKey(std::string("/data/") + kRebuildMarkFile));
   for (const std::string& path : files.Paths()) {
     std::string key = PathKey(path);
     if (Contains(work, key) && !had.count(key)) return "the work file " + path + " was left";
   }
   return "";
-}
-
-bool AccountFilesAreWorkFiles(const BookPaths& book) {
-  return Contains(book.sort_work, book.check) || Contains(book.sort_work, book.ledger);
 }
 
 }  // namespace checkbook

@@ -47,17 +47,14 @@ std::string FileOutside(const FakeFiles& files, const std::set<std::string>& dir
 // A change REBUILD may not make: anything but the check file's chain links and
 // header balances and dates, the ledger file's pointers and totals, the EOF
 // records' pointers and modification dates, and the index files. Work files
-// are not looked at (WorkFileLeft is).
+// are not looked at (WorkFileLeft is), unless one is also an account file
+// (account IX's check file is CIX.TXT).
 std::string ForeignRebuildChange(const FileSnapshot& before, const FileSnapshot& after,
                                  const BookPaths& book);
 
-// A sort or split work file (or HELP.DAT's fresh-book work file) that exists
-// now but did not before the run.
+// A sort or split work file (or HELP.DAT's fresh-book work file, or the
+// rebuild mark) that exists now but did not before the run.
 std::string WorkFileLeft(const FileSnapshot& before, const FakeFiles& files, const BookPaths& book);
-
-// True when one of the account's own files is also a sort work file (an
-// account named IX keeps its check file in CIX.TXT).
-bool AccountFilesAreWorkFiles(const BookPaths& book);
 
 }  // namespace checkbook
 

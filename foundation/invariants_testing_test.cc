@@ -98,10 +98,23 @@ TEST_F(RebuildChangeTest, WorkFilesLeftAndAccountsThatAreWorkFiles) {
   files_.SetContents("/data/GIX.TXT", "x");
   EXPECT_NE(WorkFileLeft(before_, files_, book_), "");
   EXPECT_EQ(WorkFileLeft(Snapshot(files_), files_, book_), "") << "there before the run";
-  EXPECT_FALSE(AccountFilesAreWorkFiles(book_));
+  const FileSnapshot with_work_file = Snapshot(files_);
+  files_.SetContents("/data/REBUILD.UNFINISHED", "HOME   \n");
+  EXPECT_NE(WorkFileLeft(with_work_file, files_, book_), "") << "the rebuild mark";
+  // Account IX: its check file is CIX.TXT, which REBUILD must not touch as
+  // its work file.
   std::string help = files_.Contents("/data/HELP.DAT");
   help.replace(2 * 64 + 56, 7, "IX     ");
-  EXPECT_TRUE(AccountFilesAreWorkFiles(PathsOf(help, files_)));
+  const BookPaths ix = PathsOf(help, files_);
+  FileSnapshot before = before_, after = before_;
+  before["/data/CIX.TXT"] = after["/data/CIX.TXT"] = std::string(2 * 85, 'c');
+  after["/data/CIX.TXT"][85 + 20] = 'x';
+  EXPECT_NE(ForeignRebuildChange(before, after, ix), "") << "a payee";
+  after.erase("/data/CIX.TXT");
+  EXPECT_NE(ForeignRebuildChange(before, after, ix), "") << "the register deleted";
+  after["/data/GIX.TXT"] = "work";
+  after["/data/CIX.TXT"] = before["/data/CIX.TXT"];
+  EXPECT_EQ(ForeignRebuildChange(before, after, ix), "") << "a work file of its own";
 }
 
 }  // namespace

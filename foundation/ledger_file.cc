@@ -1,7 +1,6 @@
 #include "foundation/ledger_file.h"
 
 #include "foundation/int16.h"
-#include "foundation/mbf.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -44,7 +43,7 @@ LedgerRecord::LedgerRecord(std::string bytes)
 
 int LedgerRecord::ledger_pointer() const { return DecodeInt16(bytes_, kPointerOffset); }
 
-double LedgerRecord::total() const { return DecodeMbf(bytes_, kTotalOffset); }
+Amount LedgerRecord::total() const { return Amount::FromMbf(bytes_, kTotalOffset); }
 
 void LedgerRecord::set_code(std::string_view code) {
   PutField(&bytes_, kCodeOffset, kCodeWidth, code);
@@ -62,7 +61,7 @@ void LedgerRecord::set_class_code(std::string_view code) {
   PutField(&bytes_, kClassOffset, kClassWidth, code);
 }
 
-Status LedgerRecord::set_total(double amount) { return EncodeMbf(amount, &bytes_, kTotalOffset); }
+void LedgerRecord::set_total(const Amount& amount) { amount.ToMbf(&bytes_, kTotalOffset); }
 
 GroupHeader::GroupHeader(std::string bytes) : bytes_(Sized(std::move(bytes), kGroupRecordLength)) {}
 

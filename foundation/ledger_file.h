@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/status.h"
+#include "foundation/amount.h"
 
 namespace checkbook {
 
@@ -61,7 +61,7 @@ class LedgerRecord {
   int ledger_pointer() const;
   std::string class_code() const { return bytes_.substr(kClassOffset, kClassWidth); }
   ClassCode Classify() const { return ClassifyClassCode(class_code()); }
-  double total() const;
+  Amount total() const;
 
   // Text setters cut or blank-fill to the field's width.
   void set_code(std::string_view code);
@@ -69,8 +69,7 @@ class LedgerRecord {
   // A record number, 0 to 32767.
   void set_ledger_pointer(int record);
   void set_class_code(std::string_view code);
-  // InvalidArgument, changing nothing, for an amount MBF cannot hold.
-  Status set_total(double amount);
+  void set_total(const Amount& amount);
 
  private:
   std::string bytes_;

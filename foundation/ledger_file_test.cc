@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
+
+#include "foundation/amount_testing.h"
 
 namespace checkbook {
 namespace {
@@ -20,7 +21,7 @@ TEST(LedgerRecordTest, FieldsByteForByte) {
   r.set_name("UTILITIES");
   r.set_ledger_pointer(300);
   r.set_class_code("C2");
-  ASSERT_TRUE(r.set_total(-10.0).ok());
+  r.set_total(Exactly(-10.0));
   const std::string expected = std::string("UTIL") +                     // 0-3 code
                                "UTILITIES           " +                  // 4-23 name
                                std::string("\x2C\x01", 2) +              // 24-25 pointer 300
@@ -34,7 +35,7 @@ TEST(LedgerRecordTest, FieldsByteForByte) {
   EXPECT_EQ(d.name(), "UTILITIES           ");
   EXPECT_EQ(d.ledger_pointer(), 300);
   EXPECT_EQ(d.class_code(), "C2");
-  EXPECT_EQ(d.total(), -10.0);
+  EXPECT_EQ(d.total(), Exactly(-10.0));
   EXPECT_EQ(d.Classify().ledger_class, LedgerClass::kCapital);
   EXPECT_EQ(d.Classify().rate, 2);
 }
@@ -60,7 +61,7 @@ TEST(LedgerFileTest, SettersChangeOnlyTheirBytes) {
       {"name", 46, [](auto b) { LedgerRecord r(b); r.set_name("GROCERIES"); return r.bytes(); }, 4, 24},
       {"ledger pointer", 46, [](auto b) { LedgerRecord r(b); r.set_ledger_pointer(0); return r.bytes(); }, 24, 26},
       {"class code", 46, [](auto b) { LedgerRecord r(b); r.set_class_code("DP"); return r.bytes(); }, 26, 28},
-      {"total", 46, [](auto b) { LedgerRecord r(b); (void)r.set_total(0); return r.bytes(); }, 28, 36},
+      {"total", 46, [](auto b) { LedgerRecord r(b); r.set_total(Amount()); return r.bytes(); }, 28, 36},
       {"group pointer", 32, [](auto b) { GroupHeader h(b); h.set_pointer(7); return h.bytes(); }, 0, 2},
       {"group code", 32, [](auto b) { GroupRecord g(b); g.set_code("HX"); return g.bytes(); }, 0, 2},
       {"group title", 32, [](auto b) { GroupRecord g(b); g.set_title("HOUSE"); return g.bytes(); }, 2, 32},
@@ -79,13 +80,15 @@ TEST(LedgerFileTest, SettersChangeOnlyTheirBytes) {
   }
 }
 
-TEST(LedgerRecordTest, UnencodableTotalChangesNothing) {
+TEST(LedgerRecordTest, TotalKeepsEveryBit) {
   const std::string noise = Noise(kLedgerRecordLength);
-  const double bad_amounts[] = {INFINITY, NAN, -std::ldexp(1.0, 200)};
-  for (double bad : bad_amounts) {
+  for (const char* hex : {"cdcccccccccc4c7d", "0700000000000081"}) {
     LedgerRecord r(noise);
-    EXPECT_TRUE(r.set_total(bad).IsInvalidArgument()) << bad;
-    EXPECT_EQ(r.bytes(), noise) << bad;
+    r.set_total(FromHex(hex));
+    EXPECT_EQ(HexOf(LedgerRecord(r.bytes()).total()), hex);
+    LedgerRecord back(noise);
+    back.set_total(LedgerRecord(r.bytes()).total());
+    EXPECT_EQ(back.bytes(), r.bytes()) << hex;
   }
 }
 

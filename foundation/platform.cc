@@ -14,6 +14,15 @@ Status RecordFile::Read(int n, std::string* record) {
   return Status::Ok();
 }
 
+Status Files::CreateLike(std::string_view name, std::string_view) {
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Exists(name, &exists));
+  if (exists) return Status::InvalidArgument(std::string(name) + " already exists");
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(Open(name, 1, OpenMode::kCreate, &file));
+  return file->Close();
+}
+
 Status RecordFile::Write(int n, std::string_view record) {
   if (n < 1)
     return Status::InvalidArgument(name() + ": record " + std::to_string(n) + " does not exist");

@@ -68,6 +68,15 @@ class Files {
   // at every moment either wholly old or wholly new. Both must be on drives of
   // one directory tree; `from` should have been flushed by its writer.
   virtual Status Replace(std::string_view from, std::string_view to) = 0;
+  // Creates `name`, which must not exist, empty, with the permission bits of
+  // the existing file `like` and, where the process may set them, its owner
+  // and group, so that the file that is to take the place of `like` is never
+  // open to more users than `like` is. Where files carry no such attributes
+  // (or `like` does not exist) it is Open with kCreate and Close.
+  virtual Status CreateLike(std::string_view name, std::string_view like);
+  // Pushes the directory that holds `name` to the disk, so that a file just
+  // created there is still found after a power cut.
+  virtual Status FlushDirectory(std::string_view name) = 0;
   // The directory behind a drive letter ('\0': the default drive), for messages.
   virtual std::string DriveDirectory(char drive) = 0;
 };

@@ -79,4 +79,21 @@ std::string ShowDate(std::string_view d) {
   return s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2);
 }
 
+std::vector<std::string> FitLines(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) width = 1;
+  while (text.size() > width) {
+    size_t cut = text.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) {
+      lines.emplace_back(text.substr(0, width));
+      text.remove_prefix(width);
+      continue;
+    }
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut + 1);
+  }
+  lines.emplace_back(text);
+  return lines;
+}
+
 }  // namespace checkbook

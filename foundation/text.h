@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace checkbook {
 
@@ -35,6 +36,11 @@ bool IsDate(std::string_view mmddyy);
 
 // "MM/DD/YY" from "MMDDYY".
 std::string ShowDate(std::string_view mmddyy);
+
+// `text` as screen lines of at most `width` characters: each line broken at
+// its last blank that leaves it within the width (the blank dropped), a word
+// longer than the width (a long path) cut at the width. At least one line.
+std::vector<std::string> FitLines(std::string_view text, size_t width);
 
 }  // namespace checkbook
 

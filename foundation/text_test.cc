@@ -55,6 +55,27 @@ TEST(TextTest, Dates) {
   EXPECT_EQ(ShowDate("070483"), "07/04/83");
 }
 
+TEST(TextTest, FitLinesBreaksAtBlanksAndCutsLongWords) {
+  struct Case {
+    const char* text;
+    size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", 10, {""}},
+      {"short", 10, {"short"}},
+      {"exactly 10", 10, {"exactly 10"}},
+      {"one two three", 7, {"one two", "three"}},
+      {"cannot use /a/very/long/path/here now",
+       12,
+       {"cannot use", "/a/very/long", "/path/here", "now"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {" lead", 3, {" le", "ad"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitLines(c.text, c.width), c.lines) << c.text << " in " << c.width;
+  }
+}
+
 TEST(Int16Test, LowByteFirstTwosComplement) {
   struct Case {
     int16_t value;

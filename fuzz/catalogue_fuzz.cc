@@ -1,10 +1,14 @@
 // The HELP file readers and the catalogue over any HELP.DAT: start-up settings
 // come out whole or as an error; a look-up finds a record inside the ranges
-// whose name begins with the wanted one, or says it was not found and writes
-// nothing; a release writes the EOF record's pointers and date alone.
+// whose name begins with the wanted one (one whose whole name it is, when the
+// ranges hold one), or says it was not found and writes nothing; a release
+// writes the EOF record's pointers and date alone.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/catalogue.h"
 #include "foundation/fake_platform.h"
@@ -47,16 +51,46 @@ void OnlyTheEofFields(const std::string& before, const std::string& after, int r
   }
 }
 
-bool InRange(const std::string& help, int r, bool data_form) {
+// The catalogue ranges as the look-up searches them: the first always, the
+// second unless its first record is 0; each from record 1 at the lowest.
+std::vector<std::pair<int, int>> Ranges(const std::string& help, bool data_form) {
   auto at = [&](int record, size_t offset) {
     size_t i = static_cast<size_t>(record - 1) * kHelpRecordLength + offset;
     return static_cast<int16_t>(static_cast<unsigned char>(help[i]) |
                                 static_cast<unsigned char>(help[i + 1]) << 8);
   };
-  if (help.size() < 12 * kHelpRecordLength) return false;
-  if (r >= at(12, 0) && r <= at(12, 2)) return true;
+  if (help.size() < 12 * kHelpRecordLength) return {};
+  std::vector<std::pair<int, int>> ranges = {{std::max<int>(at(12, 0), 1), at(12, 2)}};
   const int first = data_form ? at(6, 58) : at(12, 8), last = data_form ? at(6, 62) : at(12, 10);
-  return first != 0 && r >= first && r <= last;
+  if (first != 0) ranges.emplace_back(std::max(first, 1), last);
+  return ranges;
+}
+
+bool InRange(const std::string& help, int r, bool data_form) {
+  for (auto [first, last] : Ranges(help, data_form)) {
+    if (r >= first && r <= last) return true;
+  }
+  return false;
+}
+
+bool WholeName(const std::string& record, const std::string& name) {
+  return record.compare(0, name.size(), name) == 0 &&
+         (name.size() >= 8 ||
+          record.substr(name.size(), 8 - name.size()) == std::string(8 - name.size(), ' '));
+}
+
+// Whether some record of the ranges, all of them inside HELP.DAT, holds the
+// whole name.
+bool WholeNameInRanges(const std::string& help, const std::string& name, bool data_form) {
+  const int records = static_cast<int>(help.size() / kHelpRecordLength);
+  bool found = false;
+  for (auto [first, last] : Ranges(help, data_form)) {
+    if (last > records) return false;  // the search may break off before it
+    for (int r = first; r <= last; ++r) {
+      found = found || WholeName(help.substr(static_cast<size_t>(r - 1) * 64, 64), name);
+    }
+  }
+  return found;
 }
 
 void LookUp(FakeFiles& files, const std::string& name, bool data_form) {
@@ -77,6 +111,9 @@ void LookUp(FakeFiles& files, const std::string& name, bool data_form) {
   if (!InRange(before, u.record, data_form)) Broke("a look-up found a record outside the ranges");
   const std::string record = before.substr(static_cast<size_t>(u.record - 1) * 64, 64);
   if (record.compare(0, name.size(), name) != 0) Broke("a look-up found another name");
+  if (!WholeName(record, name) && WholeNameInRanges(before, name, data_form)) {
+    Broke("a look-up took a longer name where the ranges hold the whole one");
+  }
   if (data_form && catalogue.Register(1, name).ok()) Broke("a unit was registered twice");
   catalogue.unit(1).eof_pointer = 12345;
   catalogue.unit(1).modified = true;

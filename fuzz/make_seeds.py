@@ -67,6 +67,11 @@ def main():
     help = help_file()
     for name in ("CHOME", "LHOME", "CHOMEX", "CNONE", ""):
         write("catalogue", "find_" + (name or "empty"), bytes([len(name)]) + name.encode() + help)
+    # HOMEX's check file catalogued before HOME's: CHOME must pass it by.
+    homex_first = bytearray(help)
+    homex_first[21 * 64:22 * 64], homex_first[23 * 64:24 * 64] = (
+        help[57 * 64:58 * 64], help[21 * 64:22 * 64])
+    write("catalogue", "find_CHOME_after_CHOMEX", bytes([5]) + b"CHOME" + bytes(homex_first))
 
     def program(target, name, keys, flags=0, patches=b"", count=0):
         write(target, name, bytes([flags, count]) + patches + keys)
@@ -89,9 +94,17 @@ def main():
     program("rebuild", "read_only", b"5\n\nE", flags=2)
     program("rebuild", "failed_index_write", bytes([6, 3]) + b"5\n\nE", flags=3)
     program("rebuild", "failed_rename", b"5\n\nE", flags=8)
+    # The rebuild mark (the twelfth name of the fault list) cannot be written.
+    program("rebuild", "failed_mark_write", bytes([12, 1]) + b"5\n\n6\n\nE", flags=3)
     # Record 3's account becomes HOMEX: found by prefix, and not there.
     program("rebuild", "other_account", b"5\n\nE", count=1,
             patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([5]) + b"HOMEX")
+    # Record 3's account becomes IX, catalogued in records 22 and 23: its
+    # check and ledger files are the sort work files CIX.TXT and LIX.TXT.
+    program("rebuild", "account_ix", b"5\n\nE", count=3,
+            patches=b"".join(bytes([0x80]) + struct.pack("<H", at) + bytes([len(text)]) + text
+                             for at, text in ((2 * 64 + 56, b"IX     "),
+                                              (21 * 64, b"CIX     "), (22 * 64, b"LIX     "))))
     for k in b"1234567":
         program("reports", "report_%c" % k, bytes([k]) + b"1\n1000\n\n\n\n\nE")
     program("reports", "printer", b"42\n80\n\n\nE")
@@ -111,6 +124,18 @@ def main():
     program("register", "read_only", b"C\n\nCOR\n\n\n\n\nE", flags=2)
     program("register", "failed_entry_write", bytes([1, 1]) + b"C\n\nCOR\n\n\n\n\nE", flags=3)
     program("register", "failed_rename", b"XYE", flags=8)
+    # The data tool reads the book: verify, show and every export.
+    program("data", "sound", b"")
+    program("data", "spread", b"", flags=4)
+    program("data", "read_only", b"", flags=2)
+    program("data", "pointer_past_end", b"", count=1,
+            patches=bytes([0x80]) + struct.pack("<H", 21 * 64 + 9) + bytes([2]) + b"\xff\x7f")
+    program("data", "other_account", b"", count=1,
+            patches=bytes([0x80]) + struct.pack("<H", 2 * 64 + 56) + bytes([5]) + b"HOMEX")
+    program("data", "scribbled", b"", count=3,
+            patches=bytes([1]) + struct.pack("<H", 120) + bytes([16]) + b"\xff" * 16 +
+            bytes([2]) + struct.pack("<H", 77) + bytes([2]) + b"\x05\x00" +
+            bytes([0x43]) + struct.pack("<H", 30) + bytes([0]))
 
 
 if __name__ == "__main__":

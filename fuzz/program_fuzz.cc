@@ -2,8 +2,9 @@
 // in-memory platform: the demo book, damaged as the input says, and the keys
 // the input gives. Whatever it meets, the program must end with status 0 or
 // 1, send none of the book's control bytes to the screen, keep every file in
-// its drive's folder and leave no work file behind once it is back at a menu;
-// REPORTS must change nothing, and REBUILD only what is its own.
+// its drive's folder and leave no work file and no rebuild mark behind once
+// it is back at a menu; REPORTS and the data tool's readers (verify, show,
+// export) must change nothing, and REBUILD only what is its own.
 //
 // Input: a flags byte (bits 0-1: 1 a small disk, 2 a read-only book, 3 a
 // failed write of the nth record of one file; bit 2: the account's files on
@@ -23,12 +24,14 @@
 #include "allocate/allocate.h"
 #include "checkbook/checkbook.h"
 #include "checkbook/demo_book.h"
+#include "exchange/data_command.h"
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/invariants_testing.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/startup_settings.h"
 #include "kelbrin/kelbrin.h"
 #include "rebuild/rebuild.h"
@@ -158,7 +161,28 @@ class MenuWatch : public Console {
   std::string since_;
 };
 
+// The data tool's readers: verify, show and every export, one after the
+// other; the worst status.
+int RunDataTool(Platform& p) {
+  int worst = 0;
+  const exchange::Inputs none{};
+  for (std::vector<std::string> args : {std::vector<std::string>{"verify"},
+                                        {"show"},
+                                        {"export", "checks"},
+                                        {"export", "ledger"},
+                                        {"export", "groups"},
+                                        {"export", "journal"}}) {
+    std::string out, err;
+    worst = std::max(worst, exchange::DataCommand(p, none, args, &out, &err));
+    if (err.find('\n') != std::string::npos && err.find('\n') != err.size() - 1) {
+      Broke(args[0] + " said more than one line: " + err);
+    }
+  }
+  return worst;
+}
+
 int RunProgram(Platform& p) {
+  if (kProgram == "data") return RunDataTool(p);
   if (kProgram == "checks") return checks::Run(p);
   if (kProgram == "kelbrin") return kelbrin::Run(p);
   if (kProgram == "allocate") return allocate::Run(p);
@@ -208,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  std::string(1, index) + ":LHOME.GRP",
                                  "LIX.TXT",
                                  "CIX.TXT",
-                                 "DIX.TXT"};
+                                 "DIX.TXT",
+                                 kRebuildMarkFile};
     const int which = in.Byte();
     faulty.FailWriteOfRecord(names[static_cast<size_t>(which) % std::size(names)],
                              1 + in.Byte() % 64);
@@ -246,10 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fake.starter.started().empty()) Expect(WorkFileLeft(before, fake.files, book));
   const FileSnapshot after = Snapshot(fake.files);
   if (kProgram == "reports" && after != before) Broke("REPORTS changed a file");
-  // An account whose files are the sort work files is the open account-IX
-  // hole: REBUILD writes over them.
-  if (kProgram == "rebuild" && !AccountFilesAreWorkFiles(book)) {
-    Expect(ForeignRebuildChange(before, after, book));
-  }
+  if (kProgram == "data" && after != before) Broke("the data tool's readers changed a file");
+  if (kProgram == "rebuild") Expect(ForeignRebuildChange(before, after, book));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
@@ -49,15 +50,21 @@ void Whole(const R& r, std::string_view input, size_t length, const char* what) 
   if (input.size() == length && r.bytes() != input) Broke(std::string(what) + " lost its bytes");
 }
 
-void CheckRecords(std::string_view in, std::string_view v, int n, double x) {
+void CheckRecords(std::string_view in, std::string_view v, int n, const Amount& x) {
   CheckHeader h{std::string(in)};
   Whole(h, in, kCheckRecordLength, "a check header");
   Keeps(h, "balance date", [&](auto& c) { c.set_balance_date(h.balance_date()); });
   Keeps(h, "reconcile date", [&](auto& c) { c.set_reconcile_date(h.reconcile_date()); });
+  // An amount is exact: written back it keeps its bytes, but for a zero (e = 0),
+  // which writes eight zero bytes whatever its mantissa held.
+  if (h.bytes()[13] != 0) Keeps(h, "balance", [&](auto& c) { c.set_balance(h.balance()); });
+  if (h.bytes()[36] != 0) {
+    Keeps(h, "reconcile balance", [&](auto& c) { c.set_reconcile_balance(h.reconcile_balance()); });
+  }
   OnlyOwn(h, 0, 6, "balance date", [&](auto& c) { c.set_balance_date(v); });
-  OnlyOwn(h, 6, 8, "balance", [&](auto& c) { (void)c.set_balance(x); });
+  OnlyOwn(h, 6, 8, "balance", [&](auto& c) { c.set_balance(x); });
   OnlyOwn(h, 23, 6, "reconcile date", [&](auto& c) { c.set_reconcile_date(v); });
-  OnlyOwn(h, 29, 8, "reconcile balance", [&](auto& c) { (void)c.set_reconcile_balance(x); });
+  OnlyOwn(h, 29, 8, "reconcile balance", [&](auto& c) { c.set_reconcile_balance(x); });
   (void)CheckHeader::Fresh(in);
 
   CheckEntry e{std::string(in)};
@@ -70,28 +77,29 @@ void CheckRecords(std::string_view in, std::string_view v, int n, double x) {
   Keeps(e, "description", [&](auto& c) { c.set_description(e.description()); });
   Keeps(e, "mark", [&](auto& c) { c.set_reconcile_mark(e.reconcile_mark()); });
   Keeps(e, "account", [&](auto& c) { c.set_account(e.account()); });
+  if (e.bytes()[40] != 0) Keeps(e, "amount", [&](auto& c) { c.set_amount(e.amount()); });
   if (e.chain_link() >= 0) Keeps(e, "chain", [&](auto& c) { c.set_chain_link(e.chain_link()); });
   OnlyOwn(e, 0, 2, "kind", [&](auto& c) { c.set_kind(v); });
   OnlyOwn(e, 0, 1, "kind letter", [&](auto& c) { c.set_kind_letter(v.empty() ? 'C' : v[0]); });
   OnlyOwn(e, 2, 5, "number", [&](auto& c) { c.set_check_number(v); });
   OnlyOwn(e, 7, 6, "date", [&](auto& c) { c.set_date(v); });
   OnlyOwn(e, 13, 20, "payee", [&](auto& c) { c.set_payee(v); });
-  OnlyOwn(e, 33, 8, "amount", [&](auto& c) { (void)c.set_amount(x); });
+  OnlyOwn(e, 33, 8, "amount", [&](auto& c) { c.set_amount(x); });
   OnlyOwn(e, 41, 4, "ledger", [&](auto& c) { c.set_ledger_account(v); });
   OnlyOwn(e, 45, 30, "description", [&](auto& c) { c.set_description(v); });
   OnlyOwn(e, 75, 2, "mark", [&](auto& c) { c.set_reconcile_mark(v); });
   OnlyOwn(e, 77, 2, "chain", [&](auto& c) { c.set_chain_link(n); });
   OnlyOwn(e, 79, 6, "account", [&](auto& c) { c.set_account(v); });
-  (void)e.amount();
   (void)e.DateKey();
 }
 
-void LedgerRecords(std::string_view in, std::string_view v, int n, double x) {
+void LedgerRecords(std::string_view in, std::string_view v, int n, const Amount& x) {
   LedgerRecord l{std::string(in)};
   Whole(l, in, kLedgerRecordLength, "a ledger record");
   Keeps(l, "code", [&](auto& c) { c.set_code(l.code()); });
   Keeps(l, "name", [&](auto& c) { c.set_name(l.name()); });
   Keeps(l, "class", [&](auto& c) { c.set_class_code(l.class_code()); });
+  if (l.bytes()[35] != 0) Keeps(l, "total", [&](auto& c) { c.set_total(l.total()); });
   if (l.ledger_pointer() >= 0) {
     Keeps(l, "pointer", [&](auto& c) { c.set_ledger_pointer(l.ledger_pointer()); });
   }
@@ -99,9 +107,8 @@ void LedgerRecords(std::string_view in, std::string_view v, int n, double x) {
   OnlyOwn(l, 4, 20, "name", [&](auto& c) { c.set_name(v); });
   OnlyOwn(l, 24, 2, "pointer", [&](auto& c) { c.set_ledger_pointer(n); });
   OnlyOwn(l, 26, 2, "class", [&](auto& c) { c.set_class_code(v); });
-  OnlyOwn(l, 28, 8, "total", [&](auto& c) { (void)c.set_total(x); });
+  OnlyOwn(l, 28, 8, "total", [&](auto& c) { c.set_total(x); });
   (void)l.Classify();
-  (void)l.total();
 
   GroupHeader g{std::string(in)};
   Whole(g, in, kGroupRecordLength, "a group header");
@@ -226,7 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int n =
       (static_cast<unsigned char>(in[0]) | static_cast<unsigned char>(in[1]) << 8) & 0x7fff;
   in.remove_prefix(2);
-  const double x = n / 100.0 - 100;
+  Amount x;
+  (void)Amount::FromDouble(n / 100.0 - 100, &x);  // always in range
   CheckRecords(in, v, n, x);
   LedgerRecords(in, v, n, x);
   IndexRecords(in, v, n);

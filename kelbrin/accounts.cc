@@ -24,8 +24,6 @@ constexpr size_t kNames = sizeof kPrefixes;
 constexpr char kAlreadyExists[] = "This account ALREADY EXISTS; you can't use it";
 // The original counted to 2000 here; a key ends the moment early.
 constexpr int kMomentMs = 1500;
-constexpr IndexKind kIndexKinds[] = {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost,
-                                     IndexKind::kPhone, IndexKind::kDeposit};
 
 bool Yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
@@ -33,35 +31,14 @@ std::string Trimmed(const std::string& name) {
   return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
-// Where a file of the suite lies: its drive's folder and its leaf as files
-// are made; "" for a name no drive takes.
-std::string Place(Files& files, const std::string& name) {
-  FileName parsed;
-  if (!ParseFileName(name, &parsed).ok()) return "";
-  namespace fs = std::filesystem;
-  return (fs::path(files.DriveDirectory(parsed.drive)) / UpperLeaf(parsed.leaf))
-      .lexically_normal()
-      .string();
-}
-
 // The sort work file of REBUILD that one of the account's files would be on
 // some drive, as the account book names them; "" when none would. Every
 // drive is tried, since ALLOCATE may put the account on any of them.
 std::string SharedWorkFile(Files& files, const std::string& slot_name) {
-  std::vector<std::string> work;
-  for (IndexKind kind : kIndexKinds) work.push_back(Place(files, AccountBook::WorkFile(kind).name));
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     const std::string d(1, drive);
-    AccountBook book(AccountName(slot_name), {d, d, d});
-    std::vector<FileSpec> own = {book.check_file(), book.ledger_file(), book.group_file(),
-                                 book.old_checks_file(), book.split_work_file()};
-    for (IndexKind kind : kIndexKinds) own.push_back(book.index_file(kind));
-    for (const FileSpec& f : own) {
-      const std::string at = Place(files, f.name);
-      for (size_t w = 0; w < work.size(); ++w) {
-        if (!at.empty() && at == work[w]) return AccountBook::WorkFile(kIndexKinds[w]).name;
-      }
-    }
+    const std::string work = AccountBook(AccountName(slot_name), {d, d, d}).SharedWorkFile(files);
+    if (!work.empty()) return work;
   }
   return "";
 }

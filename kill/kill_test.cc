@@ -2,11 +2,12 @@
 // book of several thousand entries, as a power cut or a closed terminal would
 // stop them. After each kill the book must be in a state the suite explains:
 // SPLIT leaves the register whole, old or new, with every entry in the
-// register or the old checks file; a complete rebuild after a killed one
-// gives the bytes of an uninterrupted one; ALLOCATE run again completes the
-// account; a killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add`
-// loses no earlier entry and never leaves a record cut short. The seed is
-// fixed, so a failure comes back the same way.
+// register or the old checks file; a killed rebuild leaves its mark whenever
+// the book is part old, part new, and a complete rebuild after it gives the
+// bytes of an uninterrupted one; ALLOCATE run again completes the account; a
+// killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add` loses no
+// earlier entry and never leaves a record cut short. The seed is fixed, so a
+// failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/amount_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
@@ -31,6 +33,7 @@
 #include "foundation/help_records.h"
 #include "foundation/index_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
 
@@ -100,7 +103,7 @@ void MakeBook(const std::string& dir) {
   forward.set_kind("B ");
   forward.set_date("010186");
   forward.set_payee("BALANCE FORWARD");
-  ASSERT_TRUE(forward.set_amount(1000).ok());
+  forward.set_amount(Typed("1000"));
   forward.set_reconcile_mark("X ");
   std::string check = CheckHeader::Fresh("").bytes() + forward.bytes();
   for (int i = 0; i < kEntries; ++i) {
@@ -112,7 +115,10 @@ void MakeBook(const std::string& dir) {
                   1 + static_cast<int>(rng() % 28), 86 + i * 2 / kEntries);
     e.set_date(date);
     e.set_payee("PAYEE " + std::to_string(i));
-    ASSERT_TRUE(e.set_amount(static_cast<double>(rng() % 100000) / 100).ok());
+    const unsigned cents = static_cast<unsigned>(rng() % 100000);
+    char typed[16];
+    std::snprintf(typed, sizeof typed, "%u.%02u", cents / 100, cents % 100);
+    e.set_amount(Typed(typed));
     e.set_ledger_account(Code(static_cast<int>(rng() % kLedgers)));
     e.set_reconcile_mark(rng() % 3 ? "R " : "  ");
     check += e.bytes();
@@ -152,15 +158,16 @@ void CopyBook(const std::string& from, const std::string& to) {
 }
 
 // Starts a program in `dir` with `keys` as its input, the words `args` after
-// its name, and its screen thrown away; its own settings only.
+// its name, and its screen written to `screen` (thrown away by default); its
+// own settings only.
 pid_t Start(const std::string& program, const std::string& dir, const std::string& keys,
-            std::vector<std::string> args = {}) {
+            std::vector<std::string> args = {}, const std::string& screen = "/dev/null") {
   std::ofstream(dir + "/keys.txt", std::ios::binary) << keys;
   const std::string exe = std::string(CHECKBOOK_BIN_DIR) + "/" + program;
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(dir.c_str()) != 0) _exit(126);
-  if (!freopen("keys.txt", "rb", stdin) || !freopen("/dev/null", "wb", stdout) ||
+  if (!freopen("keys.txt", "rb", stdin) || !freopen(screen.c_str(), "wb", stdout) ||
       !freopen("/dev/null", "wb", stderr)) {
     _exit(126);
   }
@@ -178,9 +185,10 @@ pid_t Start(const std::string& program, const std::string& dir, const std::strin
 
 // Runs a program to its end; the seconds it took.
 double RunWhole(const std::string& program, const std::string& dir, const std::string& keys,
-                const std::vector<std::string>& args = {}) {
+                const std::vector<std::string>& args = {},
+                const std::string& screen = "/dev/null") {
   auto start = Clock::now();
-  pid_t pid = Start(program, dir, keys, args);
+  pid_t pid = Start(program, dir, keys, args, screen);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " status " << status;
@@ -244,30 +252,74 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
     if (reg == split.at("CHOME.TXT")) {
       EXPECT_EQ(after["OHOME.TXT"], split.at("OHOME.TXT"))
           << "kill " << k << ": the register is new but the old checks file is not whole";
+      continue;
     }
+    // Cut off before the rename: the split runs again, the old checks file it
+    // left (when it holds a whole record) removed at its question.
+    const bool left = after.count("OHOME.TXT") && after["OHOME.TXT"].size() >= kCheckRecordLength;
+    RunWhole("split", run_, left ? "1\nY\n86\nY\n\n" : keys);
+    Book again = Read(run_);
+    EXPECT_EQ(again["CHOME.TXT"], split.at("CHOME.TXT")) << "kill " << k << ": run again";
+    EXPECT_EQ(again["OHOME.TXT"], split.at("OHOME.TXT")) << "kill " << k << ": run again";
+    EXPECT_EQ(again["HELP.DAT"], split.at("HELP.DAT")) << "kill " << k << ": run again";
+    EXPECT_FALSE(again.count("NHOME.TXT")) << "kill " << k << ": run again";
   }
   EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }
 
-TEST_F(KillTest, CompleteRebuildAfterAKilledOneGivesTheSameBytes) {
+// The book's own files: without the rebuild mark and the sort work files.
+Book Data(Book b) {
+  for (const char* leaf : {kRebuildMarkFile, "LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"})
+    b.erase(leaf);
+  return b;
+}
+
+// A killed REBUILD (its complete rebuild, or choice 1 alone) leaves its mark
+// whenever the book is neither as it was nor as the choice leaves it; the
+// next program says so at its start; a complete rebuild then gives the bytes
+// of an uninterrupted one and takes the mark away.
+TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
   CopyBook(book_, run_);
-  const double span = RunWhole("rebuild", run_, "5");
-  const Book rebuilt = Read(run_);
-  ASSERT_NE(rebuilt.at("LHOME.NDX"), Read(book_).at("LHOME.NDX")) << "the rebuild did nothing";
-  int killed = 0;
-  for (int k = 0; k < 30; ++k) {
+  RunWhole("rebuild", run_, "5");
+  const Book before = Read(book_), rebuilt = Read(run_);
+  ASSERT_NE(rebuilt.at("LHOME.NDX"), before.at("LHOME.NDX")) << "the rebuild did nothing";
+  const std::string screen = temp_.path() + "/screen.txt";
+  struct Case {
+    const char* keys;
+    int kills, mixed;  // kills, and at least so many that leave the book mixed
+  } cases[] = {{"5", 30, 4}, {"1", 20, 1}};
+  for (const Case& c : cases) {
     CopyBook(book_, run_);
-    killed += RunAndKill("rebuild", run_, "5", Instant(span));
-    RunWhole("rebuild", run_, "5");
-    Book after = Read(run_);
-    for (const auto& [name, bytes] : rebuilt) {
-      EXPECT_EQ(after[name] == bytes, true) << "kill " << k << ": " << name << " differs";
+    const double span = RunWhole("rebuild", run_, c.keys);
+    const Book done = Read(run_);
+    ASSERT_FALSE(done.count(kRebuildMarkFile)) << c.keys << ": an uninterrupted run left its mark";
+    int killed = 0, mixed = 0;
+    for (int k = 0; k < c.kills; ++k) {
+      CopyBook(book_, run_);
+      killed += RunAndKill("rebuild", run_, c.keys, Instant(span));
+      Book after = Read(run_);
+      const bool marked = after[kRebuildMarkFile].substr(0, 8) == "HOME   \n";
+      if (Data(after) != Data(before) && Data(after) != Data(done)) {
+        ++mixed;
+        EXPECT_TRUE(marked) << c.keys << ", kill " << k
+                            << ": the book is part old, part new, without the mark";
+      }
+      RunWhole("rebuild", run_, "5", {}, screen);
+      const std::string said = ReadFile(screen);
+      EXPECT_EQ(said.find("The last rebuild of HOME did not finish.") != std::string::npos, marked)
+          << c.keys << ", kill " << k << ": the start-up says what the mark says";
+      after = Read(run_);
+      for (const auto& [name, bytes] : rebuilt) {
+        EXPECT_EQ(after[name] == bytes, true)
+            << c.keys << ", kill " << k << ": " << name << " differs";
+      }
+      for (const auto& [name, bytes] : after) {
+        EXPECT_TRUE(rebuilt.count(name)) << c.keys << ", kill " << k << ": " << name << " was left";
+      }
     }
-    for (const auto& [name, bytes] : after) {
-      EXPECT_TRUE(rebuilt.count(name)) << "kill " << k << ": " << name << " was left";
-    }
+    EXPECT_GE(killed, c.kills / 3) << c.keys << ": too few kills came while REBUILD ran";
+    EXPECT_GE(mixed, c.mixed) << c.keys << ": too few kills left the book part old, part new";
   }
-  EXPECT_GE(killed, 10) << "too few kills came while REBUILD ran";
 }
 
 TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {

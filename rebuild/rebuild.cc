@@ -8,6 +8,7 @@
 #include "book/eof_pointers.h"
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
+#include "book/marked_rebuild.h"
 #include "book/rebuild_session.h"
 #include "book/startup.h"
 
@@ -32,21 +33,25 @@ void ShowMenu(Screen& screen) {
   screen.MenuFrame(kFrameWidth, kFrameColumn, std::vector<std::string>(kMenuLines, kMenuLines + 6));
 }
 
+// Every choice writes, so each runs under the rebuild mark; the complete
+// rebuild places its own.
 Outcome RunChoice(Session& session, int choice) {
-  switch (choice) {
-    case 1:
-      return BuildCheckIndices(session);
-    case 2:
-      return SetLedgerPointers(session);
-    case 3:
-      return CalculateBalances(session);
-    case 4:
-      return BuildLedgerIndex(session);
-    case 5:
-      return CompleteRebuild(session);
-    default:
-      return ResetEofPointers(session);
-  }
+  if (choice == 5) return CompleteRebuild(session);
+  Outcome (*const steps[])(Session&) = {BuildCheckIndices, SetLedgerPointers, CalculateBalances,
+                                        BuildLedgerIndex,  nullptr,           ResetEofPointers};
+  return RunUnderRebuildMark(session, MarkedRun::kPart, steps[choice - 1]);
+}
+
+// An account whose files are the sort work files gets no menu, not even the
+// choices that do not sort: it cannot be rebuilt whole. The screen says why,
+// and a key leaves for CHECKS.
+int RefuseSharedWorkFiles(Screen& screen, Session& session, ProgramStarter& starter) {
+  screen.Heading();
+  screen.out().EndLine();
+  (void)CheckWorkFilesApart(session);  // says why
+  screen.out().Text("PRESS ANY KEY FOR THE MAIN MENU");
+  if (!screen.WaitKey()) return 0;
+  return screen.ReturnToChecks(starter, true);
 }
 
 // The digit's value; every other key counts 0.
@@ -60,6 +65,9 @@ int Run(Platform& platform) {
   Screen& screen = run->screen;
   Session session(run->files(), run->catalogue, run->book, run->settings.current_date, &screen,
                   &platform.clock);
+  if (!session.book().FilesThatAreWorkFiles(session.files()).empty()) {
+    return RefuseSharedWorkFiles(screen, session, platform.starter);
+  }
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();

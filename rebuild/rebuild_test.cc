@@ -11,7 +11,10 @@
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
 #include "book/rebuild_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
+#include "foundation/invariants_testing.h"
+#include "foundation/rebuild_mark.h"
 
 namespace checkbook::rebuild {
 namespace {
@@ -115,9 +118,10 @@ TEST_F(RebuildTest, CompleteRebuildIsFourOneTwoThree) {
   EXPECT_EQ(book_.Contents("HELP.DAT"), separate.Contents("HELP.DAT"));
   // Spot checks against the layouts, so the comparison above is not empty.
   EXPECT_EQ(book_.Contents("LHOME.NDX").substr(6, 6), std::string("AUTO\x03\x00", 6));
-  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), 42.5);
-  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
-  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(), 460);
+  EXPECT_EQ(LedgerRecord(book_.Contents("LHOME.TXT").substr(0, 46)).total(), Exactly(42.5));
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
+  EXPECT_EQ(CheckHeader(book_.Contents("CHOME.TXT").substr(0, 85)).reconcile_balance(),
+            Exactly(460));
   size_t at = 0;
   for (const char* text : {"ENTER YOUR CHOICE:", "CREATING LINKS", "SETTING INTERNAL EOF POINTER",
                            "CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED",
@@ -142,7 +146,7 @@ TEST_F(RebuildTest, QuietCompleteRebuildIsChoiceFive) {
   EXPECT_EQ(AccountFiles(quiet.fake.files), AccountFiles(book_.fake.files));
   EXPECT_EQ(quiet.Contents("HELP.DAT"), book_.Contents("HELP.DAT"));
   EXPECT_EQ(quiet.fake.console.output(), "");
-  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
 }
 
 TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
@@ -184,6 +188,32 @@ TEST_F(RebuildTest, FailureStopsTheCompleteRebuildAndWaitsForAKey) {
   EXPECT_NE(second.find("PRESS ANY KEY FOR THE MENU" + std::string("\r\n\x1b[2J")),
             std::string::npos);
   EXPECT_EQ(book_.fake.starter.started(), std::vector<std::string>{"CHECKS"});
+}
+
+// A missing check file is not an empty register: the choices that work from
+// it say so and change no byte of any file (the indices, the ledger pointers
+// and totals, HELP.DAT), the complete rebuild not even the ledger index.
+TEST_F(RebuildTest, AMissingCheckFileChangesNothing) {
+  ASSERT_EQ(RunWith("5"), 0);  // a rebuilt book: indices, chains and totals set
+  ASSERT_TRUE(book_.fake.files.Delete("CHOME.TXT").ok());
+  const auto files = AccountFiles(book_.fake.files);
+  const std::string help = book_.Contents("HELP.DAT");
+  for (const char* key : {"1", "2", "3", "5"}) {
+    const size_t before = Output().size();
+    EXPECT_EQ(RunWith(key), 0) << "input ended at the key wait, choice " << key;
+    EXPECT_EQ(AccountFiles(book_.fake.files), files) << "choice " << key;
+    EXPECT_EQ(book_.Contents("HELP.DAT"), help) << "choice " << key;
+    EXPECT_FALSE(book_.fake.files.Has("CHOME.TXT")) << "choice " << key;
+    for (const char* work : {"CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT", "LIX.TXT"}) {
+      EXPECT_FALSE(book_.fake.files.Has(work)) << work << ", choice " << key;
+    }
+    EXPECT_NE(Output().find("The check file A:CHOME.TXT is missing.\r\n"
+                            "Nothing was changed.\r\n",
+                            before),
+              std::string::npos)
+        << "choice " << key << "\n"
+        << book_.Screen();
+  }
 }
 
 TEST_F(RebuildTest, KeyTypedHalfwayThroughTheAnimation) {
@@ -229,12 +259,175 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
     EXPECT_FALSE(book.fake.files.Has(std::string("/data/") + f)) << f;
   }
   EXPECT_EQ(LedgerRecord(book.Contents("/data/C/LHOME.TXT")).ledger_pointer(), 7);
-  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(), 417.5);
+  EXPECT_EQ(CheckHeader(book.Contents("/data/B/CHOME.TXT").substr(0, 85)).balance(),
+            Exactly(417.5));
   for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_TRUE(std::find(book.fake.files.created().begin(), book.fake.files.created().end(),
                           std::string("/data/") + work) != book.fake.files.created().end())
         << work << " on the default drive";
   }
+}
+
+// Account IX on `drives` (checkbook, index, old checks), with kRegister and
+// two ledger accounts, not rebuilt.
+TestBook AccountIx(const char* drives) {
+  TestBook spec;
+  spec.current_date = kToday;
+  spec.current_account = "IX";
+  spec.drives = drives;
+  spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+  spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+  spec.rebuilt = false;
+  return spec;
+}
+
+// An account named IX keeps its check file and ledger file in CIX.TXT and
+// LIX.TXT; on drives in the data folder those are the sort work files, which
+// every rebuild writes over and deletes. REBUILD then offers no menu at all.
+TEST_F(RebuildTest, AccountWhoseFilesAreTheWorkFilesGetsNoMenu) {
+  struct Case {
+    const char* what;
+    const char* drives;
+    bool refused;
+  } cases[] = {
+      {"IX on the data folder", "AAA", true},
+      {"IX's register on a folder of its own", "BAA", true},
+      {"IX on a folder of its own", "BBA", false},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    fake.files.AddDirectory("/data/B");
+    fake.files.MapDrive('B', "/data/B");
+    ASSERT_TRUE(AccountIx(c.drives).Write(fake.files).ok()) << c.what;
+    const FileSnapshot before = Snapshot(fake.files);
+    fake.console.Type("5E");
+    EXPECT_EQ(rebuild::Run(fake.platform), 0) << c.what;
+    EXPECT_EQ(fake.starter.started(), std::vector<std::string>{"CHECKS"}) << c.what;
+    const std::string history = Screens(fake.console.output());
+    if (c.refused) {
+      EXPECT_EQ(Snapshot(fake.files), before) << c.what;
+      EXPECT_EQ(history.find("ENTER YOUR CHOICE:"), std::string::npos) << c.what;
+      EXPECT_NE(history.find("Account IX cannot be rebuilt"), std::string::npos) << history;
+    } else {
+      EXPECT_NE(Snapshot(fake.files), before) << c.what;
+      EXPECT_EQ(CheckHeader(fake.files.Contents("/data/B/CIX.TXT").substr(0, 85)).balance(),
+                Exactly(417.5))
+          << c.what;
+      for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
+        EXPECT_FALSE(fake.files.Has(std::string("/data/") + work)) << c.what << " " << work;
+      }
+    }
+  }
+  // The screen REBUILD shows instead of its menu.
+  FakePlatform fake;
+  ASSERT_TRUE(AccountIx("AAA").Write(fake.files).ok());
+  EXPECT_EQ(rebuild::Run(fake.platform), 0) << "input ended at the key wait";
+  EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), "work_files_refused.txt"));
+}
+
+// Files that note, for every file opened to be written, whether the rebuild
+// mark named the account at that moment.
+class MarkWatch : public ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  Status Open(std::string_view name, int record_length, OpenMode mode,
+              std::unique_ptr<RecordFile>* file) override {
+    if (mode != OpenMode::kReadOnly && name != kRebuildMarkFile) {
+      std::vector<std::string> accounts;
+      EXPECT_TRUE(ReadRebuildMark(base_, &accounts).ok());
+      unmarked_ += accounts == std::vector<std::string>{"HOME"} ? "" : std::string(name) + " ";
+      ++writes_;
+    }
+    return base_.Open(name, record_length, mode, file);
+  }
+  std::string unmarked_;
+  int writes_ = 0;
+};
+
+TEST_F(RebuildTest, EveryChoiceWritesUnderTheMarkAndTakesItAway) {
+  for (const char* keys : {"1", "2", "3", "4", "5", "6"}) {
+    RebuildBook book;
+    book.SetCheckFile(kRegister);
+    book.SetLedgerFile(Ledger());
+    MarkWatch files(book.fake.files);
+    book.fake.console.Type(keys);
+    Platform p = book.fake.WithFiles(files);
+    EXPECT_EQ(rebuild::Run(p), 0) << keys;
+    EXPECT_GT(files.writes_, 0) << keys;
+    EXPECT_EQ(files.unmarked_, "") << "choice " << keys << " wrote these without the mark";
+    EXPECT_FALSE(book.fake.files.Has(kRebuildMarkFile)) << "choice " << keys;
+  }
+}
+
+// A mark that an earlier, cut-off run left: only a complete rebuild that
+// finishes takes the account out of it; another account stays named.
+TEST_F(RebuildTest, AMarkLeftBeforeStaysUntilACompleteRebuildFinishes) {
+  struct Case {
+    const char* mark;
+    const char* keys;
+    bool fail;         // the phone index cannot be written
+    const char* left;  // "" no mark
+  } cases[] = {
+      {"HOME   \n", "1", false, "HOME   \n"},
+      {"HOME   \n", "6", false, "HOME   \n"},
+      {"HOME   \n", "5", true, "HOME   \n"},
+      {"HOME   \n", "5", false, ""},
+      {"CASH   \n", "5", false, "CASH   \n       \n"},
+      {"CASH   \n", "1", false, "CASH   \n       \n"},
+      {"CASH   \nHOME   \n", "5", false, "CASH   \n       \n"},
+  };
+  for (const Case& c : cases) {
+    RebuildBook book;
+    book.SetCheckFile(kRegister);
+    book.SetLedgerFile(Ledger());
+    book.fake.files.SetContents(kRebuildMarkFile, c.mark);
+    FaultyFiles files(book.fake.files);
+    if (c.fail) files.FailWriteOfRecord("A:PHOME.NDX", 1);
+    book.fake.console.Type(c.keys);
+    Platform p = book.fake.WithFiles(files);
+    EXPECT_EQ(rebuild::Run(p), 0);
+    const std::string what = std::string(c.mark) + " then " + c.keys;
+    EXPECT_EQ(book.fake.files.Has(kRebuildMarkFile), *c.left != 0) << what;
+    if (*c.left) {
+      EXPECT_EQ(book.Contents(kRebuildMarkFile), c.left) << what;
+    }
+    EXPECT_NE(Screens(book.fake.console.output()).find("did not finish"), std::string::npos)
+        << what << ": said at start-up";
+  }
+}
+
+TEST_F(RebuildTest, WithoutItsMarkNoChoiceWrites) {
+  for (const char* keys : {"1", "5", "6"}) {
+    RebuildBook book;
+    book.SetCheckFile(kRegister);
+    book.SetLedgerFile(Ledger());
+    const FileSnapshot before = Snapshot(book.fake.files);
+    FaultyFiles files(book.fake.files);
+    files.FailWriteOfRecord(kRebuildMarkFile, 1);
+    book.fake.console.Type(keys);
+    Platform p = book.fake.WithFiles(files);
+    EXPECT_EQ(rebuild::Run(p), 0) << keys;
+    EXPECT_EQ(Snapshot(book.fake.files), before) << keys;
+    EXPECT_EQ(book.Screen(),
+              "writing REBUILD.UNFINISHED: the disk is full\n"
+              "Nothing was changed: REBUILD writes only with its mark in place.\n"
+              "PRESS ANY KEY FOR THE MENU\n")
+        << keys;
+  }
+}
+
+TEST_F(RebuildTest, AMarkThatCannotBeRemovedIsSaid) {
+  FaultyFiles files(book_.fake.files);
+  files.FailDelete(kRebuildMarkFile);
+  book_.fake.console.Type("6");
+  Platform p = book_.fake.WithFiles(files);
+  EXPECT_EQ(rebuild::Run(p), 0) << "input ended at the key wait";
+  EXPECT_NE(book_.Screen().find("END OF FILES RESET\nThe rebuild mark REBUILD.UNFINISHED could "
+                                "not be removed: "),
+            std::string::npos)
+      << book_.Screen();
+  EXPECT_NE(book_.Screen().find("PRESS ANY KEY FOR THE MENU"), std::string::npos);
+  EXPECT_EQ(book_.Eof(kCheckEofRecord), 7) << "the choice itself was done";
 }
 
 TEST_F(RebuildTest, MissingHelpFile) {

@@ -101,18 +101,6 @@ Status MakeEntry(const Book& book, const Request& r, const std::string& today, C
   return Status::Ok();
 }
 
-// The balance-forward entry a register without entries gets first: the
-// opening balance of 0, to be changed in REGISTER.
-CheckEntry ZeroForward(const std::string& date) {
-  CheckEntry f;
-  f.set_kind("D ");
-  f.set_date(date);
-  f.set_payee("BALANCE FORWARD");
-  f.set_description("OPENING BALANCE");
-  f.set_reconcile_mark("* ");
-  return f;
-}
-
 }  // namespace
 
 int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
@@ -150,7 +138,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   s = MakeEntry(book, request, p.clock.Today(), &entry);
   if (!s.ok()) return say(s.message() + " NOTHING WAS CHANGED.", kRefused);
   std::vector<CheckEntry> records;
-  if (!book.has_balance_forward()) records.push_back(ZeroForward(entry.date()));
+  if (!book.has_balance_forward()) records.push_back(ZeroBalanceForward(entry.date()));
   records.push_back(entry);
   int first = 0;
   s = store.AddEntries(records, &first);

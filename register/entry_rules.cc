@@ -285,6 +285,16 @@ Status ParseCustomerAccount(std::string_view answer, std::string* field) {
   return Status::Ok();
 }
 
+CheckEntry ZeroBalanceForward(std::string_view mmddyy) {
+  CheckEntry f;
+  f.set_kind("D ");
+  f.set_date(mmddyy);
+  f.set_payee("BALANCE FORWARD");
+  f.set_description("OPENING BALANCE");
+  f.set_reconcile_mark("* ");
+  return f;
+}
+
 void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes) {
   std::string b = entry->bytes();
   for (size_t i = 0; i < bytes.size(); ++i) {

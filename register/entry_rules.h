@@ -70,6 +70,11 @@ Status ParseGroupCode(std::string_view answer, std::string* code);
 // since the reports match it from the right.
 Status ParseCustomerAccount(std::string_view answer, std::string* field);
 
+// The balance-forward entry a register without entries gets before the first
+// entry added from the shell: an opening balance of 0, dated `mmddyy`, to be
+// changed in REGISTER.
+CheckEntry ZeroBalanceForward(std::string_view mmddyy);
+
 // The entry's amount field set to exactly these MBF bytes.
 void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes);
 

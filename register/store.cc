@@ -1,5 +1,7 @@
 #include "register/store.h"
 
+#include <set>
+
 #include "book/complete_rebuild.h"
 #include "book/rebuild_session.h"
 
@@ -266,35 +268,45 @@ Status Store::SetReconcileMarks(const std::vector<MarkChange>& changes) {
 }
 
 Status Store::AddLedger(const LedgerRecord& account, int* record) {
+  return AddLedgers({account}, record);
+}
+
+Status Store::AddLedgers(const std::vector<LedgerRecord>& accounts, int* first) {
   const FileSpec ledger = book_.ledger_file();
   int end = 0;
   CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
   std::vector<LedgerRecord> records;
   Status s = LoadRecords(files_, ledger, 1, end, IfMissing::kEmpty, &records);
-  for (const LedgerRecord& r : records) {
-    if (s.ok() && r.code() == account.code()) {
+  std::set<std::string> codes;
+  for (const LedgerRecord& r : records) codes.insert(r.code());
+  std::string bytes;
+  for (const LedgerRecord& account : accounts) {
+    if (s.ok() && !codes.insert(account.code()).second) {
       s = Status::InvalidArgument("THE CODE " + account.code() +
                                   " IS TAKEN: TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
     }
+    bytes += account.bytes();
   }
-  if (s.ok() && end >= kMaxLedgerAccounts) {
+  const int n = static_cast<int>(accounts.size());
+  if (s.ok() && end + n > kMaxLedgerAccounts) {
     s = Status::InvalidArgument("THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
   }
   if (s.ok()) {
-    s = WriteRecords(files_, ledger, end + 1, account.bytes());
+    s = WriteRecords(files_, ledger, end + 1, bytes);
     if (!s.ok()) s = Status::IOError(NothingSaved(s));
   }
   if (!s.ok()) {
     (void)ReleaseUnit(kLedgerUnit, -1);
     return s;
   }
-  s = ReleaseUnit(kLedgerUnit, end + 1);
+  s = ReleaseUnit(kLedgerUnit, end + n);
   if (!s.ok()) {
     return Status::IOError("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET: " +
                            s.message());
   }
-  *record = end + 1;
-  return Rebuild("LEDGER ACCOUNT " + account.code() + " WAS SAVED");
+  *first = end + 1;
+  return Rebuild(n == 1 ? "LEDGER ACCOUNT " + accounts.front().code() + " WAS SAVED"
+                        : std::to_string(n) + " LEDGER ACCOUNTS WERE SAVED");
 }
 
 Status Store::ChangeLedger(int record, const LedgerRecord& account) {
@@ -394,26 +406,37 @@ bool Taken(const std::string& bytes, int end, int record, const std::string& cod
 
 }  // namespace
 
-Status Store::AddGroup(const GroupRecord& group, int* record) {
-  const FileSpec groups = book_.group_file();
+Status Store::AddGroup(const GroupRecord& group, int* record) { return AddGroups({group}, record); }
+
+Status Store::AddGroups(const std::vector<GroupRecord>& groups, int* first) {
+  const FileSpec file = book_.group_file();
   std::string bytes;
   int end = 0;
-  Status s = ReadGroups(files_, groups, &bytes, &end);
+  Status s = ReadGroups(files_, file, &bytes, &end);
   if (!s.ok()) return Status::NotFound(NothingSaved(s));
-  if (end >= kMaxRecords) {
+  const int n = static_cast<int>(groups.size());
+  if (end + n > kMaxRecords) {
     return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
   }
-  if (Taken(bytes, end, 0, group.code())) {
-    return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+  std::set<std::string> codes;
+  for (int r = 2; r <= end; ++r) {
+    codes.insert(GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code());
   }
-  s = WriteRecords(files_, groups, end + 1, group.bytes());
+  std::string added;
+  for (const GroupRecord& group : groups) {
+    if (!codes.insert(group.code()).second) {
+      return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+    }
+    added += group.bytes();
+  }
+  s = WriteRecords(files_, file, end + 1, added);
   if (!s.ok()) return Status::IOError(NothingSaved(s));
-  // Only now does the group count: the file's own pointer moves last.
+  // Only now do the groups count: the file's own pointer moves last.
   GroupHeader header(bytes.substr(0, kGroupRecordLength));
-  header.set_pointer(end + 1);
-  s = WriteRecords(files_, groups, 1, header.bytes());
+  header.set_pointer(end + n);
+  s = WriteRecords(files_, file, 1, header.bytes());
   if (!s.ok()) return Status::IOError(NothingSaved(s));
-  *record = end + 1;
+  *first = end + 1;
   return Status::Ok();
 }
 

@@ -70,12 +70,16 @@ class Store {
 
   // The ledger file the same way; a code already used is refused.
   Status AddLedger(const LedgerRecord& account, int* record);
+  // Several at once, with one rebuild: all or nothing, each code new.
+  Status AddLedgers(const std::vector<LedgerRecord>& accounts, int* first);
   Status ChangeLedger(int record, const LedgerRecord& account);
   // Refused while an entry posts to the account.
   Status DeleteLedger(int record);
 
   // The group file, whose own pointer in record 1 moves with it.
   Status AddGroup(const GroupRecord& group, int* record);
+  // Several at once: all or nothing, each code new.
+  Status AddGroups(const std::vector<GroupRecord>& groups, int* first);
   Status ChangeGroup(int record, const GroupRecord& group);
   Status DeleteGroup(int record);
 

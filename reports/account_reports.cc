@@ -30,7 +30,7 @@ std::vector<std::string> IndexCodes(const AccountFiles& files) {
   return codes;
 }
 
-void TotalLine(LineOutput& out, double total) {
+void TotalLine(LineOutput& out, const Amount& total) {
   out.Text(kAccountTotal).Pattern(kAmountPattern, {total}).EndLine();
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "foundation/amount_testing.h"
 #include "foundation/int16.h"
 #include "reports/reports_testing.h"
 
@@ -111,7 +112,7 @@ TEST(OneAccountTest, TheTotalShownIsTheOneStored) {
   std::string& ledger = files["LHOME.TXT"];
   LedgerRecord groceries(ledger.substr(0, kLedgerRecordLength));
   ASSERT_EQ(groceries.code(), "2000");
-  ASSERT_TRUE(groceries.set_total(999.99).ok());
+  groceries.set_total(Typed("999.99"));
   ledger.replace(0, kLedgerRecordLength, groceries.bytes());
   ReportsRun run;
   for (const auto& [name, bytes] : files) run.fake->files.SetContents(name, bytes);

@@ -29,6 +29,12 @@ bool BeginsWithC(std::string_view class_code) {
   return !class_code.empty() && class_code[0] == 'C';
 }
 
+// A product of the depreciation, as the amount its double is.
+void AddProduct(Amount* sum, double product) {
+  Amount a;
+  if (Amount::FromDouble(product, &a).ok()) AddAmount(sum, a);
+}
+
 class Marks {
  public:
   explicit Marks(size_t records) : used_(records + 1, false) {}
@@ -55,12 +61,12 @@ Statement BuildStatement(const StatementInput& in) {
   for (int r : in.index) {
     const StatementAccount& a = account(r);
     if (ClassifyClassCode(a.class_code).ledger_class != LedgerClass::kIncome) continue;
-    st.income_total += a.amount;
+    AddAmount(&st.income_total, a.amount);
     st.income.push_back({a.name, a.amount});
   }
   // Groups take the accounts in ledger record order, not code order.
   for (const GroupRecord& g : in.groups) {
-    StatementGroup group{g.title(), {}, 0};
+    StatementGroup group{g.title(), {}, Amount()};
     for (int r = 1; r <= in.last_record; ++r) {
       if (marks.used(r)) continue;
       const StatementAccount& a = account(r);
@@ -70,8 +76,8 @@ Statement BuildStatement(const StatementInput& in) {
       }
       if (BeginsWithC(a.class_code) || a.class_code != g.code()) continue;
       marks.Mark(r);
-      group.subtotal += a.amount;
-      st.expense_total += a.amount;
+      AddAmount(&group.subtotal, a.amount);
+      AddAmount(&st.expense_total, a.amount);
       group.lines.push_back({a.name, a.amount});
     }
     st.groups.push_back(std::move(group));
@@ -82,10 +88,11 @@ Statement BuildStatement(const StatementInput& in) {
     if (marks.used(r) || c.ledger_class != LedgerClass::kCapital) continue;
     marks.Mark(r);
     const auto k = static_cast<size_t>(c.rate - 1);
-    st.credit += static_cast<double>(in.credit[k]) * a.amount / 10;
-    st.depreciation += static_cast<double>(in.depreciation[k]) * a.amount;
+    const double amount = a.amount.ToDouble();
+    st.credit += static_cast<double>(in.credit[k]) * amount / 10;
+    st.depreciation += static_cast<double>(in.depreciation[k]) * amount;
   }
-  st.expense_total += st.depreciation;
+  AddProduct(&st.expense_total, st.depreciation);
   const bool all_placed = marks.count() == in.last_record;
   st.other = !(all_placed && st.depreciation == 0);
   if (st.other && !all_placed) {
@@ -96,7 +103,7 @@ Statement BuildStatement(const StatementInput& in) {
         marks.Mark(r);
         continue;
       }
-      st.expense_total += a.amount;
+      AddAmount(&st.expense_total, a.amount);
       st.other_lines.push_back({a.name, a.amount});
     }
   }
@@ -106,11 +113,17 @@ Statement BuildStatement(const StatementInput& in) {
   return st;
 }
 
-double MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
+Amount Statement::net() const {
+  Amount net = income_total;
+  SubtractAmount(&net, expense_total);
+  return net;
+}
+
+Amount MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
                 std::string_view year) {
-  double sum = 0;
+  Amount sum;
   for (const CheckEntry* e : entries) {
-    if (e->month() == month && e->year() == year) sum += e->amount();
+    if (e->month() == month && e->year() == year) AddAmount(&sum, e->amount());
   }
   return sum;
 }
@@ -184,7 +197,7 @@ StatementInput Gather(const AccountFiles& files, int last_record, const Period& 
   StatementInput in;
   for (int n = 1; n <= files.ledger_records(); ++n) {
     const LedgerRecord& l = *files.ledger(n);
-    double amount = l.total();
+    Amount amount = l.total();
     if (period.one_month) {
       std::vector<const CheckEntry*> entries;
       int repeated = 0;

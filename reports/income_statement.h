@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
 #include "reports/report_output.h"
@@ -22,7 +23,7 @@ namespace checkbook::reports {
 struct StatementAccount {
   std::string name;
   std::string class_code;
-  double amount = 0;
+  Amount amount;
 };
 
 struct StatementInput {
@@ -36,26 +37,30 @@ struct StatementInput {
 
 struct StatementLine {
   std::string name;
-  double amount = 0;
+  Amount amount;
   bool operator==(const StatementLine&) const = default;
 };
 
 struct StatementGroup {
   std::string title;
   std::vector<StatementLine> lines;
-  double subtotal = 0;
+  Amount subtotal;
 };
 
+// The sums of amounts are exact amounts, each term added in the order the
+// statement lists it. The depreciation and the credit are products of an
+// amount and a single-precision rate: doubles, added into the expense total
+// as the amount their double is.
 struct Statement {
   std::vector<StatementLine> income;
-  double income_total = 0;
+  Amount income_total;
   std::vector<StatementGroup> groups;
   bool other = false;  // the OTHER section is written
   double depreciation = 0, credit = 0;
   std::vector<StatementLine> other_lines;
-  double expense_total = 0;  // depreciation included
+  Amount expense_total;      // depreciation included
   std::vector<int> capital;  // ledger records listed among the capital items
-  double net() const { return income_total - expense_total; }
+  Amount net() const;
 };
 
 // Sorts the accounts into the statement: every account appears at most once
@@ -63,8 +68,8 @@ struct Statement {
 Statement BuildStatement(const StatementInput& in);
 
 // The Amounts of `entries` whose Date begins with `month` and ends with
-// `year` (two characters each, compared as text).
-double MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
+// `year` (two characters each, compared as text), added in their order.
+Amount MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
                 std::string_view year);
 
 // The year test: at least 2 characters, and a numeric value within 1 of the

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "foundation/amount_testing.h"
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
 #include "foundation/int16.h"
@@ -22,6 +23,21 @@ std::string Money(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
+}
+
+std::string Money(const Amount& a) { return Money(a.ToDouble()); }
+
+// A ledger record of a case; the amount a double, taken exactly.
+struct Account {
+  const char* name;
+  const char* class_code;
+  double amount;
+};
+
+std::vector<StatementAccount> Ledger(const std::vector<Account>& accounts) {
+  std::vector<StatementAccount> out;
+  for (const Account& a : accounts) out.push_back({a.name, a.class_code, Exactly(a.amount)});
+  return out;
 }
 
 std::string Lines(const std::vector<StatementLine>& lines) {
@@ -64,7 +80,7 @@ GroupRecord Group(const std::string& code, const std::string& title) {
 TEST(BuildStatementTest, WhereEachAccountGoes) {
   struct Case {
     const char* what;
-    std::vector<StatementAccount> ledger;
+    std::vector<Account> ledger;
     std::vector<int> index;  // empty: records 1 to n in order
     std::vector<GroupRecord> groups;
     int last_record;  // -1: every record
@@ -168,7 +184,7 @@ TEST(BuildStatementTest, WhereEachAccountGoes) {
   };
   for (const Case& c : cases) {
     StatementInput in;
-    in.ledger = c.ledger;
+    in.ledger = Ledger(c.ledger);
     in.index = c.index;
     if (in.index.empty()) {
       for (size_t i = 0; i < c.ledger.size(); ++i) in.index.push_back(static_cast<int>(i) + 1);
@@ -183,7 +199,7 @@ TEST(BuildStatementTest, WhereEachAccountGoes) {
 
 TEST(BuildStatementTest, RatesAreSinglePrecisionWidened) {
   StatementInput in;
-  in.ledger = {{"COMPUTER", "C2", 1000}};
+  in.ledger = Ledger({{"COMPUTER", "C2", 1000}});
   in.index = {1};
   in.last_record = 1;
   in.credit[1] = 1;
@@ -192,14 +208,14 @@ TEST(BuildStatementTest, RatesAreSinglePrecisionWidened) {
   EXPECT_EQ(st.depreciation, static_cast<double>(0.15f) * 1000);
   EXPECT_NE(st.depreciation, 150.0);
   EXPECT_EQ(st.credit, 100.0);
-  EXPECT_EQ(st.expense_total, st.depreciation);
+  EXPECT_EQ(st.expense_total, Exactly(st.depreciation));
 }
 
 TEST(MonthSumTest, DatesCompareAsText) {
   auto entry = [](const char* date, double amount) {
     CheckEntry e;
     e.set_date(date);
-    EXPECT_TRUE(e.set_amount(amount).ok());
+    e.set_amount(Exactly(amount));
     return e;
   };
   std::vector<CheckEntry> entries = {entry("021087", 1), entry("022887", 2), entry("020186", 4),
@@ -213,9 +229,42 @@ TEST(MonthSumTest, DatesCompareAsText) {
   } cases[] = {{"02", "87", 3}, {"02", "86", 4}, {"12", "87", 8}, {"2 ", "87", 16},
                {"2", "87", 0},  {"03", "87", 0}, {"02", "88", 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(MonthSum(all, c.month, c.year), c.sum) << c.month << "/" << c.year;
+    EXPECT_EQ(MonthSum(all, c.month, c.year), Exactly(c.sum)) << c.month << "/" << c.year;
   }
-  EXPECT_EQ(MonthSum({}, "02", "87"), 0);
+  EXPECT_TRUE(MonthSum({}, "02", "87").IsZero());
+}
+
+// Month sums and the statement's totals are the format's own sums, to the
+// last of the 56 bits: the terms as the amounts of one month's entries, and
+// as the ledger totals of income accounts and of a group's accounts.
+TEST(MonthSumTest, SumsAreTheFormatsOwn) {
+  for (const SumCase& c : ReadSums("mbf_sums.txt")) {
+    std::vector<CheckEntry> entries;
+    std::vector<StatementAccount> income, grouped;
+    for (const Amount& a : Terms(c)) {
+      entries.emplace_back();
+      entries.back().set_date("021587");
+      entries.back().set_amount(a);
+      entries.emplace_back();
+      entries.back().set_date("031587");  // another month
+      entries.back().set_amount(Typed("1.00"));
+      income.push_back({"PAY", "DP", a});
+      grouped.push_back({"FOOD", "FD", a});
+    }
+    std::vector<const CheckEntry*> all;
+    for (const CheckEntry& e : entries) all.push_back(&e);
+    EXPECT_EQ(HexOf(MonthSum(all, "02", "87")), c.sum) << "line " << c.line;
+    for (const auto& [ledger, group] : {std::pair{income, false}, std::pair{grouped, true}}) {
+      StatementInput in;
+      in.ledger = ledger;
+      for (size_t i = 0; i < ledger.size(); ++i) in.index.push_back(static_cast<int>(i) + 1);
+      in.last_record = static_cast<int>(ledger.size());
+      if (group) in.groups = {Group("FD", "FOOD")};
+      Statement st = BuildStatement(in);
+      EXPECT_EQ(HexOf(group ? st.groups[0].subtotal : st.income_total), c.sum) << c.line;
+      EXPECT_EQ(HexOf(group ? st.expense_total : st.income_total), c.sum) << c.line;
+    }
+  }
 }
 
 TEST(YearAcceptedTest, WithinOneYearOfTheCurrentDate) {

@@ -67,14 +67,14 @@ bool AskPayee(Reporting& r, PayeeQuestion* q, bool* leave) {
 bool PayeeListing(Reporting& r, const AccountFiles& files, int last, const PayeeQuestion& q,
                   bool separate_pages, bool* aborted) {
   ReportOutput& out = r.out;
-  double total = 0;
+  Amount total;
   for (int i = kFirstListed; i <= last; ++i) {
     const CheckEntry& e = files.entry(i);
     if (Capitals(e.payee()).compare(0, q.payee.size(), q.payee) != 0) continue;
     if (!q.ledger.empty() && e.ledger_account().compare(0, q.ledger.size(), q.ledger) != 0) {
       continue;
     }
-    total += e.amount();
+    AddAmount(&total, e.amount());
     if (!out.TransactionLine(e)) return false;
     if (out.abort_requested()) {
       out.clear_abort();
@@ -108,7 +108,7 @@ Flow PayeeListings(Reporting& r, const AccountFiles& files, int last) {
 bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const std::string& wanted,
                      bool separate_pages, bool* aborted) {
   ReportOutput& out = r.out;
-  double income = 0, expense = 0;
+  Amount income, expense;
   for (int i = kFirstListed; i <= last; ++i) {
     const CheckEntry& e = files.entry(i);
     const std::string account = e.account();
@@ -117,7 +117,7 @@ bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const st
       continue;
     }
     if (!out.TransactionLine(e)) return false;
-    (e.kind_letter() == kDepositKind ? income : expense) += e.amount();
+    AddAmount(e.kind_letter() == kDepositKind ? &income : &expense, e.amount());
     if (out.abort_requested()) {
       out.clear_abort();
       *aborted = true;
@@ -127,7 +127,9 @@ bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const st
   out.screen().EndLine();
   out.add_lines(2);
   out.PrinterBlank();
-  out.device().Pattern(kThreeAmountPattern, {income, expense, income - expense}).EndLine();
+  Amount net = income;
+  SubtractAmount(&net, expense);
+  out.device().Pattern(kThreeAmountPattern, {income, expense, net}).EndLine();
   if (separate_pages) out.PageEject();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "foundation/amount_testing.h"
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
 #include "foundation/text.h"
@@ -231,6 +232,29 @@ TEST(CustomerAccountTest, PrinterWithoutSeparatePages) {
   EXPECT_TRUE(MatchesGolden(run.Printed(), "customer_printer.txt"));
   EXPECT_EQ(Occurrences(run.Output(), "<ENTER> TO CONTINUE _"), 2u);
   EXPECT_EQ(run.Output().find("==> INCOME"), std::string::npos);
+}
+
+// The totals are exact sums shown by the amount's exact value: two entries of
+// just below a quarter cent add to just below half a cent, $0.00 as each
+// line shows. (Their doubles lie just above a quarter cent, and their double
+// sum showed as $0.01.)
+TEST(OtherReportsTest, TotalsAreExactSums) {
+  const Amount below = FromHex("d7a3703d0ad72378");  // 0.0025 less 2^-66 or so
+  TestBook book = ReportsBook();
+  book.accounts = {{"2000", "GROCERIES", "FD"}};
+  book.entries = {{"D ", "", "010187", "BALANCE FORWARD", 0.0, "", "", "  ", ""},
+                  {"C ", "00101", "020187", "TINY", below, "2000", "", "  ", "   777"},
+                  {"C ", "00102", "020287", "TINY", below, "2000", "", "  ", "   777"},
+                  {"D ", "00103", "020387", "SMALL", below, "2000", "", "  ", "   888"},
+                  {"D ", "00104", "020487", "SMALL", below, "2000", "", "  ", "   888"}};
+  ReportsRun payee = RunReports(book, "61\rTINY\r\r");
+  EXPECT_EQ(Occurrences(payee.Screen(), "TINY                      $0.00 2000"), 2u)
+      << payee.Screen();
+  EXPECT_NE(payee.Screen().find("TOTAL ==>      $0.00\n"), std::string::npos) << payee.Screen();
+  ReportsRun customer = RunReports(book, "71\r888\r");
+  EXPECT_NE(customer.Screen().find("==> INCOME      $0.00  EXPENSE      $0.00   TOTAL      $0.00"),
+            std::string::npos)
+      << customer.Screen();
 }
 
 TEST(OtherReportsTest, FewEntriesOrADamagedPointerInTheCatalogue) {

@@ -22,6 +22,10 @@ std::string Shown(std::string_view field) {
   return out;
 }
 
+void AddAmount(Amount* sum, const Amount& term) { (void)sum->Add(term); }
+
+void SubtractAmount(Amount* sum, const Amount& term) { (void)sum->Subtract(term); }
+
 Flow SayFileTrouble(ReportOutput& out, const Status& status) {
   LineOutput& screen = out.screen();
   if (screen.column() != 1) screen.EndLine();
@@ -149,7 +153,7 @@ bool ReportOutput::TransactionLine(const CheckEntry& e) {
   return true;
 }
 
-bool ReportOutput::AccountLine(std::string_view name, double amount) {
+bool ReportOutput::AccountLine(std::string_view name, const Amount& amount) {
   if (!Count()) return false;
   device().Text(Shown(name)).Tab(30).Pattern(kAmountPattern, {amount}).EndLine();
   return true;

@@ -31,6 +31,13 @@ constexpr char kAbortKey = '[';
 // record can neither move the cursor nor drive the printer.
 std::string Shown(std::string_view field);
 
+// `*sum` plus (minus) `term`, as every report total is taken: term by term,
+// each sum rounded once to MBF's 56 bits. A sum past MBF's range keeps its
+// last value, already far past every amount field: only a damaged book's
+// amounts come near 2^127.
+void AddAmount(Amount* sum, const Amount& term);
+void SubtractAmount(Amount* sum, const Amount& term);
+
 // Output of one report at a time, and the state that lives for the run (the
 // description width and whether the printer question was asked). Every call
 // that may wait for a key returns false when input has ended.
@@ -78,7 +85,7 @@ class ReportOutput {
   // A check-file entry on the current device, counted.
   [[nodiscard]] bool TransactionLine(const CheckEntry& entry);
   // A ledger account's name and an amount from column 30, counted.
-  [[nodiscard]] bool AccountLine(std::string_view name, double amount);
+  [[nodiscard]] bool AccountLine(std::string_view name, const Amount& amount);
   // "CHAIN BROKEN AT RECORD n - RUN REBUILD", counted: a ledger chain came
   // back to record n, where its listing stopped.
   [[nodiscard]] bool ChainBrokenLine(int record);

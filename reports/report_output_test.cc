@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/amount_testing.h"
 #include "foundation/fake_platform.h"
 #include "reports/reports_testing.h"
 
@@ -41,7 +42,7 @@ CheckEntry SampleEntry() {
   e.set_check_number("00101");
   e.set_date("021087");
   e.set_payee("CITY PROPERTIES");
-  EXPECT_TRUE(e.set_amount(650).ok());
+  e.set_amount(Exactly(650));
   e.set_ledger_account("3000");
   e.set_description("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
   e.set_reconcile_mark("X ");
@@ -142,7 +143,7 @@ TEST_F(ReportOutputTest, TransactionLineOnEachDevice) {
 TEST_F(ReportOutputTest, AnAmountTooWideForItsFieldMovesTheRestRight) {
   ChooseWith("1\r");
   CheckEntry e = SampleEntry();
-  ASSERT_TRUE(e.set_amount(-1234567).ok());
+  e.set_amount(Exactly(-1234567));
   ASSERT_TRUE(out_.TransactionLine(e));
   EXPECT_NE(fake_.console.output().find("CITY PROPERTIES      %-$1234567.00 3000    123 X \r\n"),
             std::string::npos);
@@ -219,7 +220,7 @@ TEST_F(ReportOutputTest, ControlBytesInDataAreShownAsBlanks) {
 TEST_F(ReportOutputTest, AFailingPrinterIsSaidOnceAndTheReportGoesOn) {
   fake_.printer.set_fail(true);
   ChooseWith("2\rN\rx");
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(out_.AccountLine("RENT", 650));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(out_.AccountLine("RENT", Exactly(650)));
   ASSERT_TRUE(out_.Finish());
   const std::string said =
       "PRINTER: the printer PRINTER.TXT cannot be opened - nothing more is printed.";

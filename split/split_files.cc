@@ -1,5 +1,8 @@
 #include "split/split_files.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace checkbook::split {
 
 std::string RecordCount(int64_t n) { return std::to_string(n) + (n == 1 ? " RECORD" : " RECORDS"); }
@@ -16,12 +19,29 @@ Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
   return Status::Ok();
 }
 
-Status CheckOldChecksFree(Files& files, const FileSpec& old_checks) {
-  int64_t count = 0;
-  CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, old_checks, IfMissing::kEmpty, &count));
-  if (count == 0) return Status::Ok();
-  return Status::InvalidArgument(old_checks.name + " ALREADY HOLDS " + RecordCount(count) +
-                                 " OF AN EARLIER SPLIT.");
+Status InspectOldChecks(Files& files, const FileSpec& old_checks,
+                        const std::vector<std::string>& register_records, OldChecks* found) {
+  *found = OldChecks();
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadRecords(files, old_checks, 1, kRecordLimit, IfMissing::kEmpty, &bytes, &found->records));
+  if (found->records == 0) return Status::Ok();
+  // The records past what a pointer can name are never copied by a split.
+  if (found->records > kRecordLimit) {
+    found->state = OldChecks::State::kEarlier;
+    return Status::Ok();
+  }
+  const std::unordered_set<std::string_view> in_register(register_records.begin(),
+                                                         register_records.end());
+  const auto length = static_cast<size_t>(old_checks.record_length);
+  found->state = OldChecks::State::kLeftover;
+  for (size_t at = 0; at < bytes.size(); at += length) {
+    if (!in_register.count(std::string_view(bytes).substr(at, length))) {
+      found->state = OldChecks::State::kEarlier;
+      break;
+    }
+  }
+  return Status::Ok();
 }
 
 Status WriteWholeFile(Files& files, const FileSpec& file, const std::vector<std::string>& records,

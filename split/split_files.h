@@ -21,10 +21,23 @@ namespace checkbook::split {
 Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
                     std::vector<std::string>* records, int64_t* physical);
 
-// Ok when the file does not exist or holds no whole record; otherwise an
-// error saying how many records it holds. An error too when its drive is
-// missing.
-Status CheckOldChecksFree(Files& files, const FileSpec& old_checks);
+// What stands in the old checks file's place before a split.
+struct OldChecks {
+  enum class State {
+    kFree,      // no file, or no whole record in it
+    kLeftover,  // every record it holds is still in the register, byte for
+                // byte: what a split that was cut off left, nothing of its own
+    kEarlier,   // it holds a record the register does not: an earlier split's
+  };
+  State state = State::kFree;
+  int64_t records = 0;  // the whole records it holds
+};
+
+// Looks at the old checks file against `register_records` (the register's
+// records 1 to its last in use). An error when its drive is missing or it
+// cannot be read.
+Status InspectOldChecks(Files& files, const FileSpec& old_checks,
+                        const std::vector<std::string>& register_records, OldChecks* found);
 
 // Creates the file (or opens it where it exists empty), writes `records` from
 // record 1, flushes and closes. `on_record(r)` follows each record written.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "book/book_testing.h"
+#include "foundation/amount_testing.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/check_file.h"
 #include "foundation/fake_faults.h"
@@ -63,9 +65,9 @@ struct Book {
     }
     CheckHeader h;
     h.set_balance_date("113087");
-    EXPECT_TRUE(h.set_balance(480).ok());
+    h.set_balance(Exactly(480));
     h.set_reconcile_date("113087");
-    EXPECT_TRUE(h.set_reconcile_balance(510).ok());
+    h.set_reconcile_balance(Exactly(510));
     std::string header = h.bytes();
     header.replace(59, 26, "UNASSIGNED BYTES KEPT 1234");
     records = {header,
@@ -89,6 +91,11 @@ struct Book {
   void SetRegister(const std::vector<std::string>& rs, int eof_pointer) {
     fake.files.SetContents(kCheck, Join(rs));
     SetEofPointer(eof_pointer);
+  }
+  void SetDrive(DriveRecord::Drive d, char letter) {
+    DriveRecord r6(Record(kDriveRecord));
+    r6.set_drive(d, letter);
+    SetRecord(kDriveRecord, r6.bytes());
   }
   void SetEofPointer(int p) {
     EofRecord eof(Record(kEofRecord));
@@ -294,6 +301,24 @@ TEST(SplitTest, RefusedBeforeAnythingIsWritten) {
        [](Book& b) { b.fake.files.SetContents(kOld, std::string(3 * 85, 'x')); },
        "D:OHOME.TXT ALREADY HOLDS 3 RECORDS OF AN EARLIER SPLIT.\r\n"
        "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE D:, AND SPLIT AGAIN.\r\n"},
+      {"an earlier split's old checks file that shares records with the register",
+       [](Book& b) {
+         b.fake.files.SetContents(
+             kOld, Join({b.records[0], b.records[1], Entry("C ", "099", "020186", 5, "X ")}));
+       },
+       "D:OHOME.TXT ALREADY HOLDS 3 RECORDS OF AN EARLIER SPLIT.\r\n"},
+      {"an old checks drive that is no letter",
+       [](Book& b) { b.SetDrive(DriveRecord::kOldChecks, '1'); },
+       "THE OLD CHECKS DRIVE IN HELP.DAT (RECORD 6) IS \"1\", NOT A LETTER A TO Z.\r\n"
+       "SET THE ACCOUNT'S DRIVES WITH KELBRIN, THEN SPLIT AGAIN.\r\n"},
+      {"an old checks drive that is a control character",
+       [](Book& b) { b.SetDrive(DriveRecord::kOldChecks, '\x07'); },
+       "THE OLD CHECKS DRIVE IN HELP.DAT (RECORD 6) IS THE CODE 7, NOT A LETTER A TO Z.\r\n"},
+      {"a checkbook drive that is no letter",
+       [](Book& b) { b.SetDrive(DriveRecord::kCheckbook, ' '); },
+       "THE CHECKBOOK DRIVE IN HELP.DAT (RECORD 6) IS \" \", NOT A LETTER A TO Z.\r\n"
+       "SET THE ACCOUNT'S DRIVES WITH KELBRIN, THEN SPLIT AGAIN.\r\n"
+       "NOTHING WAS CHANGED: THE CHECK FILE AND HELP.DAT ARE AS THEY WERE.\r\n"},
       {"end-of-file pointer 1", [](Book& b) { b.SetEofPointer(1); },
        "THE CHECK FILE B:CHOME.TXT HAS NO BALANCE-FORWARD ENTRY (RECORD 2):\r\n"
        "ITS END-OF-FILE POINTER IS 1 AND IT HOLDS 8 RECORDS.\r\n"},
@@ -313,13 +338,62 @@ TEST(SplitTest, RefusedBeforeAnythingIsWritten) {
     auto before = book.Snapshot();
     EXPECT_EQ(book.Run(SplitKeys('1')), 1) << c.what;
     EXPECT_TRUE(book.Shown(c.shown)) << c.what << "\n" << book.Output();
-    EXPECT_TRUE(
-        book.Shown("NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE.\r\n"
-                   "\r\n<ENTER> TO RETURN TO THE MENU PROGRAM. _"))
+    EXPECT_TRUE(book.Shown(
+        " AND HELP.DAT ARE AS THEY WERE.\r\n\r\n<ENTER> TO RETURN TO THE MENU PROGRAM. _"))
         << c.what;
     EXPECT_FALSE(book.Shown("ENTER YEAR")) << c.what;
     EXPECT_EQ(book.Snapshot(), before) << c.what;
     EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
+}
+
+// An old checks file whose every record is still in the register, byte for
+// byte, is what a split cut off before its rename left (whole or in part,
+// of either kind): it is said so, and Y removes it and the split goes on.
+TEST(SplitTest, AnInterruptedSplitsOldChecksFileMayBeRemoved) {
+  Book probe;
+  const auto& r = probe.records;
+  struct Case {
+    const char* what;
+    std::vector<std::string> left;
+    const char* count;
+  } cases[] = {
+      {"a whole first split", {r[0], r[1], r[2], r[5], r[6]}, "5 RECORDS"},
+      {"a first split cut off early", {r[0], r[1]}, "2 RECORDS"},
+      {"a secondary split", {r[2], r[5], r[6]}, "3 RECORDS"},
+      {"a secondary split cut off after one entry", {r[2]}, "1 RECORD"},
+  };
+  for (const Case& c : cases) {
+    Book book;
+    book.fake.files.SetContents(kOld, Join(c.left));
+    std::string help = book.Help();
+    EXPECT_EQ(book.Run("1\rY\r87\rY\r\r"), 0) << c.what;
+    EXPECT_TRUE(book.Shown(std::string("D:OHOME.TXT HOLDS ") + c.count +
+                           ", EACH OF THEM STILL IN B:CHOME.TXT:\r\n"
+                           "IT IS WHAT AN INTERRUPTED SPLIT LEFT, NOT AN EARLIER SPLIT.\r\n"
+                           "REMOVE IT AND GO ON WITH THE SPLIT? "))
+        << c.what << "\n"
+        << book.Output();
+    EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[0], r[1], r[2], r[5], r[6]})) << c.what;
+    EXPECT_EQ(book.Help(), Book::Released(help, 5)) << c.what;
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
+}
+
+TEST(SplitTest, AnyAnswerButYKeepsTheLeftoverOldChecksFile) {
+  for (const char* answer : {"N", "y", "", "YES"}) {
+    Book book;
+    book.fake.files.SetContents(kOld, Join({book.records[0], book.records[1]}));
+    auto before = book.Snapshot();
+    EXPECT_EQ(book.Run(std::string("1\r") + answer + "\r\r"), 1) << answer;
+    EXPECT_EQ(book.Snapshot(), before) << answer;
+    EXPECT_TRUE(
+        book.Shown("D:OHOME.TXT WAS KEPT.\r\n"
+                   "NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE.\r\n"))
+        << answer;
+    EXPECT_FALSE(book.Shown("ENTER YEAR")) << answer;
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << answer;
   }
 }
 
@@ -443,6 +517,144 @@ TEST(SplitTest, AFailedWriteLeavesTheRegisterAsItWas) {
   }
 }
 
+// The widest column the output reaches on an 80-column screen, ANSI
+// sequences and backspaces followed.
+int WidestColumn(const std::string& out) {
+  int column = 0, widest = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = out.find_first_not_of("0123456789;", i + 2);
+      if (end == std::string::npos) break;
+      if (out[end] == 'H' || out[end] == 'f') {
+        size_t semi = out.find(';', i + 2);
+        column = semi < end ? std::stoi(out.substr(semi + 1, end - semi - 1)) - 1 : 0;
+      }
+      i = end;
+    } else if (c == '\r') {
+      column = 0;
+    } else if (c == '\b') {
+      column = std::max(column - 1, 0);
+    } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
+      widest = std::max(widest, ++column);
+    }
+  }
+  return widest;
+}
+
+// Every line SPLIT writes fits the screen, whatever the length of the
+// folders its messages name.
+TEST(SplitTest, FailureLinesFitEightyColumnsWithLongPaths) {
+  const std::string long_dir =
+      "/data/" + std::string(150, 'x') + "/with a blank/" + std::string(90, 'y');
+  struct Case {
+    const char* what;
+    std::function<void(Book&, FaultyFiles&)> set_up;
+    const char* shown;  // a piece of the message, within one line
+  } cases[] = {
+      {"no third drive", [&](Book& b, FaultyFiles&) { b.fake.files.MapDrive('D', long_dir); },
+       "cannot use drive D:"},
+      {"no check file",
+       [&](Book& b, FaultyFiles&) {
+         b.fake.files.AddDirectory(long_dir);
+         b.fake.files.MapDrive('B', long_dir);
+       },
+       "B:CHOME.TXT does not exist"},
+      {"the old checks file cannot be written",
+       [&](Book& b, FaultyFiles& f) {
+         b.fake.files.AddDirectory(long_dir);
+         b.fake.files.MapDrive('D', long_dir);
+         f.FailWriteOfRecord(kOld, 2);
+       },
+       "BEGUN BY THIS SPLIT WAS REMOVED."},
+  };
+  for (const Case& c : cases) {
+    Book book;
+    FaultyFiles files(book.fake.files);
+    c.set_up(book, files);
+    Platform platform = book.fake.WithFiles(files);
+    EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1) << c.what;
+    EXPECT_TRUE(book.Shown(c.shown)) << c.what << "\n" << book.Output();
+    EXPECT_TRUE(book.Shown("NOTHING WAS CHANGED")) << c.what;
+    EXPECT_LE(WidestColumn(book.Output()), 79) << c.what << "\n" << book.Output();
+  }
+}
+
+// Files that keep a journal of what reaches the disk: directory flushes,
+// renames, and the writes and flushes of HELP.DAT.
+class Journal : public ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  std::vector<std::string> events;
+  std::string fail_directory;  // FlushDirectory of this name fails
+
+  Status Open(std::string_view name, int record_length, OpenMode mode,
+              std::unique_ptr<RecordFile>* file) override {
+    CHECKBOOK_RETURN_IF_ERROR(ForwardingFiles::Open(name, record_length, mode, file));
+    if (name == "HELP.DAT") *file = std::make_unique<Logged>(std::move(*file), &events);
+    return Status::Ok();
+  }
+  Status FlushDirectory(std::string_view name) override {
+    events.push_back("flush directory of " + std::string(name));
+    if (name == fail_directory) return Status::IOError("writing the directory: I/O error");
+    return ForwardingFiles::FlushDirectory(name);
+  }
+  Status Replace(std::string_view from, std::string_view to) override {
+    events.push_back("rename " + std::string(from) + " to " + std::string(to));
+    return ForwardingFiles::Replace(from, to);
+  }
+
+ private:
+  class Logged : public ForwardingRecordFile {
+   public:
+    Logged(std::unique_ptr<RecordFile> f, std::vector<std::string>* events)
+        : ForwardingRecordFile(std::move(f)), events_(events) {}
+    Status WriteRange(int first, std::string_view bytes) override {
+      events_->push_back("write HELP.DAT");
+      return ForwardingRecordFile::WriteRange(first, bytes);
+    }
+    Status Flush() override {
+      events_->push_back("flush HELP.DAT");
+      return ForwardingRecordFile::Flush();
+    }
+
+   private:
+    std::vector<std::string>* events_;
+  };
+};
+
+// A power cut at any moment keeps either the old register or the new one
+// with the moved entries in the old checks file: that file's directory entry
+// reaches the disk before the rename, and the pointer is flushed after it.
+TEST(SplitTest, WhatReachesTheDiskComesInOrder) {
+  Book book;
+  Journal files(book.fake.files);
+  Platform platform = book.fake.WithFiles(files);
+  EXPECT_EQ(book.Run(SplitKeys('1'), platform), 0);
+  EXPECT_EQ(files.events, (std::vector<std::string>{"flush directory of D:OHOME.TXT",
+                                                    "rename B:NHOME.TXT to B:CHOME.TXT",
+                                                    "write HELP.DAT", "flush HELP.DAT"}));
+  EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
+}
+
+TEST(SplitTest, AFailedDirectoryFlushLeavesTheRegisterAsItWas) {
+  Book book;
+  Journal files(book.fake.files);
+  files.fail_directory = kOld;
+  Platform platform = book.fake.WithFiles(files);
+  std::string help = book.Help();
+  EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1);
+  EXPECT_EQ(files.events, std::vector<std::string>{"flush directory of D:OHOME.TXT"});
+  EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records));
+  EXPECT_EQ(book.Help(), help);
+  EXPECT_FALSE(book.fake.files.Has(kOld));
+  EXPECT_FALSE(book.fake.files.Has(kWork));
+  EXPECT_TRUE(
+      book.Shown("writing the directory: I/O error\r\n"
+                 "NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE.\r\n"))
+      << book.Output();
+}
+
 TEST(SplitTest, FailureScreen) {
   Book book;
   FaultyFiles files(book.fake.files);
@@ -453,23 +665,45 @@ TEST(SplitTest, FailureScreen) {
   EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records));
 }
 
+// After the register was replaced, a HELP.DAT that cannot take the new
+// pointer is said with what it may hold, and with the REBUILD choice that
+// corrects the pointer.
 TEST(SplitTest, HelpFileThatCannotBeUpdatedAfterTheSplitIsSaid) {
-  Book book;
-  FaultyFiles files(book.fake.files);
-  files.FailWriteOfRecord("HELP.DAT", 1);
-  Platform platform = book.fake.WithFiles(files);
-  std::string help = book.Help();
-  EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1);
-  EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
-  EXPECT_EQ(book.fake.files.Contents(kOld).size(), 5u * 85);
-  EXPECT_EQ(book.Help(), help);
-  EXPECT_TRUE(
-      book.Shown("THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:\r\n"
-                 "writing HELP.DAT: the disk is full\r\n"
-                 "THE END-OF-FILE POINTER OF B:CHOME.TXT STILL SAYS 8 INSTEAD OF 5;\r\n"
-                 "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT.\r\n"))
-      << book.Output();
-  EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"});
+  struct Case {
+    const char* what;
+    std::function<void(FaultyFiles&)> fault;
+    int pointer;  // what HELP.DAT holds afterwards
+    const char* said;
+  } cases[] = {
+      {"HELP.DAT cannot be opened for writing",
+       [](FaultyFiles& f) { f.FailOpenForWriting("HELP.DAT"); }, 8,
+       "opening HELP.DAT: permission denied\r\n"
+       "THE END-OF-FILE POINTER OF B:CHOME.TXT STILL SAYS 8 INSTEAD OF 5.\r\n"},
+      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("HELP.DAT", 1); }, 8,
+       "writing HELP.DAT: the disk is full\r\n"
+       "THE END-OF-FILE POINTER OF B:CHOME.TXT MAY STILL SAY 8 INSTEAD OF 5.\r\n"},
+      {"the write is torn", [](FaultyFiles& f) { f.TearWriteOfRecord("HELP.DAT", 1); }, 5,
+       "writing HELP.DAT: the disk is full\r\n"
+       "THE END-OF-FILE POINTER OF B:CHOME.TXT MAY STILL SAY 8 INSTEAD OF 5.\r\n"},
+  };
+  for (const Case& c : cases) {
+    Book book;
+    FaultyFiles files(book.fake.files);
+    c.fault(files);
+    Platform platform = book.fake.WithFiles(files);
+    EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kOld).size(), 5u * 85) << c.what;
+    EXPECT_EQ(EofRecord(book.Record(kEofRecord)).eof_pointer(), c.pointer) << c.what;
+    EXPECT_TRUE(book.Shown(std::string("THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE "
+                                       "UPDATED:\r\n") +
+                           c.said +
+                           "CORRECT IT WITH 'REBUILD', CHOICE 6 (RESET END-OF-FILE POINTERS),\r\n"
+                           "THEN RUN 'REBUILD' ON THE CURRENT ACCOUNT AS AFTER EVERY SPLIT.\r\n"))
+        << c.what << "\n"
+        << book.Output();
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
 }
 
 TEST(SplitTest, HelpFileMissingAtStart) {

@@ -1,6 +1,7 @@
 #include "split/year_end_split.h"
 
 #include "foundation/progress_line.h"
+#include "foundation/text.h"
 
 namespace checkbook::split {
 
@@ -9,6 +10,8 @@ namespace {
 constexpr int kCheckUnit = 1;
 constexpr char kYearPrompt[] = "ENTER YEAR TO CLEAR TO OLD CHECKS (nn)";
 constexpr char kReturnPrompt[] = "<ENTER> TO RETURN TO THE MENU PROGRAM. _";
+// A failure line never reaches the last column, where some terminals wrap.
+constexpr size_t kLineWidth = 79;
 
 constexpr const char* kClosingLines[] = {
     "THE ACCOUNT HAS BEEN SPLIT INTO OLD AND CURRENT ACCOUNTS.",
@@ -18,6 +21,19 @@ constexpr const char* kClosingLines[] = {
     "IF YOU DID A SECONDARY REBUILD REMEMBER TO APPEND OLDCHECK.TXT",
     "TO CHECKS.TXT BEFORE RUNNING REBUILD ON THE OLD CHECK FILE",
 };
+
+// A drive of HELP.DAT's record 6 as a message shows it: a character in quotes,
+// or the code of one that cannot be shown.
+std::string DriveShown(char drive) {
+  const auto c = static_cast<unsigned char>(drive);
+  if (c >= 32 && c < 127) return std::string("\"") + drive + "\"";
+  return "THE CODE " + std::to_string(c);
+}
+
+bool IsDriveLetter(const std::string& drive) {
+  return drive.size() == 1 &&
+         ((drive[0] >= 'A' && drive[0] <= 'Z') || (drive[0] >= 'a' && drive[0] <= 'z'));
+}
 
 }  // namespace
 
@@ -32,11 +48,16 @@ Outcome YearEndSplit::Run(SplitKind kind) {
     return Outcome(Flow::kStop, reg.status());
   }
   if (!reg.ok()) return Fail(reg.status(), {reg.status().message(), NothingChanged()});
-  std::vector<std::string> records, refused;
-  Status ready = Prepare(&records, &refused);
+  std::vector<std::string> records, lines;
+  bool leftover = false;
+  Status ready = Prepare(&records, &leftover, &lines);
   if (!ready.ok()) {
-    refused.push_back(NothingChanged());
-    return Fail(ready, refused);
+    lines.push_back(NothingChanged());
+    return Fail(ready, lines);
+  }
+  if (leftover) {
+    Outcome removed = RemoveLeftover(lines);
+    if (!removed.ok()) return removed;
   }
   std::optional<std::string> year = AskYear();
   if (!year) return Flow::kInputEnded;
@@ -54,7 +75,20 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   return Rewrite(plan);
 }
 
-Status YearEndSplit::Prepare(std::vector<std::string>* records, std::vector<std::string>* lines) {
+Status YearEndSplit::Prepare(std::vector<std::string>* records, bool* leftover,
+                             std::vector<std::string>* lines) {
+  *leftover = false;
+  // A drive that is no letter names no drive at all; said before any file is
+  // looked for on it.
+  for (auto [drive, what] : {std::pair{DriveRecord::kCheckbook, "CHECKBOOK"},
+                             std::pair{DriveRecord::kOldChecks, "OLD CHECKS"}}) {
+    const std::string& letter = book_.drive(drive);
+    if (IsDriveLetter(letter)) continue;
+    *lines = {std::string("THE ") + what + " DRIVE IN HELP.DAT (RECORD 6) IS " +
+                  DriveShown(letter.empty() ? '\0' : letter[0]) + ", NOT A LETTER A TO Z.",
+              "SET THE ACCOUNT'S DRIVES WITH KELBRIN, THEN SPLIT AGAIN."};
+    return Status::InvalidArgument(lines->front());
+  }
   int eof = catalogue_.unit(kCheckUnit).eof_pointer;
   int64_t physical = 0;
   Status s = ReadRegister(files_, book_.check_file(), eof, records, &physical);
@@ -69,14 +103,51 @@ Status YearEndSplit::Prepare(std::vector<std::string>* records, std::vector<std:
                         RecordCount(physical) + "."};
     return Status::Corruption(what);
   }
-  s = CheckOldChecksFree(files_, book_.old_checks_file());
-  if (s.IsInvalidArgument()) {
-    *lines = {s.message(), "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
-                               book_.drive(DriveRecord::kOldChecks) + ":" + ", AND SPLIT AGAIN."};
-  } else if (!s.ok()) {
+  const std::string old_checks = book_.old_checks_file().name;
+  OldChecks found;
+  s = InspectOldChecks(files_, book_.old_checks_file(), *records, &found);
+  if (!s.ok()) {
     *lines = {s.message()};
+    return s;
   }
-  return s;
+  switch (found.state) {
+    case OldChecks::State::kFree:
+      break;
+    case OldChecks::State::kLeftover:
+      *leftover = true;
+      *lines = {old_checks + " HOLDS " + RecordCount(found.records) + ", EACH OF THEM STILL IN " +
+                    book_.check_file().name + ":",
+                "IT IS WHAT AN INTERRUPTED SPLIT LEFT, NOT AN EARLIER SPLIT."};
+      break;
+    case OldChecks::State::kEarlier:
+      *lines = {
+          old_checks + " ALREADY HOLDS " + RecordCount(found.records) + " OF AN EARLIER SPLIT.",
+          "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
+              book_.drive(DriveRecord::kOldChecks) + ":, AND SPLIT AGAIN."};
+      return Status::InvalidArgument(lines->front());
+  }
+  return Status::Ok();
+}
+
+Outcome YearEndSplit::RemoveLeftover(const std::vector<std::string>& lines) {
+  LineOutput& out = screen_.out();
+  out.EndLine();
+  for (const std::string& line : lines) {
+    for (const std::string& part : FitLines(line, kLineWidth)) out.Line(part);
+  }
+  std::optional<std::string> answer = screen_.LineEntry("REMOVE IT AND GO ON WITH THE SPLIT");
+  if (!answer) return Flow::kInputEnded;
+  const std::string old_checks = book_.old_checks_file().name;
+  if (*answer != "Y") {
+    return Fail(Status::InvalidArgument(old_checks + " was kept; the split was not done"),
+                {old_checks + " WAS KEPT.", NothingChanged()});
+  }
+  Status s = DeleteIfPresent(files_, old_checks);
+  if (!s.ok()) {
+    return Fail(s, {"THE OLD CHECKS FILE " + old_checks + " COULD NOT BE REMOVED:", s.message(),
+                    NothingChanged()});
+  }
+  return Status::Ok();
 }
 
 std::optional<std::string> YearEndSplit::AskYear() {
@@ -98,21 +169,29 @@ ProgressLine YearEndSplit::Progress() {
 Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
-  Status s =
-      WriteWholeFile(files_, book_.old_checks_file(), plan.old_checks, nullptr, &old_touched_);
+  const FileSpec old_checks = book_.old_checks_file();
+  Status s = WriteWholeFile(files_, old_checks, plan.old_checks, nullptr, &old_touched_);
   if (!s.ok()) return RollBack(s);
 
   out.Line("KILLING CHECKBOOK");
   out.EndLine().Line("RECREATING CHECKBOOK").EndLine().Text("     ");
   // A work file left by an interrupted run must not lend the register its tail.
   const FileSpec work = book_.split_work_file();
+  const std::string check = book_.check_file().name;
   s = DeleteIfPresent(files_, work.name);
+  // Made with the register's mode, owner and group: the new register is
+  // never open to more users than the old one.
+  if (s.ok()) s = files_.CreateLike(work.name, check);
   if (s.ok()) {
+    work_touched_ = true;
     ProgressLine progress = Progress();
     s = WriteWholeFile(
         files_, work, plan.kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
   }
-  if (s.ok()) s = files_.Replace(work.name, book_.check_file().name);
+  // The old checks file's name must be on the disk before the register that
+  // no longer holds its entries is.
+  if (s.ok()) s = files_.FlushDirectory(old_checks.name);
+  if (s.ok()) s = files_.Replace(work.name, check);
   if (!s.ok()) return RollBack(s);
   work_touched_ = false;  // it is the register now
 
@@ -120,25 +199,28 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
   int old_pointer = unit.eof_pointer;
   unit.eof_pointer = static_cast<int>(plan.kept.size());
   unit.modified = true;
-  s = catalogue_.Release(kCheckUnit);
+  bool wrote = false;
+  s = catalogue_.Release(kCheckUnit, &wrote);
   if (!s.ok()) {
     return Fail(s, {"THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:", s.message(),
-                    "THE END-OF-FILE POINTER OF " + book_.check_file().name + " STILL SAYS " +
-                        std::to_string(old_pointer) + " INSTEAD OF " +
-                        std::to_string(unit.eof_pointer) + ";",
-                    "RUN 'REBUILD' ON THE CURRENT ACCOUNT TO CORRECT IT BEFORE YOU USE IT."});
+                    "THE END-OF-FILE POINTER OF " + check +
+                        (wrote ? " MAY STILL SAY " : " STILL SAYS ") + std::to_string(old_pointer) +
+                        " INSTEAD OF " + std::to_string(unit.eof_pointer) + ".",
+                    "CORRECT IT WITH 'REBUILD', CHOICE 6 (RESET END-OF-FILE POINTERS),",
+                    "THEN RUN 'REBUILD' ON THE CURRENT ACCOUNT AS AFTER EVERY SPLIT."});
   }
   return Closing();
 }
 
 std::string YearEndSplit::NothingChanged() const {
-  return "NOTHING WAS CHANGED: " + book_.check_file().name + " AND HELP.DAT ARE AS THEY WERE.";
+  const bool named = IsDriveLetter(book_.drive(DriveRecord::kCheckbook));
+  return "NOTHING WAS CHANGED: " + (named ? book_.check_file().name : "THE CHECK FILE") +
+         " AND HELP.DAT ARE AS THEY WERE.";
 }
 
 Outcome YearEndSplit::RollBack(const Status& cause) {
   std::vector<std::string> lines = {cause.message(), NothingChanged()};
-  // A removal's cause goes on a line of its own: with the name it would not fit
-  // in 80 columns.
+  // A removal's cause goes on a line of its own.
   if (work_touched_) {
     const std::string work = book_.split_work_file().name;
     Status r = DeleteIfPresent(files_, work);
@@ -166,7 +248,10 @@ Outcome YearEndSplit::Fail(const Status& cause, const std::vector<std::string>& 
   LineOutput& out = screen_.out();
   if (out.column() != 1) out.EndLine();
   out.EndLine();
-  for (const std::string& line : lines) out.Line(line);
+  // A message may hold a path of any length: it is broken to fit the screen.
+  for (const std::string& line : lines) {
+    for (const std::string& part : FitLines(line, kLineWidth)) out.Line(part);
+  }
   out.EndLine().Text(kReturnPrompt);
   if (!screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten)) return Flow::kInputEnded;
   return cause;

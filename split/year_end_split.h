@@ -2,12 +2,19 @@
 // screen: the entries of the chosen year that are finished move to the old
 // checks file, and the register is rewritten without them.
 //
-// The new register is built whole in the split work file, flushed, and put in
-// place of the check file by one rename, after the old checks file has been
-// written and flushed; only then is the end-of-file pointer released into
-// HELP.DAT. So the check file is at every moment wholly old or wholly new, and
-// a failure before the rename leaves the register and HELP.DAT as they were,
-// with the files this split began removed.
+// The new register is built whole in the split work file (made with the
+// register's mode, owner and group), flushed, and put in place of the check
+// file by one rename, after the old checks file has been written and flushed
+// and its directory flushed too; only then is the end-of-file pointer
+// released into HELP.DAT, which is flushed in turn. So the check file is at
+// every moment wholly old or wholly new, a power cut cannot keep the new
+// register and lose the moved entries, and a failure before the rename leaves
+// the register and HELP.DAT as they were, with the files this split began
+// removed.
+//
+// An old checks file that holds records is refused, unless every record in
+// it is still in the register byte for byte: what a cut-off split left, which
+// the user may have removed (Y) to go on.
 #ifndef CHECKBOOK_SPLIT_YEAR_END_SPLIT_H_
 #define CHECKBOOK_SPLIT_YEAR_END_SPLIT_H_
 
@@ -41,8 +48,13 @@ class YearEndSplit {
   Outcome Run(SplitKind kind);
 
  private:
-  // Why the split cannot start, with the lines that say so; ok when it can.
-  Status Prepare(std::vector<std::string>* records, std::vector<std::string>* lines);
+  // Why the split cannot start, with the lines that say so; ok when it can,
+  // `*leftover` telling that an interrupted split's old checks file is in
+  // the way, `*lines` then saying so.
+  Status Prepare(std::vector<std::string>* records, bool* leftover,
+                 std::vector<std::string>* lines);
+  // Asks whether the leftover old checks file goes; Y removes it.
+  Outcome RemoveLeftover(const std::vector<std::string>& lines);
   std::optional<std::string> AskYear();
   // The record counter, 4 wide, from the cursor on.
   ProgressLine Progress();

@@ -19,7 +19,6 @@ Status PlanSplit(const std::vector<std::string>& records, SplitKind kind, std::s
   plan->balance_forward = forward.amount();
   plan->kept = {records[0], records[1]};
   if (kind == SplitKind::kFirst) plan->old_checks = {records[0], records[1]};
-  bool counted = false;
   for (size_t i = 2; i < records.size(); ++i) {
     if (on_entry) on_entry(static_cast<int>(i + 1));
     CheckEntry entry(records[i]);
@@ -29,19 +28,16 @@ Status PlanSplit(const std::vector<std::string>& records, SplitKind kind, std::s
     }
     plan->old_checks.push_back(records[i]);
     ++plan->moved;
-    if (CountsInBalanceForward(entry)) {
-      plan->balance_forward += entry.Sign() * entry.amount();
-      counted = true;
+    if (!CountsInBalanceForward(entry)) continue;
+    const Amount signed_amount = entry.IsDebit() ? -entry.amount() : entry.amount();
+    if (!plan->balance_forward.Add(signed_amount).ok()) {
+      return Status::InvalidArgument("the balance forward is too large for an amount");
     }
   }
-  // Re-encoding an untouched amount could drop mantissa bits that a double
-  // does not hold, so record 2 changes only when something was added to it.
-  if (!counted) return Status::Ok();
-  Status s = forward.set_amount(plan->balance_forward);
-  if (!s.ok()) {
-    return Status::InvalidArgument("the balance forward " + std::to_string(plan->balance_forward) +
-                                   " is too large for an amount");
-  }
+  // An amount read and written back keeps its bytes (those of a zero with
+  // stray mantissa bytes aside), so record 2 changes only when its value did.
+  if (plan->balance_forward == forward.amount()) return Status::Ok();
+  forward.set_amount(plan->balance_forward);
   plan->kept[1] = forward.bytes();
   return Status::Ok();
 }

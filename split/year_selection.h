@@ -30,7 +30,7 @@ bool CountsInBalanceForward(const CheckEntry& entry);
 struct SplitPlan {
   std::vector<std::string> old_checks;  // from record 1
   std::vector<std::string> kept;        // the new register, from record 1
-  double balance_forward = 0;
+  Amount balance_forward;
   int moved = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "foundation/amount_testing.h"
+
 namespace checkbook::split {
 namespace {
 
@@ -13,7 +15,7 @@ std::string Entry(const std::string& kind, const std::string& date, double amoun
   e.set_kind(kind);
   e.set_check_number(number);
   e.set_date(date);
-  EXPECT_TRUE(e.set_amount(amount).ok());
+  e.set_amount(Exactly(amount));
   e.set_reconcile_mark(mark);
   return e.bytes();
 }
@@ -21,7 +23,7 @@ std::string Entry(const std::string& kind, const std::string& date, double amoun
 std::string Header() {
   CheckHeader h;
   h.set_balance_date("123087");
-  EXPECT_TRUE(h.set_balance(250).ok());
+  h.set_balance(Exactly(250));
   return h.bytes();
 }
 
@@ -60,7 +62,7 @@ TEST(YearSelectionTest, WhichEntriesMoveAndWhatTheyCarry) {
                     .ok())
         << c.what;
     EXPECT_EQ(plan.moved, c.moves ? 1 : 0) << c.what;
-    EXPECT_EQ(plan.balance_forward, 100 + c.carried) << c.what;
+    EXPECT_EQ(plan.balance_forward, Exactly(100 + c.carried)) << c.what;
   }
 }
 
@@ -106,7 +108,7 @@ TEST_F(PlanTest, FirstSplitGivesACompleteOldCheckFile) {
                                                        records_[5], records_[6]}));
   std::string forward = records_[1];
   CheckEntry f(forward);
-  ASSERT_TRUE(f.set_amount(500 - 20 + 60).ok());
+  f.set_amount(Exactly(500 - 20 + 60));
   EXPECT_EQ(plan.kept, (std::vector<std::string>{records_[0], f.bytes(), records_[3], records_[4],
                                                  records_[7]}));
   EXPECT_EQ(plan.moved, 3);
@@ -117,7 +119,7 @@ TEST_F(PlanTest, SecondarySplitGivesTheMovedEntriesAlone) {
   ASSERT_TRUE(PlanSplit(records_, SplitKind::kSecondary, "87", nullptr, &plan).ok());
   EXPECT_EQ(plan.old_checks, (std::vector<std::string>{records_[2], records_[5], records_[6]}));
   EXPECT_EQ(plan.kept.size(), 5u);
-  EXPECT_EQ(CheckEntry(plan.kept[1]).amount(), 540);
+  EXPECT_EQ(CheckEntry(plan.kept[1]).amount(), Exactly(540));
 }
 
 TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
@@ -149,6 +151,34 @@ TEST(YearSelectionTest, OnlyTheBalanceForwardEntry) {
   EXPECT_EQ(plan.old_checks, records);
   ASSERT_TRUE(PlanSplit(records, SplitKind::kSecondary, "87", nullptr, &plan).ok());
   EXPECT_TRUE(plan.old_checks.empty());
+}
+
+// The balance forward is record 2's Amount plus the moved entries' signed
+// Amounts in record order, to the last of the 56 bits: the format's own sums
+// (record 2 the first term, reconciled deposits the others), and the same
+// rule over both signs (a negative term a reconciled check).
+TEST(YearSelectionTest, BalanceForwardIsTheFormatsOwnSum) {
+  auto entry = [](const Amount& a, const char* kind, const char* date, const char* mark) {
+    CheckEntry e(Entry(kind, date, 0, mark));
+    e.set_amount(a.IsNegative() ? -a : a);
+    return e.bytes();
+  };
+  for (const char* file : {"mbf_sums.txt", "signed_sums.txt"}) {
+    for (const SumCase& c : ReadSums(file)) {
+      const std::vector<Amount> terms = Terms(c);
+      if (terms.size() < 2 || terms[0].IsNegative()) continue;
+      std::vector<std::string> records = {Header(), entry(terms[0], "B ", "010187", "  ")};
+      for (size_t i = 1; i < terms.size(); ++i) {
+        records.push_back(entry(terms[i], terms[i].IsNegative() ? "C " : "D ", "020187", "X "));
+        records.push_back(entry(Typed("9.99"), "D ", "020186", "X "));  // another year: stays
+        records.push_back(entry(Typed("5.55"), "G ", "020187", "X "));  // a ghost: not counted
+      }
+      SplitPlan plan;
+      ASSERT_TRUE(PlanSplit(records, SplitKind::kFirst, "87", nullptr, &plan).ok()) << c.line;
+      EXPECT_EQ(HexOf(plan.balance_forward), c.sum) << file << " line " << c.line;
+      EXPECT_EQ(HexOf(CheckEntry(plan.kept[1]).amount()), c.sum) << file << " line " << c.line;
+    }
+  }
 }
 
 TEST(YearSelectionTest, BalanceForwardBeyondAnAmountIsRefused) {

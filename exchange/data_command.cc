@@ -1,0 +1,137 @@
+#include "exchange/data_command.h"
+
+#include <map>
+
+#include "exchange/book_session.h"
+#include "exchange/csv_tables.h"
+#include "exchange/journal.h"
+#include "exchange/ofx_import.h"
+#include "exchange/show.h"
+#include "exchange/verify.h"
+
+namespace checkbook::exchange {
+
+namespace {
+
+constexpr int kRefused = 1, kUsage = 2;
+
+const std::map<std::string, std::string>& Usages() {
+  static const std::map<std::string, std::string> kUsages = {
+      {"import",
+       "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
+       "[--dry-run]"},
+      {"export", "checkbook export checks|ledger|groups|journal"},
+      {"show", "checkbook show"},
+      {"verify", "checkbook verify"},
+  };
+  return kUsages;
+}
+
+struct Reply {
+  const std::string& word;
+  std::string* out;
+  std::string* err;
+
+  int Fail(const std::string& why, int status = kRefused) const {
+    *err += "checkbook " + word + ": " + why + "\n";
+    return status;
+  }
+  int Misuse(const std::string& why) const {
+    return Fail(why + "; usage: " + DataUsage(word), kUsage);
+  }
+};
+
+int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
+           const Reply& reply) {
+  std::vector<std::string> words;
+  OfxOptions options;
+  bool ledger_given = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--dry-run") {
+      options.dry_run = true;
+    } else if (args[i] == "--ledger") {
+      if (i + 1 >= args.size()) return reply.Misuse("--ledger needs a ledger code");
+      options.ledger = args[++i];
+      ledger_given = true;
+    } else if (args[i].starts_with("--")) {
+      return reply.Misuse("unknown option " + args[i]);
+    } else {
+      words.push_back(args[i]);
+    }
+  }
+  if (words.size() != 2) return reply.Misuse("a table (or ofx) and a file are wanted");
+  Table table = Table::kChecks;
+  const bool ofx = words[0] == "ofx";
+  if (!ofx && !TableNamed(words[0], &table)) {
+    return reply.Misuse("there is no table '" + words[0] + "'");
+  }
+  if (!ofx && (options.dry_run || ledger_given)) {
+    return reply.Misuse("--ledger and --dry-run are for ofx only");
+  }
+  BookSession session(p);
+  Status s = session.Open();
+  if (!s.ok()) return reply.Fail(s.message());
+  std::string report;
+  if (ofx) {
+    Statement statement;
+    s = inputs.read_statement(words[1], &statement);
+    if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+    s = ImportStatement(session, statement, options, &report);
+  } else {
+    std::string text;
+    s = inputs.read_file(words[1], &text);
+    if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+    s = ImportTable(session, table, text, &report);
+    if (s.ok()) report += "\n";
+  }
+  if (!s.ok()) return reply.Fail(s.message());
+  *reply.out += report;
+  return 0;
+}
+
+int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply) {
+  if (args.size() != 2) return reply.Misuse("one table is wanted");
+  Table table = Table::kChecks;
+  const bool journal = args[1] == "journal";
+  if (!journal && !TableNamed(args[1], &table)) {
+    return reply.Misuse("there is no table '" + args[1] + "'");
+  }
+  BookSession session(p);
+  Status s = session.Open();
+  if (!s.ok()) return reply.Fail(s.message());
+  *reply.out +=
+      journal ? Journal(session.book(), session.settings()) : ExportTable(session.book(), table);
+  return 0;
+}
+
+}  // namespace
+
+bool IsDataCommand(const std::string& word) { return Usages().count(word) > 0; }
+
+std::string DataUsage(const std::string& word) {
+  auto it = Usages().find(word);
+  return it == Usages().end() ? "" : it->second;
+}
+
+int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
+                std::string* out, std::string* err) {
+  static const std::string kNone;
+  const std::string& word = args.empty() ? kNone : args[0];
+  Reply reply{word, out, err};
+  if (word == "import") return Import(p, inputs, args, reply);
+  if (word == "export") return Export(p, args, reply);
+  if (word != "show" && word != "verify") return reply.Misuse("unknown subcommand");
+  if (args.size() > 1) return reply.Misuse("unexpected argument '" + args[1] + "'");
+  if (word == "show") {
+    Status s = Show(p.files, out);
+    return s.ok() ? 0 : reply.Fail(s.message());
+  }
+  std::vector<std::string> problems;
+  Status s = Verify(p.files, &problems);
+  if (!s.ok()) return reply.Fail(s.message());
+  for (const std::string& line : problems) *out += line + "\n";
+  if (problems.empty()) *out += "NO INCONSISTENCY FOUND.\n";
+  return problems.empty() ? 0 : kRefused;
+}
+
+}  // namespace checkbook::exchange

@@ -1,0 +1,41 @@
+// The data tool's subcommands, run by `checkbook`:
+//   checkbook import checks|ledger|groups FILE
+//   checkbook import ofx FILE [--ledger CODE] [--dry-run]
+//   checkbook export checks|ledger|groups|journal
+//   checkbook show
+//   checkbook verify
+// Each writes its result on `*out` and a refusal, one line, on `*err`.
+#ifndef CHECKBOOK_EXCHANGE_DATA_COMMAND_H_
+#define CHECKBOOK_EXCHANGE_DATA_COMMAND_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/statement.h"
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook::exchange {
+
+// What the tool reads from outside the book: files named on the command line.
+struct Inputs {
+  std::function<Status(const std::string& path, std::string* bytes)> read_file;
+  std::function<Status(const std::string& path, Statement* statement)> read_statement;
+};
+// The real ones (inputs_posix.cc).
+Inputs PosixInputs();
+
+// `args` start with the subcommand ("import", "export", "show", "verify").
+// Returns the exit status: 0 done, 1 refused or failed (for verify: the book
+// has an inconsistency), 2 a command line that is not one.
+int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,
+                std::string* out, std::string* err);
+
+// The subcommands' words and their usage lines.
+bool IsDataCommand(const std::string& word);
+std::string DataUsage(const std::string& word);
+
+}  // namespace checkbook::exchange
+
+#endif  // CHECKBOOK_EXCHANGE_DATA_COMMAND_H_

@@ -1,0 +1,61 @@
+// The data tool as a user runs it: the real `checkbook` binary on a demo book
+// in a temporary folder, its standard output and error apart.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/files_testing.h"
+
+namespace checkbook::exchange {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+Result Checkbook(const std::string& dir, const std::string& args) {
+  const std::string err_file = dir + "/stderr.txt";
+  const std::string command = "cd '" + dir + "' && CHECKBOOK_DATA='" + dir +
+                              "' CHECKBOOK_DATE=122226 " + CHECKBOOK_BIN_DIR "/checkbook " + args +
+                              " 2>'" + err_file + "' </dev/null";
+  Result r;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = ReadFile(err_file);
+  std::remove(err_file.c_str());
+  return r;
+}
+
+TEST(ExchangeE2eTest, ExportVerifyAndARefusalFromTheShell) {
+  TempDir dir;
+  ASSERT_EQ(Checkbook(dir.path(), "demo .").status, 0);
+  Result verify = Checkbook(dir.path(), "verify");
+  EXPECT_EQ(verify.status, 0) << verify.err;
+  EXPECT_EQ(verify.out, "NO INCONSISTENCY FOUND.\n");
+
+  Result checks = Checkbook(dir.path(), "export checks");
+  EXPECT_EQ(checks.status, 0) << checks.err;
+  EXPECT_EQ(checks.out.substr(0, 69),
+            "kind,number,date,payee,amount,ledger,description,reconciled,account\r\n");
+  Result journal = Checkbook(dir.path(), "export journal");
+  EXPECT_EQ(journal.status, 0);
+  EXPECT_NE(journal.out.find("    Assets:Checking:HOME "), std::string::npos);
+
+  Result refused = Checkbook(dir.path(), "import checks no-such.csv");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "checkbook import: no-such.csv: No such file or directory. NOTHING WAS CHANGED.\n");
+  Result usage = Checkbook(dir.path(), "export payees");
+  EXPECT_EQ(usage.status, 2);
+}
+
+}  // namespace
+}  // namespace checkbook::exchange

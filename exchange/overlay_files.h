@@ -1,0 +1,46 @@
+// Files that read through to others and keep every change in memory: a
+// program run over them changes nothing on disk. Verify runs REBUILD's
+// complete rebuild over them to learn what REBUILD would make of a book.
+#ifndef CHECKBOOK_EXCHANGE_OVERLAY_FILES_H_
+#define CHECKBOOK_EXCHANGE_OVERLAY_FILES_H_
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/platform.h"
+
+namespace checkbook::exchange {
+
+class OverlayFiles : public Files {
+ public:
+  // `base` outlives the overlay and is only read.
+  explicit OverlayFiles(Files& base) : base_(base) {}
+
+  // The bytes of a file as the overlay holds it now (changed or not);
+  // NotFound when it does not exist.
+  Status Contents(std::string_view name, int record_length, std::string* bytes);
+
+  Status Open(std::string_view name, int record_length, OpenMode mode,
+              std::unique_ptr<RecordFile>* file) override;
+  Status Exists(std::string_view name, bool* exists) override;
+  Status Delete(std::string_view name) override;
+  Status Replace(std::string_view from, std::string_view to) override;
+  std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
+
+ private:
+  using Bytes = std::shared_ptr<std::string>;
+  // The file's identity: its drive's directory and its name in capitals.
+  std::string Key(std::string_view name);
+  // The file as the overlay holds it, read from the base on first use; null
+  // when it does not exist.
+  Status Load(std::string_view name, int record_length, Bytes* bytes);
+
+  Files& base_;
+  std::map<std::string, Bytes> files_;  // null: deleted
+};
+
+}  // namespace checkbook::exchange
+
+#endif  // CHECKBOOK_EXCHANGE_OVERLAY_FILES_H_

@@ -1,0 +1,20 @@
+// `checkbook show`: what HELP.DAT holds (title lines, version, date, drives,
+// accounts and the current one, the catalogue with each EOF record) and what
+// the current account's files hold (records, balances, pointers), as text a
+// person reads. It changes nothing and reads a damaged book too.
+#ifndef CHECKBOOK_EXCHANGE_SHOW_H_
+#define CHECKBOOK_EXCHANGE_SHOW_H_
+
+#include <string>
+
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook::exchange {
+
+// Fails (one line) only when HELP.DAT cannot be read.
+Status Show(Files& files, std::string* out);
+
+}  // namespace checkbook::exchange
+
+#endif  // CHECKBOOK_EXCHANGE_SHOW_H_

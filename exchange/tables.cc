@@ -1,0 +1,316 @@
+#include "exchange/tables.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "foundation/cp437.h"
+#include "foundation/text.h"
+#include "register/entry_rules.h"
+
+namespace checkbook::exchange {
+
+namespace {
+
+using check_register::Trim;
+
+// Column numbers of each table, in Columns() order.
+enum CheckColumn : size_t {
+  kKind,
+  kNumber,
+  kDate,
+  kPayee,
+  kAmount,
+  kLedger,
+  kDescription,
+  kReconciled,
+  kAccount
+};
+enum LedgerColumn : size_t { kCode, kName, kClass };
+enum GroupColumn : size_t { kGroupCode, kTitle };
+
+// What the reconciled column's Y gives; REGISTER marks an entry so too.
+constexpr char kReconcileMark[] = "* ";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(Trim(cp437)); }
+
+Status Refused(size_t column, size_t* at, Status s) {
+  *at = column;
+  return s;
+}
+
+// The amount of an entry: REGISTER's rule, but 0 too (a voided entry comes
+// back as it went out).
+Status ParseEntryAmount(std::string_view text, bool forward, MbfBytes* bytes) {
+  if (forward) return check_register::ParseAmount(text, true, bytes);
+  Status s = check_register::ParseAmount(text, false, bytes);
+  if (s.ok() || Trim(text).find('-') != std::string::npos) return s;
+  MbfBytes zero;
+  if (check_register::ParseAmount(text, true, &zero).ok() && Amount::FromMbf(zero).IsZero()) {
+    *bytes = zero;
+    return Status::Ok();
+  }
+  return s;
+}
+
+}  // namespace
+
+bool TableNamed(std::string_view word, Table* table) {
+  for (Table t : {Table::kChecks, Table::kLedger, Table::kGroups}) {
+    if (word == TableName(t)) {
+      *table = t;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* TableName(Table table) {
+  switch (table) {
+    case Table::kChecks:
+      return "checks";
+    case Table::kLedger:
+      return "ledger";
+    case Table::kGroups:
+      break;
+  }
+  return "groups";
+}
+
+const std::vector<std::string>& Columns(Table table) {
+  static const std::vector<std::string> kChecks = {"kind",        "number",     "date",
+                                                   "payee",       "amount",     "ledger",
+                                                   "description", "reconciled", "account"};
+  static const std::vector<std::string> kLedger = {"code", "name", "class"};
+  static const std::vector<std::string> kGroups = {"code", "title"};
+  switch (table) {
+    case Table::kChecks:
+      return kChecks;
+    case Table::kLedger:
+      return kLedger;
+    case Table::kGroups:
+      break;
+  }
+  return kGroups;
+}
+
+std::string Where(Table table, const Row& row, size_t column, std::string_view why) {
+  return "line " + std::to_string(row.line) + ", column " + std::to_string(column + 1) + " (" +
+         Columns(table)[column] + "): " + std::string(why);
+}
+
+Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* rows) {
+  rows->clear();
+  const std::vector<std::string>& columns = Columns(table);
+  if (csv.empty()) {
+    return Status::InvalidArgument("line 1: the header line is missing; it names the columns " +
+                                   CsvLine(columns).substr(0, CsvLine(columns).size() - 2));
+  }
+  const CsvRow& header = csv.front();
+  const std::string at = "line " + std::to_string(header.line) + ": ";
+  // position[k]: the field of column k in every row.
+  std::vector<size_t> position(columns.size(), SIZE_MAX);
+  for (size_t f = 0; f < header.fields.size(); ++f) {
+    const std::string name = Lower(Trim(header.fields[f]));
+    auto it = std::find(columns.begin(), columns.end(), name);
+    if (it == columns.end()) {
+      return Status::InvalidArgument(at + "column " + std::to_string(f + 1) + ": \"" +
+                                     header.fields[f] + "\" is no column of the " +
+                                     TableName(table) + " table");
+    }
+    size_t k = static_cast<size_t>(it - columns.begin());
+    if (position[k] != SIZE_MAX) {
+      return Status::InvalidArgument(at + "column " + std::to_string(f + 1) + ": the column " +
+                                     name + " is named twice");
+    }
+    position[k] = f;
+  }
+  for (size_t k = 0; k < columns.size(); ++k) {
+    if (position[k] == SIZE_MAX) {
+      return Status::InvalidArgument(at + "the column " + columns[k] + " is missing");
+    }
+  }
+  for (size_t i = 1; i < csv.size(); ++i) {
+    const CsvRow& r = csv[i];
+    const std::string line = "line " + std::to_string(r.line);
+    if (r.fields.size() < header.fields.size()) {
+      size_t k = static_cast<size_t>(std::find(position.begin(), position.end(), r.fields.size()) -
+                                     position.begin());
+      return Status::InvalidArgument(line + ", column " + std::to_string(r.fields.size() + 1) +
+                                     " (" + columns[k] + "): missing; the row has " +
+                                     std::to_string(r.fields.size()) + " of " +
+                                     std::to_string(header.fields.size()) + " fields");
+    }
+    if (r.fields.size() > header.fields.size()) {
+      return Status::InvalidArgument(line + ", column " + std::to_string(header.fields.size() + 1) +
+                                     ": one field too many; the header has " +
+                                     std::to_string(header.fields.size()));
+    }
+    Row row{r.line, {}};
+    for (size_t k = 0; k < columns.size(); ++k) {
+      std::string bytes, bad;
+      if (!Utf8ToCp437(r.fields[position[k]], &bytes, &bad)) {
+        return Status::InvalidArgument(Where(
+            table, Row{r.line, {}}, k, "the character \"" + bad + "\" has no place in the files"));
+      }
+      for (char c : bytes) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+          return Status::InvalidArgument(
+              Where(table, Row{r.line, {}}, k,
+                    "A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."));
+        }
+      }
+      row.values.push_back(std::move(bytes));
+    }
+    rows->push_back(std::move(row));
+  }
+  return Status::Ok();
+}
+
+Status EntryFromRow(const check_register::Book& book, bool forward, const Row& row,
+                    CheckEntry* entry, size_t* column) {
+  namespace rules = check_register;
+  const std::vector<std::string>& v = row.values;
+  CheckEntry e;
+  char kind = 0;
+  Status s = rules::ParseKind(v[kKind], &kind);
+  if (!s.ok()) return Refused(kKind, column, s);
+  e.set_kind(std::string(1, kind) + " ");
+  std::string field;
+  s = rules::ParseNumber(v[kNumber], kind == kCheckKind, &field);
+  if (!s.ok()) return Refused(kNumber, column, s);
+  e.set_check_number(field);
+  s = rules::ParseDate(v[kDate], &field);
+  if (!s.ok()) return Refused(kDate, column, s);
+  e.set_date(field);
+  s = rules::ParseText(v[kPayee], CheckEntry::kPayeeWidth, "PAYEE", false, &field);
+  if (!s.ok()) return Refused(kPayee, column, s);
+  e.set_payee(field);
+  MbfBytes amount;
+  s = ParseEntryAmount(v[kAmount], forward, &amount);
+  if (!s.ok()) return Refused(kAmount, column, s);
+  rules::SetAmountBytes(&e, amount);
+  if (!(forward && Trim(v[kLedger]).empty())) {
+    s = rules::ParseLedgerCode(v[kLedger], &field);
+    if (s.ok() && rules::FindLedger(book, field) == 0) {
+      s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) +
+                                  ": IMPORT THE LEDGER FIRST.");
+    }
+    if (!s.ok()) return Refused(kLedger, column, s);
+    e.set_ledger_account(field);
+  }
+  s = rules::ParseText(v[kDescription], CheckEntry::kDescriptionWidth, "DESCRIPTION", false,
+                       &field);
+  if (!s.ok()) return Refused(kDescription, column, s);
+  e.set_description(field);
+  const std::string answer = Trim(v[kReconciled]);
+  if (answer == "Y" || answer == "y") {
+    e.set_reconcile_mark(kReconcileMark);
+  } else if (answer == "N" || answer == "n") {
+    e.set_reconcile_mark("  ");
+  } else {
+    return Refused(kReconciled, column,
+                   Status::InvalidArgument("RECONCILED IS Y OR N, NOT \"" + answer + "\"."));
+  }
+  s = rules::ParseCustomerAccount(v[kAccount], &field);
+  if (!s.ok()) return Refused(kAccount, column, s);
+  e.set_account(field);
+  *entry = std::move(e);
+  return Status::Ok();
+}
+
+Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column) {
+  namespace rules = check_register;
+  LedgerRecord r;
+  std::string field;
+  Status s = rules::ParseLedgerCode(row.values[kCode], &field);
+  if (!s.ok()) return Refused(kCode, column, s);
+  r.set_code(field);
+  s = rules::ParseText(row.values[kName], LedgerRecord::kNameWidth, "NAME", true, &field);
+  if (!s.ok()) return Refused(kName, column, s);
+  r.set_name(field);
+  s = rules::ParseClassCode(row.values[kClass], &field);
+  if (!s.ok()) return Refused(kClass, column, s);
+  r.set_class_code(field);
+  *account = std::move(r);
+  return Status::Ok();
+}
+
+Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column) {
+  namespace rules = check_register;
+  GroupRecord g;
+  std::string field;
+  Status s = rules::ParseGroupCode(row.values[kGroupCode], &field);
+  if (!s.ok()) return Refused(kGroupCode, column, s);
+  g.set_code(field);
+  s = rules::ParseText(row.values[kTitle], GroupRecord::kTitleWidth, "TITLE", true, &field);
+  if (!s.ok()) return Refused(kTitle, column, s);
+  g.set_title(field);
+  *group = std::move(g);
+  return Status::Ok();
+}
+
+std::vector<std::string> EntryRow(const CheckEntry& e) {
+  std::string date = IsoDate(e.date());
+  return {Utf8(std::string(1, e.kind_letter())),
+          Utf8(e.check_number()),
+          date.empty() ? Utf8(e.date()) : date,
+          Utf8(e.payee()),
+          CentsText(check_register::EntryAmount(e)),
+          Utf8(e.ledger_account()),
+          Utf8(e.description()),
+          e.IsReconciled() ? "Y" : "N",
+          Utf8(e.account())};
+}
+
+std::vector<std::string> LedgerRow(const LedgerRecord& a) {
+  return {Utf8(a.code()), Utf8(a.name()), Utf8(a.class_code())};
+}
+
+std::vector<std::string> GroupRow(const GroupRecord& g) {
+  return {Utf8(g.code()), Utf8(g.title())};
+}
+
+std::string CentsText(const Amount& amount) {
+  std::string exact = amount.DecimalText();
+  const bool negative = exact.starts_with('-');
+  if (negative) exact.erase(0, 1);
+  size_t point = exact.find('.');
+  std::string whole = exact.substr(0, point);
+  std::string fraction = point == std::string::npos ? "" : exact.substr(point + 1);
+  fraction.resize(std::max<size_t>(fraction.size(), 3), '0');
+  // Half a cent or more rounds up (a binary fraction is never exactly half
+  // a cent unless typed so, and then up is what a person rounds to).
+  const bool up = fraction[2] >= '5';
+  std::string digits = whole + fraction.substr(0, 2);
+  if (up) {
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[static_cast<size_t>(i)];
+    }
+  }
+  size_t lead = digits.find_first_not_of('0');
+  std::string units = lead == std::string::npos || lead >= digits.size() - 2
+                          ? "0"
+                          : digits.substr(lead, digits.size() - 2 - lead);
+  std::string text = units + "." + digits.substr(digits.size() - 2);
+  return negative && text != "0.00" ? "-" + text : text;
+}
+
+std::string IsoDate(std::string_view mmddyy) {
+  std::string checked;
+  if (mmddyy.size() != 6 || !check_register::ParseDate(mmddyy, &checked).ok()) return "";
+  const int yy = (mmddyy[4] - '0') * 10 + (mmddyy[5] - '0');
+  return std::to_string(yy >= 80 ? 1900 + yy : 2000 + yy) + "-" + std::string(mmddyy.substr(0, 2)) +
+         "-" + std::string(mmddyy.substr(2, 2));
+}
+
+}  // namespace checkbook::exchange
