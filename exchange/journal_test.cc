@@ -149,7 +149,7 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
     const double journal = all[JournalAccount(account)];
     EXPECT_NEAR(journal, -signed_sum, 0.005) << account.code();
     if (one_way && !ghost) {
-      EXPECT_NEAR(std::fabs(journal), account.total(), 0.005) << account.code();
+      EXPECT_NEAR(std::fabs(journal), account.total().ToDouble(), 0.005) << account.code();
     }
   }
 }

@@ -27,6 +27,8 @@ class OverlayFiles : public Files {
   Status Exists(std::string_view name, bool* exists) override;
   Status Delete(std::string_view name) override;
   Status Replace(std::string_view from, std::string_view to) override;
+  // Nothing of the overlay is on a disk to be pushed.
+  Status FlushDirectory(std::string_view) override { return Status::Ok(); }
   std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
 
  private:
