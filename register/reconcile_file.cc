@@ -198,6 +198,8 @@ Status WriteReconcileFile(Files& files, const AccountBook& book, const Reconcile
   const FileSpec spec = ReconcileFileSpec(book), work = ReconcileWorkSpec(book);
   if (file.empty()) return DeleteIfPresent(files, spec.name);
   Status s = DeleteIfPresent(files, work.name);
+  // It holds entries of the register: never open to more users than it is.
+  if (s.ok()) s = files.CreateLike(work.name, book.check_file().name);
   if (s.ok()) s = WriteRecords(files, work, 1, EncodeReconcileFile(file, book.account()));
   if (s.ok()) s = files.Replace(work.name, spec.name);
   if (!s.ok()) (void)DeleteIfPresent(files, work.name);

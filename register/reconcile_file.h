@@ -3,9 +3,9 @@
 // left unfinished (its date, balance and ticked entries), says when a finish
 // was under way, and remembers the last finish so that it can be undone and
 // reported. No other program reads it; without it nothing is lost but those.
-// It is written aside ("B:CHOME.RCW"), flushed and put in place in a single
-// rename, so that it is at every moment wholly old or wholly new. The layout
-// is in doc/formats.md.
+// It is written aside ("B:CHOME.RCW", with the check file's mode, since it
+// holds entries), flushed and put in place in a single rename, so that it is
+// at every moment wholly old or wholly new. The layout is in doc/formats.md.
 #ifndef CHECKBOOK_REGISTER_RECONCILE_FILE_H_
 #define CHECKBOOK_REGISTER_RECONCILE_FILE_H_
 
