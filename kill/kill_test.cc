@@ -421,57 +421,88 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   RunWhole("checkbook", run_, "", add(31));
 }
 
+// The type of the reconcile side file's second record: S a statement left, F
+// a finish under way, L only the last finish kept; '-' without the file.
+char SideState(const std::string& dir) {
+  std::ifstream in(dir + "/CHOME.RCN", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.size() > kSideRecord ? bytes[kSideRecord] : '-';
+}
+
+// Starts a program and waits until its side file says a finish is under way;
+// false (the program reaped) when it ended first.
+bool StartToFinish(const std::string& dir, const std::string& keys,
+                   const std::vector<std::string>& args, pid_t* pid) {
+  *pid = Start("checkbook", dir, keys, args);
+  for (;;) {
+    if (SideState(dir) == 'F') return true;
+    int status = 0;
+    if (waitpid(*pid, &status, WNOHANG) == *pid) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 // A statement reconciled from the shell: 60 outstanding checks ticked by
-// their numbers and the finish, killed at random instants from shortly
-// before the finish on. The register is
-// after every kill either as it was, or marked whole: with the header of the
-// finish, or with its old header while the side file says the finish is under
-// way. The next `checkbook reconcile` then ends with the bytes of an
-// uninterrupted run.
+// their numbers and the finish, killed at random instants of the whole run
+// and, more often, of the finish itself (from the moment the side file says
+// it is under way). The register is after every kill either as it was, or
+// marked whole: with the header of the finish, or with its old header while
+// the side file says the finish is under way. The next `checkbook reconcile`
+// then ends with the bytes of an uninterrupted run.
 TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
   RunWhole("rebuild", book_, "5");
   const Book before = Read(book_);
   const std::string& reg = before.at("CHOME.TXT");
+  auto entry = [&](int r) {
+    return CheckEntry(
+        reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
+  };
+  const int last = static_cast<int>(reg.size()) / kCheckRecordLength;
   std::set<int> ticked;
-  for (int r = 3; r * kCheckRecordLength <= static_cast<int>(reg.size()) && ticked.size() < 60;
-       ++r) {
-    CheckEntry e(reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
-    if (e.kind_letter() == 'C' && !e.IsReconciled()) ticked.insert(r);
+  for (int r = 3; r <= last && ticked.size() < 60; ++r) {
+    if (entry(r).kind_letter() == 'C' && !entry(r).IsReconciled()) ticked.insert(r);
   }
   // The statement's balance is what the finish makes the reconcile balance.
   Amount cleared;
-  std::string keys = "123187\r";
-  for (int r = 2; r * kCheckRecordLength <= static_cast<int>(reg.size()); ++r) {
-    CheckEntry e(reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
+  for (int r = 2; r <= last; ++r) {
+    const CheckEntry e = entry(r);
     if (e.IsGhost() || !(e.IsReconciled() || ticked.count(r))) continue;
-    Amount a = e.amount();
-    ASSERT_TRUE(cleared.Add(e.IsDebit() ? -a : a).ok());
+    ASSERT_TRUE(cleared.Add(e.IsDebit() ? -e.amount() : e.amount()).ok());
   }
-  keys += Trimmed(FormatEditPattern("########.##", {cleared})) + "\r";
-  for (int r : ticked) {
-    keys += Trimmed(CheckEntry(reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength,
-                                          kCheckRecordLength))
-                        .check_number()) +
-            "\r";
-  }
-  const std::vector<std::string> reconcile = {"reconcile"};
-  // The kills fall from shortly before the finish to the end.
-  CopyBook(book_, run_);
-  const double lead = 0.9 * RunWhole("checkbook", run_, keys, reconcile);
+  std::string keys = "123187\r" + Trimmed(FormatEditPattern("########.##", {cleared})) + "\r";
+  for (int r : ticked) keys += Trimmed(entry(r).check_number()) + "\r";
   keys += "FN";
+  const std::vector<std::string> reconcile = {"reconcile"};
   CopyBook(book_, run_);
   const double span = RunWhole("checkbook", run_, keys, reconcile);
   const Book done = Read(run_);
   ASSERT_EQ(done.at("CHOME.RCN")[kSideRecord], 'L') << "the finish did not end";
   auto entries = [](const std::string& file) { return file.substr(kCheckRecordLength); };
   ASSERT_NE(entries(done.at("CHOME.TXT")), entries(reg)) << "no mark was written";
-  int killed = 0, midway = 0;
+  // How long the finish takes, from the side file's word to the end.
+  CopyBook(book_, run_);
+  pid_t pid = 0;
+  ASSERT_TRUE(StartToFinish(run_, keys, reconcile, &pid)) << "no finish was seen under way";
+  const auto finish_start = Clock::now();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double finish = std::chrono::duration<double>(Clock::now() - finish_start).count();
+
+  int killed = 0, under_way = 0, midway = 0;
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
-    killed += RunAndKill("checkbook", run_, keys, lead + Instant(span - lead), reconcile);
+    if (k % 3 == 0) {
+      killed += RunAndKill("checkbook", run_, keys, Instant(span), reconcile);
+    } else if (StartToFinish(run_, keys, reconcile, &pid)) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(Instant(finish)));
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      killed += WIFSIGNALED(status) ? 1 : 0;
+    }
     Book after = Read(run_);
     const std::string& now = after["CHOME.TXT"];
-    const char side = after.count("CHOME.RCN") ? after["CHOME.RCN"][kSideRecord] : '-';
+    const char side = SideState(run_);
+    under_way += side == 'F' ? 1 : 0;
     if (now != reg) {
       ASSERT_EQ(entries(now), entries(done.at("CHOME.TXT")))
           << "kill " << k << ": the register is neither old nor marked whole";
@@ -487,12 +518,15 @@ TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
                                                            : keys;
     RunWhole("checkbook", run_, again, reconcile);
     after = Read(run_);
-    EXPECT_TRUE(Data(after) == Data(done))
-        << "kill " << k << " (side file " << side
-        << "): the next reconcile did not end as one uninterrupted";
+    std::string differ;
+    for (const auto& [name, bytes] : Data(done)) differ += after[name] == bytes ? "" : " " + name;
+    for (const auto& [name, bytes] : Data(after)) differ += done.count(name) ? "" : " +" + name;
+    EXPECT_EQ(differ, "") << "kill " << k << " (side file " << side
+                          << "): the next reconcile did not end as an uninterrupted one";
   }
-  EXPECT_GE(killed, 10) << "too few kills came while the reconcile ran";
-  EXPECT_GE(midway, 2) << "too few kills came between the marks and the header";
+  EXPECT_GE(killed, 15) << "too few kills came while the reconcile ran";
+  EXPECT_GE(under_way, 5) << "too few kills came while the finish was under way";
+  EXPECT_GE(midway, 1) << "no kill came between the marks and the header";
 }
 
 // Whether every slot of HELP.DAT's account list that names an account has

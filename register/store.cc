@@ -259,7 +259,9 @@ Status Store::SetReconcileMarks(const std::vector<MarkChange>& changes) {
     (void)ReleaseUnit(kCheckUnit, -1);
     return s;
   }
-  s = ReleaseUnit(kCheckUnit, changed ? end : -1);
+  // Marks already in place were written by a run cut off before it could
+  // date them: the date of change is set whenever marks are asked for.
+  s = ReleaseUnit(kCheckUnit, changes.empty() ? -1 : end);
   if (!s.ok()) {
     return Status::IOError("THE MARKS WERE WRITTEN, BUT THE REGISTER'S DATE OF CHANGE WAS NOT: " +
                            s.message());

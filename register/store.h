@@ -65,7 +65,9 @@ class Store {
   // rename), so that a kill leaves all of them or none, then rebuilds, which
   // sets the header's reconcile balance and date. Refused, nothing written,
   // when an entry is no longer what the caller read (its mark and chain link
-  // aside). With no change to make it only rebuilds.
+  // aside). The register's date of change is set whenever `changes` is not
+  // empty, though the marks be in place already (a run cut off after writing
+  // them); with nothing to write it only rebuilds.
   Status SetReconcileMarks(const std::vector<MarkChange>& changes);
 
   // The ledger file the same way; a code already used is refused.
