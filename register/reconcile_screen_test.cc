@@ -554,6 +554,20 @@ TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
   fake().files.SetContents(kSide, EncodeReconcileFile(side, "HOME"));
   Run("");
   EXPECT_TRUE(Snapshot(fake().files) == finished_);
+  // Killed after the register's rename: the marks are there, undated.
+  Fresh();
+  std::string marked = fake().files.Contents(kCheck);
+  for (int r : {13, 14}) {
+    marked.replace(static_cast<size_t>(r - 1) * kCheckRecordLength + CheckEntry::kMarkOffset, 2,
+                   kStatementMark);
+  }
+  fake().files.SetContents(kCheck, marked.substr(0, 19 * kCheckRecordLength));
+  HelpImage help = HelpImage::Of(fake().files);
+  help.Edit<EofRecord>(kCheckEofRecord, [](EofRecord* r) { r->set_mod_date("000000"); });
+  help.WriteTo(fake().files);
+  fake().files.SetContents(kSide, EncodeReconcileFile(side, "HOME"));
+  Run("");
+  EXPECT_TRUE(Snapshot(fake().files) == finished_) << "the register's change dated, the header set";
   // Had a ticked entry changed meanwhile, the statement is resumed instead.
   Fresh();
   side.session->ticked[0].entry.set_payee("SOMEONE ELSE");
