@@ -250,7 +250,8 @@ std::string ReconcileScreen::Detail() const {
   std::string note;
   if (e.IsGhost()) note = "GHOST, IN NO SUM.  ";
   if (IsLater(e, statement())) note += "AFTER THE STATEMENT.  ";
-  return note + EntryDetail(ui_.book, record);
+  // One row: the hint below it stays in view.
+  return (note + EntryDetail(ui_.book, record)).substr(0, Canvas::kColumns - 2);
 }
 
 void ReconcileScreen::Draw() {
@@ -397,10 +398,17 @@ Flow ReconcileScreen::AskStatement(bool first, bool* leave) {
     prompt.default_text = IsDate(date) ? ShowDate(date) : date;
     prompt.day_keys = true;
     if (can_undo && side_.last) prompt.command_keys = "UP";
-    std::string keys = " ENTER TAKES " + prompt.default_text + "   + AND - A DAY";
-    keys += first ? "   ESC LEAVES" : "   ESC KEEPS THE STATEMENT";
+    std::string keys = " ENTER KEEPS [ ]  + AND - A DAY  ESC ";
+    keys += first ? "LEAVES" : "KEEPS THE STATEMENT";
     if (!prompt.command_keys.empty()) {
-      keys += "   U UNDOES, P REPORTS THE LAST (" + ShowDate(side_.last->statement_date) + ")";
+      keys += "  U UNDO, P REPORT OF " + ShowDate(side_.last->statement_date);
+    }
+    if (message_.empty() && !prompt.command_keys.empty()) {
+      const FinishedReconciliation& l = *side_.last;
+      message_ = "LAST RECONCILED: THE STATEMENT OF " + ShowDate(l.statement_date) + ", " +
+                 AmountText(l.statement_balance) + ", " +
+                 Plural(static_cast<int>(l.marked.size()), "ENTRY", "ENTRIES") + ", ON " +
+                 ShowDate(l.finish_date) + ".";
     }
     LineAnswer a = Ask(prompt, keys);
     switch (a.exit) {
@@ -446,10 +454,9 @@ Flow ReconcileScreen::AskStatement(bool first, bool* leave) {
     if (active_) balance.default_text = PlainAmount(rec_.statement_balance);
     const std::string was_date = rec_.statement_date;
     rec_.statement_date = date;
-    LineAnswer b = Ask(balance,
-                       " THE BALANCE AS THE STATEMENT ENDS, SUCH AS 1234.56 (-12.00 "
-                       "OVERDRAWN)   ESC " +
-                           std::string(first ? "LEAVES" : "KEEPS THE STATEMENT"));
+    LineAnswer b =
+        Ask(balance, " AS THE STATEMENT ENDS, SUCH AS 1234.56 (-12.00 OVERDRAWN)   ESC " +
+                         std::string(first ? "LEAVES" : "KEEPS THE STATEMENT"));
     if (b.exit == LineExit::kEnded) return Flow::kInputEnded;
     if (b.exit == LineExit::kCancel) {
       rec_.statement_date = was_date;
@@ -554,10 +561,9 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
   const bool up = probe.kind_letter() == kDepositKind;
   const std::string amount = AmountText(EntryAmount(probe));
   std::optional<Key> key =
-      AskKey("THE STATEMENT IS " + amount + (up ? " MORE" : " LESS") +
-                 " THAN THE CLEARED BALANCE: THE DIFFERENCE IS NOT 0.",
-             " A ADDS A BALANCE ADJUSTMENT " + std::string(up ? "DEPOSIT" : "WITHDRAWAL") + " OF " +
-                 amount + " AND FINISHES   ANY OTHER KEY GOES BACK");
+      AskKey("THE STATEMENT IS " + amount + (up ? " MORE" : " LESS") + " THAN THE CLEARED BALANCE.",
+             " A ADJUSTS BY A " + std::string(up ? "DEPOSIT" : "WITHDRAWAL") + " OF " + amount +
+                 " AND FINISHES   ANY OTHER KEY GOES BACK");
   if (!key) return Flow::kInputEnded;
   if (Upper(*key) != 'A') {
     message_ = "NOT FINISHED: THE DIFFERENCE IS " + AmountText(f.difference) + ".";

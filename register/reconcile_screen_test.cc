@@ -188,8 +188,9 @@ TEST_F(ReconcileScreenTest, TheReportOnRequestLater) {
 
 TEST_F(ReconcileScreenTest, AStatementThatDoesNotBalanceIsNotFinishedWithoutAnAdjustment) {
   std::string screen = Run("063087\r2900\r" + kTicks + "F");
-  EXPECT_EQ(Row(screen, 24),
-            " THE STATEMENT IS $36.80 MORE THAN THE CLEARED BALANCE: THE DIFFERENCE IS NOT 0.");
+  EXPECT_EQ(Row(screen, 24), " THE STATEMENT IS $36.80 MORE THAN THE CLEARED BALANCE.");
+  EXPECT_EQ(Row(screen, 25),
+            " A ADJUSTS BY A DEPOSIT OF $36.80 AND FINISHES   ANY OTHER KEY GOES BACK");
   Fresh();
   screen = Run("063087\r2900\r" + kTicks + "FX");
   EXPECT_EQ(Row(screen, 22), " NOT FINISHED: THE DIFFERENCE IS $36.80.");
@@ -347,6 +348,7 @@ TEST_F(ReconcileScreenTest, AGhostCanBeTickedButCountsInNoSum) {
 TEST_F(ReconcileScreenTest, UndoTakesTheLastFinishBackInOneStep) {
   Run(kStatement + kTicks + "FN");
   ASSERT_EQ(Marks(), MarksWith({13, 14}));
+  EXPECT_TRUE(MatchesGolden(Run(""), "reconcile_date.txt"));
   std::string screen = Run("UN");
   EXPECT_EQ(Row(screen, 22), " NOTHING WAS UNDONE.");
   ASSERT_EQ(Marks(), MarksWith({13, 14}));
@@ -362,7 +364,7 @@ TEST_F(ReconcileScreenTest, UndoTakesTheLastFinishBackInOneStep) {
   EXPECT_EQ(Ticked(side), (std::vector<int>{13, 14}));
   Run("R" + kDown + kDown + " F");  // untick the service charge: $3.50 off
   EXPECT_EQ(Row(fake().console.ScreenText(), 24),
-            " THE STATEMENT IS $3.50 LESS THAN THE CLEARED BALANCE: THE DIFFERENCE IS NOT 0.");
+            " THE STATEMENT IS $3.50 LESS THAN THE CLEARED BALANCE.");
 }
 
 TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
