@@ -22,14 +22,28 @@ std::string Identity(const CheckEntry& e) {
   return e.bytes().substr(0, CheckEntry::kDateOffset) + e.payee();
 }
 
-bool Outstanding(const CheckEntry& e) { return !e.IsReconciled(); }
+// Two blanks, as IsReconciled tells, read in place: the screen asks it of
+// every entry after every tick.
+bool Outstanding(const CheckEntry& e) {
+  const std::string& b = e.bytes();
+  return b[CheckEntry::kMarkOffset] == ' ' && b[CheckEntry::kMarkOffset + 1] == ' ';
+}
+
+int Digits(std::string_view two) { return (two[0] - '0') * 10 + (two[1] - '0'); }
+
+bool Later(const CheckEntry& e, int until) {
+  const int date = DateOrder(
+      std::string_view(e.bytes()).substr(CheckEntry::kDateOffset, CheckEntry::kDateWidth));
+  return date && until && date > until;
+}
 
 }  // namespace
 
-std::string DateOrder(std::string_view mmddyy) {
-  if (mmddyy.size() != 6 || !IsDate(mmddyy)) return "";
-  const std::string yy(mmddyy.substr(4, 2));
-  return (yy >= "80" ? "19" : "20") + yy + std::string(mmddyy.substr(0, 4));
+int DateOrder(std::string_view mmddyy) {
+  if (mmddyy.size() != 6 || !IsDate(mmddyy)) return 0;
+  const int yy = Digits(mmddyy.substr(4, 2));
+  return ((yy >= 80 ? 1900 : 2000) + yy) * 10000 + Digits(mmddyy.substr(0, 2)) * 100 +
+         Digits(mmddyy.substr(2, 2));
 }
 
 bool ZeroToTheCent(const Amount& a) {
@@ -45,14 +59,16 @@ Figures Reckon(const Book& book, const Reconciliation& r) {
   Figures f;
   for (int record = 2; record <= book.last_record(); ++record) {
     const CheckEntry& e = book.entry(record);
-    const bool ticked = !e.IsReconciled() && r.ticked.count(record) > 0;
+    const bool outstanding = Outstanding(e);
+    const bool ticked = outstanding && r.ticked.count(record) > 0;
     if (e.IsGhost()) {
       f.ghosts += ticked ? 1 : 0;
       continue;
     }
+    if (outstanding && !ticked) continue;
     // Sums of a register's amounts stay far inside MBF's range.
     const Money a = SignedAmount(e);
-    if (e.IsReconciled()) {
+    if (!outstanding) {
       (void)f.before.Add(a);
       (void)f.cleared.Add(a);
     } else if (ticked) {
@@ -72,30 +88,25 @@ Figures Reckon(const Book& book, const Reconciliation& r) {
   return f;
 }
 
-bool IsLater(const CheckEntry& e, const std::string& statement_date) {
-  const std::string date = DateOrder(e.date()), until = DateOrder(statement_date);
-  return !date.empty() && !until.empty() && date > until;
+bool IsLater(const CheckEntry& e, std::string_view statement_date) {
+  return Later(e, DateOrder(statement_date));
 }
 
-std::vector<int> Listed(const Book& book, const Reconciliation& r) {
-  std::vector<int> out;
+Listing List(const Book& book, const Reconciliation& r) {
+  Listing out;
+  const int until = DateOrder(r.statement_date);
   for (int record = 2; record <= book.last_record(); ++record) {
     const CheckEntry& e = book.entry(record);
     if (!Outstanding(e)) continue;
-    if (r.show_later || r.ticked.count(record) || !IsLater(e, r.statement_date)) {
-      out.push_back(record);
+    const bool later = Later(e, until);
+    if (r.show_later || !later || r.ticked.count(record)) {
+      out.records.push_back(record);
+      out.due += later ? 0 : 1;
+    } else {
+      ++out.hidden;
     }
   }
   return out;
-}
-
-int LaterCount(const Book& book, const Reconciliation& r) {
-  int n = 0;
-  for (int record = 2; record <= book.last_record(); ++record) {
-    const CheckEntry& e = book.entry(record);
-    if (Outstanding(e) && !r.ticked.count(record) && IsLater(e, r.statement_date)) ++n;
-  }
-  return n;
 }
 
 int NumberOf(std::string_view field) {
@@ -111,7 +122,10 @@ std::vector<int> WithNumber(const Book& book, int number) {
   if (number <= 0) return checks;
   for (int record = 2; record <= book.last_record(); ++record) {
     const CheckEntry& e = book.entry(record);
-    if (!Outstanding(e) || NumberOf(e.check_number()) != number) continue;
+    if (!Outstanding(e) || NumberOf(std::string_view(e.bytes()).substr(
+                               CheckEntry::kNumberOffset, CheckEntry::kNumberWidth)) != number) {
+      continue;
+    }
     (e.kind_letter() == kCheckKind ? checks : others).push_back(record);
   }
   checks.insert(checks.end(), others.begin(), others.end());

@@ -25,9 +25,9 @@ constexpr char kStatementMark[] = "R ";
 // The payee of an entry that makes the register agree with a statement.
 constexpr char kAdjustmentPayee[] = "BALANCE ADJUSTMENT";
 
-// "19870630" for "063087" by the century rule of typed dates (years 80-99 are
-// the 1900s, 00-79 the 2000s); "" for a field that is no date.
-std::string DateOrder(std::string_view mmddyy);
+// 19870630 for "063087" by the century rule of typed dates (years 80-99 are
+// the 1900s, 00-79 the 2000s); 0 for a field that is no date.
+int DateOrder(std::string_view mmddyy);
 
 // A statement being reconciled, as the screen holds it.
 struct Reconciliation {
@@ -58,10 +58,13 @@ bool ZeroToTheCent(const Amount& a);
 // The outstanding entries in record order that the screen lists: those dated
 // up to the statement's date or bearing no date, the later ones too when
 // `show_later`, and every ticked one.
-std::vector<int> Listed(const Book& book, const Reconciliation& r);
-// Outstanding entries dated after the statement, ticked ones aside.
-int LaterCount(const Book& book, const Reconciliation& r);
-bool IsLater(const CheckEntry& e, const std::string& statement_date);
+struct Listing {
+  std::vector<int> records;
+  int due = 0;     // of them, those not dated after the statement
+  int hidden = 0;  // outstanding entries dated after it and not listed
+};
+Listing List(const Book& book, const Reconciliation& r);
+bool IsLater(const CheckEntry& e, std::string_view statement_date);
 
 // The outstanding entries whose number has this value, best first: checks,
 // then the other kinds, each in record order.

@@ -118,7 +118,7 @@ std::vector<std::string> ReconcileReport(const Book& book, const std::string& ac
   // What is still open up to the statement's date, as the register is now.
   Reconciliation open;
   open.statement_date = last.statement_date;
-  const std::vector<int> outstanding = Listed(book, open);
+  const std::vector<int> outstanding = List(book, open).records;
   add("STILL OUTSTANDING TO " + ShowDate(last.statement_date) + ": " +
       Count(static_cast<int>(outstanding.size()), "ENTRY", "ENTRIES"));
   if (!outstanding.empty()) {

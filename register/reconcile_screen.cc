@@ -100,7 +100,9 @@ class ReconcileScreen {
   // The session as it stands into the side file.
   Status Keep();
 
-  // The screen.
+  // The screen. Refresh works out what the book and the ticks give (a pass
+  // over the register), after every change; moving and typing a number
+  // change nothing of it.
   void Refresh();
   int Chosen() const { return listed_.empty() ? 0 : listed_[static_cast<size_t>(view_.chosen)]; }
   void Choose(int record);
@@ -137,6 +139,9 @@ class ReconcileScreen {
   bool keep_failed_ = false;
   ListView view_;
   std::vector<int> listed_;
+  int due_ = 0, hidden_ = 0;
+  Figures figures_;
+  std::string hint_;
   std::string message_, typed_;
 };
 
@@ -168,10 +173,15 @@ Status ReconcileScreen::Keep() {
 
 void ReconcileScreen::Refresh() {
   const int was = Chosen();
-  listed_ = Listed(ui_.book, rec_);
+  Listing listing = List(ui_.book, rec_);
+  listed_ = std::move(listing.records);
+  due_ = listing.due;
+  hidden_ = listing.hidden;
   view_.count = static_cast<int>(listed_.size());
   if (was) Choose(was);
   view_.Clamp();
+  figures_ = Reckon(ui_.book, rec_);
+  hint_ = Hint();
 }
 
 void ReconcileScreen::Choose(int record) {
@@ -187,7 +197,7 @@ void ReconcileScreen::Choose(int record) {
 
 void ReconcileScreen::DrawFigures() {
   Canvas& c = ui_.canvas;
-  const Figures f = Reckon(ui_.book, rec_);
+  const Figures& f = figures_;
   const std::string statement = active_ ? AmountColumn(rec_.statement_balance, kAmountWidth) : "";
   const std::string difference = active_ ? AmountColumn(f.difference, kAmountWidth) : "";
   c.Row(kFiguresRuleRow, FrameRule());
@@ -228,14 +238,11 @@ void ReconcileScreen::DrawBody() {
 }
 
 std::string ReconcileScreen::Hint() const {
-  const int later = LaterCount(ui_.book, rec_);
-  int shown = 0;
-  for (int record : listed_) shown += IsLater(ui_.book.entry(record), statement()) ? 0 : 1;
-  std::string hint = Plural(shown, "ENTRY", "ENTRIES") + " OUTSTANDING TO " + ShowDate(statement());
+  std::string hint = Plural(due_, "ENTRY", "ENTRIES") + " OUTSTANDING TO " + ShowDate(statement());
   if (rec_.show_later) {
     hint += ", LATER ONES SHOWN (L HIDES THEM)";
-  } else if (later) {
-    hint += ", " + std::to_string(later) + " LATER (L SHOWS THEM)";
+  } else if (hidden_) {
+    hint += ", " + std::to_string(hidden_) + " LATER (L SHOWS THEM)";
   }
   int ghosts = 0;
   for (int record : rec_.ticked) ghosts += ui_.book.entry(record).IsGhost() ? 1 : 0;
@@ -256,7 +263,7 @@ std::string ReconcileScreen::Detail() const {
 
 void ReconcileScreen::Draw() {
   DrawBody();
-  ui_.Message(message_.empty() ? Detail() : message_, Hint());
+  ui_.Message(message_.empty() ? Detail() : message_, hint_);
   Canvas& c = ui_.canvas;
   if (typed_.empty()) {
     c.Row(kKeysRow,
@@ -275,7 +282,7 @@ void ReconcileScreen::Draw() {
 LineAnswer ReconcileScreen::Ask(LinePrompt prompt, const std::string& keys) {
   Refresh();
   DrawBody();
-  ui_.Message(message_, active_ ? Hint() : "");
+  ui_.Message(message_, active_ ? hint_ : "");
   ui_.canvas.Row(kKeys2Row, keys);
   prompt.row = kKeysRow;
   return AskLine(ui_.screen, ui_.canvas, prompt);
@@ -284,7 +291,7 @@ LineAnswer ReconcileScreen::Ask(LinePrompt prompt, const std::string& keys) {
 std::optional<Key> ReconcileScreen::AskKey(const std::string& question, const std::string& keys) {
   Refresh();
   DrawBody();
-  ui_.Message(message_, active_ ? Hint() : "");
+  ui_.Message(message_, active_ ? hint_ : "");
   ui_.canvas.Row(kKeysRow, " " + question);
   ui_.canvas.Row(kKeys2Row, keys);
   ui_.canvas.Cursor(kKeysRow, std::min(static_cast<int>(question.size()) + 3, 79));
@@ -846,27 +853,34 @@ Flow ReconcileScreen::Undo(bool* reopened) {
 }
 
 Flow ReconcileScreen::Loop(std::string* said) {
+  bool changed = true;
   for (;;) {
-    Refresh();
+    if (changed) Refresh();
+    changed = true;
     Draw();
     std::optional<Key> key = NextKey();
     if (!key) return Flow::kInputEnded;
     message_.clear();
     const Key& k = *key;
-    if (view_.Move(k)) continue;
     const char c = Upper(k);
-    if (k.is_char() && k.ch >= '0' && k.ch <= '9') {
+    if (view_.Move(k)) {
+      changed = false;
+    } else if (k.is_char() && k.ch >= '0' && k.ch <= '9') {
       if (typed_.size() < 5) typed_.push_back(k.ch);
+      changed = false;
     } else if (IsBackspace(k)) {
       if (!typed_.empty()) typed_.pop_back();
+      changed = false;
     } else if (k.is(kEscape)) {
       typed_.clear();
+      changed = false;
     } else if (k.is(kEnter)) {
       if (typed_.empty()) {
         message_ = "TYPE A CHECK NUMBER BEFORE ENTER; SPACE TICKS THE ENTRY CHOSEN.";
       } else {
-        TickNumber(NumberOf(typed_));
+        TickNumber(NumberOf(typed_));  // which works the figures out anew
         typed_.clear();
+        changed = false;
       }
     } else if (k.is(' ')) {
       Toggle(Chosen());

@@ -47,10 +47,10 @@ Book Small() {
 TEST(ReconcileFiguresTest, DatesOrderAcrossTheCentury) {
   struct Case {
     const char* mmddyy;
-    const char* order;
+    int order;
   } cases[] = {
-      {"063087", "19870630"}, {"010100", "20000101"}, {"123179", "20791231"},
-      {"010180", "19800101"}, {"BADATE", ""},         {"13018", ""},
+      {"063087", 19870630}, {"010100", 20000101}, {"123179", 20791231},
+      {"010180", 19800101}, {"BADATE", 0},        {"13018", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(DateOrder(c.mmddyy), c.order) << c.mmddyy;
   EXPECT_LT(DateOrder("123199"), DateOrder("010100"));
@@ -91,14 +91,21 @@ TEST(ReconcileFiguresTest, TheEntriesListed) {
   const Book b = Small();
   Reconciliation r;
   r.statement_date = "013188";
-  EXPECT_EQ(Listed(b, r), (std::vector<int>{3, 4, 5, 6, 7, 9})) << "no date is listed";
-  EXPECT_EQ(LaterCount(b, r), 1);
+  Listing l = List(b, r);
+  EXPECT_EQ(l.records, (std::vector<int>{3, 4, 5, 6, 7, 9})) << "no date is listed";
+  EXPECT_EQ(l.due, 6);
+  EXPECT_EQ(l.hidden, 1);
   r.ticked = {8};
-  EXPECT_EQ(Listed(b, r), (std::vector<int>{3, 4, 5, 6, 7, 8, 9})) << "a ticked one stays";
-  EXPECT_EQ(LaterCount(b, r), 0);
+  l = List(b, r);
+  EXPECT_EQ(l.records, (std::vector<int>{3, 4, 5, 6, 7, 8, 9})) << "a ticked one stays";
+  EXPECT_EQ(l.due, 6);
+  EXPECT_EQ(l.hidden, 0);
   r.ticked.clear();
   r.show_later = true;
-  EXPECT_EQ(Listed(b, r).size(), 7u);
+  l = List(b, r);
+  EXPECT_EQ(l.records.size(), 7u);
+  EXPECT_EQ(l.due, 6);
+  EXPECT_EQ(l.hidden, 0);
 }
 
 TEST(ReconcileFiguresTest, ANumberFindsChecksFirst) {
