@@ -808,6 +808,11 @@ Flow ReconcileScreen::Undo(bool* reopened) {
                                                               : ", NO LONGER IN THE REGISTER"));
     }
   }
+  if (ticks.empty() && !last.marked.empty()) {
+    // A split has moved them out, say: there is nothing left to take back.
+    message_ = "NOTHING TO UNDO: NO ENTRY OF THAT FINISH IS IN THE REGISTER AS IT MARKED IT.";
+    return Flow::kGoOn;
+  }
   std::optional<bool> yes = AskYes(
       ui_.screen, ui_.canvas, kKeysRow,
       "UNDO THE RECONCILIATION OF " + ShowDate(last.statement_date) + ": " +

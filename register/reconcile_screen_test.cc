@@ -367,6 +367,20 @@ TEST_F(ReconcileScreenTest, UndoTakesTheLastFinishBackInOneStep) {
             " THE STATEMENT IS $3.50 LESS THAN THE CLEARED BALANCE.");
 }
 
+TEST_F(ReconcileScreenTest, NothingToUndoWhenTheEntriesAreGone) {
+  Run(kStatement + kTicks + "FN");
+  {
+    StoreFor store(fake().files);
+    ASSERT_TRUE(store->DeleteEntry(14).ok());
+    ASSERT_TRUE(store->DeleteEntry(13).ok());
+  }
+  const FileSnapshot left = Snapshot(fake().files);
+  std::string screen = Run("U");
+  EXPECT_EQ(Row(screen, 22),
+            " NOTHING TO UNDO: NO ENTRY OF THAT FINISH IS IN THE REGISTER AS IT MARKED IT.");
+  EXPECT_TRUE(Snapshot(fake().files) == left);
+}
+
 TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
   Run(kStatement + kTicks + "FN");
   {

@@ -11,6 +11,7 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/list_view.h"
+#include "register/reconcile.h"
 #include "register/reconcile_screen.h"
 #include "register/register_view.h"
 #include "register/ui.h"
@@ -23,15 +24,8 @@ constexpr char kVoid[] = "VOID";
 
 // What an entry is, in a question or a message: "CHECK 123 CORNER MARKET $62.40".
 std::string Describe(const CheckEntry& e) {
-  std::string kind = KindName(e.kind_letter());
-  std::string text = kind.substr(0, kind.find(" ("));
-  std::string number = Trim(Printable(e.check_number()));
-  if (!number.empty()) text += " " + number;
-  std::string payee = Trim(Printable(e.payee()));
-  if (!payee.empty()) text += " " + payee;
-  text += " " + AmountText(EntryAmount(e));
   // Taking back a reconciled entry moves the reconciled balance too.
-  return e.IsReconciled() && !e.IsGhost() ? text + ", RECONCILED" : text;
+  return DescribeEntry(e) + (e.IsReconciled() && !e.IsGhost() ? ", RECONCILED" : "");
 }
 
 class RegisterScreen {
