@@ -226,6 +226,20 @@ class KillTest : public testing::Test {
   // The kill instants: uniform over the span an uninterrupted run takes.
   double Instant(double span) { return std::uniform_real_distribution<double>(0, span)(rng_); }
 
+  // The span of an uninterrupted run on a fresh copy of the book, the
+  // shortest of three: a run slowed by a busy machine must not push the
+  // kills past the end of the runs that follow. `run_` is left as the last
+  // run left it.
+  double Span(const std::string& program, const std::string& keys,
+              const std::vector<std::string>& args = {}) {
+    double shortest = 1e9;
+    for (int i = 0; i < 3; ++i) {
+      CopyBook(book_, run_);
+      shortest = std::min(shortest, RunWhole(program, run_, keys, args));
+    }
+    return shortest;
+  }
+
   TempDir temp_;
   const std::string book_ = temp_.path() + "/book";
   const std::string run_ = temp_.path() + "/run";
@@ -243,8 +257,7 @@ std::set<std::string> Payees(const std::string& file) {
 
 TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
   const std::string keys = "1\n86\nY\n\n";
-  CopyBook(book_, run_);
-  const double span = RunWhole("split", run_, keys);
+  const double span = Span("split", keys);
   const Book before = Read(book_), split = Read(run_);
   ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << "the split did nothing";
   std::set<std::string> kept = Payees(split.at("CHOME.TXT")), moved = Payees(split.at("OHOME.TXT"));
@@ -299,8 +312,7 @@ TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
     int kills, mixed;  // kills, and at least so many that leave the book mixed
   } cases[] = {{"5", 30, 4}, {"1", 20, 1}};
   for (const Case& c : cases) {
-    CopyBook(book_, run_);
-    const double span = RunWhole("rebuild", run_, c.keys);
+    const double span = Span("rebuild", c.keys);
     const Book done = Read(run_);
     ASSERT_FALSE(done.count(kRebuildMarkFile)) << c.keys << ": an uninterrupted run left its mark";
     int killed = 0, mixed = 0;
@@ -343,8 +355,7 @@ TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {
     fs::remove(book_ + "/" + leaf);
   }
   const std::string keys = "a\na\na\n\n\n\n";
-  CopyBook(book_, run_);
-  const double span = RunWhole("allocate", run_, keys);
+  const double span = Span("allocate", keys);
   const Book before = Read(book_), allocated = Read(run_);
   ASSERT_EQ(allocated.at("HELP.DAT")[2 * 64 + 63], '1') << "ALLOCATE did not finish";
   const std::string entries = before.at("CHOME.TXT").substr(kCheckRecordLength);
@@ -373,8 +384,7 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
     return std::vector<std::string>{"add",      "C",     "--payee",  "ADDED " + std::to_string(n),
                                     "--amount", "12.34", "--ledger", Code(0)};
   };
-  CopyBook(book_, run_);
-  const double span = RunWhole("checkbook", run_, "", add(0));
+  const double span = Span("checkbook", "", add(0));
   CopyBook(book_, run_);
   const std::string before = ReadFile(run_ + "/CHOME.TXT");
   const int first = kEntries + 2;  // the last record before the adds
@@ -575,8 +585,7 @@ TEST_F(KillTest, KelbrinAccountAddAndDeleteLeaveHelpWhole) {
       {"delete", "61\nX\nY\nEND\nE"},
   };
   for (const Case& c : cases) {
-    CopyBook(book_, run_);
-    const double span = RunWhole("kelbrin", run_, c.keys);
+    const double span = Span("kelbrin", c.keys);
     const std::string before = ReadFile(book_ + "/HELP.DAT");
     ASSERT_NE(ReadFile(run_ + "/HELP.DAT"), before) << c.what << " changed nothing";
     for (int k = 0; k < 30; ++k) {
@@ -596,8 +605,7 @@ bool CashComplete(const std::string& help) {
 
 TEST_F(KillTest, KelbrinAccountAddAfterAKilledOneCompletesTheAccount) {
   const std::string add = "62\nCASH\nEND\nE";
-  CopyBook(book_, run_);
-  const double span = RunWhole("kelbrin", run_, add);
+  const double span = Span("kelbrin", add);
   ASSERT_TRUE(CashComplete(ReadFile(run_ + "/HELP.DAT")));
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
