@@ -483,20 +483,23 @@ TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
   for (int r : ticked) keys += Trimmed(entry(r).check_number()) + "\r";
   keys += "FN";
   const std::vector<std::string> reconcile = {"reconcile"};
-  CopyBook(book_, run_);
-  const double span = RunWhole("checkbook", run_, keys, reconcile);
+  const double span = Span("checkbook", keys, reconcile);
   const Book done = Read(run_);
   ASSERT_EQ(done.at("CHOME.RCN")[kSideRecord], 'L') << "the finish did not end";
   auto entries = [](const std::string& file) { return file.substr(kCheckRecordLength); };
   ASSERT_NE(entries(done.at("CHOME.TXT")), entries(reg)) << "no mark was written";
-  // How long the finish takes, from the side file's word to the end.
-  CopyBook(book_, run_);
+  // How long the finish takes, from the side file's word to the end: the
+  // shortest of three, as Span takes it.
+  double finish = 1e9;
   pid_t pid = 0;
-  ASSERT_TRUE(StartToFinish(run_, keys, reconcile, &pid)) << "no finish was seen under way";
-  const auto finish_start = Clock::now();
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double finish = std::chrono::duration<double>(Clock::now() - finish_start).count();
+  for (int i = 0; i < 3; ++i) {
+    CopyBook(book_, run_);
+    ASSERT_TRUE(StartToFinish(run_, keys, reconcile, &pid)) << "no finish was seen under way";
+    const auto finish_start = Clock::now();
+    waitpid(pid, &status, 0);
+    finish = std::min(finish, std::chrono::duration<double>(Clock::now() - finish_start).count());
+  }
 
   int killed = 0, under_way = 0, midway = 0;
   for (int k = 0; k < 30; ++k) {
