@@ -39,7 +39,7 @@ std::string Records(const std::string& file, int first, int last) {
                      static_cast<size_t>(last - first + 1) * kCheckRecordLength);
 }
 
-// What REBUILD's option 3 makes of a register.
+// What REBUILD's choice 3 (the balances) makes of a register.
 std::string BalancedByRebuild(const FileSnapshot& files, const std::string& check) {
   FakePlatform other;
   for (const auto& [path, bytes] : files) other.files.SetContents(path, bytes);
@@ -141,7 +141,7 @@ TEST_F(ReconcileScreenTest, ABalancedStatementMarksTheTickedEntriesAsRebuildWoul
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(Marks(), MarksWith({13, 14}));
   // The register is the old one with the two marks, and its header what
-  // REBUILD's option 3 computes from them (the stale record past the
+  // REBUILD's choice 3 computes from them (the stale record past the
   // pointer is not kept).
   std::string marked = Records(before_.at(kCheck), 1, 19);
   for (int r : {13, 14}) {
