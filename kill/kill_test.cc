@@ -6,8 +6,9 @@
 // the book is part old, part new, and a complete rebuild after it gives the
 // bytes of an uninterrupted one; ALLOCATE run again completes the account; a
 // killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add` loses no
-// earlier entry and never leaves a record cut short. The seed is fixed, so a
-// failure comes back the same way.
+// earlier entry and never leaves a record cut short; a killed reconcile
+// finish leaves the register old, marked, or for the next reconcile to
+// complete. The seed is fixed, so a failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 
 #include "foundation/amount_testing.h"
 #include "foundation/check_file.h"
+#include "foundation/edit_pattern.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 #include "foundation/fresh_book.h"
@@ -45,8 +47,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEntries = 4000, kLedgers = 40;
 constexpr char kToday[] = "031588";
+// Byte 0 of the reconcile side file's second record: S a statement left, F a
+// finish under way, L only the last finish kept.
+constexpr size_t kSideRecord = 88;
 
 std::string Code(int i) { return std::to_string(1000 + 17 * i); }
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
 
 bool Ok(const Status& s) {
   EXPECT_TRUE(s.ok()) << s.ToString();
@@ -198,8 +208,8 @@ double RunWhole(const std::string& program, const std::string& dir, const std::s
 // Runs a program and kills it after `seconds`, or lets it end first. True
 // when the kill came while it ran.
 bool RunAndKill(const std::string& program, const std::string& dir, const std::string& keys,
-                double seconds) {
-  pid_t pid = Start(program, dir, keys);
+                double seconds, const std::vector<std::string>& args = {}) {
+  pid_t pid = Start(program, dir, keys, args);
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   kill(pid, SIGKILL);
   int status = 0;
@@ -419,6 +429,117 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   EXPECT_GE(killed, 10) << "too few kills came while checkbook add ran";
   // The book takes the next add as ever.
   RunWhole("checkbook", run_, "", add(31));
+}
+
+// The type of the reconcile side file's second record: S a statement left, F
+// a finish under way, L only the last finish kept; '-' without the file.
+char SideState(const std::string& dir) {
+  std::ifstream in(dir + "/CHOME.RCN", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.size() > kSideRecord ? bytes[kSideRecord] : '-';
+}
+
+// Starts a program and waits until its side file says a finish is under way;
+// false (the program reaped) when it ended first.
+bool StartToFinish(const std::string& dir, const std::string& keys,
+                   const std::vector<std::string>& args, pid_t* pid) {
+  *pid = Start("checkbook", dir, keys, args);
+  for (;;) {
+    if (SideState(dir) == 'F') return true;
+    int status = 0;
+    if (waitpid(*pid, &status, WNOHANG) == *pid) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// A statement reconciled from the shell: 60 outstanding checks ticked by
+// their numbers and the finish, killed at random instants of the whole run
+// and, more often, of the finish itself (from the moment the side file says
+// it is under way). The register is after every kill either as it was, or
+// marked whole: with the header of the finish, or with its old header while
+// the side file says the finish is under way. The next `checkbook reconcile`
+// then ends with the bytes of an uninterrupted run.
+TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
+  RunWhole("rebuild", book_, "5");
+  const Book before = Read(book_);
+  const std::string& reg = before.at("CHOME.TXT");
+  auto entry = [&](int r) {
+    return CheckEntry(
+        reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
+  };
+  const int last = static_cast<int>(reg.size()) / kCheckRecordLength;
+  std::set<int> ticked;
+  for (int r = 3; r <= last && ticked.size() < 60; ++r) {
+    if (entry(r).kind_letter() == 'C' && !entry(r).IsReconciled()) ticked.insert(r);
+  }
+  // The statement's balance is what the finish makes the reconcile balance.
+  Amount cleared;
+  for (int r = 2; r <= last; ++r) {
+    const CheckEntry e = entry(r);
+    if (e.IsGhost() || !(e.IsReconciled() || ticked.count(r))) continue;
+    ASSERT_TRUE(cleared.Add(e.IsDebit() ? -e.amount() : e.amount()).ok());
+  }
+  std::string keys = "123187\r" + Trimmed(FormatEditPattern("########.##", {cleared})) + "\r";
+  for (int r : ticked) keys += Trimmed(entry(r).check_number()) + "\r";
+  keys += "FN";
+  const std::vector<std::string> reconcile = {"reconcile"};
+  const double span = Span("checkbook", keys, reconcile);
+  const Book done = Read(run_);
+  ASSERT_EQ(done.at("CHOME.RCN")[kSideRecord], 'L') << "the finish did not end";
+  auto entries = [](const std::string& file) { return file.substr(kCheckRecordLength); };
+  ASSERT_NE(entries(done.at("CHOME.TXT")), entries(reg)) << "no mark was written";
+  // How long the finish takes, from the side file's word to the end: the
+  // shortest of three, as Span takes it.
+  double finish = 1e9;
+  pid_t pid = 0;
+  int status = 0;
+  for (int i = 0; i < 3; ++i) {
+    CopyBook(book_, run_);
+    ASSERT_TRUE(StartToFinish(run_, keys, reconcile, &pid)) << "no finish was seen under way";
+    const auto finish_start = Clock::now();
+    waitpid(pid, &status, 0);
+    finish = std::min(finish, std::chrono::duration<double>(Clock::now() - finish_start).count());
+  }
+
+  int killed = 0, under_way = 0, midway = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    if (k % 3 == 0) {
+      killed += RunAndKill("checkbook", run_, keys, Instant(span), reconcile);
+    } else if (StartToFinish(run_, keys, reconcile, &pid)) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(Instant(finish)));
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      killed += WIFSIGNALED(status) ? 1 : 0;
+    }
+    Book after = Read(run_);
+    const std::string& now = after["CHOME.TXT"];
+    const char side = SideState(run_);
+    under_way += side == 'F' ? 1 : 0;
+    if (now != reg) {
+      ASSERT_EQ(entries(now), entries(done.at("CHOME.TXT")))
+          << "kill " << k << ": the register is neither old nor marked whole";
+      if (now != done.at("CHOME.TXT")) {
+        ++midway;
+        EXPECT_EQ(side, 'F') << "kill " << k << ": marked, the header old, and no finish under way";
+      }
+    }
+    // The user reconciles again: a statement left is dropped and started
+    // anew, a finish under way completes by itself.
+    const std::string again = side == 'S'                  ? "N" + keys
+                              : side == 'F' || side == 'L' ? std::string("\x1b")
+                                                           : keys;
+    RunWhole("checkbook", run_, again, reconcile);
+    after = Read(run_);
+    std::string differ;
+    for (const auto& [name, bytes] : Data(done)) differ += after[name] == bytes ? "" : " " + name;
+    for (const auto& [name, bytes] : Data(after)) differ += done.count(name) ? "" : " +" + name;
+    EXPECT_EQ(differ, "") << "kill " << k << " (side file " << side
+                          << "): the next reconcile did not end as an uninterrupted one";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the reconcile ran";
+  EXPECT_GE(under_way, 5) << "too few kills came while the finish was under way";
+  EXPECT_GE(midway, 1) << "no kill came between the marks and the header";
 }
 
 // Whether every slot of HELP.DAT's account list that names an account has
