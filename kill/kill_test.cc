@@ -6,9 +6,10 @@
 // the book is part old, part new, and a complete rebuild after it gives the
 // bytes of an uninterrupted one; ALLOCATE run again completes the account; a
 // killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add` loses no
-// earlier entry and never leaves a record cut short; a killed reconcile
-// finish leaves the register old, marked, or for the next reconcile to
-// complete. The seed is fixed, so a failure comes back the same way.
+// earlier entry and never leaves a record cut short; a killed `checkbook
+// import` leaves none of its rows or all of them; a killed reconcile finish
+// leaves the register old, marked, or for the next reconcile to complete. The
+// seed is fixed, so a failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -429,6 +430,82 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   EXPECT_GE(killed, 10) << "too few kills came while checkbook add ran";
   // The book takes the next add as ever.
   RunWhole("checkbook", run_, "", add(31));
+}
+
+// A CSV of kImportRows checks imported from the shell, killed at random
+// instants of its run. The store writes the rows past the end-of-file
+// pointer and only then moves the pointer past all of them, in one write of
+// its catalogue record; so after every kill the register holds none of the
+// rows or all of them. Its records up to the pointer are whole, every entry
+// it had before is there as it was (its chain link aside, which the rebuild
+// sets), and the rows it holds are the uninterrupted run's. What a kill
+// inside the rows' write leaves past the pointer, a part of a record
+// perhaps, is no entry: readers stop at the pointer. The user then imports
+// again (none there) or runs REBUILD's complete rebuild (all there, the
+// rebuild perhaps cut off), and the book ends as the uninterrupted run left
+// it.
+TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
+  constexpr int kImportRows = 300;
+  const std::string csv = temp_.path() + "/import.csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    out << "kind,number,date,payee,amount,ledger,description,reconciled,account\r\n";
+    for (int i = 0; i < kImportRows; ++i) {
+      out << "C," << 5000 + i << ",1988-03-" << 1 + i % 28 << ",IMPORTED " << i << ","
+          << 10 + i % 90 << "." << 10 + i % 89 << "," << Code(i % kLedgers) << ",ROW " << i
+          << ",N,\r\n";
+    }
+  }
+  const std::vector<std::string> import = {"import", "checks", csv};
+  const double span = Span("checkbook", "", import);
+  const Book before = Read(book_), done = Read(run_);
+  const int first = kEntries + 2;  // the last record before the import
+  auto pointer = [](const Book& b) {
+    return EofRecord(b.at("HELP.DAT").substr(21 * 64, 64)).eof_pointer();
+  };
+  ASSERT_EQ(pointer(done), first + kImportRows) << "the import did not add every row";
+  auto record = [](const std::string& file, int r) {
+    std::string bytes =
+        file.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength);
+    return bytes.replace(CheckEntry::kChainOffset, 2, "..");
+  };
+  int killed = 0, none = 0, all = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("checkbook", run_, "", Instant(span), import);
+    const Book after = Read(run_);
+    const std::string& reg = after.at("CHOME.TXT");
+    const int eof = pointer(after);
+    ASSERT_TRUE(eof == first || eof == first + kImportRows)
+        << "kill " << k << ": the register holds " << eof - first << " of the rows";
+    ASSERT_LE(static_cast<size_t>(eof) * kCheckRecordLength, reg.size())
+        << "kill " << k << ": a record of the register cut short";
+    for (int r = 2; r <= first; ++r) {
+      ASSERT_EQ(record(reg, r), record(before.at("CHOME.TXT"), r))
+          << "kill " << k << ": record " << r << " changed";
+    }
+    for (int r = first + 1; r <= eof; ++r) {
+      ASSERT_EQ(record(reg, r), record(done.at("CHOME.TXT"), r))
+          << "kill " << k << ": record " << r << " is not the row imported";
+    }
+    if (eof == first) {
+      ++none;
+      RunWhole("checkbook", run_, "", import);
+    } else {
+      ++all;
+      RunWhole("rebuild", run_, "5");
+    }
+    const Book again = Read(run_);
+    std::string differ;
+    for (const auto& [name, bytes] : Data(done))
+      differ += again.count(name) && again.at(name) == bytes ? "" : " " + name;
+    for (const auto& [name, bytes] : Data(again)) differ += done.count(name) ? "" : " +" + name;
+    EXPECT_EQ(differ, "") << "kill " << k << " (" << (eof == first ? "none" : "all")
+                          << " there): the book did not end as the uninterrupted run left it";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the import ran";
+  EXPECT_GE(none, 1) << "no kill came before the rows counted";
+  EXPECT_GE(all, 1) << "no kill came after the rows counted";
 }
 
 // The type of the reconcile side file's second record: S a statement left, F
