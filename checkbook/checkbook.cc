@@ -12,6 +12,7 @@
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
 #include "register/add_command.h"
+#include "register/register.h"
 
 namespace checkbook::checks {
 
@@ -67,6 +68,17 @@ bool OfferNewBook(Platform& p, int* status) {
   }
   screen.out().Line("A new book was created in " + p.files.DriveDirectory(0) + ".");
   return true;
+}
+
+// Started directly, a program works with today's date as from the menu.
+// Without a book, or with one it cannot read, the program says so itself.
+void StampTodayIfBook(Platform& p, Screen& screen) {
+  bool exists = false;
+  std::string notice;
+  if (p.files.Exists(kHelpFileName, &exists).ok() && exists) {
+    (void)StampToday(p.files, p.clock.Today(), &notice);
+  }
+  if (!notice.empty()) screen.out().Line(notice);
 }
 
 void ShowMenu(Screen& screen, const StartupSettings& settings) {
@@ -135,19 +147,12 @@ int RunCommand(Platform& p, const Command& command) {
                                : s.message());
       return s.ok() ? 0 : 1;
     }
+    case Command::Kind::kReconcile:
+      StampTodayIfBook(p, screen);
+      return check_register::RunReconcile(p);
     case Command::Kind::kStart: {
       std::optional<ProgramId> program = FindProgram(command.program);
-      if (program) {
-        // Started directly, a program works with today's date as from the
-        // menu. Without a book, or with one it cannot read, the program
-        // says so itself.
-        bool exists = false;
-        std::string notice;
-        if (p.files.Exists(kHelpFileName, &exists).ok() && exists) {
-          (void)StampToday(p.files, p.clock.Today(), &notice);
-        }
-        if (!notice.empty()) screen.out().Line(notice);
-      }
+      if (program) StampTodayIfBook(p, screen);
       Status s = program ? StartProgram(p.starter, *program)
                          : Status::InvalidArgument("There is no program " + command.program + ".");
       if (s.ok()) return 0;

@@ -10,6 +10,7 @@
 #include "foundation/help_file.h"
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
+#include "register/register_testing.h"
 
 namespace checkbook::checks {
 namespace {
@@ -160,6 +161,26 @@ TEST_F(ChecksTest, ProgramsStartedDirectlyGetTodaysDate) {
   EXPECT_EQ(RunCommand(empty.platform, ParseCommandLine({"rebuild"})), 0);
   EXPECT_TRUE(empty.files.Paths().empty()) << "no book is made";
   EXPECT_EQ(empty.starter.started(), std::vector<std::string>{"REBUILD"});
+}
+
+// `checkbook reconcile` is REGISTER's reconcile mode alone, dated today, and
+// leaving it ends to the shell with a line on what became of the statement.
+TEST_F(ChecksTest, ReconcileRunsAloneAndEndsToTheShell) {
+  fake_.clock.set_today(check_register::kBookToday);
+  check_register::WriteTestBook(fake_.platform);
+  fake_.console.Type("063087\r2863.20\r106\rE");
+  EXPECT_EQ(RunCommand(fake_.platform, ParseCommandLine({"reconcile"})), 0);
+  EXPECT_TRUE(fake_.starter.started().empty());
+  EXPECT_EQ(fake_.console.ScreenText().substr(0, 68),
+            "THE STATEMENT OF 06/30/87 IS KEPT WITH 1 ENTRY TICKED: R RESUMES IT.");
+  EXPECT_TRUE(fake_.files.Has("CHOME.RCN"));
+
+  FakePlatform none;
+  ASSERT_TRUE(WriteFreshHelpFile(none.files, "010101").ok());
+  none.console.Type("x");
+  EXPECT_EQ(RunCommand(none.platform, ParseCommandLine({"reconcile"})), 1);
+  EXPECT_NE(none.console.output().find("THERE IS NO CURRENT ACCOUNT"), std::string::npos);
+  EXPECT_TRUE(none.starter.started().empty()) << "no main menu: it ends";
 }
 
 // Whatever keys come, the menu ends when they do: no crash, no endless loop.

@@ -74,9 +74,22 @@ constexpr CommandInfo kCommands[] = {
      "REBUILD's complete rebuild leaves it.\n"
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
-     "changes, V voids, X deletes, F finds, L the ledger accounts; the arrows,\n"
-     "Page Up/Down, Home and End move; E returns to the main menu. In a form Enter\n"
-     "keeps the default, the up arrow goes back, Ctrl-S saves, ESC or END cancels.\n"},
+     "changes, V voids, X deletes, F finds, L the ledger accounts, R reconciles;\n"
+     "the arrows, Page Up/Down, Home and End move; E returns to the main menu. In\n"
+     "a form Enter keeps the default, the up arrow goes back, Ctrl-S saves, ESC or\n"
+     "END cancels.\n"},
+    {"reconcile", nullptr, "", "reconcile the register with a bank statement",
+     "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
+     "(Enter takes today) and ending balance, then lists the outstanding entries\n"
+     "up to that date under the reconciled balance, the ticked deposits and\n"
+     "payments, the cleared balance, the statement's balance and the difference.\n"
+     "A statement left unfinished is offered for resuming; a finish can be undone.\n"
+     "\n"
+     "Keys: Space ticks or unticks the chosen entry; a check number and Enter\n"
+     "ticks or unticks that check; L shows the later entries; S changes the\n"
+     "statement; F finishes (offering a balance adjustment when the difference\n"
+     "is not 0); E leaves, keeping the ticks. At the statement's date U undoes\n"
+     "the last finish and P shows its report. Leaving ends to the shell.\n"},
     {"add", nullptr, " KIND ...", "one entry into the current account's register",
      "Adds one entry to the current account's register with REGISTER's own rules\n"
      "and defaults, and prints its record number:\n"
@@ -194,6 +207,11 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   }
   const CommandInfo* c = Find(word);
   if (!c) return Misuse("unknown command '" + word + "'");
+  if (word == "reconcile" && args.size() == 1) {
+    Command command;
+    command.kind = Command::Kind::kReconcile;
+    return command;
+  }
   if (word == "add") {
     // Its words are its own: REGISTER's rules judge them.
     if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) return Text(HelpFor(*c));

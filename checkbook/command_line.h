@@ -12,13 +12,14 @@ namespace checkbook::checks {
 
 struct Command {
   enum class Kind {
-    kMenu,   // the main menu
-    kNew,    // a fresh book in `dir`, or the data directory when empty
-    kDemo,   // the demo book likewise
-    kStart,  // start `program` (KELBRIN, ALLOCATE, ...)
-    kAdd,    // one entry into the register, from `words`
-    kData,   // the data tool: import, export, show, verify, from `words`
-    kText,   // print `text` and exit with `exit_status`: nothing else runs
+    kMenu,       // the main menu
+    kNew,        // a fresh book in `dir`, or the data directory when empty
+    kDemo,       // the demo book likewise
+    kStart,      // start `program` (KELBRIN, ALLOCATE, ...)
+    kAdd,        // one entry into the register, from `words`
+    kData,       // the data tool: import, export, show, verify, from `words`
+    kReconcile,  // REGISTER's reconcile mode alone
+    kText,       // print `text` and exit with `exit_status`: nothing else runs
   };
   Kind kind = Kind::kMenu;
   std::string dir;

@@ -6,8 +6,25 @@ namespace checkbook {
 
 namespace {
 
+// The name as a message may show it: a control byte as ^ and a letter (a
+// line feed as ^J), so that a name from a book's files can neither break the
+// message into lines nor drive the terminal it is shown on.
+std::string Shown(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      out += '^';
+      out += static_cast<char>(u == 127 ? '?' : u + 64);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 Status Refuse(std::string_view name, std::string_view why) {
-  return Status::InvalidArgument("the file name \"" + std::string(name) +
+  return Status::InvalidArgument("the file name \"" + Shown(name) +
                                  "\" is refused: " + std::string(why));
 }
 

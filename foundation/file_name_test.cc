@@ -49,6 +49,27 @@ TEST(FileNameTest, RefusedNamesAreNamedInTheMessage) {
   }
 }
 
+// A name read from a book's files may hold any byte: its message stays one
+// line and sends the terminal nothing but text.
+TEST(FileNameTest, ControlBytesOfARefusedNameAreShownAsCarets) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"A:CHOMEH\nM.TXT", "\"A:CHOMEH^JM.TXT\""},
+      {std::string("A:X\0Y", 5), "\"A:X^@Y\""},
+      {"A:X\x1b[2J", "\"A:X^[[2J\""},
+      {"A:X\x7f", "\"A:X^?\""},
+  };
+  for (const auto& c : cases) {
+    FileName f;
+    Status s = ParseFileName(c.name, &f);
+    EXPECT_NE(s.message().find(c.shown), std::string::npos) << s.message();
+    for (char ch : s.message()) {
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 32 || ch == 127) << s.message();
+    }
+  }
+}
+
 TEST(FileNameTest, UpperLeafTouchesOnlyLetters) {
   EXPECT_EQ(UpperLeaf("chome.txt"), "CHOME.TXT");
   EXPECT_EQ(UpperLeaf("a-b_1.x"), "A-B_1.X");

@@ -124,6 +124,10 @@ def main():
     program("register", "read_only", b"C\n\nCOR\n\n\n\n\nE", flags=2)
     program("register", "failed_entry_write", bytes([1, 1]) + b"C\n\nCOR\n\n\n\n\nE", flags=3)
     program("register", "failed_rename", b"XYE", flags=8)
+    # Reconciling: ticks left and resumed, an adjustment, the report, an undo.
+    program("register", "reconcile", b"R\n500\n101\n \x1b[B LE" + b"RRFA1000\nS\x1b[B\x1b" +
+            b"RUYSF\x1bEE")
+    program("register", "reconcile_failed_rename", b"R123187\n0\n101\nF", flags=8)
     # The data tool reads the book: verify, show and every export.
     program("data", "sound", b"")
     program("data", "spread", b"", flags=4)

@@ -6,8 +6,10 @@
 // the book is part old, part new, and a complete rebuild after it gives the
 // bytes of an uninterrupted one; ALLOCATE run again completes the account; a
 // killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add` loses no
-// earlier entry and never leaves a record cut short. The seed is fixed, so a
-// failure comes back the same way.
+// earlier entry and never leaves a record cut short; a killed `checkbook
+// import` leaves none of its rows or all of them; a killed reconcile finish
+// leaves the register old, marked, or for the next reconcile to complete. The
+// seed is fixed, so a failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +28,7 @@
 
 #include "foundation/amount_testing.h"
 #include "foundation/check_file.h"
+#include "foundation/edit_pattern.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 #include "foundation/fresh_book.h"
@@ -45,8 +48,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEntries = 4000, kLedgers = 40;
 constexpr char kToday[] = "031588";
+// Byte 0 of the reconcile side file's second record: S a statement left, F a
+// finish under way, L only the last finish kept.
+constexpr size_t kSideRecord = 88;
 
 std::string Code(int i) { return std::to_string(1000 + 17 * i); }
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
 
 bool Ok(const Status& s) {
   EXPECT_TRUE(s.ok()) << s.ToString();
@@ -198,8 +209,8 @@ double RunWhole(const std::string& program, const std::string& dir, const std::s
 // Runs a program and kills it after `seconds`, or lets it end first. True
 // when the kill came while it ran.
 bool RunAndKill(const std::string& program, const std::string& dir, const std::string& keys,
-                double seconds) {
-  pid_t pid = Start(program, dir, keys);
+                double seconds, const std::vector<std::string>& args = {}) {
+  pid_t pid = Start(program, dir, keys, args);
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   kill(pid, SIGKILL);
   int status = 0;
@@ -215,6 +226,20 @@ class KillTest : public testing::Test {
   }
   // The kill instants: uniform over the span an uninterrupted run takes.
   double Instant(double span) { return std::uniform_real_distribution<double>(0, span)(rng_); }
+
+  // The span of an uninterrupted run on a fresh copy of the book, the
+  // shortest of three: a run slowed by a busy machine must not push the
+  // kills past the end of the runs that follow. `run_` is left as the last
+  // run left it.
+  double Span(const std::string& program, const std::string& keys,
+              const std::vector<std::string>& args = {}) {
+    double shortest = 1e9;
+    for (int i = 0; i < 3; ++i) {
+      CopyBook(book_, run_);
+      shortest = std::min(shortest, RunWhole(program, run_, keys, args));
+    }
+    return shortest;
+  }
 
   TempDir temp_;
   const std::string book_ = temp_.path() + "/book";
@@ -233,8 +258,7 @@ std::set<std::string> Payees(const std::string& file) {
 
 TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
   const std::string keys = "1\n86\nY\n\n";
-  CopyBook(book_, run_);
-  const double span = RunWhole("split", run_, keys);
+  const double span = Span("split", keys);
   const Book before = Read(book_), split = Read(run_);
   ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << "the split did nothing";
   std::set<std::string> kept = Payees(split.at("CHOME.TXT")), moved = Payees(split.at("OHOME.TXT"));
@@ -289,8 +313,7 @@ TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
     int kills, mixed;  // kills, and at least so many that leave the book mixed
   } cases[] = {{"5", 30, 4}, {"1", 20, 1}};
   for (const Case& c : cases) {
-    CopyBook(book_, run_);
-    const double span = RunWhole("rebuild", run_, c.keys);
+    const double span = Span("rebuild", c.keys);
     const Book done = Read(run_);
     ASSERT_FALSE(done.count(kRebuildMarkFile)) << c.keys << ": an uninterrupted run left its mark";
     int killed = 0, mixed = 0;
@@ -333,8 +356,7 @@ TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {
     fs::remove(book_ + "/" + leaf);
   }
   const std::string keys = "a\na\na\n\n\n\n";
-  CopyBook(book_, run_);
-  const double span = RunWhole("allocate", run_, keys);
+  const double span = Span("allocate", keys);
   const Book before = Read(book_), allocated = Read(run_);
   ASSERT_EQ(allocated.at("HELP.DAT")[2 * 64 + 63], '1') << "ALLOCATE did not finish";
   const std::string entries = before.at("CHOME.TXT").substr(kCheckRecordLength);
@@ -363,8 +385,7 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
     return std::vector<std::string>{"add",      "C",     "--payee",  "ADDED " + std::to_string(n),
                                     "--amount", "12.34", "--ledger", Code(0)};
   };
-  CopyBook(book_, run_);
-  const double span = RunWhole("checkbook", run_, "", add(0));
+  const double span = Span("checkbook", "", add(0));
   CopyBook(book_, run_);
   const std::string before = ReadFile(run_ + "/CHOME.TXT");
   const int first = kEntries + 2;  // the last record before the adds
@@ -409,6 +430,193 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   EXPECT_GE(killed, 10) << "too few kills came while checkbook add ran";
   // The book takes the next add as ever.
   RunWhole("checkbook", run_, "", add(31));
+}
+
+// A CSV of kImportRows checks imported from the shell, killed at random
+// instants of its run. The store writes the rows past the end-of-file
+// pointer and only then moves the pointer past all of them, in one write of
+// its catalogue record; so after every kill the register holds none of the
+// rows or all of them. Its records up to the pointer are whole, every entry
+// it had before is there as it was (its chain link aside, which the rebuild
+// sets), and the rows it holds are the uninterrupted run's. What a kill
+// inside the rows' write leaves past the pointer, a part of a record
+// perhaps, is no entry: readers stop at the pointer. The user then imports
+// again (none there) or runs REBUILD's complete rebuild (all there, the
+// rebuild perhaps cut off), and the book ends as the uninterrupted run left
+// it.
+TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
+  constexpr int kImportRows = 300;
+  const std::string csv = temp_.path() + "/import.csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    out << "kind,number,date,payee,amount,ledger,description,reconciled,account\r\n";
+    for (int i = 0; i < kImportRows; ++i) {
+      out << "C," << 5000 + i << ",1988-03-" << 1 + i % 28 << ",IMPORTED " << i << ","
+          << 10 + i % 90 << "." << 10 + i % 89 << "," << Code(i % kLedgers) << ",ROW " << i
+          << ",N,\r\n";
+    }
+  }
+  const std::vector<std::string> import = {"import", "checks", csv};
+  const double span = Span("checkbook", "", import);
+  const Book before = Read(book_), done = Read(run_);
+  const int first = kEntries + 2;  // the last record before the import
+  auto pointer = [](const Book& b) {
+    return EofRecord(b.at("HELP.DAT").substr(21 * 64, 64)).eof_pointer();
+  };
+  ASSERT_EQ(pointer(done), first + kImportRows) << "the import did not add every row";
+  auto record = [](const std::string& file, int r) {
+    std::string bytes =
+        file.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength);
+    return bytes.replace(CheckEntry::kChainOffset, 2, "..");
+  };
+  int killed = 0, none = 0, all = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("checkbook", run_, "", Instant(span), import);
+    const Book after = Read(run_);
+    const std::string& reg = after.at("CHOME.TXT");
+    const int eof = pointer(after);
+    ASSERT_TRUE(eof == first || eof == first + kImportRows)
+        << "kill " << k << ": the register holds " << eof - first << " of the rows";
+    ASSERT_LE(static_cast<size_t>(eof) * kCheckRecordLength, reg.size())
+        << "kill " << k << ": a record of the register cut short";
+    for (int r = 2; r <= first; ++r) {
+      ASSERT_EQ(record(reg, r), record(before.at("CHOME.TXT"), r))
+          << "kill " << k << ": record " << r << " changed";
+    }
+    for (int r = first + 1; r <= eof; ++r) {
+      ASSERT_EQ(record(reg, r), record(done.at("CHOME.TXT"), r))
+          << "kill " << k << ": record " << r << " is not the row imported";
+    }
+    if (eof == first) {
+      ++none;
+      RunWhole("checkbook", run_, "", import);
+    } else {
+      ++all;
+      RunWhole("rebuild", run_, "5");
+    }
+    const Book again = Read(run_);
+    std::string differ;
+    for (const auto& [name, bytes] : Data(done))
+      differ += again.count(name) && again.at(name) == bytes ? "" : " " + name;
+    for (const auto& [name, bytes] : Data(again)) differ += done.count(name) ? "" : " +" + name;
+    EXPECT_EQ(differ, "") << "kill " << k << " (" << (eof == first ? "none" : "all")
+                          << " there): the book did not end as the uninterrupted run left it";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the import ran";
+  EXPECT_GE(none, 1) << "no kill came before the rows counted";
+  EXPECT_GE(all, 1) << "no kill came after the rows counted";
+}
+
+// The type of the reconcile side file's second record: S a statement left, F
+// a finish under way, L only the last finish kept; '-' without the file.
+char SideState(const std::string& dir) {
+  std::ifstream in(dir + "/CHOME.RCN", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.size() > kSideRecord ? bytes[kSideRecord] : '-';
+}
+
+// Starts a program and waits until its side file says a finish is under way;
+// false (the program reaped) when it ended first.
+bool StartToFinish(const std::string& dir, const std::string& keys,
+                   const std::vector<std::string>& args, pid_t* pid) {
+  *pid = Start("checkbook", dir, keys, args);
+  for (;;) {
+    if (SideState(dir) == 'F') return true;
+    int status = 0;
+    if (waitpid(*pid, &status, WNOHANG) == *pid) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// A statement reconciled from the shell: 60 outstanding checks ticked by
+// their numbers and the finish, killed at random instants of the whole run
+// and, more often, of the finish itself (from the moment the side file says
+// it is under way). The register is after every kill either as it was, or
+// marked whole: with the header of the finish, or with its old header while
+// the side file says the finish is under way. The next `checkbook reconcile`
+// then ends with the bytes of an uninterrupted run.
+TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
+  RunWhole("rebuild", book_, "5");
+  const Book before = Read(book_);
+  const std::string& reg = before.at("CHOME.TXT");
+  auto entry = [&](int r) {
+    return CheckEntry(
+        reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
+  };
+  const int last = static_cast<int>(reg.size()) / kCheckRecordLength;
+  std::set<int> ticked;
+  for (int r = 3; r <= last && ticked.size() < 60; ++r) {
+    if (entry(r).kind_letter() == 'C' && !entry(r).IsReconciled()) ticked.insert(r);
+  }
+  // The statement's balance is what the finish makes the reconcile balance.
+  Amount cleared;
+  for (int r = 2; r <= last; ++r) {
+    const CheckEntry e = entry(r);
+    if (e.IsGhost() || !(e.IsReconciled() || ticked.count(r))) continue;
+    ASSERT_TRUE(cleared.Add(e.IsDebit() ? -e.amount() : e.amount()).ok());
+  }
+  std::string keys = "123187\r" + Trimmed(FormatEditPattern("########.##", {cleared})) + "\r";
+  for (int r : ticked) keys += Trimmed(entry(r).check_number()) + "\r";
+  keys += "FN";
+  const std::vector<std::string> reconcile = {"reconcile"};
+  const double span = Span("checkbook", keys, reconcile);
+  const Book done = Read(run_);
+  ASSERT_EQ(done.at("CHOME.RCN")[kSideRecord], 'L') << "the finish did not end";
+  auto entries = [](const std::string& file) { return file.substr(kCheckRecordLength); };
+  ASSERT_NE(entries(done.at("CHOME.TXT")), entries(reg)) << "no mark was written";
+  // How long the finish takes, from the side file's word to the end: the
+  // shortest of three, as Span takes it.
+  double finish = 1e9;
+  pid_t pid = 0;
+  int status = 0;
+  for (int i = 0; i < 3; ++i) {
+    CopyBook(book_, run_);
+    ASSERT_TRUE(StartToFinish(run_, keys, reconcile, &pid)) << "no finish was seen under way";
+    const auto finish_start = Clock::now();
+    waitpid(pid, &status, 0);
+    finish = std::min(finish, std::chrono::duration<double>(Clock::now() - finish_start).count());
+  }
+
+  int killed = 0, under_way = 0, midway = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    if (k % 3 == 0) {
+      killed += RunAndKill("checkbook", run_, keys, Instant(span), reconcile);
+    } else if (StartToFinish(run_, keys, reconcile, &pid)) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(Instant(finish)));
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      killed += WIFSIGNALED(status) ? 1 : 0;
+    }
+    Book after = Read(run_);
+    const std::string& now = after["CHOME.TXT"];
+    const char side = SideState(run_);
+    under_way += side == 'F' ? 1 : 0;
+    if (now != reg) {
+      ASSERT_EQ(entries(now), entries(done.at("CHOME.TXT")))
+          << "kill " << k << ": the register is neither old nor marked whole";
+      if (now != done.at("CHOME.TXT")) {
+        ++midway;
+        EXPECT_EQ(side, 'F') << "kill " << k << ": marked, the header old, and no finish under way";
+      }
+    }
+    // The user reconciles again: a statement left is dropped and started
+    // anew, a finish under way completes by itself.
+    const std::string again = side == 'S'                  ? "N" + keys
+                              : side == 'F' || side == 'L' ? std::string("\x1b")
+                                                           : keys;
+    RunWhole("checkbook", run_, again, reconcile);
+    after = Read(run_);
+    std::string differ;
+    for (const auto& [name, bytes] : Data(done)) differ += after[name] == bytes ? "" : " " + name;
+    for (const auto& [name, bytes] : Data(after)) differ += done.count(name) ? "" : " +" + name;
+    EXPECT_EQ(differ, "") << "kill " << k << " (side file " << side
+                          << "): the next reconcile did not end as an uninterrupted one";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the reconcile ran";
+  EXPECT_GE(under_way, 5) << "too few kills came while the finish was under way";
+  EXPECT_GE(midway, 1) << "no kill came between the marks and the header";
 }
 
 // Whether every slot of HELP.DAT's account list that names an account has
@@ -457,8 +665,7 @@ TEST_F(KillTest, KelbrinAccountAddAndDeleteLeaveHelpWhole) {
       {"delete", "61\nX\nY\nEND\nE"},
   };
   for (const Case& c : cases) {
-    CopyBook(book_, run_);
-    const double span = RunWhole("kelbrin", run_, c.keys);
+    const double span = Span("kelbrin", c.keys);
     const std::string before = ReadFile(book_ + "/HELP.DAT");
     ASSERT_NE(ReadFile(run_ + "/HELP.DAT"), before) << c.what << " changed nothing";
     for (int k = 0; k < 30; ++k) {
@@ -478,8 +685,7 @@ bool CashComplete(const std::string& help) {
 
 TEST_F(KillTest, KelbrinAccountAddAfterAKilledOneCompletesTheAccount) {
   const std::string add = "62\nCASH\nEND\nE";
-  CopyBook(book_, run_);
-  const double span = RunWhole("kelbrin", run_, add);
+  const double span = Span("kelbrin", add);
   ASSERT_TRUE(CashComplete(ReadFile(run_ + "/HELP.DAT")));
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);

@@ -500,6 +500,8 @@ FormResult Form::Run() {
         forward = true;
         continue;
       }
+      case LineExit::kKey:  // a form has no command letters
+        continue;
       case LineExit::kAccept:
       case LineExit::kSave:
         break;

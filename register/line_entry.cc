@@ -1,5 +1,7 @@
 #include "register/line_entry.h"
 
+#include <cctype>
+
 #include "register/layout.h"
 
 namespace checkbook::check_register {
@@ -70,6 +72,12 @@ LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& p) {
     if (p.save_key && k.is(kSaveKey)) return answer(LineExit::kSave);
     if (typed.empty() && p.list_key && (k.is('?') || k.is(NavKey::kF2))) {
       return {LineExit::kList, "", false};
+    }
+    if (typed.empty() && k.is_char() && Typable(k.ch)) {
+      const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch)));
+      if (p.command_keys.find(upper) != std::string::npos) {
+        return {LineExit::kKey, "", false, upper};
+      }
     }
     if (typed.empty() && p.day_keys && k.is('+')) return {LineExit::kNextDay, "", false};
     if (typed.empty() && p.day_keys && k.is('-')) return {LineExit::kPreviousDay, "", false};

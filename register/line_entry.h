@@ -31,14 +31,18 @@ struct LinePrompt {
   bool list_key = false;  // "?" on an empty answer asks for a list
   bool day_keys = false;  // "+" and "-" on an empty answer move the default a day
   bool save_key = false;  // Ctrl-S takes the answer and asks for the save
+  // Letters (given in capitals, taken in either case) that on an empty answer
+  // end it at once as a command: kKey, with the letter in `key`.
+  std::string command_keys;
 };
 
-enum class LineExit { kAccept, kSave, kBack, kCancel, kList, kNextDay, kPreviousDay, kEnded };
+enum class LineExit { kAccept, kSave, kBack, kCancel, kList, kNextDay, kPreviousDay, kKey, kEnded };
 
 struct LineAnswer {
   LineExit exit = LineExit::kEnded;
   std::string text;    // what was typed, a taken proposal, or the default
   bool typed = false;  // false: Enter on an empty answer kept the default
+  char key = 0;        // the command letter of kKey, in capitals
 };
 
 LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& prompt);

@@ -14,12 +14,12 @@ bool ListView::Move(const Key& key) {
       ++chosen;
       break;
     case NavKey::kPageUp:
-      chosen -= kLineRows;
-      top -= kLineRows;
+      chosen -= rows;
+      top -= rows;
       break;
     case NavKey::kPageDown:
-      chosen += kLineRows;
-      top += kLineRows;
+      chosen += rows;
+      top += rows;
       break;
     case NavKey::kHome:
       chosen = 0;
@@ -36,9 +36,9 @@ bool ListView::Move(const Key& key) {
 
 void ListView::Clamp() {
   chosen = std::max(0, std::min(chosen, count - 1));
-  top = std::max(0, std::min(top, count - kLineRows));
+  top = std::max(0, std::min(top, count - rows));
   if (chosen < top) top = chosen;
-  if (chosen >= top + kLineRows) top = chosen - kLineRows + 1;
+  if (chosen >= top + rows) top = chosen - rows + 1;
   top = std::max(0, top);
 }
 

@@ -11,6 +11,8 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/list_view.h"
+#include "register/reconcile.h"
+#include "register/reconcile_screen.h"
 #include "register/register_view.h"
 #include "register/ui.h"
 
@@ -22,15 +24,8 @@ constexpr char kVoid[] = "VOID";
 
 // What an entry is, in a question or a message: "CHECK 123 CORNER MARKET $62.40".
 std::string Describe(const CheckEntry& e) {
-  std::string kind = KindName(e.kind_letter());
-  std::string text = kind.substr(0, kind.find(" ("));
-  std::string number = Trim(Printable(e.check_number()));
-  if (!number.empty()) text += " " + number;
-  std::string payee = Trim(Printable(e.payee()));
-  if (!payee.empty()) text += " " + payee;
-  text += " " + AmountText(EntryAmount(e));
   // Taking back a reconciled entry moves the reconciled balance too.
-  return e.IsReconciled() && !e.IsGhost() ? text + ", RECONCILED" : text;
+  return DescribeEntry(e) + (e.IsReconciled() && !e.IsGhost() ? ", RECONCILED" : "");
 }
 
 class RegisterScreen {
@@ -99,7 +94,8 @@ void RegisterScreen::Draw() {
                   AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
                   std::to_string(ui_.tally.outstanding));
   c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST  A ADD");
-  c.Row(kKeys2Row, " ENTER CHANGE  V VOID  X DELETE  F FIND  L LEDGER ACCOUNTS  E EXIT");
+  c.Row(kKeys2Row,
+        " ENTER CHANGE  V VOID  X DELETE  F FIND  L LEDGER ACCOUNTS  R RECONCILE  E EXIT");
   c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
 }
 
@@ -224,18 +220,33 @@ Flow RegisterScreen::Run() {
     } else if (c == 'L') {
       f = LedgerAccounts(ui_);
       Refresh();
+    } else if (c == 'R') {
+      f = Reconcile(ui_, &message_);
+      ui_.canvas.Clear();
+      Refresh();
     }
     if (f != Flow::kGoOn) return f;
   }
 }
 
-// The one screen of a program that cannot work on the account: why, and back
-// to the main menu on a key.
-int Refuse(Ui& ui, const std::vector<std::string>& lines) {
+// How a run began: the register screen, or reconcile mode alone (`checkbook
+// reconcile`), which ends to the shell.
+enum class Mode { kRegister, kReconcileOnly };
+
+// The one screen of a program that cannot work on the account: why, and on
+// a key back to the main menu (or the shell).
+int Refuse(Ui& ui, Mode mode, const std::vector<std::string>& lines) {
   ui.canvas.Clear();
   ui.Heading("CHECK REGISTER", "");
   int row = 6;
   for (const std::string& line : lines) ui.canvas.Row(row++, " " + line);
+  if (mode == Mode::kReconcileOnly) {
+    ui.canvas.Row(row + 1, " PRESS ANY KEY TO END");
+    (void)ui.screen.WaitAnyKey();
+    ui.screen.out().Control(kNormal);
+    ui.screen.Clear();
+    return kProgramFailed;
+  }
   ui.canvas.Row(row + 1, " PRESS ANY KEY FOR THE MAIN MENU");
   if (!ui.screen.WaitAnyKey()) return 0;
   return ui.screen.ReturnToChecks(ui.platform.starter, true);
@@ -252,9 +263,7 @@ int Stop(Screen& screen, const Store& store, const std::string& message) {
   return kProgramFailed;
 }
 
-}  // namespace
-
-int Run(Platform& platform) {
+int RunIn(Platform& platform, Mode mode) {
   std::unique_ptr<ProgramContext> run = BeginProgram(platform, ProgramId::kRegister);
   if (!run) return kProgramFailed;
   const StartupSettings& settings = run->settings;
@@ -263,25 +272,38 @@ int Run(Platform& platform) {
   Store store(run->files(), run->catalogue, run->book, settings.current_date);
   Ui ui{platform, screen, canvas, settings, store, {}, {}, platform.clock.Today()};
   if (NoCurrentAccount(settings.current_account)) {
-    return Refuse(ui, {"THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED.",
-                       "MAKE ONE CURRENT IN KELBRIN (5 ON THE MAIN MENU, THEN 7)."});
+    return Refuse(ui, mode,
+                  {"THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED.",
+                   "MAKE ONE CURRENT IN KELBRIN (5 ON THE MAIN MENU, THEN 7)."});
   }
   if (settings.toggle == '0') {
-    return Refuse(ui,
+    return Refuse(ui, mode,
                   {"THE ACCOUNT " + settings.account + " IS NOT INITIALIZED: NOTHING WAS CHANGED.",
                    "4 ON THE MAIN MENU INITIALIZES IT."});
   }
   Status s = ui.Reload();
   if (store.stopped()) return Stop(screen, store, s.message());
   if (!s.ok()) {
-    return Refuse(ui, {s.message(), "NOTHING WAS CHANGED.",
-                       "REBUILD OR INITIALIZE THE ACCOUNT (2 OR 4 ON THE MAIN MENU)."});
+    return Refuse(ui, mode,
+                  {s.message(), "NOTHING WAS CHANGED.",
+                   "REBUILD OR INITIALIZE THE ACCOUNT (2 OR 4 ON THE MAIN MENU)."});
   }
   canvas.Clear();
-  Flow f = RegisterScreen(ui).Run();
+  std::string said;
+  Flow f = mode == Mode::kRegister ? RegisterScreen(ui).Run() : Reconcile(ui, &said);
   if (f == Flow::kInputEnded) return 0;
   if (f == Flow::kStop) return Stop(screen, store, "");
-  return screen.ReturnToChecks(platform.starter, true);
+  if (mode == Mode::kRegister) return screen.ReturnToChecks(platform.starter, true);
+  screen.out().Control(kNormal);
+  screen.Clear();
+  if (!said.empty()) screen.out().Line(said);
+  return 0;
 }
+
+}  // namespace
+
+int Run(Platform& platform) { return RunIn(platform, Mode::kRegister); }
+
+int RunReconcile(Platform& platform) { return RunIn(platform, Mode::kReconcileOnly); }
 
 }  // namespace checkbook::check_register

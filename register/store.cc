@@ -212,6 +212,63 @@ Status Store::DeleteEntry(int record) {
   return Rebuild("ENTRY " + std::to_string(record) + " WAS DELETED");
 }
 
+namespace {
+
+// The bytes a reconcile mark change keeps: all but the mark and the chain link.
+bool SameButMark(std::string_view a, std::string_view b) {
+  constexpr size_t kMark = CheckEntry::kMarkOffset, kAfter = CheckEntry::kAccountOffset;
+  return a.substr(0, kMark) == b.substr(0, kMark) && a.substr(kAfter) == b.substr(kAfter);
+}
+
+}  // namespace
+
+Status Store::SetReconcileMarks(const std::vector<MarkChange>& changes) {
+  constexpr char kNone[] = "NO MARK WAS WRITTEN: ";
+  const FileSpec check = book_.check_file();
+  int end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+  std::string bytes;
+  Status s = ReadRecords(files_, check, 1, end, IfMissing::kNotFound, &bytes);
+  if (!s.ok()) s = Status::IOError(kNone + s.message());
+  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kCheckRecordLength) {
+    s = Status::IOError(kNone + check.name + " CHANGED WHILE IT WAS READ.");
+  }
+  bool changed = false;
+  for (const MarkChange& c : changes) {
+    if (!s.ok()) break;
+    const size_t at = static_cast<size_t>(c.record - 1) * kCheckRecordLength;
+    if (c.record < 2 || c.record > end) {
+      s = Status::NotFound(kNone + std::string("THE REGISTER HAS NO ENTRY ") +
+                           std::to_string(c.record) + ".");
+    } else if (!SameButMark(std::string_view(bytes).substr(at, kCheckRecordLength),
+                            c.entry.bytes())) {
+      s = Status::InvalidArgument(kNone + std::string("ENTRY ") + std::to_string(c.record) +
+                                  " CHANGED SINCE IT WAS READ.");
+    } else {
+      std::string mark = c.mark;
+      mark.resize(CheckEntry::kMarkWidth, ' ');
+      changed = changed || bytes.compare(at + CheckEntry::kMarkOffset, mark.size(), mark) != 0;
+      bytes.replace(at + CheckEntry::kMarkOffset, mark.size(), mark);
+    }
+  }
+  if (s.ok() && changed) {
+    s = RewriteAside(check, ".NEW", bytes);
+    if (!s.ok()) s = Status::IOError(kNone + s.message());
+  }
+  if (!s.ok()) {
+    (void)ReleaseUnit(kCheckUnit, -1);
+    return s;
+  }
+  // Marks already in place were written by a run cut off before it could
+  // date them: the date of change is set whenever marks are asked for.
+  s = ReleaseUnit(kCheckUnit, changes.empty() ? -1 : end);
+  if (!s.ok()) {
+    return Status::IOError("THE MARKS WERE WRITTEN, BUT THE REGISTER'S DATE OF CHANGE WAS NOT: " +
+                           s.message());
+  }
+  return Rebuild("THE RECONCILE MARKS WERE WRITTEN");
+}
+
 Status Store::AddLedger(const LedgerRecord& account, int* record) {
   return AddLedgers({account}, record);
 }

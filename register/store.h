@@ -54,6 +54,22 @@ class Store {
   // header and the balance-forward entry stay.
   Status DeleteEntry(int record);
 
+  // A reconcile mark to write: entry `record` as the caller read it gets
+  // `mark` (two bytes).
+  struct MarkChange {
+    int record = 0;
+    CheckEntry entry;
+    std::string mark;
+  };
+  // Writes every mark in one rewrite of the register (aside, then a single
+  // rename), so that a kill leaves all of them or none, then rebuilds, which
+  // sets the header's reconcile balance and date. Refused, nothing written,
+  // when an entry is no longer what the caller read (its mark and chain link
+  // aside). The register's date of change is set whenever `changes` is not
+  // empty, though the marks be in place already (a run cut off after writing
+  // them); with nothing to write it only rebuilds.
+  Status SetReconcileMarks(const std::vector<MarkChange>& changes);
+
   // The ledger file the same way; a code already used is refused.
   Status AddLedger(const LedgerRecord& account, int* record);
   // Several at once, with one rebuild: all or nothing, each code new.
@@ -68,6 +84,10 @@ class Store {
   Status AddGroups(const std::vector<GroupRecord>& groups, int* first);
   Status ChangeGroup(int record, const GroupRecord& group);
   Status DeleteGroup(int record);
+
+  const AccountBook& account_book() const { return book_; }
+  Files& files() { return files_; }
+  const std::string& current_date() const { return current_date_; }
 
   // True once the catalogue refused for good (a name not found, a unit
   // already open): the program must end at once, without starting CHECKS,

@@ -1,0 +1,257 @@
+#include "register/reconcile.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "foundation/text.h"
+#include "register/entry_rules.h"
+#include "register/layout.h"
+
+namespace checkbook::check_register {
+
+namespace {
+
+// What a bank statement shows of an entry: kind, number, date, payee and
+// amount, bytes 0 to 40.
+std::string_view Transaction(const CheckEntry& e) {
+  return std::string_view(e.bytes()).substr(0, CheckEntry::kLedgerOffset);
+}
+
+// Kind, number and payee: the same entry, changed.
+std::string Identity(const CheckEntry& e) {
+  return e.bytes().substr(0, CheckEntry::kDateOffset) + e.payee();
+}
+
+// Two blanks, as IsReconciled tells, read in place: the screen asks it of
+// every entry after every tick.
+bool Outstanding(const CheckEntry& e) {
+  const std::string& b = e.bytes();
+  return b[CheckEntry::kMarkOffset] == ' ' && b[CheckEntry::kMarkOffset + 1] == ' ';
+}
+
+int Digits(std::string_view two) { return (two[0] - '0') * 10 + (two[1] - '0'); }
+
+bool Later(const CheckEntry& e, int until) {
+  const int date = DateOrder(
+      std::string_view(e.bytes()).substr(CheckEntry::kDateOffset, CheckEntry::kDateWidth));
+  return date && until && date > until;
+}
+
+}  // namespace
+
+int DateOrder(std::string_view mmddyy) {
+  if (mmddyy.size() != 6 || !IsDate(mmddyy)) return 0;
+  const int yy = Digits(mmddyy.substr(4, 2));
+  return ((yy >= 80 ? 1900 : 2000) + yy) * 10000 + Digits(mmddyy.substr(0, 2)) * 100 +
+         Digits(mmddyy.substr(2, 2));
+}
+
+bool ZeroToTheCent(const Amount& a) {
+  static const Amount kHalfCent = [] {
+    Amount h;
+    (void)Amount::FromDouble(0.005, &h);
+    return h;
+  }();
+  return -kHalfCent < a && a < kHalfCent;
+}
+
+Figures Reckon(const Book& book, const Reconciliation& r) {
+  Figures f;
+  for (int record = 2; record <= book.last_record(); ++record) {
+    const CheckEntry& e = book.entry(record);
+    const bool outstanding = Outstanding(e);
+    const bool ticked = outstanding && r.ticked.count(record) > 0;
+    if (e.IsGhost()) {
+      f.ghosts += ticked ? 1 : 0;
+      continue;
+    }
+    if (outstanding && !ticked) continue;
+    // Sums of a register's amounts stay far inside MBF's range.
+    const Money a = SignedAmount(e);
+    if (!outstanding) {
+      (void)f.before.Add(a);
+      (void)f.cleared.Add(a);
+    } else if (ticked) {
+      (void)f.cleared.Add(a);
+      if (e.IsDebit()) {
+        ++f.payments;
+        (void)f.payment_sum.Add(EntryAmount(e));
+      } else {
+        ++f.deposits;
+        (void)f.deposit_sum.Add(a);
+      }
+    }
+  }
+  f.difference = r.statement_balance;
+  (void)f.difference.Subtract(f.cleared);
+  f.balanced = ZeroToTheCent(f.difference);
+  return f;
+}
+
+bool IsLater(const CheckEntry& e, std::string_view statement_date) {
+  return Later(e, DateOrder(statement_date));
+}
+
+Listing List(const Book& book, const Reconciliation& r) {
+  Listing out;
+  const int until = DateOrder(r.statement_date);
+  for (int record = 2; record <= book.last_record(); ++record) {
+    const CheckEntry& e = book.entry(record);
+    if (!Outstanding(e)) continue;
+    const bool later = Later(e, until);
+    if (r.show_later || !later || r.ticked.count(record)) {
+      out.records.push_back(record);
+      out.due += later ? 0 : 1;
+    } else {
+      ++out.hidden;
+    }
+  }
+  return out;
+}
+
+int NumberOf(std::string_view field) {
+  const std::string t = Trim(field);
+  if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  return std::atoi(t.c_str());
+}
+
+std::vector<int> WithNumber(const Book& book, int number) {
+  std::vector<int> checks, others;
+  if (number <= 0) return checks;
+  for (int record = 2; record <= book.last_record(); ++record) {
+    const CheckEntry& e = book.entry(record);
+    if (!Outstanding(e) || NumberOf(std::string_view(e.bytes()).substr(
+                               CheckEntry::kNumberOffset, CheckEntry::kNumberWidth)) != number) {
+      continue;
+    }
+    (e.kind_letter() == kCheckKind ? checks : others).push_back(record);
+  }
+  checks.insert(checks.end(), others.begin(), others.end());
+  return checks;
+}
+
+std::string DescribeEntry(const CheckEntry& e) {
+  const std::string kind = KindName(e.kind_letter());
+  std::string text = kind.substr(0, kind.find(" ("));
+  const std::string number = Trim(Printable(e.check_number()));
+  if (!number.empty()) text += " " + number;
+  const std::string payee = Trim(Printable(e.payee()));
+  if (!payee.empty()) text += " " + payee;
+  return text + " " + AmountText(EntryAmount(e));
+}
+
+std::vector<Traced> Trace(const Book& book, const std::vector<TickedEntry>& entries,
+                          const std::function<bool(const CheckEntry&)>& qualifies) {
+  std::vector<Traced> out(entries.size());
+  std::set<int> taken;
+  std::map<std::string_view, std::vector<int>> by_transaction;
+  std::set<std::string> identities;
+  bool indexed = false;
+  auto index = [&] {
+    if (indexed) return;
+    indexed = true;
+    for (int record = 2; record <= book.last_record(); ++record) {
+      by_transaction[Transaction(book.entry(record))].push_back(record);
+      identities.insert(Identity(book.entry(record)));
+    }
+  };
+  // Those still at their record first, so that a moved one cannot take
+  // another's place.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int record = entries[i].record;
+    if (record < 2 || record > book.last_record()) continue;
+    const CheckEntry& e = book.entry(record);
+    if (Transaction(e) != Transaction(entries[i].entry) || taken.count(record)) continue;
+    out[i] = {qualifies(e) ? Whereabouts::kFound : Whereabouts::kSettled, record};
+    taken.insert(record);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (out[i].record) continue;
+    index();
+    const int from = entries[i].record;
+    int best = 0;
+    auto found = by_transaction.find(Transaction(entries[i].entry));
+    if (found != by_transaction.end()) {
+      for (int record : found->second) {
+        if (taken.count(record)) continue;
+        if (!best || std::abs(record - from) < std::abs(best - from)) best = record;
+      }
+    }
+    if (best) {
+      out[i] = {qualifies(book.entry(best)) ? Whereabouts::kFound : Whereabouts::kSettled, best};
+      taken.insert(best);
+    } else {
+      out[i].where =
+          identities.count(Identity(entries[i].entry)) ? Whereabouts::kChanged : Whereabouts::kGone;
+    }
+  }
+  return out;
+}
+
+std::vector<TickedEntry> TickedEntries(const Book& book, const std::set<int>& ticked) {
+  std::vector<TickedEntry> out;
+  for (int record : ticked) {
+    if (record >= 2 && record <= book.last_record()) out.push_back({record, book.entry(record)});
+  }
+  return out;
+}
+
+Reconciliation Resume(const Book& book, const StatementSession& s,
+                      std::vector<std::string>* dropped) {
+  Reconciliation r;
+  r.statement_date = s.statement_date;
+  r.statement_balance = s.statement_balance;
+  r.show_later = s.show_later;
+  const std::vector<Traced> traced = Trace(book, s.ticked, Outstanding);
+  for (size_t i = 0; i < traced.size(); ++i) {
+    const std::string what =
+        "RECORD " + std::to_string(s.ticked[i].record) + ", " + DescribeEntry(s.ticked[i].entry);
+    switch (traced[i].where) {
+      case Whereabouts::kFound:
+        r.ticked.insert(traced[i].record);
+        break;
+      case Whereabouts::kSettled:
+        dropped->push_back(what + ", IS RECONCILED ALREADY: ITS TICK IS DROPPED.");
+        break;
+      case Whereabouts::kChanged:
+        dropped->push_back(what + ", WAS CHANGED: ITS TICK IS DROPPED.");
+        break;
+      case Whereabouts::kGone:
+        dropped->push_back(what + ", IS NO LONGER IN THE REGISTER: ITS TICK IS DROPPED.");
+        break;
+    }
+  }
+  return r;
+}
+
+StatementSession SessionOf(const Book& book, const Reconciliation& r) {
+  return {r.statement_date, r.statement_balance, r.show_later, TickedEntries(book, r.ticked)};
+}
+
+Status AdjustmentEntry(const Reconciliation& r, const Figures& f, const std::string& ledger_code,
+                       CheckEntry* entry) {
+  const bool up = !f.difference.IsNegative();
+  const Amount size = up ? f.difference : -f.difference;
+  MbfBytes bytes;
+  Status s = ParseAmount(PlainAmount(size), false, &bytes);
+  if (!s.ok()) {
+    return Status::InvalidArgument("THE DIFFERENCE " + AmountText(size) +
+                                   " IS MORE THAN ONE ENTRY HOLDS (" + kLargestAmount + ").");
+  }
+  CheckEntry e;
+  e.set_kind(up ? "D " : "W ");
+  e.set_check_number("");
+  e.set_date(r.statement_date);
+  e.set_payee(kAdjustmentPayee);
+  SetAmountBytes(&e, bytes);
+  e.set_ledger_account(ledger_code);
+  e.set_description("STATEMENT OF " + ShowDate(r.statement_date));
+  e.set_reconcile_mark("  ");
+  e.set_account("");
+  *entry = e;
+  return Status::Ok();
+}
+
+}  // namespace checkbook::check_register
