@@ -268,6 +268,7 @@ Status ScanCheckFile(Session& session, Distribution* d) {
   }
   session.Clear();
   *d = Distribute(session, entries, count);
+  session.HandOn(2, eof, std::move(entries));
   // In the order the work files were always opened.
   for (const WorkFile* work : {&d->deposit, &d->check, &d->phone, &d->ghost}) {
     if (!s.ok()) break;

@@ -167,6 +167,8 @@ Status LedgerPointers(Session& session) {
                 {"The chain links in " + check + " may be partly rewritten.",
                  ledger + " was not changed.", again});
   }
+  // What the file now holds.
+  session.HandOn(2, session.catalogue().unit(kUnit1).eof_pointer, std::move(f.entries));
   if (!f.ledger.empty()) s = WriteRecords(session.files(), book.ledger_file(), 1, f.ledger);
   if (!s.ok()) {
     return Fail(
