@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,22 @@ Status ErrnoStatus(const std::string& context, int err) {
 
 namespace {
 
+// Memory about to be filled, faulted in as one request rather than a page at
+// a time (where the kernel can).
+void Prefault(char* at, size_t n) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr size_t kLeast = 256 << 10;
+  if (n < kLeast) return;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t lo = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
+  const uintptr_t hi = (reinterpret_cast<uintptr_t>(at) + n) & ~(page - 1);
+  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#else
+  (void)at;
+  (void)n;
+#endif
+}
+
 class PosixRecordFile : public RecordFile {
  public:
   PosixRecordFile(int fd, int record_length, std::string name, std::string path)
@@ -66,7 +83,10 @@ class PosixRecordFile : public RecordFile {
     bytes->clear();
     if (fd_ < 0) return Closed();
     if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
-    bytes->resize(static_cast<size_t>(count) * static_cast<size_t>(record_length_));
+    const size_t want = static_cast<size_t>(count) * static_cast<size_t>(record_length_);
+    bytes->reserve(want);
+    Prefault(bytes->data(), want);
+    bytes->resize(want);
     size_t done = 0;
     off_t at = Offset(first);
     while (done < bytes->size()) {
