@@ -102,9 +102,9 @@ void DropWorkFiles(Session& session, const std::vector<const WorkFile*>& works) 
 }
 
 // Loads the N keys of a work file and sorts them; `*records` gets the work
-// records, `*items` the sorted keys and pointers.
+// records, `*order` their places (from 0) in sorted order.
 Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::string* records,
-                   std::vector<SortItem>* items) {
+                   std::vector<uint32_t>* order) {
   LineOutput& out = session.out();
   out.Line("READING IN FILE FOR SORTING");
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), AccountBook::WorkFile(layout.kind), 1, n,
@@ -114,16 +114,16 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
     return Status::Corruption(std::string(layout.work_file) + " holds " + std::to_string(got) +
                               " of the " + std::to_string(n) + " records just written");
   }
-  items->clear();
-  items->reserve(static_cast<size_t>(n));
+  std::vector<std::string_view> keys;
+  keys.reserve(static_cast<size_t>(n));
   for (int k = 1; k <= n; ++k) {
-    std::string_view record = RecordAt(*records, layout.record_length, k);
-    items->push_back({std::string(record.substr(0, static_cast<size_t>(layout.key_width))), k});
+    keys.push_back(RecordAt(*records, layout.record_length, k)
+                       .substr(0, static_cast<size_t>(layout.key_width)));
   }
   out.Line("SORTING KEYS").EndLine().EndLine();
   out.Text("PASS ==>   ");
   ProgressLine progress(out, session.backspace(), 2, session.clock());
-  KeySort(items, [&](int pass) {
+  *order = KeySortOrder(keys, [&](int pass) {
     if (!session.quiet()) progress.Show("##", pass);
   });
   out.EndLine();
@@ -132,10 +132,11 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
 
 // Index records 2 on: the work records in sorted order.
 std::string SortedRecords(const IndexLayout& layout, const std::string& records,
-                          const std::vector<SortItem>& items) {
+                          const std::vector<uint32_t>& order) {
+  const auto length = static_cast<size_t>(layout.record_length);
   std::string out;
-  out.reserve(items.size() * static_cast<size_t>(layout.record_length));
-  for (const SortItem& item : items) out += RecordAt(records, layout.record_length, item.pointer);
+  out.reserve(order.size() * length);
+  for (uint32_t k : order) out.append(records, k * length, length);
   return out;
 }
 
@@ -211,8 +212,8 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   *stage = Stage::kUntouched;
   const IndexLayout& layout = work.layout();
   std::string records;
-  std::vector<SortItem> items;
-  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
+  std::vector<uint32_t> order;
+  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &order));
   LineOutput& out = session.out();
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
@@ -221,7 +222,7 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   std::optional<IndexHeader> header;
   const Status opened = OpenIndex(session, work.kind, &index, &header);
   Status s =
-      StartIndex(opened, index.get(), SortedRecords(layout, records, items), header, work.count);
+      StartIndex(opened, index.get(), SortedRecords(layout, records, order), header, work.count);
   ProgressLine progress(out, session.backspace(), 15, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) {
     // "RECORD ==>", then j in " ####".
@@ -353,8 +354,8 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   *stage = Stage::kUntouched;
   const IndexLayout& layout = work.layout();
   std::string records;
-  std::vector<SortItem> items;
-  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
+  std::vector<uint32_t> order;
+  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &order));
   LineOutput& out = session.out();
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
@@ -363,7 +364,7 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   std::optional<IndexHeader> header;
   const Status opened = OpenIndex(session, IndexKind::kLedger, &index, &header);
   // Its pointer only after the work file is gone.
-  Status s = StartIndex(opened, index.get(), SortedRecords(layout, records, items), std::nullopt,
+  Status s = StartIndex(opened, index.get(), SortedRecords(layout, records, order), std::nullopt,
                         work.count);
   ProgressLine progress(out, session.backspace(), 4, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
