@@ -67,6 +67,9 @@ class AccountFiles {
   std::vector<IndexEntry> index_;
   std::vector<LedgerRecord> ledger_;
   std::string checks_;  // whole records from record 1
+  // Each record's chain link, read in one pass: a chain hops about the file,
+  // and its hops then come from here, not from a record each.
+  std::vector<int> links_;
   std::vector<GroupRecord> groups_;
 };
 
