@@ -24,6 +24,10 @@ Status PlanSplit(std::string records, SplitKind kind, std::string_view year,
   }
   CheckEntry forward(records.substr(kLength, kLength));
   plan->balance_forward = forward.amount();
+  // Room for every entry that could move, taken once: a buffer that grows by
+  // doubling copies what it holds and touches fresh pages each time, and the
+  // pages of room no entry fills are never touched.
+  plan->old_checks.reserve(records.size());
   if (kind == SplitKind::kFirst) plan->old_checks.assign(records, 0, 2 * kLength);
   // The staying entries close up in the register's own bytes: each goes to a
   // place at or before its own, which has been looked at already.
