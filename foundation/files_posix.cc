@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace checkbook {
@@ -45,20 +46,25 @@ Status ErrnoStatus(const std::string& context, int err) {
 
 namespace {
 
-// Memory about to be filled, faulted in as one request rather than a page at
-// a time (where the kernel can).
-void Prefault(char* at, size_t n) {
+// Makes `*bytes` (empty) `n` long, to be overwritten. A large buffer's fresh
+// pages are made in one call rather than one fault at a time by the zero
+// fill, which costs several times as much.
+void SizeForReading(std::string* bytes, size_t n) {
 #ifdef MADV_POPULATE_WRITE
-  constexpr size_t kLeast = 256 << 10;
-  if (n < kLeast) return;
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t lo = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
-  const uintptr_t hi = (reinterpret_cast<uintptr_t>(at) + n) & ~(page - 1);
-  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
-#else
-  (void)at;
-  (void)n;
+  constexpr size_t kPrefaultFrom = 256 * 1024;
+  if (n >= kPrefaultFrom && bytes->capacity() < n) {
+    bytes->reserve(n);
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(bytes->data());
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + n) & ~(page - 1);
+    // Only a hint: where the kernel lacks it, the pages fault in as before.
+    if (end > first) {
+      (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+  }
 #endif
+  bytes->resize(n);
 }
 
 class PosixRecordFile : public RecordFile {
@@ -83,10 +89,7 @@ class PosixRecordFile : public RecordFile {
     bytes->clear();
     if (fd_ < 0) return Closed();
     if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
-    const size_t want = static_cast<size_t>(count) * static_cast<size_t>(record_length_);
-    bytes->reserve(want);
-    Prefault(bytes->data(), want);
-    bytes->resize(want);
+    SizeForReading(bytes, static_cast<size_t>(count) * static_cast<size_t>(record_length_));
     size_t done = 0;
     off_t at = Offset(first);
     while (done < bytes->size()) {

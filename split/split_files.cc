@@ -40,7 +40,8 @@ Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_vi
   return Status::Ok();
 }
 
-Status StartWholeFile(Files& files, const FileSpec& file, std::string_view records, bool* touched) {
+Status StartWholeFile(Files& files, const FileSpec& file,
+                      const std::function<Status(const RecordWriter&)>& send, bool* touched) {
   int64_t count = 0;
   CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, file, IfMissing::kEmpty, &count));
   if (count > 0) return Status::InvalidArgument(file.name + " is not empty; it was left as it is");
@@ -48,7 +49,14 @@ Status StartWholeFile(Files& files, const FileSpec& file, std::string_view recor
   CHECKBOOK_RETURN_IF_ERROR(
       files.Open(file.name, file.record_length, Files::OpenMode::kCreate, &out));
   *touched = true;
-  Status s = records.empty() ? Status::Ok() : out->WriteRange(1, records);
+  const auto length = static_cast<size_t>(file.record_length);
+  int next = 1;
+  Status s = send([&](std::string_view records) {
+    if (records.empty()) return Status::Ok();
+    CHECKBOOK_RETURN_IF_ERROR(out->WriteRange(next, records));
+    next += static_cast<int>(records.size() / length);
+    return Status::Ok();
+  });
   if (s.ok()) out->StartFlush();
   return CloseAfter(*out, s);
 }

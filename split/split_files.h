@@ -48,10 +48,16 @@ Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_vi
 Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,
                       const std::function<void(int)>& on_record, bool* touched);
 
-// As WriteWholeFile without `on_record`, but the records are only started
-// towards the disk: FlushWholeFile must push them there before anything
-// relies on them. The disk then takes them while other work goes on.
-Status StartWholeFile(Files& files, const FileSpec& file, std::string_view records, bool* touched);
+// Writes records that come a piece at a time: each call puts its whole
+// records after those before.
+using RecordWriter = std::function<Status(std::string_view records)>;
+
+// As WriteWholeFile without `on_record`, the records coming from
+// `send(writer)` in pieces, but they are only started towards the disk:
+// FlushWholeFile must push them there before anything relies on them. The
+// disk then takes them while other work goes on.
+Status StartWholeFile(Files& files, const FileSpec& file,
+                      const std::function<Status(const RecordWriter&)>& send, bool* touched);
 Status FlushWholeFile(Files& files, const FileSpec& file);
 
 // "1 RECORD", "3 RECORDS": a count of records for a message.

@@ -8,6 +8,10 @@ namespace checkbook::split {
 namespace {
 
 constexpr int kCheckUnit = 1;
+// The old checks file goes out in pieces of this many records (64 KiB or
+// so): a buffer for the whole of it would cost more in fresh pages than the
+// writes.
+constexpr size_t kOldChecksPiece = 771;
 constexpr char kYearPrompt[] = "ENTER YEAR TO CLEAR TO OLD CHECKS (nn)";
 constexpr char kReturnPrompt[] = "<ENTER> TO RETURN TO THE MENU PROGRAM. _";
 // A failure line never reaches the last column, where some terminals wrap.
@@ -167,14 +171,18 @@ ProgressLine YearEndSplit::Progress() {
   return ProgressLine(screen_.out(), screen_.setup().backspace, 4, clock_);
 }
 
-Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
+Outcome YearEndSplit::Rewrite(SplitPlan& plan) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
   const FileSpec old_checks = book_.old_checks_file();
   // On its way to the disk while the new register is made; flushed before
   // anything relies on it.
-  Status s = StartWholeFile(files_, old_checks, plan.old_checks, &old_touched_);
+  Status s = StartWholeFile(
+      files_, old_checks,
+      [&](const RecordWriter& write) { return SendOldChecks(plan, kOldChecksPiece, write); },
+      &old_touched_);
   if (!s.ok()) return RollBack(s);
+  const std::string kept = TakeNewRegister(&plan);
 
   out.Line("KILLING CHECKBOOK");
   out.EndLine().Line("RECREATING CHECKBOOK").EndLine().Text("     ");
@@ -189,7 +197,7 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
     work_touched_ = true;
     ProgressLine progress = Progress();
     s = WriteWholeFile(
-        files_, work, plan.kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
+        files_, work, kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
   }
   // The old checks file, and its name, must be on the disk before the
   // register that no longer holds its entries is.
@@ -201,7 +209,7 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
 
   Unit& unit = catalogue_.unit(kCheckUnit);
   int old_pointer = unit.eof_pointer;
-  unit.eof_pointer = static_cast<int>(plan.kept.size() / kCheckRecordLength);
+  unit.eof_pointer = static_cast<int>(kept.size() / kCheckRecordLength);
   unit.modified = true;
   bool wrote = false;
   s = catalogue_.Release(kCheckUnit, &wrote);

@@ -57,7 +57,8 @@ class YearEndSplit {
   std::optional<std::string> AskYear();
   // The record counter, 4 wide, from the cursor on.
   ProgressLine Progress();
-  Outcome Rewrite(const SplitPlan& plan);
+  // Takes `plan`'s records for the new register.
+  Outcome Rewrite(SplitPlan& plan);
   // Says `lines` and waits for the key that returns to CHECKS.
   Outcome Fail(const Status& cause, const std::vector<std::string>& lines);
   Outcome RollBack(const Status& cause);

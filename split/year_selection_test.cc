@@ -21,6 +21,20 @@ std::string Entry(const std::string& kind, const std::string& date, double amoun
   return e.bytes();
 }
 
+// The old checks file's records as SendOldChecks hands them out, `piece`
+// records at most at a time, every piece whole records.
+std::string OldChecksOf(const SplitPlan& plan, size_t piece = 2) {
+  std::string all;
+  EXPECT_TRUE(SendOldChecks(plan, piece, [&](std::string_view records) {
+                EXPECT_FALSE(records.empty());
+                EXPECT_LE(records.size(), piece * kCheckRecordLength);
+                EXPECT_EQ(records.size() % kCheckRecordLength, 0u);
+                all.append(records);
+                return Status::Ok();
+              }).ok());
+  return all;
+}
+
 std::string Header() {
   CheckHeader h;
   h.set_balance_date("123087");
@@ -106,23 +120,41 @@ TEST_F(PlanTest, FirstSplitGivesACompleteOldCheckFile) {
           JoinRecords(records_), SplitKind::kFirst, "87", [&](int r) { seen.push_back(r); }, &plan)
           .ok());
   EXPECT_EQ(seen, (std::vector<int>{3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(plan.old_checks,
+  EXPECT_EQ(OldChecksOf(plan),
             JoinRecords({records_[0], records_[1], records_[2], records_[5], records_[6]}));
   std::string forward = records_[1];
   CheckEntry f(forward);
   f.set_amount(Exactly(500 - 20 + 60));
-  EXPECT_EQ(plan.kept,
+  EXPECT_EQ(TakeNewRegister(&plan),
             JoinRecords({records_[0], f.bytes(), records_[3], records_[4], records_[7]}));
   EXPECT_EQ(plan.moved, 3);
+}
+
+// The pieces are only a way of handing the records out: any size gives the
+// same file, and a write that fails ends the sending with its failure.
+TEST_F(PlanTest, OldChecksComeInPiecesOfAnySize) {
+  SplitPlan plan;
+  ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kFirst, "87", nullptr, &plan).ok());
+  const std::string whole =
+      JoinRecords({records_[0], records_[1], records_[2], records_[5], records_[6]});
+  for (size_t piece : {1u, 2u, 4u, 5u, 6u, 100u}) {
+    EXPECT_EQ(OldChecksOf(plan, piece), whole) << piece;
+  }
+  int writes = 0;
+  Status s = SendOldChecks(plan, 2, [&](std::string_view) {
+    return ++writes == 2 ? Status::IOError("the disk is full") : Status::Ok();
+  });
+  EXPECT_TRUE(s.IsIOError()) << s.ToString();
+  EXPECT_EQ(writes, 2);
 }
 
 TEST_F(PlanTest, SecondarySplitGivesTheMovedEntriesAlone) {
   SplitPlan plan;
   ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kSecondary, "87", nullptr, &plan).ok());
-  EXPECT_EQ(plan.old_checks, JoinRecords({records_[2], records_[5], records_[6]}));
-  EXPECT_EQ(plan.kept.size(), 5u * kCheckRecordLength);
-  EXPECT_EQ(CheckEntry(plan.kept.substr(kCheckRecordLength, kCheckRecordLength)).amount(),
-            Exactly(540));
+  EXPECT_EQ(OldChecksOf(plan), JoinRecords({records_[2], records_[5], records_[6]}));
+  const std::string kept = TakeNewRegister(&plan);
+  EXPECT_EQ(kept.size(), 5u * kCheckRecordLength);
+  EXPECT_EQ(CheckEntry(kept.substr(kCheckRecordLength, kCheckRecordLength)).amount(), Exactly(540));
 }
 
 TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
@@ -139,7 +171,8 @@ TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
     ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kFirst, c.year, nullptr, &plan).ok())
         << c.year;
     EXPECT_EQ(plan.moved, c.moved) << c.year;
-    EXPECT_EQ(plan.kept.substr(kCheckRecordLength, kCheckRecordLength), records_[1]) << c.year;
+    EXPECT_EQ(TakeNewRegister(&plan).substr(kCheckRecordLength, kCheckRecordLength), records_[1])
+        << c.year;
   }
 }
 
@@ -151,10 +184,10 @@ TEST(YearSelectionTest, OnlyTheBalanceForwardEntry) {
                   records, SplitKind::kFirst, "87", [&](int) { ++calls; }, &plan)
                   .ok());
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(plan.kept, records);
-  EXPECT_EQ(plan.old_checks, records);
+  EXPECT_EQ(OldChecksOf(plan), records);
+  EXPECT_EQ(TakeNewRegister(&plan), records);
   ASSERT_TRUE(PlanSplit(records, SplitKind::kSecondary, "87", nullptr, &plan).ok());
-  EXPECT_TRUE(plan.old_checks.empty());
+  EXPECT_TRUE(OldChecksOf(plan).empty());
 }
 
 // The balance forward is record 2's Amount plus the moved entries' signed
@@ -182,7 +215,8 @@ TEST(YearSelectionTest, BalanceForwardIsTheFormatsOwnSum) {
           << c.line;
       EXPECT_EQ(HexOf(plan.balance_forward), c.sum) << file << " line " << c.line;
       EXPECT_EQ(
-          HexOf(CheckEntry(plan.kept.substr(kCheckRecordLength, kCheckRecordLength)).amount()),
+          HexOf(CheckEntry(TakeNewRegister(&plan).substr(kCheckRecordLength, kCheckRecordLength))
+                    .amount()),
           c.sum)
           << file << " line " << c.line;
     }
