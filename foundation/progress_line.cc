@@ -1,6 +1,8 @@
 #include "foundation/progress_line.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <span>
 
 #include "foundation/edit_pattern.h"
@@ -16,6 +18,32 @@ constexpr size_t kMostRows = 24;
 // Values between two looks at the clock, at most: a few microseconds of a
 // fast counter.
 constexpr int kMostSkipped = 15;
+
+uint64_t Load(const char* at, size_t n) {
+  uint64_t word = 0;
+  std::memcpy(&word, at, n);
+  return word;
+}
+
+// A pattern is a few words long: compared in line, a word or two at a time
+// (the last one overlapping those before), not by a call.
+bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char *x = a.data(), *y = b.data();
+  if (n < 8) {
+    if (n < 4) {
+      for (size_t i = 0; i < n; ++i) {
+        if (x[i] != y[i]) return false;
+      }
+      return true;
+    }
+    return ((Load(x, 4) ^ Load(y, 4)) | (Load(x + n - 4, 4) ^ Load(y + n - 4, 4))) == 0;
+  }
+  uint64_t differ = Load(x + n - 8, 8) ^ Load(y + n - 8, 8);
+  for (size_t i = 0; i + 8 < n; i += 8) differ |= Load(x + i, 8) ^ Load(y + i, 8);
+  return differ == 0;
+}
 
 }  // namespace
 
@@ -40,16 +68,7 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   // The pattern's own characters are the only ones that could be other than
   // printable; a value that fits its field keeps the text as long as the
   // pattern. So a value that waits in place is not even formatted.
-  if (!pattern_ || pattern_->pattern() != pattern) {
-    // What waits is made text while its pattern is still at hand.
-    if (waiting_ == Waiting::kValues) {
-      pattern_->Format(Waited(), &waiting_text_);
-      waiting_ = Waiting::kText;
-    }
-    if (tail_) WriteTail();
-    pattern_.emplace(pattern);
-    pattern_plain_ = Plain(pattern);
-  }
+  if (!pattern_ || !SameText(pattern_->pattern(), pattern)) NewPattern(pattern);
   if (!pattern_plain_) plain_ = false;
   if (!Follow()) {
     pattern_->Format(given, &formatted_);
@@ -57,10 +76,10 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
     return;
   }
   // As long as the pattern exactly when every value fits its field.
-  const size_t length = pattern_->Length(given);
+  const size_t length = LengthOf(given);
   if (length == pattern.size() && InPlace(length)) {
     if (given.size() <= waiting_values_.size() && !Due()) {
-      std::copy(given.begin(), given.end(), waiting_values_.begin());
+      CopyValues(given, waiting_values_.data());
       waiting_count_ = given.size();
       waiting_ = Waiting::kValues;
       Hold();
@@ -73,6 +92,59 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   if (given.size() <= tail_values_.size() && PutTail(given, static_cast<int>(length))) return;
   pattern_->Format(given, &formatted_);
   Put(formatted_);
+}
+
+void ProgressLine::NewPattern(std::string_view pattern) {
+  // What waits is made text while its pattern is still at hand.
+  if (waiting_ == Waiting::kValues) {
+    pattern_->Format(Waited(), &waiting_text_);
+    waiting_ = Waiting::kText;
+  }
+  if (tail_) WriteTail();
+  pattern_.emplace(pattern);
+  pattern_plain_ = Plain(pattern);
+  same_length_.count = kNoLength;
+}
+
+void ProgressLine::CopyValues(std::span<const int> from, int* to) {
+  // A few values: a call to copy them would cost more.
+  for (size_t k = 0; k < from.size(); ++k) to[k] = from[k];
+}
+
+size_t ProgressLine::LengthOf(std::span<const int> given) {
+  SameLength& same = same_length_;
+  if (given.size() == same.count) {
+    bool alike = true;
+    for (size_t k = 0; k < given.size(); ++k) {
+      const auto lo = static_cast<uint32_t>(same.lo[k]);
+      alike &= static_cast<uint32_t>(given[k]) - lo <= static_cast<uint32_t>(same.hi[k]) - lo;
+    }
+    if (alike) return same.length;
+  }
+  const size_t length = pattern_->Length(given);
+  same.count = kNoLength;
+  if (given.size() > same.lo.size()) return length;
+  // A field's text is as long for every value with as many digits and the
+  // same sign: so is the pattern's for values each like the last.
+  for (size_t k = 0; k < given.size(); ++k) {
+    const int v = given[k];
+    const int64_t magnitude = v < 0 ? -int64_t{v} : int64_t{v};
+    int64_t least = 1, most = 9;
+    while (magnitude > most) {
+      least *= 10;
+      most = most * 10 + 9;
+    }
+    if (v >= 0) {
+      same.lo[k] = least == 1 ? 0 : static_cast<int>(least);
+      same.hi[k] = static_cast<int>(std::min<int64_t>(most, std::numeric_limits<int>::max()));
+    } else {
+      same.lo[k] = static_cast<int>(std::max<int64_t>(-most, std::numeric_limits<int>::min()));
+      same.hi[k] = static_cast<int>(-least);
+    }
+  }
+  same.count = given.size();
+  same.length = length;
+  return length;
 }
 
 bool ProgressLine::PutTail(std::span<const int> given, int length) {
@@ -92,7 +164,7 @@ bool ProgressLine::PutTail(std::span<const int> given, int length) {
     if (waiting_ != Waiting::kNothing) TraceWaiting();
     Prepare(col, length);
   }
-  std::copy(given.begin(), given.end(), tail_values_.begin());
+  CopyValues(given, tail_values_.data());
   tail_count_ = given.size();
   tail_col_ = col;
   tail_length_ = length;
@@ -113,7 +185,7 @@ bool ProgressLine::Plain(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-bool ProgressLine::Follow() {
+bool ProgressLine::Resync() {
   if (!plain_) return following_ = false;
   if (following_ && !resync_) return true;
   resync_ = false;
@@ -129,13 +201,7 @@ bool ProgressLine::InPlace(size_t length) const {
          cursor_ < kColumns;
 }
 
-bool ProgressLine::Due() {
-  // Values that come less than a millisecond apart read the clock only now
-  // and then.
-  if (sent_ms_ && skipped_ < skip_) {
-    ++skipped_;
-    return false;
-  }
+bool ProgressLine::ReadClock() {
   skipped_ = 0;
   const int64_t now = clock_.MonotonicMs();
   skip_ = read_ms_ && now - *read_ms_ < 1 ? std::min(2 * skip_ + 1, kMostSkipped) : 0;

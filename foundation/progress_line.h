@@ -70,15 +70,39 @@ class ProgressLine final : private LineOutput::Held {
   // A value that overwrites the last one cell for cell, waiting unformatted.
   enum class Waiting { kNothing, kText, kValues };
 
+  // The values' text length, the last one's when each value has as many
+  // digits and the same sign as the last measured.
+  struct SameLength {
+    std::array<int, 8> lo, hi;  // the values like it, field by field
+    size_t count;               // how many; kNoLength when none measured
+    size_t length;
+  };
+  static constexpr size_t kNoLength = ~size_t{0};
+
   static bool Plain(std::string_view text);
+  static void CopyValues(std::span<const int> from, int* to);
+  // Takes `pattern` for the values to come, making text of what waits in the
+  // one before.
+  void NewPattern(std::string_view pattern);
+  size_t LengthOf(std::span<const int> given);
   // Whether the cursor is followed; after other output, where the line
   // output says it is.
-  bool Follow();
+  bool Follow() { return plain_ && following_ && !resync_ ? true : Resync(); }
+  bool Resync();
   // Whether a value of `length` from the cursor overwrites exactly the cells
   // the last one took and leaves the cursor where it is.
   bool InPlace(size_t length) const;
   // True when the pace lets a value out now (and counts it as sent).
-  bool Due();
+  bool Due() {
+    // Values that come less than a millisecond apart read the clock only now
+    // and then.
+    if (sent_ms_ && skipped_ < skip_) {
+      ++skipped_;
+      return false;
+    }
+    return ReadClock();
+  }
+  bool ReadClock();
   // A value to be drawn from the cursor as it stands after those traced.
   void Put(std::string_view value);
   // Draws `value` into the rows that wait.
@@ -134,6 +158,7 @@ class ProgressLine final : private LineOutput::Held {
 
   std::optional<IntegerEditPattern> pattern_;  // the last one shown
   bool pattern_plain_ = true;
+  SameLength same_length_{{}, {}, kNoLength, 0};
   Waiting waiting_ = Waiting::kNothing;
   std::string waiting_text_;
   std::array<int, 8> waiting_values_;  // for pattern_
