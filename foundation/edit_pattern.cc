@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace checkbook {
@@ -313,9 +314,13 @@ char* PutIntegerField(const Field& field, int value, char* to) {
 }
 
 // The first `n` characters of that text (all of it when shorter), to `to`;
-// returns their end. Of the digits, only those shown are made.
+// returns their end. Of the digits, only those shown are made. `*alike`, when
+// given, becomes the values that make the same characters: of the same sign
+// and as many digits, so that the text is as long, with the same digits
+// shown.
 template <typename Field>
-char* PutIntegerFieldPrefix(const Field& field, int value, size_t n, char* to) {
+char* PutIntegerFieldPrefix(const Field& field, int value, size_t n, char* to,
+                            IntegerEditPattern::Range* alike) {
   const uint32_t magnitude =
       value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   const int digits = DecimalDigits(magnitude);
@@ -332,7 +337,23 @@ char* PutIntegerFieldPrefix(const Field& field, int value, size_t n, char* to) {
   if (left() > 0 && field.dollar) *to++ = '$';
   const int shown = static_cast<int>(std::min(static_cast<size_t>(digits), left()));
   to += shown;
-  PutDigits(magnitude / kPowersOfTen[digits - shown], shown, to);
+  const int64_t unit = kPowersOfTen[digits - shown];
+  PutDigits(magnitude / static_cast<uint32_t>(unit), shown, to);
+  if (alike) {
+    // The magnitudes first.
+    int64_t least = magnitude / unit * unit, most = least + unit - 1;
+    if (shown == 0) {
+      least = digits > 1 ? kPowersOfTen[digits - 1] : value < 0 ? 1 : 0;
+      most = digits < 10 ? int64_t{kPowersOfTen[digits]} - 1 : int64_t{9999999999};
+    }
+    if (value < 0) {
+      const int64_t low = -most;
+      most = -least;
+      least = low;
+    }
+    alike->least = static_cast<int>(std::max<int64_t>(least, std::numeric_limits<int>::min()));
+    alike->most = static_cast<int>(std::min<int64_t>(most, std::numeric_limits<int>::max()));
+  }
   if (left() > 0 && field.point) *to++ = '.';
   return Put(to, std::min(field.decimals, left()), '0');
 }
@@ -383,6 +404,15 @@ void IntegerEditPattern::Format(std::span<const int> values, std::string* out) c
 }
 
 size_t IntegerEditPattern::FormatPrefix(std::span<const int> values, size_t n, char* out) const {
+  return FormatPrefix(values, n, out, {});
+}
+
+size_t IntegerEditPattern::FormatPrefix(std::span<const int> values, size_t n, char* out,
+                                        std::span<Range> alike) const {
+  // Values whose fields lie past the characters made make no difference.
+  for (size_t k = 0; k < alike.size() && k < values.size(); ++k) {
+    alike[k] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  }
   char* to = out;
   size_t room = n;
   size_t pos = 0;
@@ -392,7 +422,9 @@ size_t IntegerEditPattern::FormatPrefix(std::span<const int> values, size_t n, c
     for (size_t i = 0; i < literal; ++i) *to++ = pattern_[pos + i];
     room -= literal;
     if (room == 0) return n;
-    char* const end = PutIntegerFieldPrefix(field, k < values.size() ? values[k] : 0, room, to);
+    Range* const range = k < alike.size() && k < values.size() ? &alike[k] : nullptr;
+    char* const end =
+        PutIntegerFieldPrefix(field, k < values.size() ? values[k] : 0, room, to, range);
     room -= static_cast<size_t>(end - to);
     to = end;
     if (room == 0) return n;

@@ -89,9 +89,42 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
     SendInPlace(formatted_, /*hold_again=*/true);
     return;
   }
+  if (Creep(given, length)) return;
   if (given.size() <= tail_values_.size() && PutTail(given, static_cast<int>(length))) return;
   pattern_->Format(given, &formatted_);
   Put(formatted_);
+}
+
+bool ProgressLine::Creep(std::span<const int> given, size_t length) {
+  // As PutTail does, with what it finds each time for a creeping counter
+  // taken as found: the tail lies on the last row.
+  if (!tail_ || length != static_cast<size_t>(tail_length_) || given.size() != tail_count_) {
+    return false;
+  }
+  const int col = std::max(0, traced_ - width_);
+  const int n = col - tail_col_;
+  if (n <= 0 || col + tail_length_ > kColumns || n != prefix_.n || tail_count_ != prefix_.count) {
+    return false;
+  }
+  bool alike = true;
+  for (size_t k = 0; k < tail_count_; ++k) {
+    alike &= tail_values_[k] >= prefix_.alike[k].least && tail_values_[k] <= prefix_.alike[k].most;
+  }
+  if (!alike) return false;
+  Row& row = rows_.back();
+  std::copy_n(prefix_.cells.data(), prefix_.made, row.cells.data() + tail_col_);
+  row.lo = std::min(row.lo, tail_col_);
+  row.hi = std::max(row.hi, tail_col_ + prefix_.made);
+  out_.move_column(std::max(1, out_.column() - width_) + tail_length_);
+  CopyValues(given, tail_values_.data());
+  tail_col_ = col;
+  traced_ = col + tail_length_;
+  if (Due() || rows_.size() > kMostRows) {
+    SendRows(/*hold_again=*/true);
+  } else {
+    Hold();
+  }
+  return true;
 }
 
 void ProgressLine::NewPattern(std::string_view pattern) {
@@ -104,6 +137,7 @@ void ProgressLine::NewPattern(std::string_view pattern) {
   pattern_.emplace(pattern);
   pattern_plain_ = Plain(pattern);
   same_length_.count = kNoLength;
+  prefix_.n = 0;
 }
 
 void ProgressLine::CopyValues(std::span<const int> from, int* to) {
@@ -111,19 +145,11 @@ void ProgressLine::CopyValues(std::span<const int> from, int* to) {
   for (size_t k = 0; k < from.size(); ++k) to[k] = from[k];
 }
 
-size_t ProgressLine::LengthOf(std::span<const int> given) {
+size_t ProgressLine::Measure(std::span<const int> given) {
   SameLength& same = same_length_;
-  if (given.size() == same.count) {
-    bool alike = true;
-    for (size_t k = 0; k < given.size(); ++k) {
-      const auto lo = static_cast<uint32_t>(same.lo[k]);
-      alike &= static_cast<uint32_t>(given[k]) - lo <= static_cast<uint32_t>(same.hi[k]) - lo;
-    }
-    if (alike) return same.length;
-  }
   const size_t length = pattern_->Length(given);
   same.count = kNoLength;
-  if (given.size() > same.lo.size()) return length;
+  if (given.size() > same.alike.size()) return length;
   // A field's text is as long for every value with as many digits and the
   // same sign: so is the pattern's for values each like the last.
   for (size_t k = 0; k < given.size(); ++k) {
@@ -135,12 +161,15 @@ size_t ProgressLine::LengthOf(std::span<const int> given) {
       most = most * 10 + 9;
     }
     if (v >= 0) {
-      same.lo[k] = least == 1 ? 0 : static_cast<int>(least);
-      same.hi[k] = static_cast<int>(std::min<int64_t>(most, std::numeric_limits<int>::max()));
+      if (least == 1) least = 0;
     } else {
-      same.lo[k] = static_cast<int>(std::max<int64_t>(-most, std::numeric_limits<int>::min()));
-      same.hi[k] = static_cast<int>(-least);
+      const int64_t low = -most;
+      most = -least;
+      least = low;
     }
+    least = std::max<int64_t>(least, std::numeric_limits<int>::min());
+    most = std::min<int64_t>(most, std::numeric_limits<int>::max());
+    same.alike[k] = {static_cast<uint32_t>(least), static_cast<uint32_t>(most - least)};
   }
   same.count = given.size();
   same.length = length;
@@ -155,11 +184,7 @@ bool ProgressLine::PutTail(std::span<const int> given, int length) {
   if (tail_ && col > tail_col_ && col + length >= tail_col_ + tail_length_) {
     // A counter creeping on: of the value before, the cells up to this one
     // are made straight into its row, which holds both.
-    Row& row = rows_.back();
-    const size_t made = pattern_->FormatPrefix(Tail(), static_cast<size_t>(col - tail_col_),
-                                               &row.cells[static_cast<size_t>(tail_col_)]);
-    row.lo = std::min(row.lo, tail_col_);
-    row.hi = std::max(row.hi, tail_col_ + static_cast<int>(made));
+    LeaveTail(col - tail_col_);
   } else {
     if (waiting_ != Waiting::kNothing) TraceWaiting();
     Prepare(col, length);
@@ -245,14 +270,8 @@ void ProgressLine::Prepare(int col, int length) {
     // Of the value before, only what this one leaves uncovered is made.
     const int end = tail_col_ + tail_length_;
     if (col + length >= end) {
-      if (col > tail_col_) {
-        // Straight into the row: the tail lies on it.
-        Row& row = rows_.back();
-        const size_t n = pattern_->FormatPrefix(
-            Tail(), static_cast<size_t>(std::min(col, end) - tail_col_), &row.cells[tail_col_]);
-        row.lo = std::min(row.lo, tail_col_);
-        row.hi = std::max(row.hi, tail_col_ + static_cast<int>(n));
-      }
+      // Straight into the row: the tail lies on it.
+      if (col > tail_col_) LeaveTail(std::min(col, end) - tail_col_);
       tail_ = false;
     } else {
       WriteTail();
@@ -265,7 +284,37 @@ void ProgressLine::Prepare(int col, int length) {
       SendRows(/*hold_again=*/false);
     }
   }
-  if (rows_.empty()) rows_.push_back({std::string(kColumns, ' '), kColumns, 0});
+  if (rows_.empty()) AddRow(kColumns);
+}
+
+void ProgressLine::LeaveTail(int n) {
+  Prefix& prefix = prefix_;
+  bool alike = n == prefix.n && tail_count_ == prefix.count;
+  for (size_t k = 0; alike && k < tail_count_; ++k) {
+    alike = tail_values_[k] >= prefix.alike[k].least && tail_values_[k] <= prefix.alike[k].most;
+  }
+  if (!alike) {
+    prefix.made = static_cast<int>(pattern_->FormatPrefix(
+        Tail(), static_cast<size_t>(n), prefix.cells.data(), {prefix.alike.data(), tail_count_}));
+    prefix.n = n;
+    prefix.count = tail_count_;
+  }
+  Row& row = rows_.back();
+  for (int i = 0; i < prefix.made; ++i)
+    row.cells[static_cast<size_t>(tail_col_ + i)] = prefix.cells[i];
+  row.lo = std::min(row.lo, tail_col_);
+  row.hi = std::max(row.hi, tail_col_ + prefix.made);
+}
+
+void ProgressLine::AddRow(int lo) {
+  // Rows sent are kept for their room.
+  std::string cells;
+  if (!spare_.empty()) {
+    cells = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  cells.assign(kColumns, ' ');
+  rows_.push_back({std::move(cells), lo, 0});
 }
 
 void ProgressLine::WriteCells(int col, std::string_view cells) {
@@ -286,7 +335,7 @@ void ProgressLine::Trace(std::string_view value) {
   Prepare(col, static_cast<int>(value.size()));
   for (size_t at = 0; at < value.size();) {
     if (col == kColumns) {
-      rows_.push_back({std::string(kColumns, ' '), 0, 0});
+      AddRow(0);
       col = 0;
     }
     Row& row = rows_.back();
@@ -328,6 +377,7 @@ void ProgressLine::SendRows(bool hold_again) {
   // Printable ASCII and cursor moves, all of it: nothing to blank, and the
   // line output already counts the columns.
   out_.Control(sending_);
+  for (Row& row : rows_) spare_.push_back(std::move(row.cells));
   rows_.clear();
   cursor_ = traced_;
   if (hold_again) Hold();
