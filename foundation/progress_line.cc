@@ -40,8 +40,11 @@ bool SameText(std::string_view a, std::string_view b) {
     }
     return ((Load(x, 4) ^ Load(y, 4)) | (Load(x + n - 4, 4) ^ Load(y + n - 4, 4))) == 0;
   }
-  uint64_t differ = Load(x + n - 8, 8) ^ Load(y + n - 8, 8);
-  for (size_t i = 0; i + 8 < n; i += 8) differ |= Load(x + i, 8) ^ Load(y + i, 8);
+  uint64_t differ = (Load(x, 8) ^ Load(y, 8)) | (Load(x + n - 8, 8) ^ Load(y + n - 8, 8));
+  if (n > 16) {
+    differ |= (Load(x + 8, 8) ^ Load(y + 8, 8)) | (Load(x + n - 16, 8) ^ Load(y + n - 16, 8));
+  }
+  for (size_t i = 16; i + 16 < n; i += 8) differ |= Load(x + i, 8) ^ Load(y + i, 8);
   return differ == 0;
 }
 
@@ -78,8 +81,9 @@ void ProgressLine::Show(std::string_view pattern, std::initializer_list<int> val
   // As long as the pattern exactly when every value fits its field.
   const size_t length = LengthOf(given);
   if (length == pattern.size() && InPlace(length)) {
-    if (given.size() <= waiting_values_.size() && !Due()) {
-      CopyValues(given, waiting_values_.data());
+    if (given.size() <= kMostValues && !Due()) {
+      // LengthOf took them in.
+      waiting_at_ ^= 1;
       waiting_count_ = given.size();
       waiting_ = Waiting::kValues;
       Hold();
@@ -112,7 +116,10 @@ bool ProgressLine::Creep(std::span<const int> given, size_t length) {
   }
   if (!alike) return false;
   Row& row = rows_.back();
-  std::copy_n(prefix_.cells.data(), prefix_.made, row.cells.data() + tail_col_);
+  // A few cells: copied in line.
+  const char* const from = prefix_.cells.data();
+  char* const to = row.cells.data() + tail_col_;
+  for (int i = 0, made = prefix_.made; i < made; ++i) to[i] = from[i];
   row.lo = std::min(row.lo, tail_col_);
   row.hi = std::max(row.hi, tail_col_ + prefix_.made);
   out_.move_column(std::max(1, out_.column() - width_) + tail_length_);
@@ -149,7 +156,8 @@ size_t ProgressLine::Measure(std::span<const int> given) {
   SameLength& same = same_length_;
   const size_t length = pattern_->Length(given);
   same.count = kNoLength;
-  if (given.size() > same.alike.size()) return length;
+  if (given.size() > kMostValues) return length;
+  CopyValues(given, Incoming());
   // A field's text is as long for every value with as many digits and the
   // same sign: so is the pattern's for values each like the last.
   for (size_t k = 0; k < given.size(); ++k) {

@@ -70,6 +70,8 @@ class ProgressLine final : private LineOutput::Held {
   // A value that overwrites the last one cell for cell, waiting unformatted.
   enum class Waiting { kNothing, kText, kValues };
 
+  // Values of a pattern kept unformatted, at most.
+  static constexpr size_t kMostValues = 8;
   // The values' text length, the last one's when each value has as many
   // digits and the same sign as the last measured.
   struct SameLength {
@@ -77,7 +79,7 @@ class ProgressLine final : private LineOutput::Held {
     struct Alike {
       uint32_t least, more;
     };
-    std::array<Alike, 8> alike;
+    std::array<Alike, kMostValues> alike;
     size_t count;  // kNoLength when none measured
     size_t length;
   };
@@ -88,12 +90,16 @@ class ProgressLine final : private LineOutput::Held {
   // Takes `pattern` for the values to come, making text of what waits in the
   // one before.
   void NewPattern(std::string_view pattern);
+  // Takes in the values too, when no more than kMostValues.
   size_t LengthOf(std::span<const int> given) {
     const SameLength& same = same_length_;
     if (given.size() == same.count) {
+      int* const to = Incoming();
       bool alike = true;
       for (size_t k = 0; k < given.size(); ++k) {
-        alike &= static_cast<uint32_t>(given[k]) - same.alike[k].least <= same.alike[k].more;
+        const int v = given[k];
+        to[k] = v;
+        alike &= static_cast<uint32_t>(v) - same.alike[k].least <= same.alike[k].more;
       }
       if (alike) return same.length;
     }
@@ -195,9 +201,12 @@ class ProgressLine final : private LineOutput::Held {
   SameLength same_length_{{}, kNoLength, 0};
   Waiting waiting_ = Waiting::kNothing;
   std::string waiting_text_;
-  std::array<int, 8> waiting_values_;  // for pattern_
+  // The values that wait, for pattern_, and those taken in, in turns.
+  std::array<std::array<int, kMostValues>, 2> values_;
+  int waiting_at_ = 0;
   size_t waiting_count_ = 0;
-  std::span<const int> Waited() const { return {waiting_values_.data(), waiting_count_}; }
+  std::span<const int> Waited() const { return {values_[waiting_at_].data(), waiting_count_}; }
+  int* Incoming() { return values_[waiting_at_ ^ 1].data(); }
   // Kept for their room; the tail's text apart, as a value being traced may
   // be formatted_ itself.
   std::string formatted_, sending_, tail_text_;
