@@ -337,12 +337,16 @@ char* PutIntegerFieldPrefix(const Field& field, int value, size_t n, char* to,
   if (left() > 0 && field.dollar) *to++ = '$';
   const int shown = static_cast<int>(std::min(static_cast<size_t>(digits), left()));
   to += shown;
-  const int64_t unit = kPowersOfTen[digits - shown];
-  PutDigits(magnitude / static_cast<uint32_t>(unit), shown, to);
+  // What one of the last digit shown is worth.
+  const uint32_t unit = shown > 0 ? kPowersOfTen[digits - shown] : 0;
+  if (shown > 0) PutDigits(magnitude / unit, shown, to);
   if (alike) {
     // The magnitudes first.
-    int64_t least = magnitude / unit * unit, most = least + unit - 1;
-    if (shown == 0) {
+    int64_t least = 0, most = 0;
+    if (shown > 0) {
+      least = int64_t{magnitude / unit} * unit;
+      most = least + unit - 1;
+    } else {
       least = digits > 1 ? kPowersOfTen[digits - 1] : value < 0 ? 1 : 0;
       most = digits < 10 ? int64_t{kPowersOfTen[digits]} - 1 : int64_t{9999999999};
     }
