@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
       const auto end = std::chrono::steady_clock::now();
       best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::printf("progress line, %s: %.3f ms best of %d, %.1f ns a value, %zu bytes sent\n",
-                c.title, best, rounds, 1e6 * best / c.values, bytes);
+    std::printf("progress line, %s: %.3f ms best of %d, %.1f ns a value, %zu bytes sent\n", c.title,
+                best, rounds, 1e6 * best / c.values, bytes);
   }
   return 0;
 }
