@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace checkbook {
@@ -255,11 +256,15 @@ void AppendEditPattern(std::string* out, std::string_view pattern, const Amount&
 
 namespace {
 
-// An int's magnitude has at most 10 digits.
+constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+
+// An int's magnitude has at most 10 digits. From its bit width, within one of
+// the count, then one look at the powers of ten (zero counts as one digit).
 int DecimalDigits(uint32_t magnitude) {
-  int digits = 1;
-  for (uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
-  return digits;
+  const uint32_t m = magnitude | 1;
+  const int guess = std::bit_width(m) * 1233 >> 12;
+  return guess + 1 - (m < kPowersOfTen[guess]);
 }
 
 // Writes the `digits` digits of `magnitude` ending just before `end`, two at
@@ -308,6 +313,55 @@ char* PutIntegerField(const Field& field, int value, char* to) {
   return Put(to, field.decimals, '0');
 }
 
+// The first `n` characters of that text (all of it when shorter), to `to`;
+// returns their end. Of the digits, only those shown are made. `*alike`, when
+// given, becomes the values that make the same characters: of the same sign
+// and as many digits, so that the text is as long, with the same digits
+// shown.
+template <typename Field>
+char* PutIntegerFieldPrefix(const Field& field, int value, size_t n, char* to,
+                            IntegerEditPattern::Range* alike) {
+  const uint32_t magnitude =
+      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  const int digits = DecimalDigits(magnitude);
+  const size_t length =
+      (value < 0) + field.dollar + static_cast<size_t>(digits) + field.point + field.decimals;
+  char* const start = to;
+  const auto left = [&] { return n - static_cast<size_t>(to - start); };
+  if (length > field.width) {
+    *to++ = '%';
+  } else {
+    to = Put(to, std::min(field.width - length, n), ' ');
+  }
+  if (left() > 0 && value < 0) *to++ = '-';
+  if (left() > 0 && field.dollar) *to++ = '$';
+  const int shown = static_cast<int>(std::min(static_cast<size_t>(digits), left()));
+  to += shown;
+  // What one of the last digit shown is worth.
+  const uint32_t unit = shown > 0 ? kPowersOfTen[digits - shown] : 0;
+  if (shown > 0) PutDigits(magnitude / unit, shown, to);
+  if (alike) {
+    // The magnitudes first.
+    int64_t least = 0, most = 0;
+    if (shown > 0) {
+      least = int64_t{magnitude / unit} * unit;
+      most = least + unit - 1;
+    } else {
+      least = digits > 1 ? kPowersOfTen[digits - 1] : value < 0 ? 1 : 0;
+      most = digits < 10 ? int64_t{kPowersOfTen[digits]} - 1 : int64_t{9999999999};
+    }
+    if (value < 0) {
+      const int64_t low = -most;
+      most = -least;
+      least = low;
+    }
+    alike->least = static_cast<int>(std::max<int64_t>(least, std::numeric_limits<int>::min()));
+    alike->most = static_cast<int>(std::min<int64_t>(most, std::numeric_limits<int>::max()));
+  }
+  if (left() > 0 && field.point) *to++ = '.';
+  return Put(to, std::min(field.decimals, left()), '0');
+}
+
 }  // namespace
 
 IntegerEditPattern::IntegerEditPattern(std::string_view pattern) : pattern_(pattern) {
@@ -354,32 +408,33 @@ void IntegerEditPattern::Format(std::span<const int> values, std::string* out) c
 }
 
 size_t IntegerEditPattern::FormatPrefix(std::span<const int> values, size_t n, char* out) const {
+  return FormatPrefix(values, n, out, {});
+}
+
+size_t IntegerEditPattern::FormatPrefix(std::span<const int> values, size_t n, char* out,
+                                        std::span<Range> alike) const {
+  // Values whose fields lie past the characters made make no difference.
+  for (size_t k = 0; k < alike.size() && k < values.size(); ++k) {
+    alike[k] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  }
   char* to = out;
+  size_t room = n;
   size_t pos = 0;
   for (size_t k = 0; k < fields_.size(); ++k) {
     const Field& field = fields_[k];
-    for (; pos < field.offset; ++pos) {
-      if (static_cast<size_t>(to - out) == n) return n;
-      *to++ = pattern_[pos];
-    }
-    // A field's text, made aside, then as much of it as is wanted.
-    char text[64];
-    char* end = field.width + 16 <= sizeof text
-                    ? PutIntegerField(field, k < values.size() ? values[k] : 0, text)
-                    : nullptr;
-    if (!end) {
-      std::string all;
-      Format(values, &all);
-      const size_t m = std::min(n, all.size());
-      std::copy_n(all.data(), m, out);
-      return m;
-    }
-    const size_t m = std::min(n - static_cast<size_t>(to - out), static_cast<size_t>(end - text));
-    to = std::copy_n(text, m, to);
-    if (static_cast<size_t>(to - out) == n) return n;
+    const size_t literal = std::min(field.offset - pos, room);
+    for (size_t i = 0; i < literal; ++i) *to++ = pattern_[pos + i];
+    room -= literal;
+    if (room == 0) return n;
+    Range* const range = k < alike.size() && k < values.size() ? &alike[k] : nullptr;
+    char* const end =
+        PutIntegerFieldPrefix(field, k < values.size() ? values[k] : 0, room, to, range);
+    room -= static_cast<size_t>(end - to);
+    to = end;
+    if (room == 0) return n;
     pos = field.offset + field.width;
   }
-  for (; pos < pattern_.size() && static_cast<size_t>(to - out) < n; ++pos) *to++ = pattern_[pos];
+  for (; pos < pattern_.size() && room > 0; ++pos, --room) *to++ = pattern_[pos];
   return static_cast<size_t>(to - out);
 }
 

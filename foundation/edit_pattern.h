@@ -89,6 +89,14 @@ class IntegerEditPattern {
   // Its first `n` characters (all of it when shorter), made only as far as
   // they go, to `out`; returns how many.
   size_t FormatPrefix(std::span<const int> values, size_t n, char* out) const;
+  // The values, one by one, that make those characters alike.
+  struct Range {
+    int least, most;
+  };
+  // The same, with `alike[k]` (for each k that `alike` and the values given
+  // both have) the values that in place of the k-th make the same characters.
+  size_t FormatPrefix(std::span<const int> values, size_t n, char* out,
+                      std::span<Range> alike) const;
   // How long the text is, without making it.
   size_t Length(std::span<const int> values) const;
   // Whether no value overflows its field, so that the text is exactly as long

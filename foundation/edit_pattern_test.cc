@@ -417,10 +417,62 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
       const size_t made = parsed.FormatPrefix(given, n, prefix);
       ASSERT_EQ(std::string(prefix, made), text.substr(0, n))
           << "pattern \"" << pattern << "\" value " << v;
+      // Each value may go anywhere in the range said to make the same
+      // characters.
+      IntegerEditPattern::Range alike[3];
+      ASSERT_EQ(parsed.FormatPrefix(given, n, prefix, alike), made);
+      for (size_t k = 0; k < 3; ++k) {
+        ASSERT_LE(alike[k].least, given[k]);
+        ASSERT_GE(alike[k].most, given[k]);
+        for (int other : {alike[k].least, alike[k].most}) {
+          int moved[] = {v, a, b};
+          moved[k] = other;
+          char same[64];
+          ASSERT_EQ(std::string(same, parsed.FormatPrefix(moved, n, same)), text.substr(0, n))
+              << "pattern \"" << pattern << "\" value " << v << " field " << k << " as " << other;
+        }
+      }
     }
   }
   EXPECT_EQ(FormatEditPatternIntegers("#### ####", {5}), Blanks("___5____0"));
   EXPECT_EQ(FormatEditPatternIntegers("####", {}), Blanks("___0"));
+}
+
+// A counter wider than its field leaves the first few characters of each
+// value: they stay alike for a whole run of values.
+TEST(EditPatternTest, APrefixTellsTheValuesThatMakeItAlike) {
+  struct PrefixCase {
+    const char* pattern;
+    int value;
+    size_t n;
+    const char* prefix;
+    int least, most;
+  } cases[] = {
+      {"####", 12345, 2, "%1", 10000, 19999},
+      {"####", 12345, 3, "%12", 12000, 12999},
+      {"####", -12345, 3, "%-1", -19999, -10000},
+      {"####", 123, 1, " ", 100, 999},
+      {"####", 123, 2, " 1", 100, 199},
+      {"####", -5, 4, "  -5", -5, -5},
+      {"####", 0, 3, "   ", 0, 9},
+      {"###", -7, 1, " ", -9, -1},
+      {"RECORD ==> ####", 12345, 2, "RE", std::numeric_limits<int>::min(),
+       std::numeric_limits<int>::max()},
+      {"####", std::numeric_limits<int>::min(), 2, "%-", std::numeric_limits<int>::min(),
+       -1000000000},
+      {"####", 2000000000, 3, "%20", 2000000000, 2099999999},
+      {"####", 2000000000, 2, "%2", 2000000000, std::numeric_limits<int>::max()},
+  };
+  for (const PrefixCase& c : cases) {
+    const IntegerEditPattern parsed(c.pattern);
+    const int given[] = {c.value};
+    char prefix[64];
+    IntegerEditPattern::Range alike[1];
+    const size_t made = parsed.FormatPrefix(given, c.n, prefix, alike);
+    EXPECT_EQ(std::string(prefix, made), c.prefix) << c.pattern << " " << c.value;
+    EXPECT_EQ(alike[0].least, c.least) << c.pattern << " " << c.value;
+    EXPECT_EQ(alike[0].most, c.most) << c.pattern << " " << c.value;
+  }
 }
 
 TEST(EditPatternTest, AFieldOfManyPlaces) {

@@ -70,15 +70,60 @@ class ProgressLine final : private LineOutput::Held {
   // A value that overwrites the last one cell for cell, waiting unformatted.
   enum class Waiting { kNothing, kText, kValues };
 
+  // Values of a pattern kept unformatted, at most.
+  static constexpr size_t kMostValues = 8;
+  // The values' text length, the last one's when each value has as many
+  // digits and the same sign as the last measured.
+  struct SameLength {
+    // For each value, from the least like it, how many more are.
+    struct Alike {
+      uint32_t least, more;
+    };
+    std::array<Alike, kMostValues> alike;
+    size_t count;  // kNoLength when none measured
+    size_t length;
+  };
+  static constexpr size_t kNoLength = ~size_t{0};
+
   static bool Plain(std::string_view text);
+  static void CopyValues(std::span<const int> from, int* to);
+  // Takes `pattern` for the values to come, making text of what waits in the
+  // one before.
+  void NewPattern(std::string_view pattern);
+  // Takes in the values too, when no more than kMostValues.
+  size_t LengthOf(std::span<const int> given) {
+    const SameLength& same = same_length_;
+    if (given.size() == same.count) {
+      int* const to = Incoming();
+      bool alike = true;
+      for (size_t k = 0; k < given.size(); ++k) {
+        const int v = given[k];
+        to[k] = v;
+        alike &= static_cast<uint32_t>(v) - same.alike[k].least <= same.alike[k].more;
+      }
+      if (alike) return same.length;
+    }
+    return Measure(given);
+  }
+  size_t Measure(std::span<const int> given);
   // Whether the cursor is followed; after other output, where the line
   // output says it is.
-  bool Follow();
+  bool Follow() { return plain_ && following_ && !resync_ ? true : Resync(); }
+  bool Resync();
   // Whether a value of `length` from the cursor overwrites exactly the cells
   // the last one took and leaves the cursor where it is.
   bool InPlace(size_t length) const;
   // True when the pace lets a value out now (and counts it as sent).
-  bool Due();
+  bool Due() {
+    // Values that come less than a millisecond apart read the clock only now
+    // and then.
+    if (sent_ms_ && skipped_ < skip_) {
+      ++skipped_;
+      return false;
+    }
+    return ReadClock();
+  }
+  bool ReadClock();
   // A value to be drawn from the cursor as it stands after those traced.
   void Put(std::string_view value);
   // Draws `value` into the rows that wait.
@@ -86,9 +131,17 @@ class ProgressLine final : private LineOutput::Held {
   // A pattern's values to be drawn past the cursor, within its row: they
   // wait as the tail. False, taking nothing, for values that would wrap.
   bool PutTail(std::span<const int> given, int length);
+  // The same for a counter creeping on, its tail's cells alike with those
+  // last made: a few steps. False, taking nothing, for any other value.
+  bool Creep(std::span<const int> given, size_t length);
   // Before a value of `length` is drawn from `col`: the tail's cells that it
   // leaves are made, and the row it starts on is there.
   void Prepare(int col, int length);
+  // Of the tail, its first `n` cells (at most the row's width) are left on
+  // its row.
+  void LeaveTail(int n);
+  // A blank row after those that wait, its cells from `lo` on not yet theirs.
+  void AddRow(int lo);
   void WriteCells(int col, std::string_view cells);
   void WriteTail();
   void TraceWaiting();
@@ -123,6 +176,7 @@ class ProgressLine final : private LineOutput::Held {
   bool resync_ = true;
   int cursor_ = 0, traced_ = 0;
   std::vector<Row> rows_;
+  std::vector<std::string> spare_;  // cells of rows sent, for their room
   // The last value traced, when a pattern's values on the last row: a value
   // that runs on past its field is overwritten by the next but for its first
   // few cells, so it waits unformatted, at `tail_col_`, `tail_length_` long.
@@ -131,14 +185,28 @@ class ProgressLine final : private LineOutput::Held {
   std::array<int, 8> tail_values_;
   size_t tail_count_ = 0;
   std::span<const int> Tail() const { return {tail_values_.data(), tail_count_}; }
+  // The cells the last tail left, and the values that leave the same: a
+  // counter's values mostly do, one after the other.
+  struct Prefix {
+    int n = 0;  // 0: none made
+    int made = 0;
+    size_t count = 0;
+    std::array<char, LineOutput::kColumns> cells;
+    std::array<IntegerEditPattern::Range, 8> alike;
+  };
+  Prefix prefix_;
 
   std::optional<IntegerEditPattern> pattern_;  // the last one shown
   bool pattern_plain_ = true;
+  SameLength same_length_{{}, kNoLength, 0};
   Waiting waiting_ = Waiting::kNothing;
   std::string waiting_text_;
-  std::array<int, 8> waiting_values_;  // for pattern_
+  // The values that wait, for pattern_, and those taken in, in turns.
+  std::array<std::array<int, kMostValues>, 2> values_;
+  int waiting_at_ = 0;
   size_t waiting_count_ = 0;
-  std::span<const int> Waited() const { return {waiting_values_.data(), waiting_count_}; }
+  std::span<const int> Waited() const { return {values_[waiting_at_].data(), waiting_count_}; }
+  int* Incoming() { return values_[waiting_at_ ^ 1].data(); }
   // Kept for their room; the tail's text apart, as a value being traced may
   // be formatted_ itself.
   std::string formatted_, sending_, tail_text_;

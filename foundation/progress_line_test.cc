@@ -209,6 +209,10 @@ TEST(ProgressLineTest, ACreepingCounterEndsAsDrawnFromAFewBytes) {
       {"a record number", std::string(9, ' '), "####", 2, 32767, 0},
       {"a record number after a text", "WORKING ON CHECK # ==> ", "####", 3, 32767, 1},
       {"an odd start", std::string(26, ' '), "####", 9000, 32767, 0},
+      // Each value's first cells stay alike for a run of values; then the
+      // step grows, or the cells change within it.
+      {"a counter gaining a digit", std::string(7, ' '), "####", 98000, 101500, 0},
+      {"a negative counter", std::string(12, ' '), "#####", -205000, -185000, 0},
   };
   for (const Case& c : cases) {
     Output paced, every;
