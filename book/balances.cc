@@ -6,8 +6,7 @@
 
 namespace checkbook::rebuild {
 
-bool AddEntry(const std::string& record, Balances* b) {
-  CheckEntry entry(record);
+bool AddEntry(CheckEntryView entry, Balances* b) {
   if (entry.IsGhost()) return false;
   const Amount a = entry.IsDebit() ? -entry.amount() : entry.amount();
   if (!b->account.Add(a).ok()) b->fits = false;
@@ -35,7 +34,8 @@ Balances Sum(Session& session, const std::string& entries) {
   ProgressLine progress(session.out(), session.backspace(), 4, session.clock());
   const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   for (int i = 1; i <= count; ++i) {
-    if (AddEntry(std::string(RecordAt(entries, kCheckRecordLength, i)), &b) && !session.quiet()) {
+    if (AddEntry(CheckEntryView(RecordAt(entries, kCheckRecordLength, i)), &b) &&
+        !session.quiet()) {
       progress.Show("####", i + 1);
     }
   }

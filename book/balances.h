@@ -4,10 +4,9 @@
 #ifndef CHECKBOOK_BOOK_BALANCES_H_
 #define CHECKBOOK_BOOK_BALANCES_H_
 
-#include <string>
-
 #include "book/rebuild_session.h"
 #include "foundation/amount.h"
+#include "foundation/check_file.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
@@ -18,11 +17,10 @@ struct Balances {
   bool fits = true;  // false once a sum left MBF's range
 };
 
-// Adds entry `record` (a check-file entry) into `*b`, each sum rounded once to
-// MBF's 56 bits: ghosts are skipped, C, W, S and P count negative, everything
-// else positive. Returns false for a ghost entry, which the progress line does
-// not show.
-bool AddEntry(const std::string& record, Balances* b);
+// Adds `entry` into `*b`, each sum rounded once to MBF's 56 bits: ghosts are
+// skipped, C, W, S and P count negative, everything else positive. Returns
+// false for a ghost entry, which the progress line does not show.
+bool AddEntry(CheckEntryView entry, Balances* b);
 
 // Returns ok once the header record holds the new balances. Otherwise it
 // stops when the catalogue failed (the program must end); else it goes on,

@@ -25,8 +25,8 @@ TEST(AddEntryTest, SignsGhostsAndReconcileMarks) {
   };
   for (const auto& c : cases) {
     Balances b;
-    EXPECT_EQ(AddEntry(EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark}), &b), c.shown)
-        << c.kind << "/" << c.mark;
+    const std::string record = EntryRecord({c.kind, "  100", "010187", 10, "FOOD", c.mark});
+    EXPECT_EQ(AddEntry(CheckEntryView(record), &b), c.shown) << c.kind << "/" << c.mark;
     EXPECT_EQ(b.account, Exactly(c.account)) << c.kind << "/" << c.mark;
     EXPECT_EQ(b.reconcile, Exactly(c.reconcile)) << c.kind << "/" << c.mark;
   }
@@ -42,8 +42,9 @@ TEST(AddEntryTest, BalancesAreTheFormatsOwnSums) {
       for (const Amount& a : Terms(c)) {
         const char* kind = a.IsNegative() ? "C " : "D ";
         const Amount entered = a.IsNegative() ? -a : a;
-        AddEntry(EntryRecord({kind, "", "010187", entered, "FOOD", "R "}), &b);
-        AddEntry(EntryRecord({"G ", "", "010187", Typed("1.00"), "FOOD", "R "}), &b);
+        AddEntry(CheckEntryView(EntryRecord({kind, "", "010187", entered, "FOOD", "R "})), &b);
+        AddEntry(CheckEntryView(EntryRecord({"G ", "", "010187", Typed("1.00"), "FOOD", "R "})),
+                 &b);
       }
       ASSERT_TRUE(b.fits) << file << " line " << c.line;
       EXPECT_EQ(HexOf(b.account), c.sum) << file << " line " << c.line;

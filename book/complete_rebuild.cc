@@ -1,6 +1,7 @@
 #include "book/complete_rebuild.h"
 
 #include "book/balances.h"
+#include "book/flush_at_end.h"
 #include "book/index_builder.h"
 #include "book/ledger_chains.h"
 #include "book/marked_rebuild.h"
@@ -9,7 +10,7 @@ namespace checkbook::rebuild {
 
 namespace {
 
-Outcome RunSteps(Session& session) {
+Outcome Steps(Session& session) {
   for (Outcome (*step)(Session&) :
        {BuildLedgerIndex, BuildCheckIndices, SetLedgerPointers, CalculateBalances}) {
     Outcome o = step(session);
@@ -20,6 +21,28 @@ Outcome RunSteps(Session& session) {
     return o;
   }
   return Status::Ok();
+}
+
+// The steps, one after another under the rebuild mark: nothing else writes
+// the check file between them, and their files need only all be on the disk
+// before the mark goes, so each step hands its entries to the next and none
+// waits for the disk.
+Outcome RunSteps(Session& session) {
+  FlushAtEndFiles files(session.files());
+  Files& before = session.UseFiles(files);
+  session.HandOnEntries(true);
+  Outcome o = Steps(session);
+  session.HandOnEntries(false);
+  session.UseFiles(before);
+  Status flushed = files.FlushAll();
+  if (flushed.ok()) return o;
+  if (!o.ok()) {
+    session.ReportMore(flushed.message());
+    return o;
+  }
+  session.ReportFailure(flushed, {"The rebuilt files may not all have reached the disk.",
+                                  "Choose 5 again once the fault is mended."});
+  return session.Ends(flushed);
 }
 
 }  // namespace

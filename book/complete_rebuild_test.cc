@@ -73,6 +73,25 @@ TEST(CompleteRebuildTest, AQuietFailureKeepsItsLines) {
   EXPECT_EQ(book.Contents("CHOME.TXT"), check) << "the later steps did not run";
 }
 
+// The steps' files reach the disk together at the end: a flush that fails
+// is said after every step ran, and the rebuild is not passed off as done.
+TEST(CompleteRebuildTest, AFlushThatFailsIsSaidAtTheEnd) {
+  RebuildBook book = Book();
+  FaultyFiles files(book.fake.files);
+  files.FailFlush("A:CHOME.NDX");
+  QuietSession q(files);
+  Outcome o = CompleteRebuild(q.session);
+  EXPECT_FALSE(o.ok());
+  EXPECT_TRUE(o.goes_on());
+  EXPECT_NE(o.status().message().find("CHOME.NDX"), std::string::npos) << o.status().message();
+  EXPECT_EQ(q.session.failure(),
+            (std::vector<std::string>{o.status().message(),
+                                      "The rebuilt files may not all have reached the disk.",
+                                      "Choose 5 again once the fault is mended."}));
+  EXPECT_EQ(CheckHeader(book.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(420))
+      << "the last step ran";
+}
+
 TEST(CompleteRebuildTest, ACatalogueRefusalStopsAtOnce) {
   RebuildBook book = Book();
   EofRecord eof(book.HelpRecord(kLedgerEofRecord));

@@ -1,5 +1,6 @@
 #include "book/index_builder.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ struct WorkFile {
   std::string bytes;
   int count = 0;
 
-  void Add(const IndexEntry& entry) {
-    bytes += entry.Encode();
+  // The entry IndexEntry(kind, key, record).
+  void Add(std::string_view key, int record) {
+    IndexEntry::AppendEncoded(kind, key, record, &bytes);
     ++count;
   }
   const IndexLayout& layout() const { return GetIndexLayout(kind); }
@@ -56,7 +58,7 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
   if (!session.quiet()) progress.emplace(session.out(), session.backspace(), 26, session.clock());
   for (int i = 1; i <= count; ++i) {
     const int r = i + 1;
-    CheckEntry entry{std::string(RecordAt(entries, kCheckRecordLength, i))};
+    const CheckEntryView entry(RecordAt(entries, kCheckRecordLength, i));
     ShowScan(progress ? &*progress : nullptr, r, d);
     const char letter = entry.kind_letter();
     const std::optional<IndexKind> index = EntryIndex(letter);
@@ -72,18 +74,23 @@ Distribution Distribute(Session& session, const std::string& entries, int count)
       last_phone = entry.check_number();
       work = &d.phone;
     } else {
-      d.deposit.Add(IndexEntry::Deposit(entry.DateKey(), letter, r));
+      // The date key and the kind letter, as IndexEntry::Deposit makes it.
+      char key[7];
+      const std::string date = entry.DateKey();
+      std::copy_n(date.data(), 6, key);
+      key[6] = letter;
+      d.deposit.Add(std::string_view(key, 7), r);
       ShowScan(progress ? &*progress : nullptr, r, d);
       continue;
     }
-    work->Add(IndexEntry(work->kind, entry.check_number(), r));
+    work->Add(entry.check_number(), r);
     ShowScan(progress ? &*progress : nullptr, r, d);
   }
   return d;
 }
 
 Status WriteWorkFile(Session& session, const WorkFile& work) {
-  return WriteRecords(session.files(), AccountBook::WorkFile(work.kind), 1, work.bytes);
+  return WriteWorkRecords(session.files(), AccountBook::WorkFile(work.kind), work.bytes);
 }
 
 // The work files of `works` that may still be on the disk, removed so that a
@@ -95,9 +102,9 @@ void DropWorkFiles(Session& session, const std::vector<const WorkFile*>& works) 
 }
 
 // Loads the N keys of a work file and sorts them; `*records` gets the work
-// records, `*items` the sorted keys and pointers.
+// records, `*order` their places (from 0) in sorted order.
 Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::string* records,
-                   std::vector<SortItem>* items) {
+                   std::vector<uint32_t>* order) {
   LineOutput& out = session.out();
   out.Line("READING IN FILE FOR SORTING");
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), AccountBook::WorkFile(layout.kind), 1, n,
@@ -107,16 +114,16 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
     return Status::Corruption(std::string(layout.work_file) + " holds " + std::to_string(got) +
                               " of the " + std::to_string(n) + " records just written");
   }
-  items->clear();
-  items->reserve(static_cast<size_t>(n));
+  std::vector<std::string_view> keys;
+  keys.reserve(static_cast<size_t>(n));
   for (int k = 1; k <= n; ++k) {
-    std::string_view record = RecordAt(*records, layout.record_length, k);
-    items->push_back({std::string(record.substr(0, static_cast<size_t>(layout.key_width))), k});
+    keys.push_back(RecordAt(*records, layout.record_length, k)
+                       .substr(0, static_cast<size_t>(layout.key_width)));
   }
   out.Line("SORTING KEYS").EndLine().EndLine();
   out.Text("PASS ==>   ");
   ProgressLine progress(out, session.backspace(), 2, session.clock());
-  KeySort(items, [&](int pass) {
+  *order = KeySortOrder(keys, [&](int pass) {
     if (!session.quiet()) progress.Show("##", pass);
   });
   out.EndLine();
@@ -125,28 +132,50 @@ Status LoadAndSort(Session& session, const IndexLayout& layout, int n, std::stri
 
 // Index records 2 on: the work records in sorted order.
 std::string SortedRecords(const IndexLayout& layout, const std::string& records,
-                          const std::vector<SortItem>& items) {
+                          const std::vector<uint32_t>& order) {
+  const auto length = static_cast<size_t>(layout.record_length);
   std::string out;
-  out.reserve(items.size() * static_cast<size_t>(layout.record_length));
-  for (const SortItem& item : items) out += RecordAt(records, layout.record_length, item.pointer);
+  out.reserve(order.size() * length);
+  for (uint32_t k : order) out.append(records, k * length, length);
   return out;
 }
 
-// Record 1 of the index as it stands, read before the entries are written
-// (they would make a missing record 1 of zeros). An index without a record 1
-// gets the one initialization writes.
-Status ReadIndexHeader(Session& session, IndexKind kind, std::optional<IndexHeader>* header) {
+// The index file opened for its rewrite, and its record 1 as it stands, read
+// before the entries are written (they would make a missing record 1 of
+// zeros). An index without a record 1 gets the one initialization writes.
+Status OpenIndex(Session& session, IndexKind kind, std::unique_ptr<RecordFile>* file,
+                 std::optional<IndexHeader>* header) {
+  const FileSpec spec = session.book().index_file(kind);
+  CHECKBOOK_RETURN_IF_ERROR(
+      session.files().Open(spec.name, spec.record_length, Files::OpenMode::kCreate, file));
   std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().index_file(kind), 1, 1,
-                                        IfMissing::kEmpty, &bytes));
+  Status s = (*file)->ReadRange(1, 1, &bytes);
+  if (!s.ok()) return CloseAfter(**file, s);
   header->emplace(bytes.empty() ? IndexHeader::Fresh(kind) : IndexHeader(kind, bytes));
   return Status::Ok();
 }
 
-// Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1 kept.
-Status SetIndexPointer(Session& session, IndexHeader header, int n) {
+// The entries into an index opened (`opened` ok), written from record 2, then
+// (given a header) its record 1 with the pointer to `n` + 1, and on their way
+// to the disk while the progress line counts them; the counter and what
+// failed are shown in the order they always were.
+Status StartIndex(const Status& opened, RecordFile* index, const std::string& sorted,
+                  std::optional<IndexHeader> header, int n) {
+  if (!opened.ok()) return opened;
+  CHECKBOOK_RETURN_IF_ERROR(sorted.empty() ? Status::Ok() : index->WriteRange(2, sorted));
+  if (!header) return Status::Ok();
+  header->set_pointer(n + 1);
+  CHECKBOOK_RETURN_IF_ERROR(index->WriteRange(1, header->bytes()));
+  index->StartFlush();
+  return Status::Ok();
+}
+
+// Sets the index's own EOF pointer to `n` + 1, the other bytes of record 1
+// kept, and pushes the index to the disk: once for all its records.
+Status SetIndexPointer(RecordFile& index, IndexHeader header, int n) {
   header.set_pointer(n + 1);
-  return WriteRecords(session.files(), session.book().index_file(header.kind()), 1, header.bytes());
+  CHECKBOOK_RETURN_IF_ERROR(index.WriteRange(1, header.bytes()));
+  return index.Flush();
 }
 
 std::string IndexTitle(IndexKind kind) {
@@ -183,24 +212,29 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
   *stage = Stage::kUntouched;
   const IndexLayout& layout = work.layout();
   std::string records;
-  std::vector<SortItem> items;
-  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
+  std::vector<uint32_t> order;
+  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &order));
   LineOutput& out = session.out();
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(20);
+  std::unique_ptr<RecordFile> index;
+  std::optional<IndexHeader> header;
+  const Status opened = OpenIndex(session, work.kind, &index, &header);
+  Status s =
+      StartIndex(opened, index.get(), SortedRecords(layout, records, order), header, work.count);
   ProgressLine progress(out, session.backspace(), 15, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) {
     // "RECORD ==>", then j in " ####".
     progress.Show("RECORD ==> ####", j);
   }
-  std::optional<IndexHeader> header;
-  CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, work.kind, &header));
+  CHECKBOOK_RETURN_IF_ERROR(opened);
   *stage = Stage::kIncomplete;
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), session.book().index_file(work.kind), 2,
-                                         SortedRecords(layout, records, items)));
-  out.EndLine();
-  CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
+  if (s.ok()) {
+    out.EndLine();
+    s = index->Flush();
+  }
+  CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*index, s));
   *stage = Stage::kComplete;
   return session.files().Delete(layout.work_file);
 }
@@ -235,6 +269,7 @@ Status ScanCheckFile(Session& session, Distribution* d) {
   }
   session.Clear();
   *d = Distribute(session, entries, count);
+  session.HandOn(2, eof, std::move(entries));
   // In the order the work files were always opened.
   for (const WorkFile* work : {&d->deposit, &d->check, &d->phone, &d->ghost}) {
     if (!s.ok()) break;
@@ -302,7 +337,7 @@ Status CollectLedgerCodes(Session& session, WorkFile* work) {
   for (int r = 1; r <= count; ++r) {
     LedgerRecord record{std::string(RecordAt(ledger, kLedgerRecordLength, r))};
     if (!session.quiet()) progress.Show(record.code());
-    work->Add(IndexEntry(IndexKind::kLedger, record.code(), r));
+    work->Add(record.code(), r);
   }
   s = WriteWorkFile(session, *work);
   Status released = session.Release(kUnit2);
@@ -319,24 +354,31 @@ Status WriteLedgerIndex(Session& session, const WorkFile& work, Stage* stage) {
   *stage = Stage::kUntouched;
   const IndexLayout& layout = work.layout();
   std::string records;
-  std::vector<SortItem> items;
-  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &items));
+  std::vector<uint32_t> order;
+  CHECKBOOK_RETURN_IF_ERROR(LoadAndSort(session, layout, work.count, &records, &order));
   LineOutput& out = session.out();
   session.Clear();
   out.Line("WRITING OUT FILE").EndLine().EndLine();
   out.Tab(14).Text("RECORD ==> ");
+  std::unique_ptr<RecordFile> index;
+  std::optional<IndexHeader> header;
+  const Status opened = OpenIndex(session, IndexKind::kLedger, &index, &header);
+  // Its pointer only after the work file is gone.
+  Status s = StartIndex(opened, index.get(), SortedRecords(layout, records, order), std::nullopt,
+                        work.count);
   ProgressLine progress(out, session.backspace(), 4, session.clock());
   for (int j = 1; !session.quiet() && j <= work.count; ++j) progress.Show("####", j);
-  std::optional<IndexHeader> header;
-  CHECKBOOK_RETURN_IF_ERROR(ReadIndexHeader(session, IndexKind::kLedger, &header));
+  CHECKBOOK_RETURN_IF_ERROR(opened);
   *stage = Stage::kIncomplete;
-  CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(),
-                                         session.book().index_file(IndexKind::kLedger), 2,
-                                         SortedRecords(layout, records, items)));
-  out.EndLine();
-  CHECKBOOK_RETURN_IF_ERROR(session.files().Delete(layout.work_file));
-  out.Line("SETTING INTERNAL EOF POINTER");
-  CHECKBOOK_RETURN_IF_ERROR(SetIndexPointer(session, *header, work.count));
+  if (s.ok()) {
+    out.EndLine();
+    s = session.files().Delete(layout.work_file);
+  }
+  if (s.ok()) {
+    out.Line("SETTING INTERNAL EOF POINTER");
+    s = SetIndexPointer(*index, *header, work.count);
+  }
+  CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*index, s));
   *stage = Stage::kComplete;
   return Status::Ok();
 }

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <span>
+#include <string_view>
 
 namespace checkbook::rebuild {
 
 namespace {
 
-bool KeyLess(const std::string& a, const std::string& b) {
+bool KeyLess(std::string_view a, std::string_view b) {
   size_t n = std::min(a.size(), b.size());
   int c = std::memcmp(a.data(), b.data(), n);
   return c != 0 ? c < 0 : a.size() < b.size();
@@ -19,16 +21,16 @@ bool KeyLess(const std::string& a, const std::string& b) {
 // Keys of up to seven bytes as integers in the same order: the bytes from the
 // top down, the length in the lowest byte (so a key sorts before the longer
 // keys it begins). False when a key is longer.
-bool PackKeys(const std::vector<SortItem>& items, std::vector<uint64_t>* packed) {
+bool PackKeys(std::span<const std::string_view> keys, std::vector<uint64_t>* packed) {
   packed->clear();
-  packed->reserve(items.size());
-  for (const SortItem& item : items) {
-    if (item.key.size() > 7) return false;
+  packed->reserve(keys.size());
+  for (std::string_view key : keys) {
+    if (key.size() > 7) return false;
     uint64_t v = 0;
     for (size_t b = 0; b < 7; ++b) {
-      v = (v << 8) | (b < item.key.size() ? static_cast<unsigned char>(item.key[b]) : 0u);
+      v = (v << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
     }
-    packed->push_back(v << 8 | item.key.size());
+    packed->push_back(v << 8 | key.size());
   }
   return true;
 }
@@ -65,14 +67,14 @@ void RadixSort(std::vector<Keyed>* keyed) {
 // The items' numbers (from 0) in key order, equal keys in any order, and
 // `*rank` per item: equal keys share one, ranks count up from 0 in key order.
 // `*first` gets, per rank, how many items have a smaller one.
-std::vector<uint32_t> RankKeys(const std::vector<SortItem>& items, std::vector<uint32_t>* rank,
+std::vector<uint32_t> RankKeys(std::span<const std::string_view> keys, std::vector<uint32_t>* rank,
                                std::vector<uint32_t>* first) {
-  const size_t n = items.size();
+  const size_t n = keys.size();
   std::vector<uint32_t> order(n);
   rank->resize(n);
   first->clear();
   std::vector<uint64_t> packed;
-  if (PackKeys(items, &packed)) {
+  if (PackKeys(keys, &packed)) {
     std::vector<Keyed> keyed(n);
     for (size_t k = 0; k < n; ++k) keyed[k] = {packed[k], static_cast<uint32_t>(k)};
     RadixSort(&keyed);
@@ -85,9 +87,9 @@ std::vector<uint32_t> RankKeys(const std::vector<SortItem>& items, std::vector<u
   }
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return KeyLess(items[a].key, items[b].key); });
+            [&](uint32_t a, uint32_t b) { return KeyLess(keys[a], keys[b]); });
   for (size_t k = 0; k < n; ++k) {
-    if (k == 0 || KeyLess(items[order[k - 1]].key, items[order[k]].key)) {
+    if (k == 0 || KeyLess(keys[order[k - 1]], keys[order[k]])) {
       first->push_back(static_cast<uint32_t>(k));
     }
     (*rank)[order[k]] = static_cast<uint32_t>(first->size() - 1);
@@ -143,18 +145,16 @@ class Passes {
 
 }  // namespace
 
-void KeySort(std::vector<SortItem>* items, const std::function<void(int)>& show_pass) {
-  const size_t n = items->size();
+std::vector<uint32_t> KeySortOrder(std::span<const std::string_view> keys,
+                                   const std::function<void(int)>& show_pass) {
+  const size_t n = keys.size();
   std::vector<uint32_t> rank, first;
-  std::vector<uint32_t> order = RankKeys(*items, &rank, &first);
+  std::vector<uint32_t> order = RankKeys(keys, &rank, &first);
   // Without equal keys the passes can only leave the key order; with them,
   // the order of each key's elements is what the passes make of it.
   const bool equal_keys = first.size() < n;
-  std::vector<Placed> at(n);
-  for (size_t k = 0; k < n; ++k) {
-    const uint32_t item = equal_keys ? static_cast<uint32_t>(k) : order[k];
-    at[k] = {item, rank[item]};
-  }
+  std::vector<Placed> at(equal_keys ? n : 0);
+  for (size_t k = 0; k < at.size(); ++k) at[k] = {static_cast<uint32_t>(k), rank[k]};
   Passes passes(std::move(first), equal_keys ? n : 0);
   size_t gap = n;
   for (int pass = 1;; ++pass) {
@@ -163,9 +163,18 @@ void KeySort(std::vector<SortItem>* items, const std::function<void(int)>& show_
     if (gap == 0) break;
     if (equal_keys) passes.Run(gap, &at);
   }
+  for (size_t k = 0; k < at.size(); ++k) order[k] = at[k].item;
+  return order;
+}
+
+void KeySort(std::vector<SortItem>* items, const std::function<void(int)>& show_pass) {
+  std::vector<std::string_view> keys;
+  keys.reserve(items->size());
+  for (const SortItem& item : *items) keys.push_back(item.key);
+  const std::vector<uint32_t> order = KeySortOrder(keys, show_pass);
   std::vector<SortItem> sorted;
-  sorted.reserve(n);
-  for (const Placed& e : at) sorted.push_back(std::move((*items)[e.item]));
+  sorted.reserve(order.size());
+  for (uint32_t k : order) sorted.push_back(std::move((*items)[k]));
   *items = std::move(sorted);
 }
 

@@ -5,8 +5,11 @@
 #ifndef CHECKBOOK_REBUILD_KEY_SORT_H_
 #define CHECKBOOK_REBUILD_KEY_SORT_H_
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace checkbook::rebuild {
@@ -25,6 +28,10 @@ struct SortItem {
 // number before each pass, the final one of gap 0 included: N = 1000 shows 1
 // to 10, N = 0 and N = 1 show 1 alone.
 void KeySort(std::vector<SortItem>* items, const std::function<void(int)>& show_pass);
+
+// The same sort of `keys` alone: the keys' places (from 0) in sorted order.
+std::vector<uint32_t> KeySortOrder(std::span<const std::string_view> keys,
+                                   const std::function<void(int)>& show_pass);
 
 }  // namespace checkbook::rebuild
 

@@ -1,5 +1,7 @@
 #include "book/ledger_chains.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "foundation/check_file.h"
@@ -16,60 +18,81 @@ constexpr size_t kLedgerLength = kLedgerRecordLength;
 
 size_t Records(const std::string& bytes, size_t length) { return bytes.size() / length; }
 
-// The entries of one ledger code in record order, and the sum of their
-// Amounts taken in that order; `fits` false once a sum left MBF's range.
-struct Chain {
-  std::vector<size_t> entries;  // indices into the entries, record = index + 2
-  Amount total;
-  bool fits = true;
-};
+// A ledger code as a number, all four bytes, for looking it up.
+uint32_t CodeKey(std::string_view code) {
+  uint32_t key = 0;
+  for (char c : code) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
 
 // One scan of the check file stands for the scan per ledger record: each
-// code's chain is collected once, and ledger records sharing a code share it.
-std::unordered_map<std::string, Chain> ChainsByCode(const std::string& ledger,
-                                                    const std::string& entries) {
-  std::unordered_map<std::string, Chain> by_code;
+// code's chain is found once, and ledger records sharing a code share it.
+struct Chains {
+  std::vector<int> of_ledger;  // per ledger record, its chain
+  std::vector<int> of_entry;   // per entry, its chain; -1 for a code no ledger record has
+  std::vector<int> head;       // per chain, its newest entry's record (0: none)
+  std::vector<Amount> total;   // per chain, the sum of its Amounts in record order
+  std::vector<bool> fits;      // per chain, false once the sum left MBF's range
+};
+
+Chains FindChains(const std::string& ledger, const std::string& entries) {
+  Chains c;
+  std::unordered_map<uint32_t, int> chain_of_code;
   for (size_t i = 0; i < Records(ledger, kLedgerLength); ++i) {
-    by_code.try_emplace(
-        ledger.substr(i * kLedgerLength + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth));
+    const uint32_t key = CodeKey(std::string_view(ledger).substr(
+        i * kLedgerLength + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth));
+    auto [it, added] = chain_of_code.try_emplace(key, static_cast<int>(c.head.size()));
+    if (added) {
+      c.head.push_back(0);
+      c.total.emplace_back();
+      c.fits.push_back(true);
+    }
+    c.of_ledger.push_back(it->second);
   }
-  for (size_t i = 0; i < Records(entries, kEntryLength); ++i) {
-    CheckEntry entry{entries.substr(i * kEntryLength, kEntryLength)};
-    auto it = by_code.find(entry.ledger_account());
-    if (it == by_code.end()) continue;
-    it->second.entries.push_back(i);
-    if (!it->second.total.Add(entry.amount()).ok()) it->second.fits = false;
+  const size_t count = Records(entries, kEntryLength);
+  c.of_entry.assign(count, -1);
+  for (size_t i = 0; i < count; ++i) {
+    const CheckEntryView entry(RecordAt(entries, kCheckRecordLength, static_cast<int>(i) + 1));
+    auto it = chain_of_code.find(CodeKey(entry.ledger_account()));
+    if (it == chain_of_code.end()) continue;
+    const int chain = it->second;
+    c.of_entry[i] = chain;
+    c.head[static_cast<size_t>(chain)] = static_cast<int>(i) + 2;
+    if (!c.total[static_cast<size_t>(chain)].Add(entry.amount()).ok()) {
+      c.fits[static_cast<size_t>(chain)] = false;
+    }
   }
-  return by_code;
+  return c;
 }
 
 }  // namespace
 
 Status LinkChains(std::string* ledger, std::string* entries, std::vector<bool>* posted) {
-  const auto by_code = ChainsByCode(*ledger, *entries);
+  const Chains chains = FindChains(*ledger, *entries);
   std::string new_ledger = *ledger;
   for (size_t i = 0; i < Records(*ledger, kLedgerLength); ++i) {
     LedgerRecord record{ledger->substr(i * kLedgerLength, kLedgerLength)};
-    const Chain& chain = by_code.at(record.code());
-    record.set_ledger_pointer(chain.entries.empty() ? 0
-                                                    : static_cast<int>(chain.entries.back()) + 2);
-    if (!chain.fits) {
+    const auto chain = static_cast<size_t>(chains.of_ledger[i]);
+    record.set_ledger_pointer(chains.head[chain]);
+    if (!chains.fits[chain]) {
       return Status::InvalidArgument("The total of ledger account " + record.code() +
                                      " is too large for the ledger file.");
     }
-    record.set_total(chain.total);
+    record.set_total(chains.total[chain]);
     new_ledger.replace(i * kLedgerLength, kLedgerLength, record.bytes());
   }
-  posted->assign(Records(*entries, kEntryLength), false);
-  for (const auto& [code, chain] : by_code) {
-    int head = 0;
-    for (size_t e : chain.entries) {
-      CheckEntry entry{entries->substr(e * kEntryLength, kEntryLength)};
-      entry.set_chain_link(head);
-      entries->replace(e * kEntryLength, kEntryLength, entry.bytes());
-      (*posted)[e] = true;
-      head = static_cast<int>(e) + 2;
+  // Each entry links to the one before it on its chain.
+  std::vector<int> head(chains.head.size(), 0);
+  posted->assign(chains.of_entry.size(), false);
+  for (size_t i = 0; i < chains.of_entry.size(); ++i) {
+    if (chains.of_entry[i] < 0) continue;
+    int& last = head[static_cast<size_t>(chains.of_entry[i])];
+    const size_t at = i * kEntryLength;
+    if (CheckEntryView(std::string_view(*entries).substr(at, kEntryLength)).chain_link() != last) {
+      CheckEntry::SetChainLink(entries, at, last);
+      (*posted)[i] = true;
     }
+    last = static_cast<int>(i) + 2;
   }
   *ledger = std::move(new_ledger);
   return Status::Ok();
@@ -77,29 +100,21 @@ Status LinkChains(std::string* ledger, std::string* entries, std::vector<bool>* 
 
 namespace {
 
-// Writes each run of posted entries in one go; the others are not touched.
+// Writes the entries from the first posted to the last in one go (those
+// between hold what was read); nothing when none is posted.
 Status WritePosted(Files& files, const FileSpec& check_file, const std::string& entries,
                    const std::vector<bool>& posted) {
+  const auto first = std::find(posted.begin(), posted.end(), true);
+  if (first == posted.end()) return Status::Ok();
+  const auto from = static_cast<size_t>(first - posted.begin());
+  const auto to =
+      static_cast<size_t>(posted.rend() - std::find(posted.rbegin(), posted.rend(), true));
   std::unique_ptr<RecordFile> file;
-  Status s;
-  for (size_t i = 0; s.ok() && i < posted.size();) {
-    if (!posted[i]) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < posted.size() && posted[end]) ++end;
-    if (!file) {
-      s = files.Open(check_file.name, check_file.record_length, Files::OpenMode::kExisting, &file);
-    }
-    if (s.ok()) {
-      s = file->WriteRange(
-          static_cast<int>(i) + 2,
-          std::string_view(entries).substr(i * kEntryLength, (end - i) * kEntryLength));
-    }
-    i = end;
-  }
-  if (!file) return s;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(check_file.name, check_file.record_length, Files::OpenMode::kExisting, &file));
+  Status s = file->WriteRange(
+      static_cast<int>(from) + 2,
+      std::string_view(entries).substr(from * kEntryLength, (to - from) * kEntryLength));
   if (s.ok()) s = file->Flush();
   return CloseAfter(*file, s);
 }
@@ -152,6 +167,8 @@ Status LedgerPointers(Session& session) {
                 {"The chain links in " + check + " may be partly rewritten.",
                  ledger + " was not changed.", again});
   }
+  // What the file now holds.
+  session.HandOn(2, session.catalogue().unit(kUnit1).eof_pointer, std::move(f.entries));
   if (!f.ledger.empty()) s = WriteRecords(session.files(), book.ledger_file(), 1, f.ledger);
   if (!s.ok()) {
     return Fail(

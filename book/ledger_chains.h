@@ -21,8 +21,9 @@ namespace checkbook::rebuild {
 // account's entries are chained, for REBUILD and for every book a test or a
 // program builds. `ledger` holds ledger records
 // from record 1, `entries` check-file entries from record 2; both are
-// rewritten in place. `*posted[i]` tells whether entry i (record i + 2) is on
-// a chain, i.e. whether it is to be written back. InvalidArgument, changing
+// rewritten in place. `*posted[i]` tells whether entry i (record i + 2) is to
+// be written back: it is on a chain, and its link changed (an entry whose
+// bytes stay as they were need not be written). InvalidArgument, changing
 // nothing, when a ledger total is too large for the ledger file.
 Status LinkChains(std::string* ledger, std::string* entries, std::vector<bool>* posted);
 

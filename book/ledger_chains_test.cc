@@ -23,7 +23,7 @@ TEST(LinkChainsTest, Cases) {
     std::vector<Entry> entries;      // from record 2
     std::vector<Posting> ledger;     // expected, per ledger record
     std::vector<int> links;          // expected chain link per entry
-    std::vector<int> posted;         // records written back
+    std::vector<int> posted;         // records written back: those whose link changed
   } cases[] = {
       {"two entries of one code, records 5 and 9",
        {"FOOD"},
@@ -43,13 +43,13 @@ TEST(LinkChainsTest, Cases) {
        {{"C ", "", "010187", 3, "FOOD"}},
        {{2, 3}, {0, 0}},
        {0},
-       {2}},
+       {}},
       {"deposit and check add up without their signs",
        {"MIX "},
        {{"D ", "", "010187", 100, "MIX "}, {"C ", "", "010187", 40, "MIX "}},
        {{3, 140}},
        {0, 2},
-       {2, 3}},
+       {3}},
       {"a ghost entry is on the chain",
        {"AUTO"},
        {{"G ", "", "010187", 70, "AUTO", "  ", 9}, {"X ", "", "010187", 5, "AUTO"}},
@@ -61,7 +61,7 @@ TEST(LinkChainsTest, Cases) {
        {{"C ", "", "010187", 1.5, "FOOD"}, {"C ", "", "010187", 2.25, "FOOD"}},
        {{3, 3.75}, {3, 3.75}},
        {0, 2},
-       {2, 3}},
+       {3}},
       {"an entry naming no ledger code keeps its link",
        {"FOOD"},
        {{"C ", "", "010187", 1, "NONE", "  ", 33}, {"C ", "", "010187", 1, "FOOD", "  ", 33}},
@@ -75,7 +75,7 @@ TEST(LinkChainsTest, Cases) {
         {"C ", "", "010187", 4, "FOO "}},
        {{4, 4}},
        {0, 0, 0},
-       {4}},
+       {}},
       {"no entries", {"FOOD"}, {}, {{0, 0}}, {}, {}},
       {"no ledger records", {}, {{"C ", "", "010187", 1, "FOOD", "  ", 12}}, {}, {12}, {}},
   };
@@ -254,7 +254,11 @@ TEST_F(SetLedgerPointersTest, ChainsPointersAndTotalsByteForByte) {
 
 TEST_F(SetLedgerPointersTest, RunTwiceChangesNothingMore) {
   ASSERT_TRUE(Link(book_.fake.platform).ok());
-  ASSERT_TRUE(Link(book_.fake.platform).ok());
+  // The second run finds every link as it should be, and writes no entry.
+  FaultyFiles files(book_.fake.files);
+  files.FailWriteOfRecord("A:CHOME.TXT", 1);
+  Platform p = Faulty(files);
+  ASSERT_TRUE(Link(p).ok());
   EXPECT_EQ(book_.Contents("CHOME.TXT"), ExpectedCheckFile());
   EXPECT_EQ(book_.Contents("LHOME.TXT"), ExpectedLedgerFile());
 }

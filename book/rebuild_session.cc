@@ -23,12 +23,34 @@ Clock* Still() {
 
 Session::Session(Files& files, Catalogue& catalogue, const AccountBook& book,
                  std::string current_date, Screen* screen, Clock* clock)
-    : files_(files),
+    : files_(&files),
       catalogue_(catalogue),
       book_(book),
       current_date_(std::move(current_date)),
       screen_(screen),
       clock_(clock ? clock : Still()) {}
+
+Files& Session::UseFiles(Files& files) {
+  Files& before = *files_;
+  files_ = &files;
+  return before;
+}
+
+void Session::HandOnEntries(bool on) {
+  hand_on_ = on;
+  handed_on_.reset();
+}
+
+void Session::HandOn(int first, int last, std::string bytes) {
+  if (hand_on_) handed_on_ = HandedOn{first, last, std::move(bytes)};
+}
+
+bool Session::TakeHandedOn(int first, int last, std::string* bytes) {
+  if (!handed_on_ || handed_on_->first != first || handed_on_->last != last) return false;
+  *bytes = std::move(handed_on_->bytes);
+  handed_on_.reset();
+  return true;
+}
 
 void Session::Clear() {
   if (screen_) screen_->Clear();
@@ -75,6 +97,7 @@ Status RequireCheckFile(Session& session) {
 
 Status ReadCheckFile(Session& session, int first, int last, std::string* bytes) {
   bytes->clear();
+  if (session.TakeHandedOn(first, last, bytes)) return Status::Ok();
   CHECKBOOK_RETURN_IF_ERROR(RequireCheckFile(session));
   return ReadRecords(session.files(), session.book().check_file(), first, last,
                      IfMissing::kNotFound, bytes);

@@ -5,6 +5,7 @@
 #ifndef CHECKBOOK_BOOK_REBUILD_SESSION_H_
 #define CHECKBOOK_BOOK_REBUILD_SESSION_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,10 @@ class Session {
   Session(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date,
           Screen* screen, Clock* clock = nullptr);
 
-  Files& files() { return files_; }
+  Files& files() { return *files_; }
+  // The files the operations use from now on, until set again; returns the
+  // ones used before.
+  Files& UseFiles(Files& files);
   Catalogue& catalogue() { return catalogue_; }
   const AccountBook& book() const { return book_; }
   const std::string& current_date() const { return current_date_; }
@@ -67,8 +71,19 @@ class Session {
   // failed, and goes on otherwise with `s` to say.
   Outcome Ends(Status s) const;
 
+  // While on, the check file's entries that one operation read (and wrote
+  // back) are handed to the next that reads them, for operations run one
+  // after another that nothing else writes the check file between. Off
+  // forgets what was handed on.
+  void HandOnEntries(bool on);
+  // Keeps records `first` to `last` as read, `bytes`, for the next reader;
+  // nothing when handing on is off.
+  void HandOn(int first, int last, std::string bytes);
+  // The records `first` to `last` handed on, if they were; they are taken.
+  bool TakeHandedOn(int first, int last, std::string* bytes);
+
  private:
-  Files& files_;
+  Files* files_;
   Catalogue& catalogue_;
   const AccountBook& book_;
   std::string current_date_;
@@ -77,6 +92,12 @@ class Session {
   LineOutput silent_{[](std::string_view) {}};
   bool stopped_ = false;
   std::vector<std::string> failure_;
+  bool hand_on_ = false;
+  struct HandedOn {
+    int first = 0, last = 0;
+    std::string bytes;
+  };
+  std::optional<HandedOn> handed_on_;
 };
 
 // Ok when the account's check file is there; NotFound saying that it is

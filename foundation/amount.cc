@@ -205,6 +205,31 @@ std::string Amount::DecimalText() const {
   return text;
 }
 
+bool Amount::ScaledMagnitude(int decimals, uint64_t* scaled) const {
+  *scaled = 0;
+  if (decimals < 0 || decimals > 18) return false;
+  if (IsZero()) return true;
+  u128 power = 1;
+  for (int i = 0; i < decimals; ++i) power *= 10;
+  // Below 2^56 * 10^18 < 2^116; the value times 10^decimals is it times 2^-shift.
+  const u128 product = u128{mantissa_} * power;
+  const int shift = kUnitExponent - exponent_;
+  if (shift <= 0) {
+    if (BitWidth(product) - shift > 63) return false;
+    *scaled = static_cast<uint64_t>(product << -shift);
+    return true;
+  }
+  // At 116 places or more the whole is 0 and the rest below a half.
+  if (shift >= 117) return true;
+  const u128 whole = product >> shift;
+  const u128 half = u128{1} << (shift - 1);
+  const u128 rest = product & ((u128{1} << shift) - 1);
+  const u128 rounded = whole + (rest >= half ? 1 : 0);
+  if (BitWidth(rounded) > 63) return false;
+  *scaled = static_cast<uint64_t>(rounded);
+  return true;
+}
+
 std::strong_ordering operator<=>(const Amount& a, const Amount& b) {
   if (a.Sign() != b.Sign()) return a.Sign() <=> b.Sign();
   // Same sign and both nonzero (or both zero): the exponent, then the

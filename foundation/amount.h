@@ -65,6 +65,11 @@ class Amount {
   // finite): "0", "-12.5", and for the 0.10 typed,
   // "0.10000000000000000034694469519536141888238489627838134765625".
   std::string DecimalText() const;
+  // The magnitude times 10^decimals rounded to a whole number, exactly half
+  // away from zero and anything below it towards zero: what an edit pattern
+  // field with that many decimals shows, as DecimalText would give it. False
+  // when that number reaches 2^63 or `decimals` is above 18.
+  bool ScaledMagnitude(int decimals, uint64_t* scaled) const;
 
   friend bool operator==(const Amount&, const Amount&) = default;
   friend std::strong_ordering operator<=>(const Amount& a, const Amount& b);

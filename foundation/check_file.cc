@@ -120,8 +120,8 @@ void CheckEntry::set_account(std::string_view v) {
   PutField(&bytes_, kAccountOffset, kAccountWidth, v);
 }
 
-bool CheckEntry::IsDebit() const {
-  switch (kind_letter()) {
+bool IsDebitKind(char kind_letter) {
+  switch (kind_letter) {
     case kCheckKind:
     case kWKind:
     case kSKind:
@@ -132,6 +132,18 @@ bool CheckEntry::IsDebit() const {
   }
 }
 
+bool CheckEntry::IsDebit() const { return IsDebitKind(kind_letter()); }
+
 std::string CheckEntry::DateKey() const { return checkbook::DateKey(date()); }
+
+void CheckEntry::SetChainLink(std::string* records, size_t at, int record) {
+  EncodeInt16(static_cast<int16_t>(record), records, at + kChainOffset);
+}
+
+Amount CheckEntryView::amount() const { return Amount::FromMbf(bytes_, E::kAmountOffset); }
+
+int CheckEntryView::chain_link() const { return DecodeInt16(bytes_, E::kChainOffset); }
+
+std::string CheckEntryView::DateKey() const { return checkbook::DateKey(date()); }
 
 }  // namespace checkbook

@@ -76,6 +76,11 @@ constexpr char kDepositKind = 'D';
 constexpr char kWKind = 'W';
 constexpr char kSKind = 'S';
 
+// C, W, S and P subtract from the balances; every other letter adds.
+bool IsDebitKind(char kind_letter);
+
+class CheckEntryView;
+
 // Records 2 onward. A kind letter outside the six above is a valid entry:
 // positive, posted to its ledger account, indexed nowhere.
 class CheckEntry {
@@ -97,6 +102,8 @@ class CheckEntry {
   explicit CheckEntry(std::string bytes);
 
   const std::string& bytes() const { return bytes_; }
+  // The fields read in place, as long as this entry lives unchanged.
+  CheckEntryView view() const;
 
   // Both bytes of the kind field; SPLIT's ghost test wants "G " exactly.
   std::string kind() const { return bytes_.substr(kKindOffset, kKindWidth); }
@@ -124,6 +131,8 @@ class CheckEntry {
   void set_reconcile_mark(std::string_view v);
   // A record number, 0 to 32767.
   void set_chain_link(int record);
+  // The same in the entry whose 85 bytes start at `at` in `records`.
+  static void SetChainLink(std::string* records, size_t at, int record);
   void set_account(std::string_view v);
 
   // C, W, S and P subtract from the balances; every other letter adds.
@@ -140,6 +149,46 @@ class CheckEntry {
  private:
   std::string bytes_;
 };
+
+// An entry read in place, from bytes held elsewhere (a whole check file in
+// memory, say): CheckEntry's fields, none of them copied, for the scans over
+// every entry. The bytes must be the record's 85 and outlive the view.
+class CheckEntryView {
+ public:
+  explicit CheckEntryView(std::string_view bytes) : bytes_(bytes) {}
+
+  std::string_view bytes() const { return bytes_; }
+
+  std::string_view kind() const { return bytes_.substr(E::kKindOffset, E::kKindWidth); }
+  char kind_letter() const { return bytes_[E::kKindOffset]; }
+  std::string_view check_number() const { return bytes_.substr(E::kNumberOffset, E::kNumberWidth); }
+  std::string_view date() const { return bytes_.substr(E::kDateOffset, E::kDateWidth); }
+  std::string_view payee() const { return bytes_.substr(E::kPayeeOffset, E::kPayeeWidth); }
+  Amount amount() const;
+  std::string_view ledger_account() const {
+    return bytes_.substr(E::kLedgerOffset, E::kLedgerWidth);
+  }
+  std::string_view description() const {
+    return bytes_.substr(E::kDescriptionOffset, E::kDescriptionWidth);
+  }
+  std::string_view reconcile_mark() const { return bytes_.substr(E::kMarkOffset, E::kMarkWidth); }
+  int chain_link() const;
+  std::string_view account() const { return bytes_.substr(E::kAccountOffset, E::kAccountWidth); }
+
+  bool IsDebit() const { return IsDebitKind(kind_letter()); }
+  int Sign() const { return IsDebit() ? -1 : 1; }
+  bool IsGhost() const { return kind_letter() == kGhostKind; }
+  bool IsReconciled() const { return reconcile_mark() != "  "; }
+  std::string DateKey() const;
+  std::string_view month() const { return bytes_.substr(E::kDateOffset, 2); }
+  std::string_view year() const { return bytes_.substr(E::kDateOffset + 4, 2); }
+
+ private:
+  using E = CheckEntry;
+  std::string_view bytes_;
+};
+
+inline CheckEntryView CheckEntry::view() const { return CheckEntryView(bytes_); }
 
 }  // namespace checkbook
 

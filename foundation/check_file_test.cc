@@ -73,6 +73,31 @@ TEST(CheckEntryTest, EncodesTheHandMadeEntryByteForByte) {
   EXPECT_EQ(d.month(), "07");
   EXPECT_EQ(d.year(), "83");
   EXPECT_EQ(d.DateKey(), "830704");
+
+  // Read in place, the same fields.
+  const CheckEntryView v(fixture);
+  EXPECT_EQ(v.kind(), "C ");
+  EXPECT_EQ(v.kind_letter(), 'C');
+  EXPECT_EQ(v.check_number(), "104  ");
+  EXPECT_EQ(v.date(), "070483");
+  EXPECT_EQ(v.payee(), "CITY POWER & LIGHT  ");
+  EXPECT_EQ(v.amount(), Typed("125.50"));
+  EXPECT_EQ(v.ledger_account(), "UTIL");
+  EXPECT_EQ(v.description(), "JUNE BILL" + std::string(21, ' '));
+  EXPECT_EQ(v.reconcile_mark(), " X");
+  EXPECT_EQ(v.chain_link(), 300);
+  EXPECT_EQ(v.account(), "A-0017");
+  EXPECT_EQ(v.month(), "07");
+  EXPECT_EQ(v.year(), "83");
+  EXPECT_EQ(v.DateKey(), "830704");
+  EXPECT_EQ(v.bytes().data(), fixture.data()) << "nothing copied";
+
+  // The chain link set in place in a run of records, the other bytes kept.
+  std::string run = Noise() + fixture + Noise();
+  CheckEntry::SetChainLink(&run, kCheckRecordLength, 7);
+  CheckEntry linked(fixture);
+  linked.set_chain_link(7);
+  EXPECT_EQ(run, Noise() + linked.bytes() + Noise());
 }
 
 TEST(CheckEntryTest, EmptyEntryHasBlankTextAndZeroNumbers) {
@@ -194,6 +219,9 @@ TEST(CheckEntryTest, KindDecidesSignAndGhost) {
     EXPECT_EQ(e.IsDebit(), c.debit) << '"' << c.kind << '"';
     EXPECT_EQ(e.Sign(), c.debit ? -1 : 1) << '"' << c.kind << '"';
     EXPECT_EQ(e.IsGhost(), c.ghost) << '"' << c.kind << '"';
+    EXPECT_EQ(e.view().IsDebit(), c.debit) << '"' << c.kind << '"';
+    EXPECT_EQ(e.view().Sign(), c.debit ? -1 : 1) << '"' << c.kind << '"';
+    EXPECT_EQ(e.view().IsGhost(), c.ghost) << '"' << c.kind << '"';
   }
 }
 
@@ -209,6 +237,7 @@ TEST(CheckEntryTest, OnlyTwoBlanksAreOutstanding) {
     CheckEntry e;
     e.set_reconcile_mark(c.mark);
     EXPECT_EQ(e.IsReconciled(), c.reconciled) << '"' << c.mark << '"';
+    EXPECT_EQ(e.view().IsReconciled(), c.reconciled) << '"' << c.mark << '"';
   }
 }
 

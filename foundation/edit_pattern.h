@@ -24,6 +24,7 @@
 #ifndef CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_
 #define CHECKBOOK_FOUNDATION_EDIT_PATTERN_H_
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -69,6 +70,10 @@ std::string FormatEditPattern(std::string_view pattern, const std::vector<double
 std::string FormatEditPattern(std::string_view pattern, std::initializer_list<Amount> values);
 std::string FormatEditPattern(std::string_view pattern, const std::vector<Amount>& values);
 
+// FormatEditPattern's text for a pattern and one value, appended to `*out`.
+void AppendEditPattern(std::string* out, std::string_view pattern, double value);
+void AppendEditPattern(std::string* out, std::string_view pattern, const Amount& value);
+
 // The same text for integer values (counters and record numbers), without the
 // decimal rounding that amounts need.
 std::string FormatEditPatternIntegers(std::string_view pattern, std::initializer_list<int> values);
@@ -81,6 +86,19 @@ class IntegerEditPattern {
   const std::string& pattern() const { return pattern_; }
   // The text FormatEditPatternIntegers gives, into `*out`.
   void Format(std::span<const int> values, std::string* out) const;
+  // Its first `n` characters (all of it when shorter), made only as far as
+  // they go, to `out`; returns how many.
+  size_t FormatPrefix(std::span<const int> values, size_t n, char* out) const;
+  // The values, one by one, that make those characters alike.
+  struct Range {
+    int least, most;
+  };
+  // The same, with `alike[k]` (for each k that `alike` and the values given
+  // both have) the values that in place of the k-th make the same characters.
+  size_t FormatPrefix(std::span<const int> values, size_t n, char* out,
+                      std::span<Range> alike) const;
+  // How long the text is, without making it.
+  size_t Length(std::span<const int> values) const;
   // Whether no value overflows its field, so that the text is exactly as long
   // as the pattern; cheaper than making the text.
   bool Fits(std::span<const int> values) const;
@@ -90,6 +108,7 @@ class IntegerEditPattern {
     size_t offset = 0, width = 0;
     bool dollar = false, point = false;
     size_t decimals = 0;
+    int64_t least = 0, most = 0;  // the values that fit
   };
 
   std::string pattern_;

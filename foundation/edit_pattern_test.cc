@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -406,12 +408,200 @@ TEST(EditPatternTest, IntegersGiveTheSameTextAsTheGeneralFormatter) {
                                                   static_cast<double>(b)}))
           << "pattern \"" << pattern << "\" value " << v;
       const int given[] = {v, a, b};
-      ASSERT_EQ(IntegerEditPattern(pattern).Fits(given), text.size() == std::strlen(pattern))
+      const IntegerEditPattern parsed(pattern);
+      ASSERT_EQ(parsed.Fits(given), text.size() == std::strlen(pattern))
           << "pattern \"" << pattern << "\" value " << v;
+      ASSERT_EQ(parsed.Length(given), text.size()) << "pattern \"" << pattern << "\" value " << v;
+      const size_t n = static_cast<size_t>(v & 31);
+      char prefix[64];
+      const size_t made = parsed.FormatPrefix(given, n, prefix);
+      ASSERT_EQ(std::string(prefix, made), text.substr(0, n))
+          << "pattern \"" << pattern << "\" value " << v;
+      // Each value may go anywhere in the range said to make the same
+      // characters.
+      IntegerEditPattern::Range alike[3];
+      ASSERT_EQ(parsed.FormatPrefix(given, n, prefix, alike), made);
+      for (size_t k = 0; k < 3; ++k) {
+        ASSERT_LE(alike[k].least, given[k]);
+        ASSERT_GE(alike[k].most, given[k]);
+        for (int other : {alike[k].least, alike[k].most}) {
+          int moved[] = {v, a, b};
+          moved[k] = other;
+          char same[64];
+          ASSERT_EQ(std::string(same, parsed.FormatPrefix(moved, n, same)), text.substr(0, n))
+              << "pattern \"" << pattern << "\" value " << v << " field " << k << " as " << other;
+        }
+      }
     }
   }
   EXPECT_EQ(FormatEditPatternIntegers("#### ####", {5}), Blanks("___5____0"));
   EXPECT_EQ(FormatEditPatternIntegers("####", {}), Blanks("___0"));
+}
+
+// A counter wider than its field leaves the first few characters of each
+// value: they stay alike for a whole run of values.
+TEST(EditPatternTest, APrefixTellsTheValuesThatMakeItAlike) {
+  struct PrefixCase {
+    const char* pattern;
+    int value;
+    size_t n;
+    const char* prefix;
+    int least, most;
+  } cases[] = {
+      {"####", 12345, 2, "%1", 10000, 19999},
+      {"####", 12345, 3, "%12", 12000, 12999},
+      {"####", -12345, 3, "%-1", -19999, -10000},
+      {"####", 123, 1, " ", 100, 999},
+      {"####", 123, 2, " 1", 100, 199},
+      {"####", -5, 4, "  -5", -5, -5},
+      {"####", 0, 3, "   ", 0, 9},
+      {"###", -7, 1, " ", -9, -1},
+      {"RECORD ==> ####", 12345, 2, "RE", std::numeric_limits<int>::min(),
+       std::numeric_limits<int>::max()},
+      {"####", std::numeric_limits<int>::min(), 2, "%-", std::numeric_limits<int>::min(),
+       -1000000000},
+      {"####", 2000000000, 3, "%20", 2000000000, 2099999999},
+      {"####", 2000000000, 2, "%2", 2000000000, std::numeric_limits<int>::max()},
+  };
+  for (const PrefixCase& c : cases) {
+    const IntegerEditPattern parsed(c.pattern);
+    const int given[] = {c.value};
+    char prefix[64];
+    IntegerEditPattern::Range alike[1];
+    const size_t made = parsed.FormatPrefix(given, c.n, prefix, alike);
+    EXPECT_EQ(std::string(prefix, made), c.prefix) << c.pattern << " " << c.value;
+    EXPECT_EQ(alike[0].least, c.least) << c.pattern << " " << c.value;
+    EXPECT_EQ(alike[0].most, c.most) << c.pattern << " " << c.value;
+  }
+}
+
+TEST(EditPatternTest, AFieldOfManyPlaces) {
+  const std::string pattern = "#." + std::string(63, '#');
+  const std::string half = "0.5" + std::string(62, '0');
+  EXPECT_EQ(FormatEditPattern(pattern, {0.5}), half);
+  EXPECT_EQ(FormatEditPattern(pattern, {-0.5}), "%-" + half);
+  EXPECT_EQ(FormatEditPattern(pattern, {-Amount()}), "0." + std::string(63, '0'));
+  Amount a;
+  ASSERT_TRUE(Amount::FromDouble(-0.5, &a).ok());
+  EXPECT_EQ(FormatEditPattern(pattern, {a}), "%-" + half);
+}
+
+// The rule written out once more, from printf's decimal digits instead of the
+// formatter's: `digits` (a natural number's digits, the value times
+// 10^`point_shift`... see below) rounded half away from zero to `decimals`
+// places and laid out in a "$$...#.##"-like field of `width` with `decimals`.
+std::string LaidOut(bool negative, std::string digits, size_t decimals, size_t width, bool dollar,
+                    bool point) {
+  const size_t first = digits.find_first_not_of('0');
+  digits = first == std::string::npos ? "0" : digits.substr(first);
+  if (digits == "0") negative = false;
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  std::string text = negative ? "-" : "";
+  if (dollar) text += '$';
+  text += digits.substr(0, digits.size() - decimals);
+  if (point) text += "." + digits.substr(digits.size() - decimals);
+  return text.size() > width ? "%" + text : std::string(width - text.size(), ' ') + text;
+}
+
+// Digits of the value `integer`.`fraction` rounded half away from zero at
+// `decimals` places, as a natural number.
+std::string RoundedDigits(std::string integer, std::string fraction, size_t decimals) {
+  fraction.resize(std::max(fraction.size(), decimals + 1), '0');
+  std::string digits = integer + fraction.substr(0, decimals);
+  if (fraction[decimals] >= '5') {
+    size_t i = digits.size();
+    for (; i > 0 && digits[i - 1] == '9'; --i) digits[i - 1] = '0';
+    if (i == 0) {
+      digits.insert(0, 1, '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  return digits;
+}
+
+// The double form as documented: the value to 15 significant digits (printf
+// rounds the binary value correctly), then half away from zero.
+std::string DoubleOracle(double v, size_t decimals, size_t width, bool dollar) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  const std::string text = buf;  // d.dddddddddddddde[+-]XX
+  const std::string mantissa = text.substr(0, 1) + text.substr(2, 14);
+  const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+  // The value is 0.mantissa * 10^(exponent + 1).
+  std::string integer, fraction;
+  if (exponent >= 0) {
+    const size_t n = static_cast<size_t>(exponent) + 1;
+    integer = n <= 15 ? mantissa.substr(0, n) : mantissa + std::string(n - 15, '0');
+    fraction = n < 15 ? mantissa.substr(n) : "";
+  } else {
+    integer = "0";
+    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+  }
+  return LaidOut(
+      v<0, RoundedDigits(integer, fraction, decimals), decimals, width, dollar, decimals> 0);
+}
+
+std::string AmountOracle(const Amount& a, size_t decimals, size_t width, bool dollar) {
+  std::string text = a.DecimalText();
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const size_t dot = text.find('.');
+  const std::string integer = text.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  return LaidOut(negative, RoundedDigits(integer, fraction, decimals), decimals, width, dollar,
+                 decimals > 0);
+}
+
+// The common amounts take a short way to their digits; it must give what the
+// rule gives, for the cents a book holds, for values next to a half, and for
+// values of any size. Against the rule written out again, here.
+TEST(EditPatternTest, EveryValueRendersByTheRule) {
+  struct Field {
+    const char* pattern;
+    size_t decimals, width;
+    bool dollar;
+  } fields[] = {{"$$#####.##", 2, 10, true},
+                {"$$####.##", 2, 9, true},
+                {"###.#", 1, 5, false},
+                {"####", 0, 4, false},
+                {"#.###", 3, 5, false}};
+  std::mt19937_64 rng(1987);
+  std::vector<double> values = {0.005,
+                                0.015,
+                                2.675,
+                                1.005,
+                                0.125,
+                                999999.995,
+                                1e7 - 0.005,
+                                4503599627370495.5,
+                                0.0049999999999999999,
+                                1e-300,
+                                5e-324};
+  for (int i = 0; i < 15000; ++i) {
+    const double cents = static_cast<double>(rng() % 2000000000) / 100;
+    const double half = (static_cast<double>(rng() % 200000000) + 0.5) / 100;
+    // At every distance from the half, on either side of where the short way
+    // stops being sure.
+    const double near = half + std::ldexp(static_cast<double>(rng() % 64) - 32.0,
+                                          -15 - static_cast<int>(rng() % 30));
+    const double any =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 90) - 70);
+    for (double v : {cents, half, near, any}) values.push_back(rng() % 2 ? v : -v);
+  }
+  for (const Field& f : fields) {
+    for (double v : values) {
+      ASSERT_EQ(FormatEditPattern(f.pattern, {v}), DoubleOracle(v, f.decimals, f.width, f.dollar))
+          << f.pattern << " " << testing::PrintToString(v);
+      Amount a;
+      if (!Amount::FromDouble(v, &a).ok()) continue;  // outside the amounts' range
+      ASSERT_EQ(FormatEditPattern(f.pattern, {a}), AmountOracle(a, f.decimals, f.width, f.dollar))
+          << f.pattern << " " << a.DecimalText();
+      std::string appended = "<";
+      AppendEditPattern(&appended, f.pattern, a);
+      ASSERT_EQ(appended, "<" + FormatEditPattern(f.pattern, {a}));
+    }
+  }
 }
 
 }  // namespace

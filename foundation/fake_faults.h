@@ -1,6 +1,6 @@
-// Fault injection: forwarding wrappers over Files and RecordFile, so a test
-// overrides one call (a full disk, a missing drive, a failed write on the Nth
-// record), and FaultyFiles with the common faults ready to switch on.
+// Fault injection over the forwarding wrappers, so a test overrides one call
+// (a full disk, a missing drive, a failed write on the Nth record), and
+// FaultyFiles with the common faults ready to switch on.
 #ifndef CHECKBOOK_FOUNDATION_FAKE_FAULTS_H_
 #define CHECKBOOK_FOUNDATION_FAKE_FAULTS_H_
 
@@ -9,50 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/forwarding_files.h"
 #include "foundation/platform.h"
 
 namespace checkbook {
-
-class ForwardingRecordFile : public RecordFile {
- public:
-  explicit ForwardingRecordFile(std::unique_ptr<RecordFile> base) : base_(std::move(base)) {}
-  int record_length() const override { return base_->record_length(); }
-  const std::string& name() const override { return base_->name(); }
-  Status CountRecords(int64_t* count) override { return base_->CountRecords(count); }
-  Status ReadRange(int first, int count, std::string* bytes) override {
-    return base_->ReadRange(first, count, bytes);
-  }
-  Status WriteRange(int first, std::string_view bytes) override {
-    return base_->WriteRange(first, bytes);
-  }
-  Status Flush() override { return base_->Flush(); }
-  Status Close() override { return base_->Close(); }
-
- protected:
-  std::unique_ptr<RecordFile> base_;
-};
-
-class ForwardingFiles : public Files {
- public:
-  explicit ForwardingFiles(Files& base) : base_(base) {}
-  Status Open(std::string_view name, int record_length, OpenMode mode,
-              std::unique_ptr<RecordFile>* file) override {
-    return base_.Open(name, record_length, mode, file);
-  }
-  Status Exists(std::string_view name, bool* exists) override { return base_.Exists(name, exists); }
-  Status Delete(std::string_view name) override { return base_.Delete(name); }
-  Status Replace(std::string_view from, std::string_view to) override {
-    return base_.Replace(from, to);
-  }
-  Status CreateLike(std::string_view name, std::string_view like) override {
-    return base_.CreateLike(name, like);
-  }
-  Status FlushDirectory(std::string_view name) override { return base_.FlushDirectory(name); }
-  std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
-
- protected:
-  Files& base_;
-};
 
 // Files whose writes fail on demand. A name matches when it equals the name a
 // program opens, compared without regard to case.

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace checkbook {
@@ -44,6 +46,27 @@ Status ErrnoStatus(const std::string& context, int err) {
 
 namespace {
 
+// Makes `*bytes` (empty) `n` long, to be overwritten. A large buffer's fresh
+// pages are made in one call rather than one fault at a time by the zero
+// fill, which costs several times as much.
+void SizeForReading(std::string* bytes, size_t n) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr size_t kPrefaultFrom = 256 * 1024;
+  if (n >= kPrefaultFrom && bytes->capacity() < n) {
+    bytes->reserve(n);
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(bytes->data());
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + n) & ~(page - 1);
+    // Only a hint: where the kernel lacks it, the pages fault in as before.
+    if (end > first) {
+      (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+  }
+#endif
+  bytes->resize(n);
+}
+
 class PosixRecordFile : public RecordFile {
  public:
   PosixRecordFile(int fd, int record_length, std::string name, std::string path)
@@ -66,7 +89,7 @@ class PosixRecordFile : public RecordFile {
     bytes->clear();
     if (fd_ < 0) return Closed();
     if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
-    bytes->resize(static_cast<size_t>(count) * static_cast<size_t>(record_length_));
+    SizeForReading(bytes, static_cast<size_t>(count) * static_cast<size_t>(record_length_));
     size_t done = 0;
     off_t at = Offset(first);
     while (done < bytes->size()) {
@@ -100,8 +123,17 @@ class PosixRecordFile : public RecordFile {
 
   Status Flush() override {
     if (fd_ < 0) return Closed();
-    if (fsync(fd_) != 0) return ErrnoStatus("writing " + name_ + " to disk", errno);
+    // The data and what it takes to read it back (the file's size), not its
+    // times: a record file rewritten in place then costs no journal commit.
+    if (fdatasync(fd_) != 0) return ErrnoStatus("writing " + name_ + " to disk", errno);
     return Status::Ok();
+  }
+
+  void StartFlush() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // What it writes out, the Flush after it need not wait for.
+    if (fd_ >= 0) (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
   }
 
   Status Close() override {

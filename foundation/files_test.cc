@@ -132,6 +132,26 @@ TEST_P(FilesTest, RecordsReadBackAndPastTheEndIsEndOfFile) {
   EXPECT_EQ(world_->Read('B', "CHOME.TXT"), std::string("AAAA\0\0\0\0CCCC", 12));
 }
 
+// A flush started promises nothing, and changes nothing that a Flush or a
+// Close does: writes after it count too, and closing without a Flush is safe.
+TEST_P(FilesTest, AStartedFlushAndWritesAfterIt) {
+  auto f = OpenOrDie("B:FLUSH.TXT", 4);
+  ASSERT_TRUE(f->Write(1, "AAAA").ok());
+  f->StartFlush();
+  f->StartFlush();
+  ASSERT_TRUE(f->Write(2, "BBBB").ok());
+  ASSERT_TRUE(f->Flush().ok());
+  ASSERT_TRUE(f->Write(3, "CCCC").ok());
+  f->StartFlush();
+  ASSERT_TRUE(f->Flush().ok());
+  ASSERT_TRUE(f->Write(4, "DDDD").ok());
+  f->StartFlush();
+  ASSERT_TRUE(f->Close().ok());
+  f->StartFlush();  // closed: nothing to start
+  EXPECT_TRUE(f->Flush().IsInvalidArgument());
+  EXPECT_EQ(world_->Read('B', "FLUSH.TXT"), "AAAABBBBCCCCDDDD");
+}
+
 TEST_P(FilesTest, ManyRecordsAtOnceStopAtTheRealEnd) {
   auto f = OpenOrDie("BIG.TXT", 85);
   std::string all;

@@ -99,6 +99,13 @@ std::string IndexEntry::Encode() const {
   return b;
 }
 
+void IndexEntry::AppendEncoded(IndexKind kind, std::string_view key, int record, std::string* out) {
+  const size_t width = KeyFieldWidth(kind), at = out->size();
+  out->append(key.substr(0, width));
+  out->append(width - std::min(width, key.size()) + 2, ' ');
+  EncodeInt16(static_cast<int16_t>(record), out, at + width);
+}
+
 std::string_view IndexEntry::sort_key() const {
   return std::string_view(key_).substr(0, static_cast<size_t>(GetIndexLayout(kind_).key_width));
 }

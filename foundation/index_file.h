@@ -71,6 +71,9 @@ class IndexEntry {
   // Bytes of another length are cut or blank-filled to the record length.
   static IndexEntry Decode(IndexKind kind, std::string_view bytes);
   std::string Encode() const;
+  // Appends to `out` the bytes Encode gives for IndexEntry(kind, key, record),
+  // without making one: a scan makes one for each entry of a check file.
+  static void AppendEncoded(IndexKind kind, std::string_view key, int record, std::string* out);
 
   IndexKind kind() const { return kind_; }
   // The whole key field.

@@ -85,12 +85,20 @@ TEST(IndexEntryTest, EntriesByteForByte) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.entry.Encode(), c.bytes) << c.bytes;
+    std::string appended = "<";
+    IndexEntry::AppendEncoded(c.entry.kind(), c.entry.key(), c.entry.record(), &appended);
+    EXPECT_EQ(appended, "<" + c.bytes) << c.bytes;
     IndexEntry d = IndexEntry::Decode(c.entry.kind(), c.bytes);
     EXPECT_EQ(d.key(), c.bytes.substr(0, c.bytes.size() - 2)) << c.bytes;
     EXPECT_EQ(d.sort_key(), c.sort_key) << c.bytes;
     EXPECT_EQ(d.kind_letter(), c.kind_letter) << c.bytes;
     EXPECT_EQ(d.record(), c.entry.record()) << c.bytes;
   }
+  // A key as given: blank-filled or cut to the key field.
+  std::string appended;
+  IndexEntry::AppendEncoded(IndexKind::kLedger, "UT", 7, &appended);
+  IndexEntry::AppendEncoded(IndexKind::kPhone, "5551234", 2, &appended);
+  EXPECT_EQ(appended, "UT  " + Int16(7, 0) + "55512" + Int16(2, 0));
 }
 
 TEST(IndexEntryTest, SortKeysCompareAsUnsignedBytes) {

@@ -30,6 +30,7 @@ bool IsControl(char c) {
 LineOutput& LineOutput::Text(std::string_view text) {
   ReleaseHeld();
   column_ += static_cast<int>(text.size());
+  if (column_ > kColumns + 1) exact_ = false;
   if (controls_ == Controls::kKeep || std::none_of(text.begin(), text.end(), IsControl)) {
     sink_(text);
     return *this;
@@ -37,6 +38,19 @@ LineOutput& LineOutput::Text(std::string_view text) {
   std::string shown(text);
   std::replace_if(shown.begin(), shown.end(), IsControl, ' ');
   sink_(shown);
+  return *this;
+}
+
+LineOutput& LineOutput::Line(std::string_view text) {
+  if (controls_ == Controls::kBlank && std::any_of(text.begin(), text.end(), IsControl)) {
+    return Text(text).EndLine();
+  }
+  ReleaseHeld();
+  line_.assign(text);
+  line_ += "\r\n";
+  sink_(line_);
+  column_ = 1;
+  exact_ = true;
   return *this;
 }
 
@@ -76,6 +90,7 @@ LineOutput& LineOutput::EndLine() {
   ReleaseHeld();
   sink_("\r\n");
   column_ = 1;
+  exact_ = true;
   return *this;
 }
 

@@ -15,6 +15,9 @@ namespace checkbook {
 
 class LineOutput {
  public:
+  // The screen's width: a terminal wraps a line that runs past it.
+  static constexpr int kColumns = 80;
+
   using Sink = std::function<void(std::string_view)>;
   // What Text() does with control bytes (0-31, 127). The screen blanks them:
   // text read from a book's files (titles, names, payees) could otherwise move
@@ -57,20 +60,35 @@ class LineOutput {
   // Carriage return and line feed.
   LineOutput& EndLine();
   // Text and a line end.
-  LineOutput& Line(std::string_view text) { return Text(text).EndLine(); }
+  // Text and a line end, sent as one piece.
+  LineOutput& Line(std::string_view text);
 
   // The column the next character goes to, counted from 1.
   int column() const { return column_; }
+  // Whether column() is where the cursor of an 80-column screen really is:
+  // not once a line ran past the last column (the terminal wrapped it), again
+  // after a line end or a cursor move.
+  bool column_exact() const { return exact_; }
   // For steps that move the cursor themselves (a cursor position sequence).
   void set_column(int c) {
     ReleaseHeld();
     column_ = c;
+    exact_ = true;
+  }
+  // For a writer that moves the cursor back itself (backspaces), or that
+  // holds back output that will leave the cursor at `c`: nothing is
+  // released, and a column past the screen's edge is no longer exact.
+  void move_column(int c) {
+    column_ = c;
+    if (c > kColumns + 1) exact_ = false;
   }
 
  private:
   Sink sink_;
   Controls controls_;
+  std::string line_;  // kept for its room
   int column_ = 1;
+  bool exact_ = true;
   Held* held_ = nullptr;
 };
 

@@ -36,6 +36,10 @@ class RecordFile {
   virtual Status WriteRange(int first, std::string_view bytes) = 0;
   // Pushes what was written to the disk itself.
   virtual Status Flush() = 0;
+  // Starts pushing what was written to the disk and returns at once, so that
+  // a Flush after other work waits less; it promises nothing by itself, and
+  // only Flush says whether it reached the disk.
+  virtual void StartFlush() {}
   virtual Status Close() = 0;
 
   // One record: EndOfFile past the last whole record, never garbage.

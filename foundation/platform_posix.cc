@@ -1,6 +1,9 @@
 #include "foundation/platform_posix.h"
 
 #include <limits.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,6 +261,14 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
   }
   // A printer command that ends early must not kill the program.
   signal(SIGPIPE, SIG_IGN);
+#ifdef M_MMAP_THRESHOLD
+  // The programs hold whole files in memory, a few megabytes each, read and
+  // let go one after the other: kept in the heap, the memory of one is used
+  // again for the next instead of being handed back and faulted in anew.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
   PosixSettings settings(ReadConf(data_dir));
   PosixFiles files(MakeDriveMap(settings, data_dir));
   std::string charset = settings.Get("CHECKBOOK_CHARSET").value_or("");

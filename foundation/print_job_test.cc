@@ -56,7 +56,7 @@ TEST_F(PrintJobTest, FailuresAreSaidOnceAndTheJobDropped) {
     const char* printed;
   } cases[] = {
       {"cannot open", true, 0, false, nullptr},
-      {"second write", false, 2, false, "one"},
+      {"second write", false, 2, false, "one\r\n"},  // a line goes out as one write
       {"at the end", false, 0, true, "one\r\ntwo\r\n"},
   };
   for (const auto& c : cases) {

@@ -20,6 +20,9 @@ Status PosixPrinter::BeginJob() {
   errno = 0;
   out_ = is_command() ? popen(target_.c_str() + 1, "w") : fopen(target_.c_str(), "ab");
   if (!out_) return ErrnoStatus(Describe() + " cannot be opened", errno ? errno : EIO);
+  // A report prints megabytes: they go out in large pieces.
+  buffer_.resize(kBufferSize);
+  (void)setvbuf(out_, buffer_.data(), _IOFBF, buffer_.size());
   return Status::Ok();
 }
 

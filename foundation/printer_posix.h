@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/platform.h"
 
@@ -33,6 +34,8 @@ class PosixPrinter : public Printer {
 
   std::string target_;
   std::string refusal_;
+  static constexpr size_t kBufferSize = 1 << 16;
+  std::vector<char> buffer_;  // the stream's, from the first job on
   FILE* out_ = nullptr;
   bool failed_ = false;
 };

@@ -96,16 +96,19 @@ TEST(ProgressLineTest, TheLastValueLandsBeforeAnythingElse) {
     const char* what;
     std::function<void(Screen&, FixedClock&)> next;
     const char* after;  // what follows the last value
+    const char* then;   // and the next value, drawn at once
   } cases[] = {
-      {"a line end", [](Screen& s, FixedClock&) { s.out().EndLine(); }, "\r\n"},
-      {"a text", [](Screen& s, FixedClock&) { s.out().Text("DONE"); }, "DONE"},
-      {"a control sequence", [](Screen& s, FixedClock&) { s.out().Control(kNormal); }, kNormal},
-      {"a tab", [](Screen& s, FixedClock&) { s.out().Tab(20).Text("|"); }, "        |"},
-      {"a cursor move", [](Screen& s, FixedClock&) { s.out().set_column(1); }, ""},
-      {"a wait for a key", [](Screen& s, FixedClock&) { (void)s.Poll(0); }, ""},
+      // At the first column the backspaces would go nowhere.
+      {"a line end", [](Screen& s, FixedClock&) { s.out().EndLine(); }, "\r\n", "16"},
+      {"a text", [](Screen& s, FixedClock&) { s.out().Text("DONE"); }, "DONE", "\b\b16"},
+      {"a control sequence", [](Screen& s, FixedClock&) { s.out().Control(kNormal); }, kNormal,
+       "\b\b16"},
+      {"a tab", [](Screen& s, FixedClock&) { s.out().Tab(20).Text("|"); }, "        |", "\b\b16"},
+      {"a cursor move", [](Screen& s, FixedClock&) { s.out().set_column(12); }, "", "\b\b16"},
+      {"a wait for a key", [](Screen& s, FixedClock&) { (void)s.Poll(0); }, "", "\b\b16"},
       {"another progress line",
        [](Screen& s, FixedClock& clock) { ProgressLine(s.out(), 8, 2, clock).Show("##", 7); },
-       "\b\b 7"},
+       "\b\b 7", "\b\b16"},
   };
   for (const Case& c : cases) {
     ScriptedConsole console;
@@ -116,27 +119,24 @@ TEST(ProgressLineTest, TheLastValueLandsBeforeAnythingElse) {
     for (int pass = 1; pass <= 15; ++pass) progress.Show("##", pass);
     c.next(screen, clock);
     EXPECT_EQ(console.output(), std::string("PASS ==>   \b\b 1\b\b15") + c.after) << c.what;
-    // And the next value, after something else, shows at once.
     progress.Show("##", 16);
-    EXPECT_EQ(console.output(), std::string("PASS ==>   \b\b 1\b\b15") + c.after + "\b\b16")
+    EXPECT_EQ(console.output(), std::string("PASS ==>   \b\b 1\b\b15") + c.after + c.then)
         << c.what;
   }
 }
 
-// Values that would not overwrite the last cell for cell are drawn at once,
-// every one, as they always were: wider or narrower than the counter, with
-// control bytes, at the screen's edges, or with another backspace code.
-TEST(ProgressLineTest, ValuesNotInPlaceAreDrawnEveryOne) {
+// Where the cursor cannot be followed every value is drawn at once, as it
+// always was: values with control bytes, another backspace code, and a line
+// that has already wrapped.
+TEST(ProgressLineTest, ValuesWhoseCursorCannotBeFollowedAreDrawnEveryOne) {
   struct Case {
     const char* what;
     std::string before;
     char backspace;
     std::vector<std::string> values;
   } cases[] = {
-      {"overflowing counters", "WORKING ", 8, {"%10000", "%10001", "%10002"}},
-      {"narrower texts", "CREATING LINKS       ", 8, {"AB", "C", "D"}},
       {"control bytes", "CREATING LINKS       ", 8, {"A\rB\n", "\x1b[2J", "\aXY\t"}},
-      {"past the last column", std::string(80, '.'), 8, {"0001", "0002", "0003"}},
+      {"after a wrapped line", std::string(85, '.'), 8, {"0001", "0002", "0003"}},
       {"another backspace code", "CHECKS        ", 0x1d, {"   1", "   2", "   3"}},
       {"the delete code", "CHECKS        ", 127, {"   1", "   2", "   3"}},
   };
@@ -153,6 +153,97 @@ TEST(ProgressLineTest, ValuesNotInPlaceAreDrawnEveryOne) {
       EXPECT_EQ(paced.bytes, expected) << c.what;
     }
     EXPECT_EQ(paced.bytes, expected) << c.what;
+  }
+}
+
+// Values that do not overwrite the last cell for cell wait too: counters
+// wider than their field, narrower texts, a counter at the last column. The
+// first goes out at once; the screen ends as if each had been drawn.
+TEST(ProgressLineTest, ValuesNotInPlaceWaitAndEndAsDrawn) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"overflowing counters", "WORKING ", {"%10000", "%10001", "%10002"}},
+      {"narrower texts", "CREATING LINKS       ", {"AB", "C", "D"}},
+      {"at the last column", std::string(80, '.'), {"0001", "0002", "0003"}},
+      {"from the first column", "", {"0001", "0002", "0003"}},
+  };
+  for (const Case& c : cases) {
+    Output paced, every;
+    paced.out.Text(c.before);
+    every.out.Text(c.before);
+    std::string first;
+    {
+      ProgressLine progress(paced.out, 8, 4, paced.clock);
+      for (const std::string& v : c.values) {
+        progress.Show(v);
+        DrawEvery(every.out, 8, 4, v);
+        if (first.empty()) first = paced.bytes;
+      }
+    }
+    EXPECT_EQ(Rendered(first), Rendered(c.before + "\b\b\b\b" + c.values[0])) << c.what;
+    EXPECT_EQ(Rendered(paced.bytes), Rendered(every.bytes)) << c.what;
+    EXPECT_EQ(paced.out.column(), every.out.column()) << c.what;
+  }
+}
+
+// What a counter wider than its field sends: REBUILD's scan (a record number
+// and four counts, the first of which outgrows its field) and a record number
+// past 9,999, from the first column and from further in, each value two
+// columns right of the last, so that the line creeps on, wraps and scrolls.
+// The terminal gets a fourth of the bytes or less, and the screen, the lines
+// scrolled off included, ends as if every value had been drawn: on the
+// 80-column screen, and also on a wider terminal, where the paced output still
+// breaks its lines at 80 columns as the drawing on the 80-column screen does.
+TEST(ProgressLineTest, ACreepingCounterEndsAsDrawnFromAFewBytes) {
+  struct Case {
+    const char* what;
+    std::string before, pattern;
+    int first, last;
+    int step_ms;
+  } cases[] = {
+      {"the scan", "", "#####  #### #### #### ####", 9000, 32767, 0},
+      {"the scan, a value a millisecond", "", "#####  #### #### #### ####", 9000, 32767, 1},
+      {"a record number", std::string(9, ' '), "####", 2, 32767, 0},
+      {"a record number after a text", "WORKING ON CHECK # ==> ", "####", 3, 32767, 1},
+      {"an odd start", std::string(26, ' '), "####", 9000, 32767, 0},
+      // Each value's first cells stay alike for a run of values; then the
+      // step grows, or the cells change within it.
+      {"a counter gaining a digit", std::string(7, ' '), "####", 98000, 101500, 0},
+      {"a negative counter", std::string(12, ' '), "#####", -205000, -185000, 0},
+  };
+  for (const Case& c : cases) {
+    Output paced, every;
+    paced.clock.set_step_ms(c.step_ms);
+    paced.out.Text(c.before);
+    every.out.Text(c.before);
+    const int width = static_cast<int>(std::string_view(c.pattern).size());
+    {
+      ProgressLine progress(paced.out, 8, width, paced.clock);
+      for (int r = c.first; r <= c.last; ++r) {
+        const int count = r / 2 + 4000;
+        if (width > 4) {
+          progress.Show(c.pattern, {r, count, 2, 3, 4});
+          DrawEvery(every.out, 8, width, FormatEditPatternIntegers(c.pattern, {r, count, 2, 3, 4}));
+        } else {
+          progress.Show(c.pattern, r);
+          DrawEvery(every.out, 8, width, FormatEditPatternIntegers(c.pattern, {r}));
+        }
+      }
+    }
+    paced.out.Text("END");
+    every.out.Text("END");
+    EXPECT_EQ(Rendered(paced.bytes), Rendered(every.bytes)) << c.what;
+    EXPECT_EQ(paced.out.column(), every.out.column()) << c.what;
+    // Each line scrolled off still goes out once.
+    EXPECT_LT(paced.bytes.size() * 4, every.bytes.size()) << c.what;
+    ScreenGrid wide(25, 132);
+    wide.Feed(paced.bytes);
+    ScreenGrid narrow;
+    narrow.Feed(every.bytes);
+    EXPECT_EQ(wide.History(), narrow.History()) << c.what;
   }
 }
 

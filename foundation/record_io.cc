@@ -65,18 +65,40 @@ Status WriteRecords(Files& files, const FileSpec& spec, int first, std::string_v
   return CloseAfter(*file, s);
 }
 
+Status WriteWorkRecords(Files& files, const FileSpec& spec, std::string_view bytes) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(spec.name, spec.record_length, Files::OpenMode::kCreate, &file));
+  return CloseAfter(*file, bytes.empty() ? Status::Ok() : file->WriteRange(1, bytes));
+}
+
 Status WriteRecords(Files& files, const FileSpec& spec, int first, std::string_view bytes,
                     const std::function<void(int)>& after_each, bool* opened) {
   std::unique_ptr<RecordFile> file;
   CHECKBOOK_RETURN_IF_ERROR(
       files.Open(spec.name, spec.record_length, Files::OpenMode::kCreate, &file));
   if (opened) *opened = true;
-  Status s;
   const int records = static_cast<int>(bytes.size() / static_cast<size_t>(spec.record_length));
-  for (int i = 1; s.ok() && i <= records; ++i) {
-    const int r = first + i - 1;
-    s = file->Write(r, RecordAt(bytes, spec.record_length, i));
-    if (s.ok() && after_each) after_each(r);
+  int64_t held = 0;
+  Status s = file->CountRecords(&held);
+  if (s.ok() && held < first) {
+    // Past the file's end, one write for them all: after a failure the file
+    // ends where the records written end.
+    if (records > 0) s = file->WriteRange(first, bytes);
+    // The disk takes the records while the progress line shows them.
+    if (s.ok()) file->StartFlush();
+    int64_t written = records;
+    if (!s.ok()) {
+      written =
+          file->CountRecords(&held).ok() ? std::clamp<int64_t>(held - first + 1, 0, records) : 0;
+    }
+    for (int64_t i = 0; after_each && i < written; ++i) after_each(first + static_cast<int>(i));
+  } else {
+    for (int i = 1; s.ok() && i <= records; ++i) {
+      const int r = first + i - 1;
+      s = file->Write(r, RecordAt(bytes, spec.record_length, i));
+      if (s.ok() && after_each) after_each(r);
+    }
   }
   if (s.ok()) s = file->Flush();
   return CloseAfter(*file, s);

@@ -55,10 +55,15 @@ Status CountRecords(Files& files, const FileSpec& file, IfMissing missing, int64
 // record length) into the file, created when missing, then flushes and
 // closes it; the first error is kept. Empty `bytes` still creates the file.
 Status WriteRecords(Files& files, const FileSpec& file, int first, std::string_view bytes);
-// The same one record at a time, `after_each(r)` (when given) following the
-// write of record r, a progress line. `*opened`, when given, becomes true
-// once the file is open, so that the caller knows there is something to
-// remove when a later step fails.
+// As WriteRecords from record 1, but the records are not pushed to the disk:
+// for a work file that is read back and deleted within one operation, which
+// nothing needs after a crash.
+Status WriteWorkRecords(Files& files, const FileSpec& file, std::string_view bytes);
+// The same, `after_each(r)` (when given) following for each record r written
+// (a progress line); records past the file's end go out in one write.
+// `*opened`,
+// when given, becomes true once the file is open, so that the caller knows
+// there is something to remove when a later step fails.
 Status WriteRecords(Files& files, const FileSpec& file, int first, std::string_view bytes,
                     const std::function<void(int)>& after_each, bool* opened = nullptr);
 

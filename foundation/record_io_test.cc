@@ -17,7 +17,7 @@ constexpr int kLength = 4;
 std::string Records(int from, int to) {
   std::string out;
   for (int r = from; r <= to; ++r) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "r%03d", r);
     out += buf;
   }
@@ -150,6 +150,24 @@ TEST_F(RecordIoTest, AFailedWriteOrFlushIsTheError) {
         }
       }
     }
+  }
+}
+
+// Past the end of a file the records go out in one write; the progress that
+// follows ends where the records written end.
+TEST_F(RecordIoTest, RecordsPastTheEndGoInOneWrite) {
+  for (int fail_at : {0, 1, 3}) {
+    files_.SetContents("/data/b/NEW.TXT", Records(1, 2));
+    FaultyFiles faulty(files_);
+    if (fail_at) faulty.FailWriteOfRecord("B:NEW.TXT", fail_at);
+    std::vector<int> shown;
+    Status s = WriteRecords(faulty, File("B:NEW.TXT"), 3, Records(3, 7),
+                            [&](int r) { shown.push_back(r); });
+    EXPECT_EQ(s.ok(), fail_at == 0) << fail_at;
+    const std::vector<int> all = {3, 4, 5, 6, 7};
+    EXPECT_EQ(shown, std::vector<int>(all.begin(), all.begin() + (fail_at ? fail_at - 1 : 5)))
+        << fail_at;
+    EXPECT_EQ(files_.Contents("/data/b/NEW.TXT"), Records(1, fail_at ? fail_at + 1 : 7)) << fail_at;
   }
 }
 

@@ -96,6 +96,9 @@ void ScreenGrid::Sequence(std::string_view params, char final) {
                 : std::atoi(std::string(params.substr(semi + 1)).c_str());
     row_ = std::max(0, std::min(rows_ - 1, (r ? r : 1) - 1));
     col_ = std::max(0, std::min(columns_ - 1, (c ? c : 1) - 1));
+  } else if (final == 'C') {
+    const int n = std::atoi(std::string(params).c_str());
+    col_ = std::max(col_, std::min(columns_ - 1, col_ + (n ? n : 1)));
   } else if (final == 'm') {
     SelectAttributes(params);
   }

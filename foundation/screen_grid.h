@@ -17,7 +17,8 @@ class ScreenGrid {
   ScreenGrid() : ScreenGrid(kRows, kColumns) {}
   ScreenGrid(int rows, int columns);
 
-  // Carriage return, line feed, backspace (8), ESC [ r ; c f or H, ESC [ 2 J
+  // Carriage return, line feed, backspace (8), ESC [ r ; c f or H, ESC [ n C
+  // (forward, stopping at the last column), ESC [ 2 J
   // (clear and home, as on the suite's original terminals), the video
   // attributes of ESC [ ... m (bold 1, underline 4, blink 5, reverse 7, 0 and
   // 22/24/25/27 to end them), ESC 7 and ESC 8 (save and restore the cursor

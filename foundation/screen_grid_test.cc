@@ -28,6 +28,9 @@ TEST(ScreenGridTest, CursorAndAttributes) {
       {"clear homes and keeps the attributes", "xy\x1b[7m\x1b[2J", 1, 1, false},
       {"the last column waits to wrap", std::string(80, '-'), 1, 81, true},
       {"and wraps on the next character", std::string(81, '-'), 2, 2, true},
+      {"forward", "ab\x1b[5C", 1, 8, true},
+      {"forward one when not told", "ab\x1b[C", 1, 4, true},
+      {"forward stops at the last column", "ab\x1b[99C", 1, 80, true},
   };
   for (const Case& c : cases) {
     ScreenGrid grid;

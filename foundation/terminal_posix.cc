@@ -187,7 +187,11 @@ constexpr int kSizeNoticeMs = 2000;
 bool WantUtf8(const char* setting) { return !setting || strcasecmp(setting, "cp437") != 0; }
 
 PosixTerminal::PosixTerminal(int in_fd, int out_fd, bool utf8)
-    : in_fd_(in_fd), out_fd_(out_fd), utf8_(utf8), shown_(GridFor(out_fd)) {
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      utf8_(utf8),
+      screen_(isatty(out_fd) != 0),
+      shown_(GridFor(out_fd)) {
   shown_.set_keep_history(false);
   if (!isatty(in_fd_) || tcgetattr(in_fd_, &g_saved) != 0) return;
   g_tty_fd = in_fd_;
@@ -231,7 +235,7 @@ void PosixTerminal::SaySmallSize() {
 
 PosixTerminal::~PosixTerminal() {
   // The shell's prompt goes on a line of its own.
-  if (isatty(out_fd_) && shown_.column() != 1) Write("\r\n");
+  if (screen_ && shown_.column() != 1) Write("\r\n");
   Flush();
   Restore();
 }
@@ -242,7 +246,8 @@ void PosixTerminal::Restore() {
 }
 
 void PosixTerminal::Write(std::string_view bytes) {
-  shown_.Feed(bytes);
+  // Only a terminal is ever repainted.
+  if (screen_) shown_.Feed(bytes);
   Emit(bytes);
 }
 
@@ -274,7 +279,7 @@ void PosixTerminal::Emit(std::string_view bytes) {
 
 void PosixTerminal::Flush() {
   WithdrawBuffered();
-  if (g_repaint) {
+  if (g_repaint && screen_) {
     // Back from a stop: the whole screen anew, which includes what was
     // waiting to be written.
     g_repaint = 0;

@@ -40,11 +40,12 @@ class PosixTerminal : public Console {
 
   int in_fd_, out_fd_;
   bool utf8_;
+  bool screen_;  // the output is a terminal
   bool ended_ = false;
   std::string out_;
   Utf8KeyDecoder typed_;  // in UTF-8 mode, before keys_
   KeyDecoder keys_;
-  ScreenGrid shown_;  // what the terminal shows
+  ScreenGrid shown_;  // what the terminal shows; kept for a terminal only
 };
 
 // Whether output should be UTF-8: yes unless CHECKBOOK_CHARSET is "cp437",

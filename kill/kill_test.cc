@@ -311,7 +311,7 @@ TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
   struct Case {
     const char* keys;
     int kills, mixed;  // kills, and at least so many that leave the book mixed
-  } cases[] = {{"5", 30, 4}, {"1", 20, 1}};
+  } cases[] = {{"5", 60, 4}, {"1", 40, 1}};
   for (const Case& c : cases) {
     const double span = Span("rebuild", c.keys);
     const Book done = Read(run_);

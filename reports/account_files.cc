@@ -25,7 +25,12 @@ Status AccountFiles::LoadLedger() {
 }
 
 Status AccountFiles::LoadChecks() {
-  return LoadRecords(files_, book_.check_file(), 1, kRecordLimit, IfMissing::kEmpty, &checks_);
+  links_.clear();
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadRecords(files_, book_.check_file(), 1, kRecordLimit, IfMissing::kEmpty, &checks_));
+  links_.reserve(static_cast<size_t>(check_records()));
+  for (int n = 1; n <= check_records(); ++n) links_.push_back(entry(n).chain_link());
+  return Status::Ok();
 }
 
 Status AccountFiles::LoadGroups() {
@@ -55,13 +60,16 @@ std::vector<int> AccountFiles::Chain(int pointer, int* repeated) const {
   const int records = check_records();
   std::vector<bool> seen(static_cast<size_t>(records) + 1, false);
   int again = 0;
-  for (int n = pointer; n >= 1 && n <= records; n = entry(n).chain_link()) {
+  for (int n = pointer; n >= 1 && n <= records; n = links_[static_cast<size_t>(n - 1)]) {
     if (seen[static_cast<size_t>(n)]) {
       again = n;
       break;
     }
     seen[static_cast<size_t>(n)] = true;
     chain.push_back(n);
+    // The caller reads the entries next; asked for now, they come together.
+    __builtin_prefetch(checks_.data() + static_cast<size_t>(n - 1) * kCheckRecordLength);
+    __builtin_prefetch(checks_.data() + static_cast<size_t>(n - 1) * kCheckRecordLength + 64);
   }
   if (repeated) *repeated = again;
   return chain;

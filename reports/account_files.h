@@ -45,9 +45,12 @@ class AccountFiles {
   // Ledger record n, or null outside the file.
   const LedgerRecord* ledger(int n) const;
 
-  int check_records() const { return static_cast<int>(checks_.size()); }
-  // Check-file record n; n from 1 to check_records().
-  const CheckEntry& entry(int n) const { return checks_[static_cast<size_t>(n - 1)]; }
+  int check_records() const { return static_cast<int>(checks_.size() / kCheckRecordLength); }
+  // Check-file record n, read in place; n from 1 to check_records().
+  CheckEntryView entry(int n) const {
+    return CheckEntryView(std::string_view(checks_).substr(
+        static_cast<size_t>(n - 1) * kCheckRecordLength, kCheckRecordLength));
+  }
   // The entries of a ledger chain from `pointer`, newest first, as record
   // numbers (see above for where it ends). Empty when the pointer is below 1
   // or beyond the file. `*repeated`, when given, is the record a link came
@@ -63,7 +66,10 @@ class AccountFiles {
   int index_end_ = 0;
   std::vector<IndexEntry> index_;
   std::vector<LedgerRecord> ledger_;
-  std::vector<CheckEntry> checks_;
+  std::string checks_;  // whole records from record 1
+  // Each record's chain link, read in one pass: a chain hops about the file,
+  // and its hops then come from here, not from a record each.
+  std::vector<int> links_;
   std::vector<GroupRecord> groups_;
 };
 

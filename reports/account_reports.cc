@@ -143,13 +143,13 @@ Flow OneAccount(Reporting& r) {
 
 namespace {
 
-// One account's block of report 3: its entries and its total line. Sets
-// `*aborted` when the abort request stopped it.
+// One account's block of report 3: the entries of its `chain` (which came back
+// to `repeated`, or 0) and its total line. Sets `*aborted` when the abort
+// request stopped it.
 bool AccountBlock(Reporting& r, const AccountFiles& files, const LedgerRecord& account,
-                  bool separate_pages, bool* aborted) {
+                  const std::vector<int>& chain, int repeated, bool separate_pages, bool* aborted) {
   ReportOutput& out = r.out;
-  int repeated = 0;
-  for (int n : files.Chain(account.ledger_pointer(), &repeated)) {
+  for (int n : chain) {
     if (!out.TransactionLine(files.entry(n))) return false;
     if (out.abort_requested()) {
       *aborted = true;
@@ -192,10 +192,15 @@ Flow AllAccounts(Reporting& r) {
   }
   for (int i = 2; i <= files.index_end(); ++i) {
     const LedgerRecord* account = files.IndexedLedger(i);
+    if (!account) continue;
+    int repeated = 0;
+    const std::vector<int> chain = files.Chain(account->ledger_pointer(), &repeated);
     // Nothing is written for an account without entries.
-    if (!account || files.Chain(account->ledger_pointer()).empty()) continue;
+    if (chain.empty()) continue;
     bool aborted = false;
-    if (!AccountBlock(r, files, *account, separate_pages, &aborted)) return Flow::kInputEnded;
+    if (!AccountBlock(r, files, *account, chain, repeated, separate_pages, &aborted)) {
+      return Flow::kInputEnded;
+    }
     if (aborted) return Flow::kGoOn;
   }
   return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;

@@ -119,11 +119,11 @@ Amount Statement::net() const {
   return net;
 }
 
-Amount MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
+Amount MonthSum(const std::vector<CheckEntryView>& entries, std::string_view month,
                 std::string_view year) {
   Amount sum;
-  for (const CheckEntry* e : entries) {
-    if (e->month() == month && e->year() == year) AddAmount(&sum, e->amount());
+  for (const CheckEntryView& e : entries) {
+    if (e.month() == month && e.year() == year) AddAmount(&sum, e.amount());
   }
   return sum;
 }
@@ -199,9 +199,9 @@ StatementInput Gather(const AccountFiles& files, int last_record, const Period& 
     const LedgerRecord& l = *files.ledger(n);
     Amount amount = l.total();
     if (period.one_month) {
-      std::vector<const CheckEntry*> entries;
+      std::vector<CheckEntryView> entries;
       int repeated = 0;
-      for (int e : files.Chain(l.ledger_pointer(), &repeated)) entries.push_back(&files.entry(e));
+      for (int e : files.Chain(l.ledger_pointer(), &repeated)) entries.push_back(files.entry(e));
       if (repeated) broken->push_back(repeated);
       amount = MonthSum(entries, period.month, period.year);
     }

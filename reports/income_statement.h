@@ -69,7 +69,7 @@ Statement BuildStatement(const StatementInput& in);
 
 // The Amounts of `entries` whose Date begins with `month` and ends with
 // `year` (two characters each, compared as text), added in their order.
-Amount MonthSum(const std::vector<const CheckEntry*>& entries, std::string_view month,
+Amount MonthSum(const std::vector<CheckEntryView>& entries, std::string_view month,
                 std::string_view year);
 
 // The year test: at least 2 characters, and a numeric value within 1 of the

@@ -220,8 +220,8 @@ TEST(MonthSumTest, DatesCompareAsText) {
   };
   std::vector<CheckEntry> entries = {entry("021087", 1), entry("022887", 2), entry("020186", 4),
                                      entry("120287", 8), entry("2 1087", 16)};
-  std::vector<const CheckEntry*> all;
-  for (const CheckEntry& e : entries) all.push_back(&e);
+  std::vector<CheckEntryView> all;
+  for (const CheckEntry& e : entries) all.push_back(e.view());
   struct Case {
     const char* month;
     const char* year;
@@ -251,8 +251,8 @@ TEST(MonthSumTest, SumsAreTheFormatsOwn) {
       income.push_back({"PAY", "DP", a});
       grouped.push_back({"FOOD", "FD", a});
     }
-    std::vector<const CheckEntry*> all;
-    for (const CheckEntry& e : entries) all.push_back(&e);
+    std::vector<CheckEntryView> all;
+    for (const CheckEntry& e : entries) all.push_back(e.view());
     EXPECT_EQ(HexOf(MonthSum(all, "02", "87")), c.sum) << "line " << c.line;
     for (const auto& [ledger, group] : {std::pair{income, false}, std::pair{grouped, true}}) {
       StatementInput in;

@@ -69,7 +69,7 @@ bool PayeeListing(Reporting& r, const AccountFiles& files, int last, const Payee
   ReportOutput& out = r.out;
   Amount total;
   for (int i = kFirstListed; i <= last; ++i) {
-    const CheckEntry& e = files.entry(i);
+    const CheckEntryView e = files.entry(i);
     if (Capitals(e.payee()).compare(0, q.payee.size(), q.payee) != 0) continue;
     if (!q.ledger.empty() && e.ledger_account().compare(0, q.ledger.size(), q.ledger) != 0) {
       continue;
@@ -110,8 +110,8 @@ bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const st
   ReportOutput& out = r.out;
   Amount income, expense;
   for (int i = kFirstListed; i <= last; ++i) {
-    const CheckEntry& e = files.entry(i);
-    const std::string account = e.account();
+    const CheckEntryView e = files.entry(i);
+    const std::string_view account = e.account();
     if (wanted.size() > account.size() ||
         account.compare(account.size() - wanted.size(), wanted.size(), wanted) != 0) {
       continue;

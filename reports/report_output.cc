@@ -1,5 +1,9 @@
 #include "reports/report_output.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "foundation/edit_pattern.h"
 
 namespace checkbook::reports {
@@ -15,11 +19,30 @@ constexpr int kFormEnd = 67;      // the page eject prints up to this line
 
 std::string Shown(std::string_view field) {
   std::string out(field);
-  for (char& c : out) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
+  BlankControls(&out);
   return out;
+}
+
+void BlankControls(std::string* text) {
+  // Eight bytes at a time, for texts that most often hold none: a byte below
+  // 32 is one without any of the bits 0xE0, 127 one equal to 0x7F, and a
+  // word tells whether any of its bytes is zero.
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = kOnes * 0x80;
+  constexpr uint64_t kTops = kOnes * 0xE0, kDeletes = kOnes * 0x7F;
+  auto any_zero = [&](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  char* const p = text->data();
+  const size_t n = text->size();
+  for (size_t i = 0; i < n; i += 8) {
+    if (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (!any_zero(w & kTops) && !any_zero(w ^ kDeletes)) continue;
+    }
+    for (size_t j = i; j < n && j < i + 8; ++j) {
+      auto u = static_cast<unsigned char>(p[j]);
+      if (u < 32 || u == 127) p[j] = ' ';
+    }
+  }
 }
 
 void AddAmount(Amount* sum, const Amount& term) { (void)sum->Add(term); }
@@ -137,19 +160,46 @@ void ReportOutput::PrinterBlank() {
   if (job_) job_->out().Text(" ").EndLine();
 }
 
-bool ReportOutput::TransactionLine(const CheckEntry& e) {
-  if (!Count()) return false;
-  std::string line = Shown(e.kind()) + Shown(e.check_number()) + " " + Shown(e.date()) + " " +
-                     Shown(e.payee()) + " " + FormatEditPattern(kAmountPattern, {e.amount()}) +
-                     " " + Shown(e.ledger_account()) + " " + Shown(e.account()) + " " +
-                     Shown(e.reconcile_mark());
-  if (!job_) {
-    screen_.out().Line(line);
-    return true;
+namespace {
+
+using E = CheckEntry;
+
+// The fields of an entry from `record`, one after the other, each as wide as
+// it is stored.
+char* PutFields(char* to, std::string_view record,
+                std::initializer_list<std::pair<size_t, size_t>> fields) {
+  for (auto [offset, width] : fields) {
+    *to++ = ' ';
+    to = std::copy_n(record.data() + offset, width, to);
   }
-  LineOutput& p = job_->out();
-  if (width_ > kNarrowDescription) p.Text("    ");
-  p.Text(line).Text(" ").Line(Shown(e.description().substr(0, static_cast<size_t>(width_))));
+  return to;
+}
+
+}  // namespace
+
+bool ReportOutput::TransactionLine(CheckEntryView e) {
+  if (!Count()) return false;
+  // Made in one piece and written in one: a report writes one per entry.
+  const std::string_view record = e.bytes();
+  char head[64];
+  char* to = head;
+  if (job_ && width_ > kNarrowDescription) to = std::fill_n(to, 4, ' ');
+  // Kind and check number stand together, as they do in the record.
+  to = std::copy_n(record.data() + E::kKindOffset, E::kKindWidth + E::kNumberWidth, to);
+  to = PutFields(to, record, {{E::kDateOffset, E::kDateWidth}, {E::kPayeeOffset, E::kPayeeWidth}});
+  *to++ = ' ';
+  std::string& line = line_;
+  line.assign(head, static_cast<size_t>(to - head));
+  AppendEditPattern(&line, kAmountPattern, e.amount());
+  char tail[64];
+  to = PutFields(tail, record,
+                 {{E::kLedgerOffset, E::kLedgerWidth},
+                  {E::kAccountOffset, E::kAccountWidth},
+                  {E::kMarkOffset, E::kMarkWidth}});
+  if (job_) to = PutFields(to, record, {{E::kDescriptionOffset, static_cast<size_t>(width_)}});
+  line.append(tail, static_cast<size_t>(to - tail));
+  BlankControls(&line);
+  (job_ ? job_->out() : screen_.out()).Line(line);
   return true;
 }
 

@@ -30,6 +30,8 @@ constexpr char kAbortKey = '[';
 // Data text as it may be shown: control bytes become blanks, so a damaged
 // record can neither move the cursor nor drive the printer.
 std::string Shown(std::string_view field);
+// The same in place.
+void BlankControls(std::string* text);
 
 // `*sum` plus (minus) `term`, as every report total is taken: term by term,
 // each sum rounded once to MBF's 56 bits. A sum past MBF's range keeps its
@@ -83,7 +85,7 @@ class ReportOutput {
   void PrinterBlank();
 
   // A check-file entry on the current device, counted.
-  [[nodiscard]] bool TransactionLine(const CheckEntry& entry);
+  [[nodiscard]] bool TransactionLine(CheckEntryView entry);
   // A ledger account's name and an amount from column 30, counted.
   [[nodiscard]] bool AccountLine(std::string_view name, const Amount& amount);
   // "CHAIN BROKEN AT RECORD n - RUN REBUILD", counted: a ledger chain came
@@ -109,6 +111,7 @@ class ReportOutput {
   bool failure_said_ = false;
   int lines_ = 0;
   int width_ = kNarrowDescription;
+  std::string line_;  // kept for its room
   bool asked_ = false;
   bool abort_ = false;
 };

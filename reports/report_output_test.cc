@@ -125,7 +125,7 @@ TEST_F(ReportOutputTest, TransactionLineOnEachDevice) {
     ReportOutput out(screen, fake.printer);
     fake.console.Type(c.keys);
     ASSERT_TRUE(out.Choose()) << c.keys;
-    ASSERT_TRUE(out.TransactionLine(SampleEntry()));
+    ASSERT_TRUE(out.TransactionLine(SampleEntry().view()));
     ASSERT_TRUE(out.Finish());
     if (c.printer) {
       EXPECT_EQ(PrinterText(fake.printer.jobs().at(0)), std::string(" |\n |\n") + c.line + "\n")
@@ -144,7 +144,7 @@ TEST_F(ReportOutputTest, AnAmountTooWideForItsFieldMovesTheRestRight) {
   ChooseWith("1\r");
   CheckEntry e = SampleEntry();
   e.set_amount(Exactly(-1234567));
-  ASSERT_TRUE(out_.TransactionLine(e));
+  ASSERT_TRUE(out_.TransactionLine(e.view()));
   EXPECT_NE(fake_.console.output().find("CITY PROPERTIES      %-$1234567.00 3000    123 X \r\n"),
             std::string::npos);
 }
@@ -215,6 +215,20 @@ TEST_F(ReportOutputTest, ControlBytesInDataAreShownAsBlanks) {
       {"\x80\xC9\xFF", "\x80\xC9\xFF"},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(c.field), c.shown) << c.shown;
+  // Every byte, at every place of a text that is looked at eight bytes at a
+  // time, among bytes on either side of the control range.
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const bool control = b < 32 || b == 127;
+    for (size_t at = 0; at < 19; ++at) {
+      std::string text = std::string(at, ' ') + "\x7e\x20\x80\xe0" + std::string(at % 5, '~');
+      text.insert(at, 1, byte);
+      std::string want = text;
+      want[at] = control ? ' ' : byte;
+      BlankControls(&text);
+      ASSERT_EQ(text, want) << "byte " << b << " at " << at;
+    }
+  }
 }
 
 TEST_F(ReportOutputTest, AFailingPrinterIsSaidOnceAndTheReportGoesOn) {

@@ -1,5 +1,6 @@
 #include "split/split_files.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -7,20 +8,13 @@ namespace checkbook::split {
 
 std::string RecordCount(int64_t n) { return std::to_string(n) + (n == 1 ? " RECORD" : " RECORDS"); }
 
-Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
-                    std::vector<std::string>* records, int64_t* physical) {
-  records->clear();
-  std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(
-      ReadRecords(files, check, 1, eof_pointer, IfMissing::kNotFound, &bytes, physical));
-  for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(check.record_length)) {
-    records->push_back(bytes.substr(at, static_cast<size_t>(check.record_length)));
-  }
-  return Status::Ok();
+Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer, std::string* records,
+                    int64_t* physical) {
+  return ReadRecords(files, check, 1, eof_pointer, IfMissing::kNotFound, records, physical);
 }
 
-Status InspectOldChecks(Files& files, const FileSpec& old_checks,
-                        const std::vector<std::string>& register_records, OldChecks* found) {
+Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_view register_records,
+                        OldChecks* found) {
   *found = OldChecks();
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(
@@ -31,9 +25,11 @@ Status InspectOldChecks(Files& files, const FileSpec& old_checks,
     found->state = OldChecks::State::kEarlier;
     return Status::Ok();
   }
-  const std::unordered_set<std::string_view> in_register(register_records.begin(),
-                                                         register_records.end());
   const auto length = static_cast<size_t>(old_checks.record_length);
+  std::unordered_set<std::string_view> in_register;
+  for (size_t at = 0; at + length <= register_records.size(); at += length) {
+    in_register.insert(register_records.substr(at, length));
+  }
   found->state = OldChecks::State::kLeftover;
   for (size_t at = 0; at < bytes.size(); at += length) {
     if (!in_register.count(std::string_view(bytes).substr(at, length))) {
@@ -44,14 +40,40 @@ Status InspectOldChecks(Files& files, const FileSpec& old_checks,
   return Status::Ok();
 }
 
-Status WriteWholeFile(Files& files, const FileSpec& file, const std::vector<std::string>& records,
+Status StartWholeFile(Files& files, const FileSpec& file,
+                      const std::function<Status(const RecordWriter&)>& send, bool* touched) {
+  int64_t count = 0;
+  CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, file, IfMissing::kEmpty, &count));
+  if (count > 0) return Status::InvalidArgument(file.name + " is not empty; it was left as it is");
+  std::unique_ptr<RecordFile> out;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(file.name, file.record_length, Files::OpenMode::kCreate, &out));
+  *touched = true;
+  const auto length = static_cast<size_t>(file.record_length);
+  int next = 1;
+  Status s = send([&](std::string_view records) {
+    if (records.empty()) return Status::Ok();
+    CHECKBOOK_RETURN_IF_ERROR(out->WriteRange(next, records));
+    next += static_cast<int>(records.size() / length);
+    return Status::Ok();
+  });
+  if (s.ok()) out->StartFlush();
+  return CloseAfter(*out, s);
+}
+
+Status FlushWholeFile(Files& files, const FileSpec& file) {
+  std::unique_ptr<RecordFile> out;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(file.name, file.record_length, Files::OpenMode::kExisting, &out));
+  return CloseAfter(*out, out->Flush());
+}
+
+Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,
                       const std::function<void(int)>& on_record, bool* touched) {
   int64_t count = 0;
   CHECKBOOK_RETURN_IF_ERROR(CountRecords(files, file, IfMissing::kEmpty, &count));
   if (count > 0) return Status::InvalidArgument(file.name + " is not empty; it was left as it is");
-  std::string bytes;
-  for (const std::string& r : records) bytes += r;
-  return WriteRecords(files, file, 1, bytes, on_record, touched);
+  return WriteRecords(files, file, 1, records, on_record, touched);
 }
 
 }  // namespace checkbook::split

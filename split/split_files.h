@@ -15,11 +15,11 @@
 
 namespace checkbook::split {
 
-// Reads the check file's records 1 to the last in use: the end-of-file
-// pointer, held within the records the file really has. `*physical` is what
-// the file holds. NotFound when there is no check file.
-Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer,
-                    std::vector<std::string>* records, int64_t* physical);
+// Reads the check file's records 1 to the last in use, one after the other:
+// the end-of-file pointer, held within the records the file really has.
+// `*physical` is what the file holds. NotFound when there is no check file.
+Status ReadRegister(Files& files, const FileSpec& check, int eof_pointer, std::string* records,
+                    int64_t* physical);
 
 // What stands in the old checks file's place before a split.
 struct OldChecks {
@@ -34,18 +34,31 @@ struct OldChecks {
 };
 
 // Looks at the old checks file against `register_records` (the register's
-// records 1 to its last in use). An error when its drive is missing or it
-// cannot be read.
-Status InspectOldChecks(Files& files, const FileSpec& old_checks,
-                        const std::vector<std::string>& register_records, OldChecks* found);
+// records 1 to its last in use, one after the other). An error when its drive
+// is missing or it cannot be read.
+Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_view register_records,
+                        OldChecks* found);
 
-// Creates the file (or opens it where it exists empty), writes `records` from
-// record 1, flushes and closes. `on_record(r)` follows each record written.
+// Creates the file (or opens it where it exists empty), writes `records` (one
+// after the other) from record 1, flushes and closes. `on_record(r)` follows
+// for each record written.
 // `*touched` becomes true once the file was opened, so that the caller knows
 // there is something to remove when a later step fails. A file that already
 // holds records is refused, untouched: nothing may keep a stale tail.
-Status WriteWholeFile(Files& files, const FileSpec& file, const std::vector<std::string>& records,
+Status WriteWholeFile(Files& files, const FileSpec& file, std::string_view records,
                       const std::function<void(int)>& on_record, bool* touched);
+
+// Writes records that come a piece at a time: each call puts its whole
+// records after those before.
+using RecordWriter = std::function<Status(std::string_view records)>;
+
+// As WriteWholeFile without `on_record`, the records coming from
+// `send(writer)` in pieces, but they are only started towards the disk:
+// FlushWholeFile must push them there before anything relies on them. The
+// disk then takes them while other work goes on.
+Status StartWholeFile(Files& files, const FileSpec& file,
+                      const std::function<Status(const RecordWriter&)>& send, bool* touched);
+Status FlushWholeFile(Files& files, const FileSpec& file);
 
 // "1 RECORD", "3 RECORDS": a count of records for a message.
 std::string RecordCount(int64_t n);

@@ -8,6 +8,10 @@ namespace checkbook::split {
 namespace {
 
 constexpr int kCheckUnit = 1;
+// The old checks file goes out in pieces of this many records (64 KiB or
+// so): a buffer for the whole of it would cost more in fresh pages than the
+// writes.
+constexpr size_t kOldChecksPiece = 771;
 constexpr char kYearPrompt[] = "ENTER YEAR TO CLEAR TO OLD CHECKS (nn)";
 constexpr char kReturnPrompt[] = "<ENTER> TO RETURN TO THE MENU PROGRAM. _";
 // A failure line never reaches the last column, where some terminals wrap.
@@ -48,7 +52,8 @@ Outcome YearEndSplit::Run(SplitKind kind) {
     return Outcome(Flow::kStop, reg.status());
   }
   if (!reg.ok()) return Fail(reg.status(), {reg.status().message(), NothingChanged()});
-  std::vector<std::string> records, lines;
+  std::string records;
+  std::vector<std::string> lines;
   bool leftover = false;
   Status ready = Prepare(&records, &leftover, &lines);
   if (!ready.ok()) {
@@ -69,13 +74,13 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   {
     ProgressLine progress = Progress();
     s = PlanSplit(
-        records, kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
+        std::move(records), kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
   }
   if (!s.ok()) return Fail(s, {s.message(), NothingChanged()});
   return Rewrite(plan);
 }
 
-Status YearEndSplit::Prepare(std::vector<std::string>* records, bool* leftover,
+Status YearEndSplit::Prepare(std::string* records, bool* leftover,
                              std::vector<std::string>* lines) {
   *leftover = false;
   // A drive that is no letter names no drive at all; said before any file is
@@ -96,7 +101,7 @@ Status YearEndSplit::Prepare(std::vector<std::string>* records, bool* leftover,
     *lines = {s.message()};
     return s;
   }
-  if (records->size() < 2) {
+  if (records->size() < 2 * static_cast<size_t>(kCheckRecordLength)) {
     const std::string what =
         "THE CHECK FILE " + book_.check_file().name + " HAS NO BALANCE-FORWARD ENTRY (RECORD 2):";
     *lines = {what, "ITS END-OF-FILE POINTER IS " + std::to_string(eof) + " AND IT HOLDS " +
@@ -166,12 +171,18 @@ ProgressLine YearEndSplit::Progress() {
   return ProgressLine(screen_.out(), screen_.setup().backspace, 4, clock_);
 }
 
-Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
+Outcome YearEndSplit::Rewrite(SplitPlan& plan) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
   const FileSpec old_checks = book_.old_checks_file();
-  Status s = WriteWholeFile(files_, old_checks, plan.old_checks, nullptr, &old_touched_);
+  // On its way to the disk while the new register is made; flushed before
+  // anything relies on it.
+  Status s = StartWholeFile(
+      files_, old_checks,
+      [&](const RecordWriter& write) { return SendOldChecks(plan, kOldChecksPiece, write); },
+      &old_touched_);
   if (!s.ok()) return RollBack(s);
+  const std::string kept = TakeNewRegister(&plan);
 
   out.Line("KILLING CHECKBOOK");
   out.EndLine().Line("RECREATING CHECKBOOK").EndLine().Text("     ");
@@ -186,10 +197,11 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
     work_touched_ = true;
     ProgressLine progress = Progress();
     s = WriteWholeFile(
-        files_, work, plan.kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
+        files_, work, kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
   }
-  // The old checks file's name must be on the disk before the register that
-  // no longer holds its entries is.
+  // The old checks file, and its name, must be on the disk before the
+  // register that no longer holds its entries is.
+  if (s.ok()) s = FlushWholeFile(files_, old_checks);
   if (s.ok()) s = files_.FlushDirectory(old_checks.name);
   if (s.ok()) s = files_.Replace(work.name, check);
   if (!s.ok()) return RollBack(s);
@@ -197,7 +209,7 @@ Outcome YearEndSplit::Rewrite(const SplitPlan& plan) {
 
   Unit& unit = catalogue_.unit(kCheckUnit);
   int old_pointer = unit.eof_pointer;
-  unit.eof_pointer = static_cast<int>(plan.kept.size());
+  unit.eof_pointer = static_cast<int>(kept.size() / kCheckRecordLength);
   unit.modified = true;
   bool wrote = false;
   s = catalogue_.Release(kCheckUnit, &wrote);

@@ -51,14 +51,14 @@ class YearEndSplit {
   // Why the split cannot start, with the lines that say so; ok when it can,
   // `*leftover` telling that an interrupted split's old checks file is in
   // the way, `*lines` then saying so.
-  Status Prepare(std::vector<std::string>* records, bool* leftover,
-                 std::vector<std::string>* lines);
+  Status Prepare(std::string* records, bool* leftover, std::vector<std::string>* lines);
   // Asks whether the leftover old checks file goes; Y removes it.
   Outcome RemoveLeftover(const std::vector<std::string>& lines);
   std::optional<std::string> AskYear();
   // The record counter, 4 wide, from the cursor on.
   ProgressLine Progress();
-  Outcome Rewrite(const SplitPlan& plan);
+  // Takes `plan`'s records for the new register.
+  Outcome Rewrite(SplitPlan& plan);
   // Says `lines` and waits for the key that returns to CHECKS.
   Outcome Fail(const Status& cause, const std::vector<std::string>& lines);
   Outcome RollBack(const Status& cause);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/amount_testing.h"
+#include "foundation/bytes_testing.h"
 
 namespace checkbook::split {
 namespace {
@@ -18,6 +19,20 @@ std::string Entry(const std::string& kind, const std::string& date, double amoun
   e.set_amount(Exactly(amount));
   e.set_reconcile_mark(mark);
   return e.bytes();
+}
+
+// The old checks file's records as SendOldChecks hands them out, `piece`
+// records at most at a time, every piece whole records.
+std::string OldChecksOf(const SplitPlan& plan, size_t piece = 2) {
+  std::string all;
+  EXPECT_TRUE(SendOldChecks(plan, piece, [&](std::string_view records) {
+                EXPECT_FALSE(records.empty());
+                EXPECT_LE(records.size(), piece * kCheckRecordLength);
+                EXPECT_EQ(records.size() % kCheckRecordLength, 0u);
+                all.append(records);
+                return Status::Ok();
+              }).ok());
+  return all;
 }
 
 std::string Header() {
@@ -55,9 +70,9 @@ TEST(YearSelectionTest, WhichEntriesMoveAndWhatTheyCarry) {
   };
   for (const auto& c : cases) {
     CheckEntry e(Entry(c.kind, c.date, 10, c.mark));
-    EXPECT_EQ(Moves(e, "87"), c.moves) << c.what;
+    EXPECT_EQ(Moves(e.view(), "87"), c.moves) << c.what;
     SplitPlan plan;
-    ASSERT_TRUE(PlanSplit({Header(), Entry("B ", "010187", 100, "X "), e.bytes()},
+    ASSERT_TRUE(PlanSplit(JoinRecords({Header(), Entry("B ", "010187", 100, "X "), e.bytes()}),
                           SplitKind::kFirst, "87", nullptr, &plan)
                     .ok())
         << c.what;
@@ -78,7 +93,7 @@ TEST(YearSelectionTest, AnyTwoCharactersAreComparedAsTheyAre) {
       {"010187", " 7", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Moves(CheckEntry(Entry("C ", c.date, 1, "X ")), c.year), c.moves)
+    EXPECT_EQ(Moves(CheckEntry(Entry("C ", c.date, 1, "X ")).view(), c.year), c.moves)
         << c.date << " / " << c.year;
   }
 }
@@ -100,26 +115,46 @@ class PlanTest : public testing::Test {
 TEST_F(PlanTest, FirstSplitGivesACompleteOldCheckFile) {
   std::vector<int> seen;
   SplitPlan plan;
-  ASSERT_TRUE(PlanSplit(
-                  records_, SplitKind::kFirst, "87", [&](int r) { seen.push_back(r); }, &plan)
-                  .ok());
+  ASSERT_TRUE(
+      PlanSplit(
+          JoinRecords(records_), SplitKind::kFirst, "87", [&](int r) { seen.push_back(r); }, &plan)
+          .ok());
   EXPECT_EQ(seen, (std::vector<int>{3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(plan.old_checks, (std::vector<std::string>{records_[0], records_[1], records_[2],
-                                                       records_[5], records_[6]}));
+  EXPECT_EQ(OldChecksOf(plan),
+            JoinRecords({records_[0], records_[1], records_[2], records_[5], records_[6]}));
   std::string forward = records_[1];
   CheckEntry f(forward);
   f.set_amount(Exactly(500 - 20 + 60));
-  EXPECT_EQ(plan.kept, (std::vector<std::string>{records_[0], f.bytes(), records_[3], records_[4],
-                                                 records_[7]}));
+  EXPECT_EQ(TakeNewRegister(&plan),
+            JoinRecords({records_[0], f.bytes(), records_[3], records_[4], records_[7]}));
   EXPECT_EQ(plan.moved, 3);
+}
+
+// The pieces are only a way of handing the records out: any size gives the
+// same file, and a write that fails ends the sending with its failure.
+TEST_F(PlanTest, OldChecksComeInPiecesOfAnySize) {
+  SplitPlan plan;
+  ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kFirst, "87", nullptr, &plan).ok());
+  const std::string whole =
+      JoinRecords({records_[0], records_[1], records_[2], records_[5], records_[6]});
+  for (size_t piece : {1u, 2u, 4u, 5u, 6u, 100u}) {
+    EXPECT_EQ(OldChecksOf(plan, piece), whole) << piece;
+  }
+  int writes = 0;
+  Status s = SendOldChecks(plan, 2, [&](std::string_view) {
+    return ++writes == 2 ? Status::IOError("the disk is full") : Status::Ok();
+  });
+  EXPECT_TRUE(s.IsIOError()) << s.ToString();
+  EXPECT_EQ(writes, 2);
 }
 
 TEST_F(PlanTest, SecondarySplitGivesTheMovedEntriesAlone) {
   SplitPlan plan;
-  ASSERT_TRUE(PlanSplit(records_, SplitKind::kSecondary, "87", nullptr, &plan).ok());
-  EXPECT_EQ(plan.old_checks, (std::vector<std::string>{records_[2], records_[5], records_[6]}));
-  EXPECT_EQ(plan.kept.size(), 5u);
-  EXPECT_EQ(CheckEntry(plan.kept[1]).amount(), Exactly(540));
+  ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kSecondary, "87", nullptr, &plan).ok());
+  EXPECT_EQ(OldChecksOf(plan), JoinRecords({records_[2], records_[5], records_[6]}));
+  const std::string kept = TakeNewRegister(&plan);
+  EXPECT_EQ(kept.size(), 5u * kCheckRecordLength);
+  EXPECT_EQ(CheckEntry(kept.substr(kCheckRecordLength, kCheckRecordLength)).amount(), Exactly(540));
 }
 
 TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
@@ -133,24 +168,26 @@ TEST_F(PlanTest, RecordTwoKeepsItsBytesWhenNothingIsAddedToIt) {
   records_[7] = Entry("GX", "050188", 70, "X ");  // the 1988 entry a G of another byte
   for (const auto& c : cases) {
     SplitPlan plan;
-    ASSERT_TRUE(PlanSplit(records_, SplitKind::kFirst, c.year, nullptr, &plan).ok()) << c.year;
+    ASSERT_TRUE(PlanSplit(JoinRecords(records_), SplitKind::kFirst, c.year, nullptr, &plan).ok())
+        << c.year;
     EXPECT_EQ(plan.moved, c.moved) << c.year;
-    EXPECT_EQ(plan.kept[1], records_[1]) << c.year;
+    EXPECT_EQ(TakeNewRegister(&plan).substr(kCheckRecordLength, kCheckRecordLength), records_[1])
+        << c.year;
   }
 }
 
 TEST(YearSelectionTest, OnlyTheBalanceForwardEntry) {
-  std::vector<std::string> records = {Header(), Entry("B ", "010187", 5, "  ")};
+  const std::string records = JoinRecords({Header(), Entry("B ", "010187", 5, "  ")});
   int calls = 0;
   SplitPlan plan;
   ASSERT_TRUE(PlanSplit(
                   records, SplitKind::kFirst, "87", [&](int) { ++calls; }, &plan)
                   .ok());
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(plan.kept, records);
-  EXPECT_EQ(plan.old_checks, records);
+  EXPECT_EQ(OldChecksOf(plan), records);
+  EXPECT_EQ(TakeNewRegister(&plan), records);
   ASSERT_TRUE(PlanSplit(records, SplitKind::kSecondary, "87", nullptr, &plan).ok());
-  EXPECT_TRUE(plan.old_checks.empty());
+  EXPECT_TRUE(OldChecksOf(plan).empty());
 }
 
 // The balance forward is record 2's Amount plus the moved entries' signed
@@ -174,20 +211,25 @@ TEST(YearSelectionTest, BalanceForwardIsTheFormatsOwnSum) {
         records.push_back(entry(Typed("5.55"), "G ", "020187", "X "));  // a ghost: not counted
       }
       SplitPlan plan;
-      ASSERT_TRUE(PlanSplit(records, SplitKind::kFirst, "87", nullptr, &plan).ok()) << c.line;
+      ASSERT_TRUE(PlanSplit(JoinRecords(records), SplitKind::kFirst, "87", nullptr, &plan).ok())
+          << c.line;
       EXPECT_EQ(HexOf(plan.balance_forward), c.sum) << file << " line " << c.line;
-      EXPECT_EQ(HexOf(CheckEntry(plan.kept[1]).amount()), c.sum) << file << " line " << c.line;
+      EXPECT_EQ(
+          HexOf(CheckEntry(TakeNewRegister(&plan).substr(kCheckRecordLength, kCheckRecordLength))
+                    .amount()),
+          c.sum)
+          << file << " line " << c.line;
     }
   }
 }
 
 TEST(YearSelectionTest, BalanceForwardBeyondAnAmountIsRefused) {
-  std::vector<std::string> records = {Header(), Entry("B ", "010187", 1e38, "  "),
-                                      Entry("D ", "010187", 1e38, "X ")};
+  const std::string records =
+      JoinRecords({Header(), Entry("B ", "010187", 1e38, "  "), Entry("D ", "010187", 1e38, "X ")});
   SplitPlan plan;
   Status s = PlanSplit(records, SplitKind::kFirst, "87", nullptr, &plan);
   EXPECT_TRUE(s.IsInvalidArgument()) << s.ToString();
-  EXPECT_TRUE(PlanSplit({Header()}, SplitKind::kFirst, "87", nullptr, &plan).IsInvalidArgument());
+  EXPECT_TRUE(PlanSplit(Header(), SplitKind::kFirst, "87", nullptr, &plan).IsInvalidArgument());
 }
 
 }  // namespace
