@@ -77,11 +77,12 @@ std::vector<std::string> AccountBook::FilesThatAreWorkFiles(Files& files) const 
                                                   {old_checks_file(), "old checks file"},
                                                   {split_work_file(), "split work file"}};
   std::vector<std::string> out;
-  for (const auto& [spec, title] : own) {
+  for (const auto& [record_file, title] : own) {
     for (IndexKind kind : kIndexKinds) {
       const FileSpec work = WorkFile(kind);
-      if (SameFile(files, spec.name, work.name)) {
-        out.push_back(spec.name + ", its " + title + ", is the sort work file " + work.name + ".");
+      if (SameFile(files, record_file.name, work.name)) {
+        out.push_back(record_file.name + ", its " + title + ", is the sort work file " + work.name +
+                      ".");
       }
     }
   }
@@ -89,10 +90,11 @@ std::vector<std::string> AccountBook::FilesThatAreWorkFiles(Files& files) const 
 }
 
 std::string AccountBook::SharedWorkFile(Files& files) const {
-  for (const FileSpec& spec : {check_file(), ledger_file(), old_checks_file(), split_work_file()}) {
+  for (const FileSpec& record_file :
+       {check_file(), ledger_file(), old_checks_file(), split_work_file()}) {
     for (IndexKind kind : kIndexKinds) {
       const FileSpec work = WorkFile(kind);
-      if (SameFile(files, spec.name, work.name)) return work.name;
+      if (SameFile(files, record_file.name, work.name)) return work.name;
     }
   }
   return "";

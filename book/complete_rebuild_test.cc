@@ -118,13 +118,13 @@ TEST(CompleteRebuildTest, AnAccountWhoseFilesAreTheWorkFilesIsRefused) {
   };
   for (const Case& c : cases) {
     FakePlatform fake;
-    TestBook spec;
-    spec.current_date = kToday;
-    spec.current_account = "IX";
-    spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
-    spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
-    spec.rebuilt = false;
-    ASSERT_TRUE(spec.Write(fake.files).ok());
+    TestBook test_book;
+    test_book.current_date = kToday;
+    test_book.current_account = "IX";
+    test_book.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+    test_book.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+    test_book.rebuilt = false;
+    ASSERT_TRUE(test_book.Write(fake.files).ok());
     const auto before = AllFiles(fake.files);
     QuietSession q(fake.files);
     Outcome o = c.run(q.session);

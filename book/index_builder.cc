@@ -145,9 +145,9 @@ std::string SortedRecords(const IndexLayout& layout, const std::string& records,
 // zeros). An index without a record 1 gets the one initialization writes.
 Status OpenIndex(Session& session, IndexKind kind, std::unique_ptr<RecordFile>* file,
                  std::optional<IndexHeader>* header) {
-  const FileSpec spec = session.book().index_file(kind);
-  CHECKBOOK_RETURN_IF_ERROR(
-      session.files().Open(spec.name, spec.record_length, Files::OpenMode::kCreate, file));
+  const FileSpec record_file = session.book().index_file(kind);
+  CHECKBOOK_RETURN_IF_ERROR(session.files().Open(record_file.name, record_file.record_length,
+                                                 Files::OpenMode::kCreate, file));
   std::string bytes;
   Status s = (*file)->ReadRange(1, 1, &bytes);
   if (!s.ok()) return CloseAfter(**file, s);

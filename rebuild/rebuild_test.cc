@@ -271,14 +271,14 @@ TEST_F(RebuildTest, FilesOnTheirDrives) {
 // Account IX on `drives` (checkbook, index, old checks), with kRegister and
 // two ledger accounts, not rebuilt.
 TestBook AccountIx(const char* drives) {
-  TestBook spec;
-  spec.current_date = kToday;
-  spec.current_account = "IX";
-  spec.drives = drives;
-  spec.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
-  spec.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
-  spec.rebuilt = false;
-  return spec;
+  TestBook test_book;
+  test_book.current_date = kToday;
+  test_book.current_account = "IX";
+  test_book.drives = drives;
+  test_book.entries = std::vector<TestEntry>(kRegister.begin(), kRegister.end());
+  test_book.accounts = {{"FOOD", "GROCERIES"}, {"BAL ", "OPENING"}};
+  test_book.rebuilt = false;
+  return test_book;
 }
 
 // An account named IX keeps its check file and ledger file in CIX.TXT and

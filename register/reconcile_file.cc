@@ -175,33 +175,33 @@ Status DecodeReconcileFile(std::string_view bytes, ReconcileFile* file) {
 
 Status ReadReconcileFile(Files& files, const AccountBook& book, ReconcileFile* file) {
   *file = ReconcileFile();
-  const FileSpec spec = ReconcileFileSpec(book);
+  const FileSpec record_file = ReconcileFileSpec(book);
   bool exists = false;
-  CHECKBOOK_RETURN_IF_ERROR(files.Exists(spec.name, &exists));
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(record_file.name, &exists));
   if (!exists) return Status::Ok();
   // Read whole, past the record limit of the account files: a session and a
   // finish can each hold every entry of a full register.
   std::unique_ptr<RecordFile> f;
   CHECKBOOK_RETURN_IF_ERROR(
-      files.Open(spec.name, spec.record_length, Files::OpenMode::kReadOnly, &f));
+      files.Open(record_file.name, record_file.record_length, Files::OpenMode::kReadOnly, &f));
   int64_t count = 0;
   std::string bytes;
   Status s = f->CountRecords(&count);
   if (s.ok() && count > 0) s = f->ReadRange(1, static_cast<int>(count), &bytes);
   CHECKBOOK_RETURN_IF_ERROR(CloseAfter(*f, s));
   s = DecodeReconcileFile(bytes, file);
-  if (!s.ok()) return Status::Corruption(spec.name + ": " + s.message());
+  if (!s.ok()) return Status::Corruption(record_file.name + ": " + s.message());
   return Status::Ok();
 }
 
 Status WriteReconcileFile(Files& files, const AccountBook& book, const ReconcileFile& file) {
-  const FileSpec spec = ReconcileFileSpec(book), work = ReconcileWorkSpec(book);
-  if (file.empty()) return DeleteIfPresent(files, spec.name);
+  const FileSpec record_file = ReconcileFileSpec(book), work = ReconcileWorkSpec(book);
+  if (file.empty()) return DeleteIfPresent(files, record_file.name);
   Status s = DeleteIfPresent(files, work.name);
   // It holds entries of the register: never open to more users than it is.
   if (s.ok()) s = files.CreateLike(work.name, book.check_file().name);
   if (s.ok()) s = WriteRecords(files, work, 1, EncodeReconcileFile(file, book.account()));
-  if (s.ok()) s = files.Replace(work.name, spec.name);
+  if (s.ok()) s = files.Replace(work.name, record_file.name);
   if (!s.ok()) (void)DeleteIfPresent(files, work.name);
   return s;
 }

@@ -52,12 +52,12 @@ std::string SplitKeys(char kind) { return std::string(1, kind) + "\r87\rY\r\r"; 
 // drive D, and the check file's EOF record in HELP.DAT record 22.
 struct Book {
   Book() {
-    TestBook spec;
-    spec.current_date = kToday;
-    spec.toggle = '0';
-    spec.drives = "BCD";
-    spec.free_pointer = 7;
-    EXPECT_TRUE(spec.WriteHelp(fake.files).ok());
+    TestBook test_book;
+    test_book.current_date = kToday;
+    test_book.toggle = '0';
+    test_book.drives = "BCD";
+    test_book.free_pointer = 7;
+    EXPECT_TRUE(test_book.WriteHelp(fake.files).ok());
     for (char d : {'B', 'D'}) {
       std::string dir = std::string("/data/") + d;
       fake.files.AddDirectory(dir);
