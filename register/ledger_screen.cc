@@ -204,13 +204,9 @@ Flow LedgerScreen::Find() {
   prompt.label = "FIND A CODE OR A NAME";
   bool ended = false;
   std::string wanted;
-  bool taken = ui_.Ask(
-      prompt, "THE FIRST ACCOUNT WHOSE CODE BEGINS WITH IT, OR WHOSE NAME HOLDS IT",
-      [&](const LineAnswer& a) {
-        wanted = Trim(a.text);
-        return Status::Ok();
-      },
-      &ended);
+  bool taken =
+      ui_.AskText(prompt, "THE FIRST ACCOUNT WHOSE CODE BEGINS WITH IT, OR WHOSE NAME HOLDS IT",
+                  &wanted, &ended);
   if (ended) return Flow::kInputEnded;
   if (!taken || wanted.empty()) return Flow::kGoOn;
   std::string up = wanted;

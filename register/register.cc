@@ -172,13 +172,8 @@ Flow RegisterScreen::Find() {
   prompt.default_text = last_find_;
   bool ended = false;
   std::string wanted;
-  bool taken = ui_.Ask(
-      prompt, "SEARCHES BACK FROM THE ENTRY SHOWN, THEN ROUND FROM THE END",
-      [&](const LineAnswer& a) {
-        wanted = Trim(a.text);
-        return Status::Ok();
-      },
-      &ended);
+  bool taken = ui_.AskText(prompt, "SEARCHES BACK FROM THE ENTRY SHOWN, THEN ROUND FROM THE END",
+                           &wanted, &ended);
   if (ended) return Flow::kInputEnded;
   if (!taken || wanted.empty()) return Flow::kGoOn;
   // Again for the same answer goes on from the entry before.

@@ -186,30 +186,42 @@ Status Store::DeleteEntry(int record) {
                                     ? "RECORDS 1 AND 2 CANNOT BE DELETED."
                                     : "THE REGISTER HAS NO ENTRY " + std::to_string(record) + ".");
   } else {
-    s = ReadRecords(files_, check, 1, end, IfMissing::kNotFound, &bytes);
-  }
-  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kCheckRecordLength) {
-    s = Status::IOError(check.name + " changed while it was read");
-  }
-  if (s.ok()) {
-    // What lies past the pointer is no entry and goes too.
-    bytes.erase(static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength);
-    s = RewriteAside(check, ".NEW", bytes);
-    if (!s.ok()) s = Status::IOError("NOTHING WAS DELETED: " + s.message());
+    s = ReadWhole(check, end, &bytes);
   }
   if (!s.ok()) {
     (void)ReleaseUnit(kCheckUnit, -1);
     return s;
   }
-  s = ReleaseUnit(kCheckUnit, end - 1);
-  if (!s.ok()) {
-    // The file is one record shorter; readers stop at its end, so the
-    // pointer's one too many does no harm until it is set again.
-    return Status::IOError(
-        "ENTRY " + std::to_string(record) +
-        " WAS DELETED, BUT THE END-OF-FILE POINTER WAS NOT MOVED: " + s.message());
+  const std::string what = "ENTRY " + std::to_string(record);
+  CHECKBOOK_RETURN_IF_ERROR(CutRecord(kCheckUnit, check, record, end, std::move(bytes), what));
+  return Rebuild(what + " WAS DELETED");
+}
+
+Status Store::ReadWhole(const FileSpec& file, int end, std::string* bytes) {
+  Status s = ReadRecords(files_, file, 1, end, IfMissing::kNotFound, bytes);
+  if (s.ok() &&
+      bytes->size() != static_cast<size_t>(end) * static_cast<size_t>(file.record_length)) {
+    s = Status::IOError(file.name + " changed while it was read");
   }
-  return Rebuild("ENTRY " + std::to_string(record) + " WAS DELETED");
+  return s;
+}
+
+Status Store::CutRecord(int unit, const FileSpec& file, int record, int end, std::string bytes,
+                        const std::string& what) {
+  // What lies past the pointer is no record and goes too.
+  const auto length = static_cast<size_t>(file.record_length);
+  bytes.erase(static_cast<size_t>(record - 1) * length, length);
+  Status s = RewriteAside(file, ".NEW", bytes);
+  if (!s.ok()) {
+    (void)ReleaseUnit(unit, -1);
+    return Status::IOError("NOTHING WAS DELETED: " + s.message());
+  }
+  s = ReleaseUnit(unit, end - 1);
+  if (s.ok()) return s;
+  // The file is one record shorter; readers stop at its end, so the
+  // pointer's one too many does no harm until it is set again.
+  return Status::IOError(what +
+                         " WAS DELETED, BUT THE END-OF-FILE POINTER WAS NOT MOVED: " + s.message());
 }
 
 namespace {
@@ -347,10 +359,7 @@ Status Store::DeleteLedger(int record) {
   if (record < 1 || record > end) {
     s = Status::NotFound("THE LEDGER FILE HAS NO RECORD " + std::to_string(record) + ".");
   } else {
-    s = ReadRecords(files_, ledger, 1, end, IfMissing::kNotFound, &bytes);
-  }
-  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kLedgerRecordLength) {
-    s = Status::IOError(ledger.name + " changed while it was read");
+    s = ReadWhole(ledger, end, &bytes);
   }
   std::string code;
   if (s.ok()) {
@@ -363,21 +372,12 @@ Status Store::DeleteLedger(int record) {
                                   ": ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.");
     }
   }
-  if (s.ok()) {
-    bytes.erase(static_cast<size_t>(record - 1) * kLedgerRecordLength, kLedgerRecordLength);
-    s = RewriteAside(ledger, ".NEW", bytes);
-    if (!s.ok()) s = Status::IOError("NOTHING WAS DELETED: " + s.message());
-  }
   if (!s.ok()) {
     (void)ReleaseUnit(kLedgerUnit, -1);
     return s;
   }
-  s = ReleaseUnit(kLedgerUnit, end - 1);
-  if (!s.ok()) {
-    return Status::IOError(
-        "LEDGER ACCOUNT " + code +
-        " WAS DELETED, BUT THE END-OF-FILE POINTER WAS NOT MOVED: " + s.message());
-  }
+  CHECKBOOK_RETURN_IF_ERROR(
+      CutRecord(kLedgerUnit, ledger, record, end, std::move(bytes), "LEDGER ACCOUNT " + code));
   return Rebuild("LEDGER ACCOUNT " + code + " WAS DELETED");
 }
 

@@ -104,6 +104,13 @@ class Store {
   Status ReleaseUnit(int unit, int new_pointer);
   // The file rewritten as `bytes` aside and put in its place in one rename.
   Status RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes);
+  // The unit's file, records 1 to `end`, every one of them.
+  Status ReadWhole(const FileSpec& file, int end, std::string* bytes);
+  // Takes `record` out of `bytes` (the file's records 1 to `end`), puts the
+  // rest in the file's place and moves the pointer one back; the unit is
+  // released either way. `what` names the record in the messages.
+  Status CutRecord(int unit, const FileSpec& file, int record, int end, std::string bytes,
+                   const std::string& what);
   // After the change itself is saved: the complete rebuild, quiet. `saved`
   // says what was saved, for the message when the rebuild fails.
   Status Rebuild(const std::string& saved);

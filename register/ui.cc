@@ -40,6 +40,16 @@ void Ui::Message(const std::string& message, const std::string& hint) {
 
 namespace checkbook::check_register {
 
+bool Ui::AskText(LinePrompt prompt, const std::string& hint, std::string* text, bool* ended) {
+  return Ask(
+      std::move(prompt), hint,
+      [&](const LineAnswer& a) {
+        *text = Trim(a.text);
+        return Status::Ok();
+      },
+      ended);
+}
+
 bool Ui::Ask(LinePrompt prompt, const std::string& hint,
              const std::function<Status(const LineAnswer&)>& take, bool* ended) {
   *ended = false;

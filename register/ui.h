@@ -40,6 +40,8 @@ struct Ui {
   // when the user cancels (ESC or END) or input ends (`*ended` set then).
   bool Ask(LinePrompt prompt, const std::string& hint,
            const std::function<Status(const LineAnswer&)>& take, bool* ended);
+  // Asks for any text, which comes back trimmed; false as Ask is.
+  bool AskText(LinePrompt prompt, const std::string& hint, std::string* text, bool* ended);
 };
 
 }  // namespace checkbook::check_register
