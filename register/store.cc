@@ -121,26 +121,30 @@ Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
   } else if (end + n > kMaxRecords) {
     s = Status::InvalidArgument(kRegisterFull);
   }
-  std::string bytes;
-  for (const CheckEntry& e : entries) bytes += e.bytes();
-  if (s.ok()) {
-    // Whole records, flushed, before the pointer counts them.
-    s = WriteRecords(files_, check, end + 1, bytes);
-    if (!s.ok()) s = Status::IOError(NothingSaved(s));
-  }
   if (!s.ok()) {
     (void)ReleaseUnit(kCheckUnit, -1);
     return s;
   }
-  s = ReleaseUnit(kCheckUnit, end + n);
-  if (!s.ok()) {
-    return Status::IOError("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET: " +
-                           s.message());
-  }
+  std::string bytes;
+  for (const CheckEntry& e : entries) bytes += e.bytes();
+  CHECKBOOK_RETURN_IF_ERROR(Append(kCheckUnit, check, end, n, bytes));
   *first = end + 1;
   return Rebuild(n == 1 ? "ENTRY " + std::to_string(end + 1) + " WAS SAVED"
                         : "ENTRIES " + std::to_string(end + 1) + " TO " + std::to_string(end + n) +
                               " WERE SAVED");
+}
+
+Status Store::Append(int unit, const FileSpec& file, int end, int n, const std::string& bytes) {
+  // Whole records, flushed, before the pointer counts them.
+  Status s = WriteRecords(files_, file, end + 1, bytes);
+  if (!s.ok()) {
+    (void)ReleaseUnit(unit, -1);
+    return Status::IOError(NothingSaved(s));
+  }
+  s = ReleaseUnit(unit, end + n);
+  if (s.ok()) return s;
+  return Status::IOError("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET: " +
+                         s.message());
 }
 
 Status Store::ChangeEntry(int record, const CheckEntry& entry) {
@@ -305,19 +309,11 @@ Status Store::AddLedgers(const std::vector<LedgerRecord>& accounts, int* first) 
   if (s.ok() && end + n > kMaxLedgerAccounts) {
     s = Status::InvalidArgument("THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
   }
-  if (s.ok()) {
-    s = WriteRecords(files_, ledger, end + 1, bytes);
-    if (!s.ok()) s = Status::IOError(NothingSaved(s));
-  }
   if (!s.ok()) {
     (void)ReleaseUnit(kLedgerUnit, -1);
     return s;
   }
-  s = ReleaseUnit(kLedgerUnit, end + n);
-  if (!s.ok()) {
-    return Status::IOError("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET: " +
-                           s.message());
-  }
+  CHECKBOOK_RETURN_IF_ERROR(Append(kLedgerUnit, ledger, end, n, bytes));
   *first = end + 1;
   return Rebuild(n == 1 ? "LEDGER ACCOUNT " + accounts.front().code() + " WAS SAVED"
                         : std::to_string(n) + " LEDGER ACCOUNTS WERE SAVED");

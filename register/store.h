@@ -111,6 +111,9 @@ class Store {
   // released either way. `what` names the record in the messages.
   Status CutRecord(int unit, const FileSpec& file, int record, int end, std::string bytes,
                    const std::string& what);
+  // Writes `bytes`, `n` whole records, after record `end`, flushed, and only
+  // then moves the pointer past them; the unit is released either way.
+  Status Append(int unit, const FileSpec& file, int end, int n, const std::string& bytes);
   // After the change itself is saved: the complete rebuild, quiet. `saved`
   // says what was saved, for the message when the rebuild fails.
   Status Rebuild(const std::string& saved);
