@@ -4,6 +4,7 @@
 
 #include "book/startup.h"
 #include "checkbook/demo_book.h"
+#include "exchange/add_command.h"
 #include "exchange/data_command.h"
 #include "foundation/console.h"
 #include "foundation/fresh_book.h"
@@ -11,7 +12,6 @@
 #include "foundation/help_records.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
-#include "register/add_command.h"
 #include "register/register.h"
 
 namespace checkbook::checks {
@@ -161,7 +161,7 @@ int RunCommand(Platform& p, const Command& command) {
     }
     case Command::Kind::kAdd: {
       std::string out, err;
-      int status = check_register::AddCommand(p, command.words, &out, &err);
+      int status = exchange::AddCommand(p, command.words, &out, &err);
       p.console.Write(out + err);
       return status;
     }

@@ -4,13 +4,13 @@
 
 #include <random>
 
+#include "book/store_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
-#include "register/register_testing.h"
 
 namespace checkbook::checks {
 namespace {
@@ -166,8 +166,8 @@ TEST_F(ChecksTest, ProgramsStartedDirectlyGetTodaysDate) {
 // `checkbook reconcile` is REGISTER's reconcile mode alone, dated today, and
 // leaving it ends to the shell with a line on what became of the statement.
 TEST_F(ChecksTest, ReconcileRunsAloneAndEndsToTheShell) {
-  fake_.clock.set_today(check_register::kBookToday);
-  check_register::WriteTestBook(fake_.platform);
+  fake_.clock.set_today(kBookToday);
+  WriteTestBook(fake_.platform);
   fake_.console.Type("063087\r2863.20\r106\rE");
   EXPECT_EQ(RunCommand(fake_.platform, ParseCommandLine({"reconcile"})), 0);
   EXPECT_TRUE(fake_.starter.started().empty());

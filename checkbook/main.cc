@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "checkbook/checkbook.h"
+#include "exchange/add_command.h"
 #include "exchange/data_command.h"
 #include "foundation/platform_posix.h"
-#include "register/add_command.h"
 
 int main(int argc, char** argv) {
   using checkbook::checks::Command;
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   if (command.kind == Command::Kind::kAdd) {
     std::string out, err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
-      return checkbook::check_register::AddCommand(p, command.words, &out, &err);
+      return checkbook::exchange::AddCommand(p, command.words, &out, &err);
     });
     std::fputs(out.c_str(), stdout);
     std::fputs(err.c_str(), stderr);

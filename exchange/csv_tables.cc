@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "book/entry_rules.h"
 #include "exchange/csv.h"
-#include "register/entry_rules.h"
 
 namespace checkbook::exchange {
 
@@ -31,7 +31,7 @@ struct Codes {
   Status Take(Table table, const Row& row, size_t column, const std::string& code) {
     auto [it, fresh] = line.emplace(code, row.line);
     if (fresh) return Status::Ok();
-    const std::string shown = check_register::Trim(code);
+    const std::string shown = Trim(code);
     return Refuse(Where(table, row, column,
                         it->second == 0 ? "THE CODE " + shown + " IS TAKEN IN THE BOOK."
                                         : "THE CODE " + shown + " IS ON LINE " +
@@ -39,8 +39,8 @@ struct Codes {
   }
 };
 
-Status ImportChecks(BookSession& session, const std::vector<Row>& rows, std::string* report) {
-  const check_register::Book& book = session.book();
+Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
+  const AccountRecords& book = session.book();
   std::vector<CheckEntry> entries;
   for (const Row& row : rows) {
     CheckEntry e;
@@ -51,7 +51,7 @@ Status ImportChecks(BookSession& session, const std::vector<Row>& rows, std::str
     entries.push_back(std::move(e));
   }
   const int last = book.last_record();
-  if (last + static_cast<int>(entries.size()) > check_register::kMaxRecords) {
+  if (last + static_cast<int>(entries.size()) > kMaxRecords) {
     return Refuse("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " + std::to_string(last) +
                   ", THE FILE ADDS " + std::to_string(entries.size()) +
                   ". SPLIT (MAIN MENU 3) MOVES A YEAR OUT.");
@@ -63,7 +63,7 @@ Status ImportChecks(BookSession& session, const std::vector<Row>& rows, std::str
   return Status::Ok();
 }
 
-Status ImportLedger(BookSession& session, const std::vector<Row>& rows, std::string* report) {
+Status ImportLedger(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   Codes codes;
   for (const LedgerRecord& r : session.book().ledger) codes.line.emplace(r.code(), 0);
   std::vector<LedgerRecord> accounts;
@@ -76,7 +76,7 @@ Status ImportLedger(BookSession& session, const std::vector<Row>& rows, std::str
     accounts.push_back(std::move(a));
   }
   const size_t held = session.book().ledger.size();
-  if (held + accounts.size() > static_cast<size_t>(check_register::kMaxLedgerAccounts)) {
+  if (held + accounts.size() > static_cast<size_t>(kMaxLedgerAccounts)) {
     return Refuse("THE LEDGER FILE WOULD PASS 32,766 ACCOUNTS: IT HOLDS " + std::to_string(held) +
                   ", THE FILE ADDS " + std::to_string(accounts.size()) + ".");
   }
@@ -87,7 +87,7 @@ Status ImportLedger(BookSession& session, const std::vector<Row>& rows, std::str
   return Status::Ok();
 }
 
-Status ImportGroups(BookSession& session, const std::vector<Row>& rows, std::string* report) {
+Status ImportGroups(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   Codes codes;
   for (const GroupRecord& g : session.book().groups) codes.line.emplace(g.code(), 0);
   std::vector<GroupRecord> groups;
@@ -100,7 +100,7 @@ Status ImportGroups(BookSession& session, const std::vector<Row>& rows, std::str
     groups.push_back(std::move(g));
   }
   const size_t held = session.book().groups.size() + 1;
-  if (held + groups.size() > static_cast<size_t>(check_register::kMaxRecords)) {
+  if (held + groups.size() > static_cast<size_t>(kMaxRecords)) {
     return Refuse("THE LEDGER GROUP FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
                   std::to_string(held) + ", THE FILE ADDS " + std::to_string(groups.size()) + ".");
   }
@@ -113,7 +113,8 @@ Status ImportGroups(BookSession& session, const std::vector<Row>& rows, std::str
 
 }  // namespace
 
-Status ImportTable(BookSession& session, Table table, std::string_view csv, std::string* report) {
+Status ImportTable(AccountSession& session, Table table, std::string_view csv,
+                   std::string* report) {
   std::vector<CsvRow> lines;
   Status s = ReadCsv(csv, &lines);
   std::vector<Row> rows;
@@ -134,7 +135,7 @@ Status ImportTable(BookSession& session, Table table, std::string_view csv, std:
   return ImportGroups(session, rows, report);
 }
 
-std::string ExportTable(const check_register::Book& book, Table table) {
+std::string ExportTable(const AccountRecords& book, Table table) {
   std::string out = CsvLine(Columns(table));
   switch (table) {
     case Table::kChecks:

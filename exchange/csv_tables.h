@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/book_session.h"
+#include "book/account_session.h"
 #include "exchange/tables.h"
 
 namespace checkbook::exchange {
@@ -17,10 +17,10 @@ namespace checkbook::exchange {
 // column and ends "NOTHING WAS CHANGED."; every file is then as it was.
 // Rows of the checks table go after the last entry; into a register without
 // entries the first row becomes record 2, the balance brought forward.
-Status ImportTable(BookSession& session, Table table, std::string_view csv, std::string* report);
+Status ImportTable(AccountSession& session, Table table, std::string_view csv, std::string* report);
 
 // The header line and one line a record, in record order.
-std::string ExportTable(const check_register::Book& book, Table table);
+std::string ExportTable(const AccountRecords& book, Table table);
 
 }  // namespace checkbook::exchange
 

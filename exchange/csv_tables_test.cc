@@ -27,10 +27,10 @@ TEST_F(CsvTablesTest, ImportsEachTableAndLeavesARebuiltBook) {
   EXPECT_EQ(err(), "");
 
   const FileSnapshot files = Files();
-  EXPECT_EQ(files, check_register::RebuiltCopy(files));
+  EXPECT_EQ(files, RebuiltCopy(files));
   // The first row is the balance forward: below 0, no account.
   CheckEntry forward = EntryOf(fake_->files, 2);
-  EXPECT_EQ(CentsText(check_register::EntryAmount(forward)), "-12.50");
+  EXPECT_EQ(CentsText(EntryAmount(forward)), "-12.50");
   EXPECT_EQ(forward.ledger_account(), "    ");
   CheckEntry market = EntryOf(fake_->files, 5);
   EXPECT_EQ(market.check_number(), "  102");
@@ -50,7 +50,7 @@ TEST_F(CsvTablesTest, ImportsEachTableAndLeavesARebuiltBook) {
        "D,,2026-02-01,ACME WIDGET CO,1450.00,1000,PAY,N,\n");
   ASSERT_EQ(Run({"import", "checks", "more.csv"}), 0) << err();
   EXPECT_EQ(out(), "1 ENTRY IMPORTED: RECORD 13.\n");
-  EXPECT_EQ(Files(), check_register::RebuiltCopy(Files()));
+  EXPECT_EQ(Files(), RebuiltCopy(Files()));
 }
 
 TEST_F(CsvTablesTest, AnExportImportedIntoAnEmptyAccountGivesTheSameFiles) {

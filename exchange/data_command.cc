@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "exchange/book_session.h"
+#include "book/account_session.h"
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
@@ -68,7 +68,7 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!ofx && (options.dry_run || ledger_given)) {
     return reply.Misuse("--ledger and --dry-run are for ofx only");
   }
-  BookSession session(p);
+  AccountSession session(p);
   Status s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
@@ -96,7 +96,7 @@ int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply
   if (!journal && !TableNamed(args[1], &table)) {
     return reply.Misuse("there is no table '" + args[1] + "'");
   }
-  BookSession session(p);
+  AccountSession session(p);
   Status s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
   *reply.out +=

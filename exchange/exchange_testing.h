@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "book/book_testing.h"
+#include "book/store_testing.h"
 #include "exchange/data_command.h"
 #include "foundation/fake_platform.h"
 #include "foundation/invariants_testing.h"
-#include "register/register_testing.h"
 
 namespace checkbook::exchange {
 
@@ -26,7 +26,7 @@ inline std::string TestData(const std::string& name) {
 // Account HOME, initialized, without entries, ledger accounts or groups.
 inline TestBook EmptyBook() {
   TestBook book;
-  book.current_date = check_register::kBookToday;
+  book.current_date = kBookToday;
   book.slot = 1;
   return book;
 }
@@ -37,7 +37,7 @@ class DataTest : public testing::Test {
 
   void Use(const TestBook& book) {
     fake_ = std::make_unique<FakePlatform>();
-    fake_->clock.set_today(check_register::kBookToday);
+    fake_->clock.set_today(kBookToday);
     Status s = book.Write(fake_->files);
     ASSERT_TRUE(s.ok()) << s.message();
   }

@@ -1,15 +1,13 @@
 #include "exchange/journal.h"
 
+#include "book/entry_rules.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 
 namespace checkbook::exchange {
 
 namespace {
-
-using check_register::Trim;
 
 // Text for the journal: UTF-8, control bytes and `drop` as blanks, runs of
 // blanks as one (two blanks end an account name there).
@@ -64,8 +62,8 @@ std::string Negated(const std::string& cents) {
 }
 
 // The transaction of entry `record`; every line begins with `lead`.
-std::string Transaction(const check_register::Book& book, const StartupSettings& settings,
-                        int record, const std::string& lead) {
+std::string Transaction(const AccountRecords& book, const StartupSettings& settings, int record,
+                        const std::string& lead) {
   const CheckEntry& e = book.entry(record);
   std::string text = lead + IsoDate(e.date()) + (e.IsReconciled() ? " *" : "");
   const std::string number = Clean(e.check_number(), "()");
@@ -76,7 +74,7 @@ std::string Transaction(const check_register::Book& book, const StartupSettings&
   if (!memo.empty()) text += lead + "    ; " + memo + "\n";
   if (!customer.empty()) text += lead + "    ; customer: " + customer + "\n";
   std::string account;
-  if (int r = check_register::FindLedger(book, e.ledger_account())) {
+  if (int r = FindLedger(book, e.ledger_account())) {
     account = JournalAccount(book.ledger[static_cast<size_t>(r - 1)]);
   } else if (Trim(e.ledger_account()).empty()) {
     account = record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
@@ -85,8 +83,8 @@ std::string Transaction(const check_register::Book& book, const StartupSettings&
   }
   // What the balance gains, the ledger account gives. A ghost entry is a
   // check written ahead: shown as one, though no balance counts it.
-  const Amount amount = check_register::EntryAmount(e);
-  const std::string gain = CentsText(e.IsGhost() ? -amount : check_register::SignedAmount(e));
+  const Amount amount = EntryAmount(e);
+  const std::string gain = CentsText(e.IsGhost() ? -amount : SignedAmount(e));
   text += lead + Posting(account, Negated(gain));
   text += lead + Posting(CheckingAccount(settings), gain);
   return text;
@@ -103,7 +101,7 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const check_register::Book& book, const StartupSettings& settings) {
+std::string Journal(const AccountRecords& book, const StartupSettings& settings) {
   std::string out = "; The register of account " + Clean(settings.account) +
                     ", one transaction an entry (record numbers in the comments).\n"
                     "; Ghost entries, which the balances do not count, are comments.\n";

@@ -9,7 +9,7 @@
 // a reconciled entry, the check number as the code, the payee, the
 // description (and the customer account) as comments, a posting to the
 // ledger account, named by its class, code and name, and one to the checking
-// account. Money out of the account (C, W, S, P) goes to the ledger account;
+// account. Amount out of the account (C, W, S, P) goes to the ledger account;
 // money in comes from it. A ghost entry, which the balances do not count, and
 // an entry without a valid date are written as comments.
 #ifndef CHECKBOOK_EXCHANGE_JOURNAL_H_
@@ -17,9 +17,9 @@
 
 #include <string>
 
+#include "book/account_records.h"
 #include "foundation/ledger_file.h"
 #include "foundation/startup_settings.h"
-#include "register/book.h"
 
 namespace checkbook::exchange {
 
@@ -31,7 +31,7 @@ std::string JournalAccount(const LedgerRecord& account);
 std::string CheckingAccount(const StartupSettings& settings);
 
 // The whole journal, UTF-8 with line feeds.
-std::string Journal(const check_register::Book& book, const StartupSettings& settings);
+std::string Journal(const AccountRecords& book, const StartupSettings& settings);
 
 }  // namespace checkbook::exchange
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 
-#include "exchange/book_session.h"
+#include "book/account_session.h"
 #include "exchange/exchange_testing.h"
 #include "exchange/tables.h"
 #include "foundation/files_testing.h"
@@ -121,9 +121,9 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
     }
     return out;
   };
-  BookSession session(fake_->platform);
+  AccountSession session(fake_->platform);
   ASSERT_TRUE(session.Open().ok());
-  const check_register::Book& book = session.book();
+  const AccountRecords& book = session.book();
   const double balance =
       Amount::FromMbf(book.header.bytes(), CheckHeader::kBalanceOffset).ToDouble();
   const double reconciled =
@@ -143,7 +143,7 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
       ghost = ghost || e.IsGhost();
       if (e.IsGhost()) continue;
       (e.IsDebit() ? debits : credits)++;
-      signed_sum += check_register::SignedAmount(e).ToDouble();
+      signed_sum += SignedAmount(e).ToDouble();
     }
     one_way = debits == 0 || credits == 0;
     const double journal = all[JournalAccount(account)];

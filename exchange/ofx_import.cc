@@ -6,17 +6,14 @@
 #include <tuple>
 #include <vector>
 
+#include "book/entry_rules.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 
 namespace checkbook::exchange {
 
 namespace {
-
-namespace rules = check_register;
-using rules::Trim;
 
 constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
 
@@ -78,7 +75,8 @@ char KindOf(const BankTransaction& t, bool numbered) {
 
 class Importer {
  public:
-  Importer(const rules::Book& book, std::string ledger) : book_(book), ledger_(std::move(ledger)) {}
+  Importer(const AccountRecords& book, std::string ledger)
+      : book_(book), ledger_(std::move(ledger)) {}
 
   // The entry for transaction `n` (from 1), or a refusal naming it.
   Status Judge(int n, const BankTransaction& t, Judged* j) {
@@ -86,7 +84,7 @@ class Importer {
     CheckEntry& e = j->entry;
     std::string number;
     const bool numbered =
-        !Trim(t.check_number).empty() && rules::ParseNumber(t.check_number, true, &number).ok();
+        !Trim(t.check_number).empty() && ParseNumber(t.check_number, true, &number).ok();
     const char kind = KindOf(t, numbered);
     if (t.type == "CHECK" && !numbered && t.cents < 0) {
       j->notes.push_back("A CHECK WITHOUT A NUMBER 1-99999, ENTERED AS A WITHDRAWAL (W)");
@@ -108,12 +106,12 @@ class Importer {
     std::snprintf(decimal, sizeof decimal, "%lld.%02lld", static_cast<long long>(cents / 100),
                   static_cast<long long>(cents % 100));
     CHECKBOOK_RETURN_IF_ERROR(EncodeDecimalAmount(decimal, &amount));
-    rules::SetAmountBytes(&e, amount);
+    SetAmountBytes(&e, amount);
     e.set_payee(Cut(FromBank(t.payee), CheckEntry::kPayeeWidth, "PAYEE", j));
     e.set_description(Cut(FromBank(t.memo), CheckEntry::kDescriptionWidth, "MEMO", j));
-    const int last = rules::LastWithPayee(book_, e.payee());
+    const int last = LastWithPayee(book_, e.payee());
     std::string code = last ? book_.entry(last).ledger_account() : "";
-    if (code.empty() || rules::FindLedger(book_, code) == 0) code = ledger_;
+    if (code.empty() || FindLedger(book_, code) == 0) code = ledger_;
     if (code.empty()) {
       return Status::InvalidArgument(which +
                                      "THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH "
@@ -133,7 +131,7 @@ class Importer {
     return Trim(text.substr(0, width));
   }
 
-  const rules::Book& book_;
+  const AccountRecords& book_;
   std::string ledger_;
 };
 
@@ -154,7 +152,7 @@ std::string EntryLine(const CheckEntry& e) {
   char buf[120];
   std::snprintf(buf, sizeof buf, "%c %5s %s %-20s %10s %s", e.kind_letter(),
                 Trim(e.check_number()).c_str(), ShowDate(e.date()).c_str(),
-                Cp437ToUtf8(e.payee()).c_str(), CentsText(rules::EntryAmount(e)).c_str(),
+                Cp437ToUtf8(e.payee()).c_str(), CentsText(EntryAmount(e)).c_str(),
                 Trim(e.ledger_account()).c_str());
   return buf;
 }
@@ -166,13 +164,13 @@ FileSpec BankIdFile(const AccountBook& account) {
   return {check.substr(0, check.rfind('.')) + ".BID", kBankIdRecordLength};
 }
 
-Status ImportStatement(BookSession& session, const Statement& statement, const OfxOptions& options,
-                       std::string* report) {
-  const rules::Book& book = session.book();
+Status ImportStatement(AccountSession& session, const Statement& statement,
+                       const OfxOptions& options, std::string* report) {
+  const AccountRecords& book = session.book();
   std::string ledger;
   if (!options.ledger.empty()) {
-    Status s = rules::ParseLedgerCode(options.ledger, &ledger);
-    if (s.ok() && rules::FindLedger(book, ledger) == 0) {
+    Status s = ParseLedgerCode(options.ledger, &ledger);
+    if (s.ok() && FindLedger(book, ledger) == 0) {
       s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(ledger) + ".");
     }
     if (!s.ok()) return Status::InvalidArgument("--ledger: " + s.message() + kNothingChanged);
@@ -221,13 +219,13 @@ Status ImportStatement(BookSession& session, const Statement& statement, const O
   }
   std::vector<CheckEntry> records;
   if (!added.empty() && !book.has_balance_forward()) {
-    records.push_back(rules::ZeroBalanceForward(added.front().date()));
+    records.push_back(ZeroBalanceForward(added.front().date()));
     lines += "ADD  " + EntryLine(records.front()) +
              "\n     THE BALANCE FORWARD, RECORD 2: "
              "CHANGE IT IN REGISTER\n";
   }
   records.insert(records.end(), added.begin(), added.end());
-  if (book.last_record() + static_cast<int>(records.size()) > rules::kMaxRecords) {
+  if (book.last_record() + static_cast<int>(records.size()) > kMaxRecords) {
     return Status::InvalidArgument("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
                                    std::to_string(book.last_record()) + ", THE DOWNLOAD ADDS " +
                                    std::to_string(records.size()) + "." + kNothingChanged);

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "book/account_book.h"
-#include "exchange/book_session.h"
+#include "book/account_session.h"
 #include "exchange/statement.h"
 
 namespace checkbook::exchange {
@@ -33,8 +33,8 @@ constexpr int kBankIdRecordLength = 64;
 // `*report`: a line per transaction added, cut or skipped, and the counts.
 // Every transaction is judged before anything is written; a refusal ends
 // "NOTHING WAS CHANGED." With `dry_run` nothing is written at all.
-Status ImportStatement(BookSession& session, const Statement& statement, const OfxOptions& options,
-                       std::string* report);
+Status ImportStatement(AccountSession& session, const Statement& statement,
+                       const OfxOptions& options, std::string* report);
 
 }  // namespace checkbook::exchange
 

@@ -14,7 +14,7 @@ constexpr char kBankIds[] = "/data/CHOME.BID";
 
 class OfxImportTest : public DataTest {
  protected:
-  OfxImportTest() { Use(check_register::RegisterBook()); }
+  OfxImportTest() { Use(RegisterBook()); }
   CheckEntry Entry(int record) const {
     return CheckEntry(fake_->files.Contents(kCheck).substr(
         static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
@@ -50,7 +50,7 @@ TEST_F(OfxImportTest, ABankDownloadBecomesEntriesOfTheirKinds) {
   EXPECT_EQ(Entry(20).check_number(), " 1042");
   // The ledger code of the payee's last entry wins over --ledger.
   EXPECT_EQ(Entry(20).ledger_account(), "2000");
-  EXPECT_EQ(Files(), check_register::RebuiltCopy(Files()));
+  EXPECT_EQ(Files(), RebuiltCopy(Files()));
   EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 8u * kBankIdRecordLength);
   EXPECT_EQ(fake_->files.Contents(kBankIds).substr(0, kBankIdRecordLength),
             Field("021000021  0001112223 202601050001", kBankIdRecordLength));
@@ -153,7 +153,7 @@ TEST_F(OfxImportTest, ARegisterWithoutEntriesGetsItsBalanceForwardFirst) {
       << out();
   EXPECT_EQ(Entry(2).payee(), Field("BALANCE FORWARD", 20));
   EXPECT_EQ(Entry(3).kind(), "W ");  // a check without its number
-  EXPECT_EQ(Files(), check_register::RebuiltCopy(Files()));
+  EXPECT_EQ(Files(), RebuiltCopy(Files()));
 }
 
 }  // namespace

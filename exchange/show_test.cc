@@ -9,7 +9,7 @@ namespace {
 
 class ShowTest : public DataTest {
  protected:
-  ShowTest() { Use(check_register::RegisterBook()); }
+  ShowTest() { Use(RegisterBook()); }
 };
 
 TEST_F(ShowTest, SummarisesHelpAndTheAccountsFiles) {

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "book/entry_rules.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 
 namespace checkbook::exchange {
 
 namespace {
-
-using check_register::Trim;
 
 // Column numbers of each table, in Columns() order.
 enum CheckColumn : size_t {
@@ -47,11 +45,11 @@ Status Refused(size_t column, size_t* at, Status s) {
 // The amount of an entry: REGISTER's rule, but 0 too (a voided entry comes
 // back as it went out).
 Status ParseEntryAmount(std::string_view text, bool forward, MbfBytes* bytes) {
-  if (forward) return check_register::ParseAmount(text, true, bytes);
-  Status s = check_register::ParseAmount(text, false, bytes);
+  if (forward) return ParseAmount(text, true, bytes);
+  Status s = ParseAmount(text, false, bytes);
   if (s.ok() || Trim(text).find('-') != std::string::npos) return s;
   MbfBytes zero;
-  if (check_register::ParseAmount(text, true, &zero).ok() && Amount::FromMbf(zero).IsZero()) {
+  if (ParseAmount(text, true, &zero).ok() && Amount::FromMbf(zero).IsZero()) {
     *bytes = zero;
     return Status::Ok();
   }
@@ -172,40 +170,38 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
   return Status::Ok();
 }
 
-Status EntryFromRow(const check_register::Book& book, bool forward, const Row& row,
-                    CheckEntry* entry, size_t* column) {
-  namespace rules = check_register;
+Status EntryFromRow(const AccountRecords& book, bool forward, const Row& row, CheckEntry* entry,
+                    size_t* column) {
   const std::vector<std::string>& v = row.values;
   CheckEntry e;
   char kind = 0;
-  Status s = rules::ParseKind(v[kKind], &kind);
+  Status s = ParseKind(v[kKind], &kind);
   if (!s.ok()) return Refused(kKind, column, s);
   e.set_kind(std::string(1, kind) + " ");
   std::string field;
-  s = rules::ParseNumber(v[kNumber], kind == kCheckKind, &field);
+  s = ParseNumber(v[kNumber], kind == kCheckKind, &field);
   if (!s.ok()) return Refused(kNumber, column, s);
   e.set_check_number(field);
-  s = rules::ParseDate(v[kDate], &field);
+  s = ParseDate(v[kDate], &field);
   if (!s.ok()) return Refused(kDate, column, s);
   e.set_date(field);
-  s = rules::ParseText(v[kPayee], CheckEntry::kPayeeWidth, "PAYEE", false, &field);
+  s = ParseText(v[kPayee], CheckEntry::kPayeeWidth, "PAYEE", false, &field);
   if (!s.ok()) return Refused(kPayee, column, s);
   e.set_payee(field);
   MbfBytes amount;
   s = ParseEntryAmount(v[kAmount], forward, &amount);
   if (!s.ok()) return Refused(kAmount, column, s);
-  rules::SetAmountBytes(&e, amount);
+  SetAmountBytes(&e, amount);
   if (!(forward && Trim(v[kLedger]).empty())) {
-    s = rules::ParseLedgerCode(v[kLedger], &field);
-    if (s.ok() && rules::FindLedger(book, field) == 0) {
+    s = ParseLedgerCode(v[kLedger], &field);
+    if (s.ok() && FindLedger(book, field) == 0) {
       s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) +
                                   ": IMPORT THE LEDGER FIRST.");
     }
     if (!s.ok()) return Refused(kLedger, column, s);
     e.set_ledger_account(field);
   }
-  s = rules::ParseText(v[kDescription], CheckEntry::kDescriptionWidth, "DESCRIPTION", false,
-                       &field);
+  s = ParseText(v[kDescription], CheckEntry::kDescriptionWidth, "DESCRIPTION", false, &field);
   if (!s.ok()) return Refused(kDescription, column, s);
   e.set_description(field);
   const std::string answer = Trim(v[kReconciled]);
@@ -217,7 +213,7 @@ Status EntryFromRow(const check_register::Book& book, bool forward, const Row& r
     return Refused(kReconciled, column,
                    Status::InvalidArgument("RECONCILED IS Y OR N, NOT \"" + answer + "\"."));
   }
-  s = rules::ParseCustomerAccount(v[kAccount], &field);
+  s = ParseCustomerAccount(v[kAccount], &field);
   if (!s.ok()) return Refused(kAccount, column, s);
   e.set_account(field);
   *entry = std::move(e);
@@ -225,16 +221,15 @@ Status EntryFromRow(const check_register::Book& book, bool forward, const Row& r
 }
 
 Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column) {
-  namespace rules = check_register;
   LedgerRecord r;
   std::string field;
-  Status s = rules::ParseLedgerCode(row.values[kCode], &field);
+  Status s = ParseLedgerCode(row.values[kCode], &field);
   if (!s.ok()) return Refused(kCode, column, s);
   r.set_code(field);
-  s = rules::ParseText(row.values[kName], LedgerRecord::kNameWidth, "NAME", true, &field);
+  s = ParseText(row.values[kName], LedgerRecord::kNameWidth, "NAME", true, &field);
   if (!s.ok()) return Refused(kName, column, s);
   r.set_name(field);
-  s = rules::ParseClassCode(row.values[kClass], &field);
+  s = ParseClassCode(row.values[kClass], &field);
   if (!s.ok()) return Refused(kClass, column, s);
   r.set_class_code(field);
   *account = std::move(r);
@@ -242,13 +237,12 @@ Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column) {
 }
 
 Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column) {
-  namespace rules = check_register;
   GroupRecord g;
   std::string field;
-  Status s = rules::ParseGroupCode(row.values[kGroupCode], &field);
+  Status s = ParseGroupCode(row.values[kGroupCode], &field);
   if (!s.ok()) return Refused(kGroupCode, column, s);
   g.set_code(field);
-  s = rules::ParseText(row.values[kTitle], GroupRecord::kTitleWidth, "TITLE", true, &field);
+  s = ParseText(row.values[kTitle], GroupRecord::kTitleWidth, "TITLE", true, &field);
   if (!s.ok()) return Refused(kTitle, column, s);
   g.set_title(field);
   *group = std::move(g);
@@ -261,7 +255,7 @@ std::vector<std::string> EntryRow(const CheckEntry& e) {
           Utf8(e.check_number()),
           date.empty() ? Utf8(e.date()) : date,
           Utf8(e.payee()),
-          CentsText(check_register::EntryAmount(e)),
+          CentsText(EntryAmount(e)),
           Utf8(e.ledger_account()),
           Utf8(e.description()),
           e.IsReconciled() ? "Y" : "N",
@@ -307,7 +301,7 @@ std::string CentsText(const Amount& amount) {
 
 std::string IsoDate(std::string_view mmddyy) {
   std::string checked;
-  if (mmddyy.size() != 6 || !check_register::ParseDate(mmddyy, &checked).ok()) return "";
+  if (mmddyy.size() != 6 || !ParseDate(mmddyy, &checked).ok()) return "";
   const int yy = (mmddyy[4] - '0') * 10 + (mmddyy[5] - '0');
   return std::to_string(yy >= 80 ? 1900 + yy : 2000 + yy) + "-" + std::string(mmddyy.substr(0, 2)) +
          "-" + std::string(mmddyy.substr(2, 2));

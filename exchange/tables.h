@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "book/account_records.h"
 #include "exchange/csv.h"
 #include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/status.h"
-#include "register/book.h"
 
 namespace checkbook::exchange {
 
@@ -51,8 +51,8 @@ std::string Where(Table table, const Row& row, size_t column, std::string_view w
 // below and whose ledger code may be blank. Any other amount is positive, or
 // 0 for a voided entry. The ledger code must name an account of `book`.
 // InvalidArgument from the field's rule, `*column` the column at fault.
-Status EntryFromRow(const check_register::Book& book, bool forward, const Row& row,
-                    CheckEntry* entry, size_t* column);
+Status EntryFromRow(const AccountRecords& book, bool forward, const Row& row, CheckEntry* entry,
+                    size_t* column);
 Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column);
 Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column);
 

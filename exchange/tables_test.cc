@@ -43,8 +43,8 @@ TEST(TablesTest, IsoDateYears) {
 
 Row CheckRow(std::vector<std::string> values) { return Row{7, std::move(values)}; }
 
-check_register::Book LedgerBook() {
-  check_register::Book book;
+AccountRecords LedgerBook() {
+  AccountRecords book;
   LedgerRecord food;
   food.set_code("2000");
   food.set_name("GROCERIES");
@@ -54,7 +54,7 @@ check_register::Book LedgerBook() {
 }
 
 TEST(TablesTest, EntryFromRowAndBack) {
-  const check_register::Book book = LedgerBook();
+  const AccountRecords book = LedgerBook();
   CheckEntry e;
   size_t column = 99;
   ASSERT_TRUE(EntryFromRow(book, false,
@@ -80,18 +80,18 @@ TEST(TablesTest, EntryFromRowAndBack) {
                            CheckRow({"C", "5", "010226", "", "0.00", "2000", "VOID", "N", ""}), &e,
                            &column)
                   .ok());
-  EXPECT_TRUE(check_register::EntryAmount(e).IsZero());
+  EXPECT_TRUE(EntryAmount(e).IsZero());
   ASSERT_TRUE(
       EntryFromRow(book, true,
                    CheckRow({"D", "", "010126", "BALANCE FORWARD", "-12.50", "", "", "Y", ""}), &e,
                    &column)
           .ok());
-  EXPECT_EQ(CentsText(check_register::EntryAmount(e)), "-12.50");
+  EXPECT_EQ(CentsText(EntryAmount(e)), "-12.50");
   EXPECT_EQ(e.ledger_account(), "    ");
 }
 
 TEST(TablesTest, EntryRefusalsNameTheColumn) {
-  const check_register::Book book = LedgerBook();
+  const AccountRecords book = LedgerBook();
   const std::vector<std::string> good = {"C", "12", "010226", "PAYEE", "1.00", "2000", "", "N", ""};
   struct Case {
     size_t column;

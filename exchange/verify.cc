@@ -27,7 +27,7 @@ namespace {
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
-std::string Money(std::string_view bytes, size_t offset) {
+std::string Amount(std::string_view bytes, size_t offset) {
   return CentsText(Amount::FromMbf(bytes, offset));
 }
 
@@ -380,8 +380,8 @@ class Checker {
       for (auto [offset, what] : {std::pair{CheckHeader::kBalanceOffset, "ACCOUNT BALANCE"},
                                   {CheckHeader::kReconcileBalanceOffset, "RECONCILE BALANCE"}}) {
         if (check.compare(offset, 8, check_, offset, 8) != 0) {
-          Say("THE HEADER'S " + std::string(what) + " IS " + Money(check_, offset) +
-              "; THE ENTRIES GIVE " + Money(check, offset));
+          Say("THE HEADER'S " + std::string(what) + " IS " + Amount(check_, offset) +
+              "; THE ENTRIES GIVE " + Amount(check, offset));
         }
       }
     }
@@ -397,8 +397,8 @@ class Checker {
         }
         if (have.bytes().compare(LedgerRecord::kTotalOffset, 8, want.bytes(),
                                  LedgerRecord::kTotalOffset, 8) != 0) {
-          Say(who + ": ITS TOTAL IS " + Money(have.bytes(), LedgerRecord::kTotalOffset) +
-              "; ITS ENTRIES GIVE " + Money(want.bytes(), LedgerRecord::kTotalOffset));
+          Say(who + ": ITS TOTAL IS " + Amount(have.bytes(), LedgerRecord::kTotalOffset) +
+              "; ITS ENTRIES GIVE " + Amount(want.bytes(), LedgerRecord::kTotalOffset));
         }
       }
     }

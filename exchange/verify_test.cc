@@ -43,7 +43,7 @@ constexpr char kHelp[] = "/data/HELP.DAT", kCheck[] = "/data/CHOME.TXT",
 
 class VerifyTest : public DataTest {
  protected:
-  VerifyTest() { Use(check_register::RegisterBook()); }
+  VerifyTest() { Use(RegisterBook()); }
   std::vector<std::string> Problems() {
     std::vector<std::string> problems;
     Status s = Verify(fake_->files, &problems);
@@ -140,7 +140,7 @@ TEST_F(VerifyTest, FindsEachKindOfInconsistencyAndChangesNothing) {
         "REBUILD'S 5. COMPLETE REBUILD MENDS IT"}},
   };
   for (const Case& c : cases) {
-    Use(check_register::RegisterBook());
+    Use(RegisterBook());
     Damage d{fake_->files};
     c.damage(d);
     const FileSnapshot before = Files();
@@ -159,7 +159,7 @@ TEST_F(VerifyTest, FindsEachKindOfInconsistencyAndChangesNothing) {
 }
 
 TEST_F(VerifyTest, SaysWhenThereIsNoBookToVerify) {
-  TestBook none = check_register::RegisterBook();
+  TestBook none = RegisterBook();
   none.current_account = "       ";
   Use(none);
   EXPECT_EQ(Run({"verify"}), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/edit_pattern.h"
+#include "foundation/text.h"
 
 namespace checkbook {
 
@@ -18,15 +19,6 @@ void LineOutput::ReleaseHeld() {
   held->Release();
 }
 
-namespace {
-
-bool IsControl(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return u < 32 || u == 127;
-}
-
-}  // namespace
-
 LineOutput& LineOutput::Text(std::string_view text) {
   ReleaseHeld();
   column_ += static_cast<int>(text.size());
@@ -35,9 +27,7 @@ LineOutput& LineOutput::Text(std::string_view text) {
     sink_(text);
     return *this;
   }
-  std::string shown(text);
-  std::replace_if(shown.begin(), shown.end(), IsControl, ' ');
-  sink_(shown);
+  sink_(Printable(text));
   return *this;
 }
 

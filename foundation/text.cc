@@ -1,6 +1,8 @@
 #include "foundation/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace checkbook {
 
@@ -94,6 +96,33 @@ std::vector<std::string> FitLines(std::string_view text, size_t width) {
   }
   lines.emplace_back(text);
   return lines;
+}
+
+void MaskControls(std::string* text, char with) {
+  // Eight bytes at a time, for texts that most often hold none: a byte below
+  // 32 is one without any of the bits 0xE0, 127 one equal to 0x7F, and a
+  // word tells whether any of its bytes is zero.
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = kOnes * 0x80;
+  constexpr uint64_t kTops = kOnes * 0xE0, kDeletes = kOnes * 0x7F;
+  auto any_zero = [&](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  char* const p = text->data();
+  const size_t n = text->size();
+  for (size_t i = 0; i < n; i += 8) {
+    if (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (!any_zero(w & kTops) && !any_zero(w ^ kDeletes)) continue;
+    }
+    for (size_t j = i; j < n && j < i + 8; ++j) {
+      if (IsControl(p[j])) p[j] = with;
+    }
+  }
+}
+
+std::string Printable(std::string_view text, char with) {
+  std::string out(text);
+  MaskControls(&out, with);
+  return out;
 }
 
 }  // namespace checkbook

@@ -37,6 +37,17 @@ bool IsDate(std::string_view mmddyy);
 // "MM/DD/YY" from "MMDDYY".
 std::string ShowDate(std::string_view mmddyy);
 
+// A control byte: 0 to 31 and 127. Text from files that holds them could
+// move the cursor or clear the screen, so no screen gets them as they are.
+inline bool IsControl(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+// Every control byte of `text` as `with` (a blank on the screen; the data
+// commands show "?").
+void MaskControls(std::string* text, char with = ' ');
+std::string Printable(std::string_view text, char with = ' ');
+
 // `text` as screen lines of at most `width` characters: each line broken at
 // its last blank that leaves it within the width (the blank dropped), a word
 // longer than the width (a long path) cut at the width. At least one line.

@@ -1,5 +1,7 @@
 #include "register/canvas.h"
 
+#include "foundation/text.h"
+
 namespace checkbook::check_register {
 
 void Canvas::Clear() {
@@ -12,10 +14,7 @@ void Canvas::Row(int row, std::string_view text, int reverse_from, int reverse_t
   if (row < 1 || row > kRows) return;
   const size_t width = row == kRows ? kColumns - 1 : kColumns;
   std::string line(text.substr(0, std::min(text.size(), width)));
-  for (char& c : line) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
+  MaskControls(&line);
   line.resize(width, ' ');
   std::string key = line + std::to_string(reverse_from) + ":" + std::to_string(reverse_to);
   if (shown_[static_cast<size_t>(row)] == key) return;

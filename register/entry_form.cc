@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "book/entry_rules.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/line_entry.h"
@@ -85,7 +85,7 @@ class Form {
   bool amount_set_ = false;
   bool number_is_default_ = true;
   CheckEntry draft_;
-  Money old_signed_;
+  Amount old_signed_;
   std::array<bool, kFields> visited_{};
   std::string message_, proposal_hint_, refused_text_;
 };
@@ -150,7 +150,7 @@ std::string Form::Shown(int f) const {
     }
     case kAmount: {
       if (!amount_set_) return "";
-      Money after = ui_.tally.balance;
+      Amount after = ui_.tally.balance;
       (void)after.Subtract(old_signed_);
       if (!draft_.IsGhost()) (void)after.Add(SignedAmount(draft_));
       std::string text = AmountText(EntryAmount(draft_));

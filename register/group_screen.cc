@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "book/entry_rules.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
 #include "register/list_view.h"
 
@@ -17,11 +17,11 @@ std::string Right(const std::string& t, size_t width) {
 
 struct Members {
   int accounts = 0;
-  Money total;
+  Amount total;
   std::string list;
 };
 
-Members MembersOf(const Book& book, const std::string& code) {
+Members MembersOf(const AccountRecords& book, const std::string& code) {
   Members m;
   for (const LedgerRecord& l : book.ledger) {
     if (l.class_code() != code) continue;

@@ -1,8 +1,8 @@
 #include "register/layout.h"
 
+#include "book/entry_rules.h"
 #include "foundation/console.h"
 #include "foundation/edit_pattern.h"
-#include "register/entry_rules.h"
 
 namespace checkbook::check_register {
 
@@ -52,23 +52,6 @@ std::string AmountColumn(const Amount& value, int width) {
   std::string text = FormatEditPattern(pattern, {value});
   if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
   return text;
-}
-
-std::string AmountText(const Amount& value) {
-  return Trim(FormatEditPattern("$$###########.##", {value}));
-}
-
-std::string PlainAmount(const Amount& value) {
-  return Trim(FormatEditPattern("###########.##", {value}));
-}
-
-std::string Printable(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
-  return s;
 }
 
 }  // namespace checkbook::check_register

@@ -50,13 +50,6 @@ void DrawHeading(Canvas& canvas, const StartupSettings& settings,
 // column ("$$########.##" for 13): "-$62.40" right-aligned. A value too wide
 // for the column shows as stars, never pushing the line to the right.
 std::string AmountColumn(const Amount& value, int width);
-// The same without the blanks before it: "$1234.50".
-std::string AmountText(const Amount& value);
-// The decimal as typed back: "62.40", "-12.00".
-std::string PlainAmount(const Amount& value);
-
-// The text with characters a screen should not get (controls) as blanks.
-std::string Printable(std::string_view text);
 
 }  // namespace checkbook::check_register
 

@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "book/entry_rules.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/group_screen.h"
 #include "register/layout.h"
 #include "register/list_view.h"
@@ -25,7 +25,7 @@ std::string Header() {
 }
 
 // Ledger records (from 1) in code order.
-std::vector<int> InCodeOrder(const Book& book) {
+std::vector<int> InCodeOrder(const AccountRecords& book) {
   std::vector<int> order(book.ledger.size());
   std::iota(order.begin(), order.end(), 1);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -35,7 +35,7 @@ std::vector<int> InCodeOrder(const Book& book) {
   return order;
 }
 
-std::string AccountLine(const Book& book, int record, bool chosen) {
+std::string AccountLine(const AccountRecords& book, int record, bool chosen) {
   const LedgerRecord& l = book.ledger[static_cast<size_t>(record - 1)];
   Posting p = Posted(book, l.code());
   std::string line(1, chosen ? kMarker : ' ');
@@ -45,13 +45,13 @@ std::string AccountLine(const Book& book, int record, bool chosen) {
   return line;
 }
 
-std::string GroupCodes(const Book& book) {
+std::string GroupCodes(const AccountRecords& book) {
   std::string codes;
   for (const GroupRecord& g : book.groups) codes += " " + Trim(Printable(g.code()));
   return codes;
 }
 
-std::string ClassHint(const Book& book) {
+std::string ClassHint(const AccountRecords& book) {
   std::string hint = "DP INCOME  TX DEDUCTION  IN LN NEITHER  C1-C4 CAPITAL";
   std::string groups = GroupCodes(book);
   return groups.empty() ? hint + "  OR AN EXPENSE CODE" : hint + "  GROUPS:" + groups;

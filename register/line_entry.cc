@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/text.h"
 #include "register/layout.h"
 
 namespace checkbook::check_register {

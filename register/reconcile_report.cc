@@ -1,10 +1,10 @@
 #include "register/reconcile_report.h"
 
+#include "book/entry_rules.h"
+#include "book/reconcile.h"
 #include "foundation/print_job.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
-#include "register/reconcile.h"
 
 namespace checkbook::check_register {
 
@@ -65,7 +65,7 @@ std::string Count(int n, const char* one, const char* many) {
 
 }  // namespace
 
-std::vector<std::string> ReconcileReport(const Book& book, const std::string& account,
+std::vector<std::string> ReconcileReport(const AccountRecords& book, const std::string& account,
                                          const FinishedReconciliation& last) {
   std::vector<std::string> lines;
   auto add = [&](std::string line) { lines.push_back(std::move(line)); };

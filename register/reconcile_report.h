@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "book/account_records.h"
+#include "book/reconcile_file.h"
 #include "foundation/platform.h"
-#include "register/book.h"
-#include "register/reconcile_file.h"
 
 namespace checkbook::check_register {
 
-std::vector<std::string> ReconcileReport(const Book& book, const std::string& account,
+std::vector<std::string> ReconcileReport(const AccountRecords& book, const std::string& account,
                                          const FinishedReconciliation& last);
 
 // The lines on the printer, 60 to a page of 66. Ok, or why the printer failed.

@@ -2,14 +2,14 @@
 
 #include <cctype>
 
+#include "book/entry_rules.h"
+#include "book/reconcile.h"
+#include "book/reconcile_file.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/line_entry.h"
 #include "register/list_view.h"
-#include "register/reconcile.h"
-#include "register/reconcile_file.h"
 #include "register/reconcile_report.h"
 #include "register/register_view.h"
 

@@ -7,16 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "book/entry_rules.h"
+#include "book/reconcile.h"
+#include "book/reconcile_file.h"
+#include "book/store_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/golden_testing.h"
 #include "foundation/key_sequence.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
+#include "rebuild/rebuild.h"
 #include "register/layout.h"
-#include "register/reconcile.h"
-#include "register/reconcile_file.h"
 #include "register/register.h"
-#include "register/register_testing.h"
 
 namespace checkbook::check_register {
 namespace {
@@ -385,7 +386,7 @@ TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
   Run(kStatement + kTicks + "FN");
   {
     StoreFor store(fake().files);
-    Book book;
+    AccountRecords book;
     ASSERT_TRUE(store->Load(&book).ok());
     CheckEntry e = book.entry(14);
     e.set_reconcile_mark("* ");  // marked by hand since
@@ -402,17 +403,20 @@ TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
 TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
   struct Case {
     const char* what;
-    std::function<Status(Store&, Book&)> change;
+    std::function<Status(Store&, AccountRecords&)> change;
     std::vector<int> ticked;
     const char* message;
   } cases[] = {
-      {"an earlier entry deleted", [](Store& s, Book&) { return s.DeleteEntry(12); }, {12, 13}, ""},
+      {"an earlier entry deleted",
+       [](Store& s, AccountRecords&) { return s.DeleteEntry(12); },
+       {12, 13},
+       ""},
       {"the ticked check deleted",
-       [](Store& s, Book&) { return s.DeleteEntry(13); },
+       [](Store& s, AccountRecords&) { return s.DeleteEntry(13); },
        {13},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, IS NO LONGER IN THE REGISTER: ITS TICK"},
       {"its amount changed",
-       [](Store& s, Book& b) {
+       [](Store& s, AccountRecords& b) {
          CheckEntry e = b.entry(13);
          SetAmountBytes(&e, Decimal("86.00").ToMbf());
          return s.ChangeEntry(13, e);
@@ -420,7 +424,7 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
        {14},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, WAS CHANGED: ITS TICK IS DROPPED."},
       {"its memo changed",
-       [](Store& s, Book& b) {
+       [](Store& s, AccountRecords& b) {
          CheckEntry e = b.entry(13);
          e.set_description("CHECK-UP AND X-RAY");
          return s.ChangeEntry(13, e);
@@ -428,7 +432,7 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
        {13, 14},
        ""},
       {"marked reconciled by hand",
-       [](Store& s, Book& b) {
+       [](Store& s, AccountRecords& b) {
          CheckEntry e = b.entry(13);
          e.set_reconcile_mark("* ");
          return s.ChangeEntry(13, e);
@@ -441,7 +445,7 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
     Run(kStatement + kTicks + "E");
     {
       StoreFor store(fake().files);
-      Book book;
+      AccountRecords book;
       ASSERT_TRUE(store->Load(&book).ok());
       ASSERT_TRUE(c.change(store.store, book).ok()) << c.what;
     }
@@ -556,7 +560,7 @@ TEST_F(StoppedFinishTest, ARebuildStoppedAfterTheMarksIsCompletedNextTime) {
 TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
   // What a kill between the side file's word and the register's rewrite
   // leaves: the side file says what is being finished, the register is old.
-  Book book;
+  AccountRecords book;
   {
     StoreFor store(fake().files);
     ASSERT_TRUE(store->Load(&book).ok());

@@ -2,16 +2,16 @@
 
 #include <cctype>
 
+#include "book/entry_rules.h"
+#include "book/reconcile.h"
 #include "book/startup.h"
 #include "foundation/console.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
 #include "register/entry_form.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/list_view.h"
-#include "register/reconcile.h"
 #include "register/reconcile_screen.h"
 #include "register/register_view.h"
 #include "register/ui.h"
@@ -180,7 +180,7 @@ Flow RegisterScreen::Find() {
   int from = wanted == last_find_ ? Chosen() - 1 : Chosen();
   if (from < 2) from = ui_.book.last_record();
   last_find_ = wanted;
-  int found = check_register::Find(ui_.book, wanted, from);
+  int found = FindEntry(ui_.book, wanted, from);
   if (found) {
     Follow(found);
   } else {

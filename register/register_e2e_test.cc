@@ -9,13 +9,13 @@
 #include <chrono>
 #include <thread>
 
+#include "book/reconcile_file.h"
+#include "book/store_testing.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 #include "foundation/key_sequence.h"
 #include "foundation/pty_testing.h"
 #include "foundation/text.h"
-#include "register/reconcile_file.h"
-#include "register/register_testing.h"
 
 namespace checkbook::check_register {
 namespace {

@@ -8,12 +8,12 @@
 
 #include <functional>
 
+#include "book/entry_rules.h"
+#include "book/store.h"
+#include "book/store_testing.h"
 #include "foundation/golden_testing.h"
 #include "foundation/key_sequence.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
-#include "register/register_testing.h"
-#include "register/store.h"
 
 namespace checkbook::check_register {
 namespace {

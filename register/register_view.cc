@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "book/entry_rules.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
 
 namespace checkbook::check_register {
@@ -22,12 +22,12 @@ std::string RegisterHeader() {
          " " + Right("AMOUNT", 11) + " LEDG R " + Right("BALANCE", 13) + " ";
 }
 
-std::string EntryLine(const Book& book, const Tally& tally, int record, bool chosen) {
+std::string EntryLine(const AccountRecords& book, const Tally& tally, int record, bool chosen) {
   const CheckEntry& e = book.entry(record);
   std::string number = Printable(e.check_number());
   if (record == 2 && Trim(number).empty()) number = "  FWD";
   const std::string date = IsDate(e.date()) ? ShowDate(e.date()) : Field(Printable(e.date()), 8);
-  const Money amount = e.IsGhost() ? EntryAmount(e) : SignedAmount(e);
+  const Amount amount = e.IsGhost() ? EntryAmount(e) : SignedAmount(e);
   const std::string balance = e.IsGhost()
                                   ? "(not counted)"
                                   : AmountColumn(tally.after[static_cast<size_t>(record - 2)], 13);
@@ -55,7 +55,7 @@ void DrawEntries(Ui& ui, int first_row, int rows, int top, int chosen) {
   }
 }
 
-std::string EntryDetail(const Book& book, int record) {
+std::string EntryDetail(const AccountRecords& book, int record) {
   const CheckEntry& e = book.entry(record);
   std::string line;
   std::string memo = Trim(Printable(e.description()));

@@ -1,7 +1,7 @@
 #include "register/ui.h"
 
+#include "book/entry_rules.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
 #include "register/layout.h"
 
 namespace checkbook::check_register {
@@ -9,7 +9,7 @@ namespace checkbook::check_register {
 Status Ui::Reload() {
   // A book that cannot be read again leaves the one shown: an empty register
   // on the screen would invite a balance forward into a full one.
-  Book fresh;
+  AccountRecords fresh;
   Status s = store.Load(&fresh);
   if (!s.ok()) return s;
   book = std::move(fresh);

@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
+#include "book/account_records.h"
+#include "book/store.h"
 #include "foundation/console.h"
 #include "foundation/flow.h"
 #include "foundation/platform.h"
 #include "foundation/startup_settings.h"
-#include "register/book.h"
 #include "register/canvas.h"
 #include "register/line_entry.h"
-#include "register/store.h"
 
 namespace checkbook::check_register {
 
@@ -23,7 +23,7 @@ struct Ui {
   Canvas& canvas;
   const StartupSettings& settings;
   Store& store;
-  Book book;
+  AccountRecords book;
   Tally tally;
   std::string today;  // MMDDYY, from the clock
 

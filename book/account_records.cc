@@ -1,12 +1,12 @@
-#include "register/book.h"
+#include "book/account_records.h"
 
 #include <cctype>
 #include <cstdio>
 #include <set>
 
-#include "register/entry_rules.h"
+#include "book/entry_rules.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 namespace {
 
@@ -39,16 +39,16 @@ std::string Percent(double value) {
 
 }  // namespace
 
-Money EntryAmount(const CheckEntry& entry) {
+Amount EntryAmount(const CheckEntry& entry) {
   return Amount::FromMbf(entry.bytes(), CheckEntry::kAmountOffset);
 }
 
-Money SignedAmount(const CheckEntry& entry) {
-  Money a = EntryAmount(entry);
+Amount SignedAmount(const CheckEntry& entry) {
+  Amount a = EntryAmount(entry);
   return entry.IsDebit() ? -a : a;
 }
 
-Tally Count(const Book& book) {
+Tally Count(const AccountRecords& book) {
   Tally t;
   t.after.reserve(book.entries.size());
   for (const CheckEntry& e : book.entries) {
@@ -67,14 +67,14 @@ Tally Count(const Book& book) {
   return t;
 }
 
-int FindLedger(const Book& book, std::string_view code) {
+int FindLedger(const AccountRecords& book, std::string_view code) {
   for (size_t i = 0; i < book.ledger.size(); ++i) {
     if (book.ledger[i].code() == code) return static_cast<int>(i) + 1;
   }
   return 0;
 }
 
-Posting Posted(const Book& book, std::string_view code) {
+Posting Posted(const AccountRecords& book, std::string_view code) {
   Posting p;
   for (const CheckEntry& e : book.entries) {
     if (e.ledger_account() != code) continue;
@@ -84,14 +84,14 @@ Posting Posted(const Book& book, std::string_view code) {
   return p;
 }
 
-int FindGroup(const Book& book, std::string_view code) {
+int FindGroup(const AccountRecords& book, std::string_view code) {
   for (size_t i = 0; i < book.groups.size(); ++i) {
     if (book.groups[i].code() == code) return static_cast<int>(i) + 2;
   }
   return 0;
 }
 
-std::string NextNumber(const Book& book, char kind) {
+std::string NextNumber(const AccountRecords& book, char kind) {
   if (kind != kCheckKind && kind != kGhostKind && kind != kPhoneKind) return "";
   int highest = 0;
   for (const CheckEntry& e : book.entries) {
@@ -104,7 +104,8 @@ std::string NextNumber(const Book& book, char kind) {
   return std::to_string(highest + 1);
 }
 
-std::vector<int> PayeesStartingWith(const Book& book, std::string_view typed, size_t limit) {
+std::vector<int> PayeesStartingWith(const AccountRecords& book, std::string_view typed,
+                                    size_t limit) {
   std::vector<int> found;
   std::set<std::string> seen;
   const std::string want = Upper(typed);
@@ -116,7 +117,7 @@ std::vector<int> PayeesStartingWith(const Book& book, std::string_view typed, si
   return found;
 }
 
-int LastWithPayee(const Book& book, std::string_view payee) {
+int LastWithPayee(const AccountRecords& book, std::string_view payee) {
   const std::string want = Trim(payee);
   for (int r = book.last_record(); r >= 2; --r) {
     if (Trim(book.entry(r).payee()) == want) return r;
@@ -124,7 +125,7 @@ int LastWithPayee(const Book& book, std::string_view payee) {
   return 0;
 }
 
-int Find(const Book& book, std::string_view answer, int from) {
+int FindEntry(const AccountRecords& book, std::string_view answer, int from) {
   const std::string t = Trim(answer);
   const int last = book.last_record();
   if (t.empty() || last < 2) return 0;
@@ -146,7 +147,7 @@ int Find(const Book& book, std::string_view answer, int from) {
   return 0;
 }
 
-std::string ClassMeaning(const Book& book, std::string_view class_code) {
+std::string ClassMeaning(const AccountRecords& book, std::string_view class_code) {
   ClassCode c = ClassifyClassCode(class_code);
   switch (c.ledger_class) {
     case LedgerClass::kIncome:
@@ -167,7 +168,7 @@ std::string ClassMeaning(const Book& book, std::string_view class_code) {
   return ("EXPENSE: " + Trim(book.groups[static_cast<size_t>(g - 2)].title())).substr(0, 28);
 }
 
-std::string ClassDetail(const Book& book, const StartupSettings& settings,
+std::string ClassDetail(const AccountRecords& book, const StartupSettings& settings,
                         std::string_view class_code) {
   ClassCode c = ClassifyClassCode(class_code);
   if (c.ledger_class == LedgerClass::kCapital) {
@@ -188,4 +189,4 @@ std::string ClassDetail(const Book& book, const StartupSettings& settings,
   return ClassMeaning(book, class_code);
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -1,18 +1,18 @@
-#include "register/add_command.h"
+#include "exchange/add_command.h"
 
 #include <map>
 
 #include "book/account_book.h"
+#include "book/account_records.h"
+#include "book/entry_rules.h"
+#include "book/store.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
-#include "register/book.h"
-#include "register/entry_rules.h"
-#include "register/store.h"
 
-namespace checkbook::check_register {
+namespace checkbook::exchange {
 
 const char kAddUsage[] =
     "usage: checkbook add KIND --payee P --amount A --ledger CODE [--number N] [--date D] "
@@ -64,7 +64,8 @@ bool ParseArgs(const std::vector<std::string>& args, Request* r, std::string* wh
 }
 
 // The entry from the request, checked as REGISTER's form checks it.
-Status MakeEntry(const Book& book, const Request& r, const std::string& today, CheckEntry* e) {
+Status MakeEntry(const AccountRecords& book, const Request& r, const std::string& today,
+                 CheckEntry* e) {
   auto option = [&](const char* name) {
     auto it = r.options.find(name);
     return it == r.options.end() ? std::string() : it->second;
@@ -127,7 +128,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   Catalogue catalogue(p.files, settings.current_date);
   const AccountBook account = AccountBook::From(settings);
   Store store(p.files, catalogue, account, settings.current_date);
-  Book book;
+  AccountRecords book;
   s = store.Load(&book);
   if (!s.ok()) {
     std::string cause =
@@ -147,4 +148,4 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   return 0;
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook::exchange

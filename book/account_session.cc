@@ -1,15 +1,15 @@
-#include "exchange/book_session.h"
+#include "book/account_session.h"
 
 #include "foundation/programs.h"
 #include "foundation/text.h"
 
-namespace checkbook::exchange {
+namespace checkbook {
 
 namespace {
 constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
 }  // namespace
 
-Status BookSession::Open() {
+Status AccountSession::Open() {
   Status s = ReadStartupSettings(platform_.files, ProgramId::kRegister, &settings_);
   if (!s.ok()) return s;
   if (NoCurrentAccount(settings_.current_account)) {
@@ -28,7 +28,7 @@ Status BookSession::Open() {
   return Reload();
 }
 
-Status BookSession::Reload() {
+Status AccountSession::Reload() {
   Status s = store_->Load(&book_);
   if (s.ok()) return s;
   const std::string cause =
@@ -36,4 +36,4 @@ Status BookSession::Reload() {
   return Status::NotFound(cause + kNothingChanged);
 }
 
-}  // namespace checkbook::exchange
+}  // namespace checkbook

@@ -3,8 +3,8 @@
 // the screen never shows what the files do not hold. Everything the screens
 // derive from them (running balance, ledger totals, the payees typed before,
 // the next check number, what a class code means) is computed here.
-#ifndef CHECKBOOK_REGISTER_BOOK_H_
-#define CHECKBOOK_REGISTER_BOOK_H_
+#ifndef CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
+#define CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 
 #include <string>
 #include <string_view>
@@ -15,13 +15,9 @@
 #include "foundation/ledger_file.h"
 #include "foundation/startup_settings.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
-// Sums of amounts: exact, term by term in record order, each step rounded
-// once to the 56 bits of the files' own double precision.
-using Money = Amount;
-
-struct Book {
+struct AccountRecords {
   CheckHeader header;
   std::vector<CheckEntry> entries;   // record r at entries[r - 2], to the end-of-file pointer
   std::vector<LedgerRecord> ledger;  // record r at ledger[r - 1], to the end-of-file pointer
@@ -35,56 +31,57 @@ struct Book {
 // The running balance as REBUILD computes the account balance: the signed
 // Amounts of every entry but the ghosts, in record order.
 struct Tally {
-  std::vector<Money> after;  // the balance after entry i (record i + 2)
-  Money balance;             // after the last entry
-  Money reconciled;          // the same over the reconciled entries
-  int outstanding = 0;       // entries not reconciled, ghosts left out
+  std::vector<Amount> after;  // the balance after entry i (record i + 2)
+  Amount balance;             // after the last entry
+  Amount reconciled;          // the same over the reconciled entries
+  int outstanding = 0;        // entries not reconciled, ghosts left out
 };
-Tally Count(const Book& book);
+Tally Count(const AccountRecords& book);
 
 // The Amount as stored, and as it moves the balance: negative for C, W, S
 // and P.
-Money EntryAmount(const CheckEntry& entry);
-Money SignedAmount(const CheckEntry& entry);
+Amount EntryAmount(const CheckEntry& entry);
+Amount SignedAmount(const CheckEntry& entry);
 
 // The ledger record (from 1) with this code, all four bytes compared; 0 for none.
-int FindLedger(const Book& book, std::string_view code);
+int FindLedger(const AccountRecords& book, std::string_view code);
 // The entries posted to a code, and the sum of their Amounts (no sign for the
 // kind, ghosts included), as REBUILD makes the ledger total.
 struct Posting {
   int entries = 0;
-  Money total;
+  Amount total;
 };
-Posting Posted(const Book& book, std::string_view code);
+Posting Posted(const AccountRecords& book, std::string_view code);
 
 // The group record (from 2) with this code; 0 for none.
-int FindGroup(const Book& book, std::string_view code);
+int FindGroup(const AccountRecords& book, std::string_view code);
 
 // The default number of a new entry of this kind: the highest check number
 // plus one for a check, the highest check or ghost number plus one for a
 // ghost (a check planned ahead), the highest phone number plus one for a
 // phone payment; blank for the other kinds and when there is none before.
-std::string NextNumber(const Book& book, char kind);
+std::string NextNumber(const AccountRecords& book, char kind);
 
 // Entries (records) whose payee begins with `typed`, small and capital letters
 // alike, newest first and one per payee; at most `limit`.
-std::vector<int> PayeesStartingWith(const Book& book, std::string_view typed, size_t limit);
+std::vector<int> PayeesStartingWith(const AccountRecords& book, std::string_view typed,
+                                    size_t limit);
 // The newest entry with exactly this payee (trailing blanks aside); 0 for none.
-int LastWithPayee(const Book& book, std::string_view payee);
+int LastWithPayee(const AccountRecords& book, std::string_view payee);
 
 // The record (from 2) of the next entry at or before `from`, going back and
 // then round from the end, that matches a find answer: 1 to 5 digits a check
 // number, a date (MMDDYY, MM/DD/YY, YYYY-MM-DD) that date, anything else a
 // part of the payee, small and capital letters alike. 0 when none does.
-int Find(const Book& book, std::string_view answer, int from);
+int FindEntry(const AccountRecords& book, std::string_view answer, int from);
 
 // What a class code makes of a ledger account, in at most 28 characters:
 // "INCOME", "EXPENSE: FOOD", "CAPITAL ITEM, RATE 1", ... and in full for the
 // detail line (the rates of a capital item in per cent).
-std::string ClassMeaning(const Book& book, std::string_view class_code);
-std::string ClassDetail(const Book& book, const StartupSettings& settings,
+std::string ClassMeaning(const AccountRecords& book, std::string_view class_code);
+std::string ClassDetail(const AccountRecords& book, const StartupSettings& settings,
                         std::string_view class_code);
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REGISTER_BOOK_H_
+#endif  // CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_

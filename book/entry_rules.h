@@ -2,17 +2,18 @@
 // set of rules for REGISTER's forms and for `checkbook add`. Every rule trims
 // blanks around the answer first; a refusal is an InvalidArgument whose
 // message is one screen line, and nothing is cut to fit.
-#ifndef CHECKBOOK_REGISTER_ENTRY_RULES_H_
-#define CHECKBOOK_REGISTER_ENTRY_RULES_H_
+#ifndef CHECKBOOK_BOOK_ENTRY_RULES_H_
+#define CHECKBOOK_BOOK_ENTRY_RULES_H_
 
 #include <string>
 #include <string_view>
 
+#include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/mbf.h"
 #include "foundation/status.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 // The six kinds REGISTER enters.
 constexpr char kKinds[] = "CDPWSG";
@@ -56,6 +57,11 @@ Status ParseText(std::string_view answer, size_t width, std::string_view what, b
 // `*bytes` gets the MBF double nearest the decimal typed.
 Status ParseAmount(std::string_view answer, bool signed_amount, MbfBytes* bytes);
 
+// An amount as a message shows it, "$1234.50", and as typed back, "62.40",
+// "-12.00".
+std::string AmountText(const Amount& value);
+std::string PlainAmount(const Amount& value);
+
 // A ledger code of 1 to 4 characters, in capitals, blank-filled to 4.
 Status ParseLedgerCode(std::string_view answer, std::string* code);
 
@@ -78,6 +84,6 @@ CheckEntry ZeroBalanceForward(std::string_view mmddyy);
 // The entry's amount field set to exactly these MBF bytes.
 void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes);
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REGISTER_ENTRY_RULES_H_
+#endif  // CHECKBOOK_BOOK_ENTRY_RULES_H_

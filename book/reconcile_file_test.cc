@@ -1,6 +1,6 @@
 // The side file byte by byte as doc/formats.md gives it, read back whole,
 // refused when it is not one, and replaced in one rename.
-#include "register/reconcile_file.h"
+#include "book/reconcile_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "foundation/int16.h"
 #include "foundation/invariants_testing.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 namespace {
 
 constexpr size_t kLength = kReconcileRecordLength;
@@ -175,4 +175,4 @@ TEST(ReconcileFileTest, WrittenAsideAndRenamedInPlace) {
 }
 
 }  // namespace
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -1,13 +1,12 @@
-#include "register/reconcile.h"
+#include "book/reconcile.h"
 
 #include <cstdlib>
 #include <map>
 
+#include "book/entry_rules.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
-#include "register/layout.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 namespace {
 
@@ -55,7 +54,7 @@ bool ZeroToTheCent(const Amount& a) {
   return -kHalfCent < a && a < kHalfCent;
 }
 
-Figures Reckon(const Book& book, const Reconciliation& r) {
+Figures Reckon(const AccountRecords& book, const Reconciliation& r) {
   Figures f;
   for (int record = 2; record <= book.last_record(); ++record) {
     const CheckEntry& e = book.entry(record);
@@ -67,7 +66,7 @@ Figures Reckon(const Book& book, const Reconciliation& r) {
     }
     if (outstanding && !ticked) continue;
     // Sums of a register's amounts stay far inside MBF's range.
-    const Money a = SignedAmount(e);
+    const Amount a = SignedAmount(e);
     if (!outstanding) {
       (void)f.before.Add(a);
       (void)f.cleared.Add(a);
@@ -92,7 +91,7 @@ bool IsLater(const CheckEntry& e, std::string_view statement_date) {
   return Later(e, DateOrder(statement_date));
 }
 
-Listing List(const Book& book, const Reconciliation& r) {
+Listing List(const AccountRecords& book, const Reconciliation& r) {
   Listing out;
   const int until = DateOrder(r.statement_date);
   for (int record = 2; record <= book.last_record(); ++record) {
@@ -117,7 +116,7 @@ int NumberOf(std::string_view field) {
   return std::atoi(t.c_str());
 }
 
-std::vector<int> WithNumber(const Book& book, int number) {
+std::vector<int> WithNumber(const AccountRecords& book, int number) {
   std::vector<int> checks, others;
   if (number <= 0) return checks;
   for (int record = 2; record <= book.last_record(); ++record) {
@@ -142,7 +141,7 @@ std::string DescribeEntry(const CheckEntry& e) {
   return text + " " + AmountText(EntryAmount(e));
 }
 
-std::vector<Traced> Trace(const Book& book, const std::vector<TickedEntry>& entries,
+std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEntry>& entries,
                           const std::function<bool(const CheckEntry&)>& qualifies) {
   std::vector<Traced> out(entries.size());
   std::set<int> taken;
@@ -190,7 +189,7 @@ std::vector<Traced> Trace(const Book& book, const std::vector<TickedEntry>& entr
   return out;
 }
 
-std::vector<TickedEntry> TickedEntries(const Book& book, const std::set<int>& ticked) {
+std::vector<TickedEntry> TickedEntries(const AccountRecords& book, const std::set<int>& ticked) {
   std::vector<TickedEntry> out;
   for (int record : ticked) {
     if (record >= 2 && record <= book.last_record()) out.push_back({record, book.entry(record)});
@@ -198,7 +197,7 @@ std::vector<TickedEntry> TickedEntries(const Book& book, const std::set<int>& ti
   return out;
 }
 
-Reconciliation Resume(const Book& book, const StatementSession& s,
+Reconciliation Resume(const AccountRecords& book, const StatementSession& s,
                       std::vector<std::string>* dropped) {
   Reconciliation r;
   r.statement_date = s.statement_date;
@@ -226,7 +225,7 @@ Reconciliation Resume(const Book& book, const StatementSession& s,
   return r;
 }
 
-StatementSession SessionOf(const Book& book, const Reconciliation& r) {
+StatementSession SessionOf(const AccountRecords& book, const Reconciliation& r) {
   return {r.statement_date, r.statement_balance, r.show_later, TickedEntries(book, r.ticked)};
 }
 
@@ -254,4 +253,4 @@ Status AdjustmentEntry(const Reconciliation& r, const Figures& f, const std::str
   return Status::Ok();
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -1,8 +1,8 @@
-#include "register/entry_rules.h"
+#include "book/entry_rules.h"
 
 #include <gtest/gtest.h>
 
-namespace checkbook::check_register {
+namespace checkbook {
 namespace {
 
 TEST(EntryRulesTest, Kinds) {
@@ -210,4 +210,4 @@ TEST(EntryRulesTest, CodesAndCustomerAccounts) {
 }
 
 }  // namespace
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -1,13 +1,13 @@
-#include "register/book.h"
+#include "book/account_records.h"
 
 #include <gtest/gtest.h>
 
+#include "book/entry_rules.h"
+#include "book/store.h"
+#include "book/store_testing.h"
 #include "foundation/edit_pattern.h"
-#include "register/entry_rules.h"
-#include "register/register_testing.h"
-#include "register/store.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 namespace {
 
 class BookTest : public testing::Test {
@@ -19,11 +19,11 @@ class BookTest : public testing::Test {
     StoreFor store(fake_.files);
     EXPECT_TRUE(store->Load(&book_).ok());
   }
-  static std::string Cents(const Money& m) { return FormatEditPattern("#######.##", {m}); }
+  static std::string Cents(const Amount& m) { return FormatEditPattern("#######.##", {m}); }
 
   FakePlatform fake_;
   StartupSettings settings_;
-  Book book_;
+  AccountRecords book_;
 };
 
 TEST_F(BookTest, TheRunningBalanceLeavesGhostsOut) {
@@ -47,7 +47,7 @@ TEST_F(BookTest, NextNumbers) {
   EXPECT_EQ(NextNumber(book_, kGhostKind), "111");  // beyond the checks and the ghost
   EXPECT_EQ(NextNumber(book_, kPhoneKind), "901");
   EXPECT_EQ(NextNumber(book_, kDepositKind), "");
-  Book empty;
+  AccountRecords empty;
   EXPECT_EQ(NextNumber(empty, kCheckKind), "");
 }
 
@@ -74,7 +74,7 @@ TEST_F(BookTest, FindGoesBackFromWhereItStartsAndRoundFromTheEnd) {
       {"", 19, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Find(book_, c.answer, c.from), c.found) << c.answer << " from " << c.from;
+    EXPECT_EQ(FindEntry(book_, c.answer, c.from), c.found) << c.answer << " from " << c.from;
   }
 }
 
@@ -112,4 +112,4 @@ TEST_F(BookTest, PostedCountsAndSumsWithoutSign) {
 }
 
 }  // namespace
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -1,13 +1,12 @@
 // The figures of a reconciliation and how entries of the side file are found
 // again, on a small register made here.
-#include "register/reconcile.h"
+#include "book/reconcile.h"
 
 #include <gtest/gtest.h>
 
-#include "register/entry_rules.h"
-#include "register/layout.h"
+#include "book/entry_rules.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 namespace {
 
 Amount Decimal(const std::string& text) {
@@ -29,8 +28,8 @@ CheckEntry Entry(const std::string& kind, const std::string& number, const std::
 }
 
 // Records 2 to 9.
-Book Small() {
-  Book b;
+AccountRecords Small() {
+  AccountRecords b;
   b.entries = {
       Entry("D ", "", "010188", "BALANCE FORWARD", "500.00", "* "),  // 2
       Entry("C ", "  201", "011088", "GROCER", "0.10", "  "),        // 3
@@ -57,7 +56,7 @@ TEST(ReconcileFiguresTest, DatesOrderAcrossTheCentury) {
 }
 
 TEST(ReconcileFiguresTest, TheFiguresOfTheTicks) {
-  const Book b = Small();
+  const AccountRecords b = Small();
   Reconciliation r;
   r.statement_date = "013188";
   r.statement_balance = Decimal("1499.70");
@@ -88,7 +87,7 @@ TEST(ReconcileFiguresTest, TheFiguresOfTheTicks) {
 }
 
 TEST(ReconcileFiguresTest, TheEntriesListed) {
-  const Book b = Small();
+  const AccountRecords b = Small();
   Reconciliation r;
   r.statement_date = "013188";
   Listing l = List(b, r);
@@ -109,7 +108,7 @@ TEST(ReconcileFiguresTest, TheEntriesListed) {
 }
 
 TEST(ReconcileFiguresTest, ANumberFindsChecksFirst) {
-  const Book b = Small();
+  const AccountRecords b = Small();
   EXPECT_EQ(WithNumber(b, 202), (std::vector<int>{4, 7}));
   EXPECT_EQ(WithNumber(b, 203), (std::vector<int>{6}));
   EXPECT_TRUE(WithNumber(b, 205).empty());
@@ -121,41 +120,41 @@ TEST(ReconcileFiguresTest, ANumberFindsChecksFirst) {
 bool Open(const CheckEntry& e) { return !e.IsReconciled(); }
 
 TEST(ReconcileFiguresTest, EntriesAreFoundAgainWhereTheyAreNow) {
-  const Book was = Small();
+  const AccountRecords was = Small();
   const std::vector<TickedEntry> ticked = {{3, was.entry(3)}, {4, was.entry(4)}, {8, was.entry(8)}};
   struct Case {
     const char* what;
-    std::function<void(Book*)> change;
+    std::function<void(AccountRecords*)> change;
     std::vector<Whereabouts> where;
     std::vector<int> records;
   } cases[] = {
       {"nothing changed",
-       [](Book*) {},
+       [](AccountRecords*) {},
        {Whereabouts::kFound, Whereabouts::kFound, Whereabouts::kFound},
        {3, 4, 8}},
       {"an entry before them deleted",
-       [](Book* b) { b->entries.erase(b->entries.begin()); },
+       [](AccountRecords* b) { b->entries.erase(b->entries.begin()); },
        {Whereabouts::kFound, Whereabouts::kFound, Whereabouts::kFound},
        {2, 3, 7}},
       {"one of them deleted",
-       [](Book* b) { b->entries.erase(b->entries.begin() + 2); },
+       [](AccountRecords* b) { b->entries.erase(b->entries.begin() + 2); },
        {Whereabouts::kFound, Whereabouts::kGone, Whereabouts::kFound},
        {3, 0, 7}},
       {"one changed in its amount",
-       [](Book* b) { SetAmountBytes(&b->entries[6], Decimal("401.00").ToMbf()); },
+       [](AccountRecords* b) { SetAmountBytes(&b->entries[6], Decimal("401.00").ToMbf()); },
        {Whereabouts::kFound, Whereabouts::kFound, Whereabouts::kChanged},
        {3, 4, 0}},
       {"one reconciled since",
-       [](Book* b) { b->entries[1].set_reconcile_mark("* "); },
+       [](AccountRecords* b) { b->entries[1].set_reconcile_mark("* "); },
        {Whereabouts::kSettled, Whereabouts::kFound, Whereabouts::kFound},
        {3, 4, 8}},
       {"its memo changed only",
-       [](Book* b) { b->entries[1].set_description("MILK"); },
+       [](AccountRecords* b) { b->entries[1].set_description("MILK"); },
        {Whereabouts::kFound, Whereabouts::kFound, Whereabouts::kFound},
        {3, 4, 8}},
   };
   for (const Case& c : cases) {
-    Book now = Small();
+    AccountRecords now = Small();
     c.change(&now);
     const std::vector<Traced> t = Trace(now, ticked, Open);
     ASSERT_EQ(t.size(), 3u);
@@ -167,7 +166,7 @@ TEST(ReconcileFiguresTest, EntriesAreFoundAgainWhereTheyAreNow) {
 }
 
 TEST(ReconcileFiguresTest, TwoAlikeEntriesAreNotFoundInOnePlace) {
-  Book b = Small();
+  AccountRecords b = Small();
   b.entries.push_back(b.entry(8));  // record 10, the same rent again
   const std::vector<TickedEntry> ticked = {{8, b.entry(8)}, {10, b.entry(10)}};
   b.entries.erase(b.entries.begin() + 1);  // record 3 goes: 8 and 10 move up
@@ -199,4 +198,4 @@ TEST(ReconcileFiguresTest, TheAdjustmentBySignAndItsLimit) {
 }
 
 }  // namespace
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -2,26 +2,26 @@
 // `checkbook add` opens it: the start-up settings, the catalogue, REGISTER's
 // store and the files read whole. Refuses a book without a current account
 // and an account not initialized.
-#ifndef CHECKBOOK_EXCHANGE_BOOK_SESSION_H_
-#define CHECKBOOK_EXCHANGE_BOOK_SESSION_H_
+#ifndef CHECKBOOK_BOOK_ACCOUNT_SESSION_H_
+#define CHECKBOOK_BOOK_ACCOUNT_SESSION_H_
 
 #include <optional>
 #include <string>
 
 #include "book/account_book.h"
+#include "book/account_records.h"
+#include "book/store.h"
 #include "foundation/catalogue.h"
 #include "foundation/platform.h"
 #include "foundation/startup_settings.h"
-#include "register/book.h"
-#include "register/store.h"
 
-namespace checkbook::exchange {
+namespace checkbook {
 
-class BookSession {
+class AccountSession {
  public:
-  explicit BookSession(Platform& platform) : platform_(platform) {}
-  BookSession(const BookSession&) = delete;
-  BookSession& operator=(const BookSession&) = delete;
+  explicit AccountSession(Platform& platform) : platform_(platform) {}
+  AccountSession(const AccountSession&) = delete;
+  AccountSession& operator=(const AccountSession&) = delete;
 
   // A message of one line that ends "NOTHING WAS CHANGED." when it fails.
   Status Open();
@@ -31,18 +31,18 @@ class BookSession {
   Files& files() { return platform_.files; }
   const StartupSettings& settings() const { return settings_; }
   const AccountBook& account() const { return *account_; }
-  check_register::Store& store() { return *store_; }
-  const check_register::Book& book() const { return book_; }
+  Store& store() { return *store_; }
+  const AccountRecords& book() const { return book_; }
 
  private:
   Platform& platform_;
   StartupSettings settings_;
   std::optional<Catalogue> catalogue_;
   std::optional<AccountBook> account_;
-  std::optional<check_register::Store> store_;
-  check_register::Book book_;
+  std::optional<Store> store_;
+  AccountRecords book_;
 };
 
-}  // namespace checkbook::exchange
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_EXCHANGE_BOOK_SESSION_H_
+#endif  // CHECKBOOK_BOOK_ACCOUNT_SESSION_H_

@@ -2,8 +2,8 @@
 // a statement concerns, what the ticked ones add up to beside the reconciled
 // balance, and where the entries of a session or of a finish kept in the
 // side file are in the register now. No screen and no file here.
-#ifndef CHECKBOOK_REGISTER_RECONCILE_H_
-#define CHECKBOOK_REGISTER_RECONCILE_H_
+#ifndef CHECKBOOK_BOOK_RECONCILE_H_
+#define CHECKBOOK_BOOK_RECONCILE_H_
 
 #include <functional>
 #include <set>
@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "book/account_records.h"
+#include "book/reconcile_file.h"
 #include "foundation/amount.h"
-#include "register/book.h"
-#include "register/reconcile_file.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 // The reconcile mark a finished reconciliation writes into every entry it
 // clears. REGISTER's form marks an entry reconciled by hand with "* ", so an
@@ -50,7 +50,7 @@ struct Figures {
   Amount difference;      // statement balance minus cleared
   bool balanced = false;  // the difference is 0 to the cent
 };
-Figures Reckon(const Book& book, const Reconciliation& r);
+Figures Reckon(const AccountRecords& book, const Reconciliation& r);
 
 // Whether an amount is 0 to the cent.
 bool ZeroToTheCent(const Amount& a);
@@ -63,12 +63,12 @@ struct Listing {
   int due = 0;     // of them, those not dated after the statement
   int hidden = 0;  // outstanding entries dated after it and not listed
 };
-Listing List(const Book& book, const Reconciliation& r);
+Listing List(const AccountRecords& book, const Reconciliation& r);
 bool IsLater(const CheckEntry& e, std::string_view statement_date);
 
 // The outstanding entries whose number has this value, best first: checks,
 // then the other kinds, each in record order.
-std::vector<int> WithNumber(const Book& book, int number);
+std::vector<int> WithNumber(const AccountRecords& book, int number);
 // The value of a number field ("  124" is 124); 0 when it holds no number.
 int NumberOf(std::string_view field);
 
@@ -90,17 +90,17 @@ struct Traced {
 // transaction (kind, number, date, payee, amount) is not there, at the
 // nearest record holding it that no other entry has taken (a deletion moves
 // the later entries up). `qualifies` tells a found entry that is wanted.
-std::vector<Traced> Trace(const Book& book, const std::vector<TickedEntry>& entries,
+std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEntry>& entries,
                           const std::function<bool(const CheckEntry&)>& qualifies);
 
 // Ticked entries, as the side file keeps them.
-std::vector<TickedEntry> TickedEntries(const Book& book, const std::set<int>& ticked);
+std::vector<TickedEntry> TickedEntries(const AccountRecords& book, const std::set<int>& ticked);
 
 // The session read back: its ticks found again in the register, and one
 // line for each one dropped.
-Reconciliation Resume(const Book& book, const StatementSession& s,
+Reconciliation Resume(const AccountRecords& book, const StatementSession& s,
                       std::vector<std::string>* dropped);
-StatementSession SessionOf(const Book& book, const Reconciliation& r);
+StatementSession SessionOf(const AccountRecords& book, const Reconciliation& r);
 
 // The adjustment that makes the cleared balance the statement's: a deposit
 // for a positive difference, a withdrawal for a negative one, of its amount
@@ -109,6 +109,6 @@ StatementSession SessionOf(const Book& book, const Reconciliation& r);
 Status AdjustmentEntry(const Reconciliation& r, const Figures& f, const std::string& ledger_code,
                        CheckEntry* entry);
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REGISTER_RECONCILE_H_
+#endif  // CHECKBOOK_BOOK_RECONCILE_H_

@@ -1,11 +1,11 @@
-#include "register/store.h"
+#include "book/store.h"
 
 #include <set>
 
 #include "book/complete_rebuild.h"
 #include "book/rebuild_session.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 namespace {
 
@@ -48,8 +48,8 @@ Status Store::ReleaseUnit(int unit, int new_pointer) {
   return catalogue_.Release(unit);
 }
 
-Status Store::Load(Book* book) {
-  *book = Book();
+Status Store::Load(AccountRecords* book) {
+  *book = AccountRecords();
   bool exists = false;
   const FileSpec check = book_.check_file(), ledger = book_.ledger_file(),
                  groups = book_.group_file();
@@ -482,4 +482,4 @@ Status Store::Rebuild(const std::string& saved) {
                          " RUN REBUILD'S 5. COMPLETE REBUILD.");
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook

@@ -5,15 +5,15 @@
 // with REGISTER's own rules and defaults (the next check number, today) and
 // the same consistency of the files afterwards. It gives the new record's
 // number; on any error one line, and nothing is changed.
-#ifndef CHECKBOOK_REGISTER_ADD_COMMAND_H_
-#define CHECKBOOK_REGISTER_ADD_COMMAND_H_
+#ifndef CHECKBOOK_EXCHANGE_ADD_COMMAND_H_
+#define CHECKBOOK_EXCHANGE_ADD_COMMAND_H_
 
 #include <string>
 #include <vector>
 
 #include "foundation/platform.h"
 
-namespace checkbook::check_register {
+namespace checkbook::exchange {
 
 // `args` are the words after "add". `*out` gets the record number and a line
 // end, `*err` the one line of a refusal. Returns the exit status: 0 when the
@@ -25,6 +25,6 @@ int AddCommand(Platform& platform, const std::vector<std::string>& args, std::st
 // The usage line.
 extern const char kAddUsage[];
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook::exchange
 
-#endif  // CHECKBOOK_REGISTER_ADD_COMMAND_H_
+#endif  // CHECKBOOK_EXCHANGE_ADD_COMMAND_H_

@@ -1,17 +1,17 @@
 // Each kind of change REGISTER makes, compared byte for byte with the same
 // change made raw to a copy of the book and followed by REBUILD's complete
 // rebuild (choice 5), as REBUILD itself runs it.
-#include "register/store.h"
+#include "book/store.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "book/entry_rules.h"
+#include "book/store_testing.h"
 #include "foundation/fake_faults.h"
-#include "register/entry_rules.h"
-#include "register/register_testing.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 namespace {
 
 constexpr char kCheck[] = "/data/CHOME.TXT";
@@ -288,7 +288,7 @@ TEST_F(StoreTest, APointerPastTheFileCountsAsItsEnd) {
   SetEof(&files, kCheckEofRecord, 19);
   for (const auto& [path, bytes] : files) fake_.files.SetContents(path, bytes);
   StoreFor store(fake_.files);
-  Book book;
+  AccountRecords book;
   ASSERT_TRUE(store->Load(&book).ok());
   EXPECT_EQ(book.last_record(), 18);
   int record = 0;
@@ -365,7 +365,7 @@ TEST_F(StoreTest, AnEntryIsNotCountedUntilThePointerMoves) {
   Status s = store->AddEntries({NewCheck()}, &record);
   EXPECT_EQ(s.message().rfind("NOTHING WAS SAVED: THE END-OF-FILE POINTER COULD NOT BE SET", 0), 0u)
       << s.message();
-  Book book;
+  AccountRecords book;
   StoreFor reader(fake_.files);
   ASSERT_TRUE(reader->Load(&book).ok());
   EXPECT_EQ(book.last_record(), 19);
@@ -389,7 +389,7 @@ TEST_F(StoreTest, MissingFilesAreNamed) {
       if (path != c.remove) fake.files.SetContents(path, bytes);
     }
     StoreFor store(fake.files);
-    Book book;
+    AccountRecords book;
     Status s = store->Load(&book);
     EXPECT_TRUE(s.IsNotFound()) << c.remove;
     EXPECT_EQ(s.message(), c.message);
@@ -404,7 +404,7 @@ TEST_F(StoreTest, ANewAccountHasNoLedgerFileYet) {
   SetEof(&files, kLedgerEofRecord, 0);
   for (const auto& [path, bytes] : files) fake.files.SetContents(path, bytes);
   StoreFor store(fake.files);
-  Book book;
+  AccountRecords book;
   ASSERT_TRUE(store->Load(&book).ok());
   EXPECT_TRUE(book.ledger.empty());
   LedgerRecord l;
@@ -424,7 +424,7 @@ TEST_F(StoreTest, ACatalogueWithoutTheAccountIsFatal) {
   files[kHelp] = help.bytes();
   for (const auto& [path, bytes] : files) fake_.files.SetContents(path, bytes);
   StoreFor store(fake_.files);
-  Book book;
+  AccountRecords book;
   EXPECT_FALSE(store->Load(&book).ok());
   EXPECT_TRUE(store->stopped());
   EXPECT_EQ(store->stop_lines(),
@@ -433,4 +433,4 @@ TEST_F(StoreTest, ACatalogueWithoutTheAccountIsFatal) {
 }
 
 }  // namespace
-}  // namespace checkbook::check_register
+}  // namespace checkbook

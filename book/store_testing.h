@@ -1,9 +1,9 @@
-// For REGISTER's tests only: the suite's test book (book_testing.h) filled
-// with a register of a month and a half, ten ledger accounts and two groups,
-// with one stale record past the end-of-file pointer; REGISTER's store over a
-// platform's files; REBUILD's complete rebuild as its user runs it.
-#ifndef CHECKBOOK_REGISTER_REGISTER_TESTING_H_
-#define CHECKBOOK_REGISTER_REGISTER_TESTING_H_
+// For the tests of the write path and of the programs above it: the suite's
+// test book (book_testing.h) filled with a register of a month and a half,
+// ten ledger accounts and two groups, with one stale record past the
+// end-of-file pointer; the store over a platform's files; the complete rebuild.
+#ifndef CHECKBOOK_BOOK_STORE_TESTING_H_
+#define CHECKBOOK_BOOK_STORE_TESTING_H_
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 
 #include "book/account_book.h"
 #include "book/book_testing.h"
+#include "book/complete_rebuild.h"
+#include "book/rebuild_session.h"
+#include "book/store.h"
 #include "foundation/catalogue.h"
 #include "foundation/fake_platform.h"
 #include "foundation/help_image_testing.h"
@@ -19,10 +22,8 @@
 #include "foundation/programs.h"
 #include "foundation/record_io.h"
 #include "foundation/startup_settings.h"
-#include "rebuild/rebuild.h"
-#include "register/store.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 constexpr char kBookToday[] = "070487";  // HELP.DAT's current date and the clock's
 constexpr int kCheckEofRecord = TestBook::kCheckEof, kLedgerEofRecord = TestBook::kLedgerEof;
@@ -82,14 +83,15 @@ inline void WriteTestBook(Platform& p, int entries = -1) {
   ASSERT_TRUE(s.ok()) << s.message();
 }
 
-// REBUILD's complete rebuild, run as its user runs it (choice 5), its screen
-// dropped.
+// REBUILD's complete rebuild of the current account, quiet: byte for byte
+// what its choice 5 leaves.
 inline void CompleteRebuild(Platform& p) {
-  ScriptedConsole console;
-  console.Type("5");
-  RecordingStarter starter;
-  Platform quiet{p.files, console, p.printer, starter, p.clock, p.settings};
-  rebuild::Run(quiet);
+  StartupSettings settings;
+  ASSERT_TRUE(ReadStartupSettings(p.files, ProgramId::kRebuild, &settings).ok());
+  Catalogue catalogue(p.files, settings.current_date);
+  AccountBook book = AccountBook::From(settings);
+  rebuild::Session session(p.files, catalogue, book, settings.current_date, nullptr);
+  ASSERT_TRUE(rebuild::CompleteRebuild(session).ok());
 }
 
 // What REBUILD's complete rebuild makes of these files.
@@ -131,6 +133,6 @@ inline EofRecord EofOf(const FakeFiles& files, int record) {
   return HelpImage::Of(files).Get<EofRecord>(record);
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REGISTER_REGISTER_TESTING_H_
+#endif  // CHECKBOOK_BOOK_STORE_TESTING_H_

@@ -6,23 +6,23 @@
 // instant loses at most the change being saved: an entry beyond the pointer
 // is not yet in the register, and a rewritten file (a deletion) takes the
 // place of the old one in a single rename.
-#ifndef CHECKBOOK_REGISTER_STORE_H_
-#define CHECKBOOK_REGISTER_STORE_H_
+#ifndef CHECKBOOK_BOOK_STORE_H_
+#define CHECKBOOK_BOOK_STORE_H_
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "book/account_book.h"
+#include "book/account_records.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/platform.h"
 #include "foundation/record_io.h"
 #include "foundation/status.h"
-#include "register/book.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 // The most records a data file can hold: record numbers are 2-byte integers.
 constexpr int kMaxRecords = kRecordLimit;
@@ -41,7 +41,7 @@ class Store {
   // Reads the register, the ledger file and the group file whole. NotFound,
   // naming the file, when the check file, the group file or an index is
   // missing, or the ledger file while its pointer says it has records.
-  Status Load(Book* book);
+  Status Load(AccountRecords* book);
 
   // Writes `entries` from the end-of-file pointer plus one on (over whatever
   // stale records lie there), moves the pointer past them; `*first` gets the
@@ -126,6 +126,6 @@ class Store {
   bool stopped_ = false;
 };
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REGISTER_STORE_H_
+#endif  // CHECKBOOK_BOOK_STORE_H_

@@ -1,14 +1,14 @@
-#include "register/add_command.h"
+#include "exchange/add_command.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "book/entry_rules.h"
+#include "book/store_testing.h"
 #include "foundation/text.h"
-#include "register/entry_rules.h"
-#include "register/register_testing.h"
 
-namespace checkbook::check_register {
+namespace checkbook::exchange {
 namespace {
 
 constexpr char kCheck[] = "/data/CHOME.TXT";
@@ -185,4 +185,4 @@ TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
 }
 
 }  // namespace
-}  // namespace checkbook::check_register
+}  // namespace checkbook::exchange

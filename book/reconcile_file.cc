@@ -1,4 +1,4 @@
-#include "register/reconcile_file.h"
+#include "book/reconcile_file.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "foundation/record_io.h"
 #include "foundation/text.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 namespace {
 
@@ -206,4 +206,4 @@ Status WriteReconcileFile(Files& files, const AccountBook& book, const Reconcile
   return s;
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook

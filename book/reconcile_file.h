@@ -6,8 +6,8 @@
 // It is written aside ("B:CHOME.RCW", with the check file's mode, since it
 // holds entries), flushed and put in place in a single rename, so that it is
 // at every moment wholly old or wholly new. The layout is in doc/formats.md.
-#ifndef CHECKBOOK_REGISTER_RECONCILE_FILE_H_
-#define CHECKBOOK_REGISTER_RECONCILE_FILE_H_
+#ifndef CHECKBOOK_BOOK_RECONCILE_FILE_H_
+#define CHECKBOOK_BOOK_RECONCILE_FILE_H_
 
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 constexpr int kReconcileRecordLength = 88;  // type 1, record 2, entry 85
 
@@ -84,6 +84,6 @@ Status ReadReconcileFile(Files& files, const AccountBook& book, ReconcileFile* f
 // the file instead.
 Status WriteReconcileFile(Files& files, const AccountBook& book, const ReconcileFile& file);
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REGISTER_RECONCILE_FILE_H_
+#endif  // CHECKBOOK_BOOK_RECONCILE_FILE_H_

@@ -1,13 +1,14 @@
-#include "register/entry_rules.h"
+#include "book/entry_rules.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "foundation/edit_pattern.h"
 #include "foundation/text.h"
 
-namespace checkbook::check_register {
+namespace checkbook {
 
 namespace {
 
@@ -249,6 +250,14 @@ Status ParseAmount(std::string_view answer, bool signed_amount, MbfBytes* bytes)
   return EncodeDecimalAmount((negative ? "-" : "") + whole + "." + decimals, bytes);
 }
 
+std::string AmountText(const Amount& value) {
+  return Trim(FormatEditPattern("$$###########.##", {value}));
+}
+
+std::string PlainAmount(const Amount& value) {
+  return Trim(FormatEditPattern("###########.##", {value}));
+}
+
 Status ParseLedgerCode(std::string_view answer, std::string* code) {
   std::string t = Upper(Trim(answer));
   if (t.empty()) return Refuse("TYPE A LEDGER CODE (? SHOWS THE LIST).");
@@ -303,4 +312,4 @@ void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes) {
   *entry = CheckEntry(std::move(b));
 }
 
-}  // namespace checkbook::check_register
+}  // namespace checkbook
