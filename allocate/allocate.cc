@@ -186,7 +186,7 @@ Status Allocation::WriteIndexFiles(const AccountBook& book) {
   for (IndexKind kind : kOrder) {
     CHECKBOOK_RETURN_IF_ERROR(
         WriteRecords(p_.files, book.index_file(kind), 1, IndexHeader::Fresh(kind).bytes()));
-    screen_.out().Tab(10).Line(GetIndexLayout(kind).screen_line);
+    screen_.out().Tab(10).Line(GetIndexLayout(kind).title);
   }
   return Status::Ok();
 }

@@ -25,7 +25,7 @@ Status ReadCheckFile(Session& session, std::string* header, std::string* entries
   if (header->empty()) {
     return Status::NotFound(file.name + " has no header record (record 1); ALLOCATE makes one.");
   }
-  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit2).eof_pointer, entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kOneFileUnit).eof_pointer, entries);
 }
 
 Balances Sum(Session& session, const std::string& entries) {
@@ -43,14 +43,14 @@ Balances Sum(Session& session, const std::string& entries) {
 }
 
 Status Fail(Session& session, const Status& s, const std::string& what) {
-  (void)session.Release(kUnit2);  // unchanged: writes nothing; the failure to say is `s`
+  (void)session.Release(kOneFileUnit);  // unchanged: writes nothing; the failure to say is `s`
   session.ReportFailure(s, {what});
   return s;
 }
 
 Status Balance(Session& session) {
   session.Clear();
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().check_catalogue_name()));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kOneFileUnit, session.book().check_catalogue_name()));
   std::string header_bytes, entries;
   Status s = ReadCheckFile(session, &header_bytes, &entries);
   if (!s.ok()) return Fail(session, s, kNothingChanged);
@@ -77,12 +77,12 @@ Status Balance(Session& session) {
   if (!s.ok()) {
     // A failed write or flush may still have put the record, whole or in
     // part, into the file.
-    (void)session.Release(kUnit2);
+    (void)session.Release(kOneFileUnit);
     session.ReportFailure(s, {"The balances shown may have been written to " + file.name + ".",
                               "Choose 3 again once the fault is mended."});
     return s;
   }
-  return session.Release(kUnit2);
+  return session.Release(kOneFileUnit);
 }
 
 }  // namespace

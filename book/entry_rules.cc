@@ -300,7 +300,7 @@ CheckEntry ZeroBalanceForward(std::string_view mmddyy) {
   f.set_date(mmddyy);
   f.set_payee("BALANCE FORWARD");
   f.set_description("OPENING BALANCE");
-  f.set_reconcile_mark("* ");
+  f.set_reconcile_mark(kHandMark);
   return f;
 }
 

@@ -18,6 +18,13 @@ namespace checkbook {
 // The six kinds REGISTER enters.
 constexpr char kKinds[] = "CDPWSG";
 
+// The reconcile marks the suite writes: "* " for an entry marked reconciled
+// by hand (REGISTER's form, an import, the balance forward), "R " for one a
+// finished reconciliation cleared, so that its undo takes back only those.
+// Two blanks are an entry not reconciled; any other mark is one.
+constexpr char kHandMark[] = "* ";
+constexpr char kStatementMark[] = "R ";
+
 // The largest amount the reports' "$$#####.##" shows without the overflow mark.
 constexpr char kLargestAmount[] = "999999.99";
 

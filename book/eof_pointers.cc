@@ -16,7 +16,7 @@ namespace {
 // file of more records than a pointer can name is refused, the unit as it was.
 Status Measure(Session& session, const std::string& catalogue_name, const FileSpec& file,
                const char* title) {
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, catalogue_name));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kOneFileUnit, catalogue_name));
   session.out().Line(title).Text(std::string(14, ' '));
   int64_t records = 0;
   Status s = CountRecords(session.files(), file, IfMissing::kEmpty, &records);
@@ -26,13 +26,13 @@ Status Measure(Session& session, const std::string& catalogue_name, const FileSp
                                 std::to_string(kRecordLimit) + ".");
   }
   if (!s.ok()) {
-    (void)session.Release(kUnit2);  // unchanged: writes nothing; the failure to say is `s`
+    (void)session.Release(kOneFileUnit);  // unchanged: writes nothing; the failure to say is `s`
     return s;
   }
   const int count = static_cast<int>(records);
   ProgressLine progress(session.out(), session.backspace(), 4, session.clock());
   for (int r = 1; !session.quiet() && r <= count; ++r) progress.Show("####", r);
-  Unit& unit = session.catalogue().unit(kUnit2);
+  Unit& unit = session.catalogue().unit(kOneFileUnit);
   unit.eof_pointer = count;
   unit.modified = true;
   return Status::Ok();
@@ -44,7 +44,7 @@ Status Reset(Session& session, const std::string& catalogue_name, const FileSpec
              const char* title, bool* touched) {
   *touched = false;
   CHECKBOOK_RETURN_IF_ERROR(Measure(session, catalogue_name, file, title));
-  return session.Release(kUnit2, touched);
+  return session.Release(kOneFileUnit, touched);
 }
 
 std::string PointerOf(const FileSpec& file) { return "The end-of-file pointer of " + file.name; }

@@ -178,28 +178,12 @@ Status SetIndexPointer(RecordFile& index, IndexHeader header, int n) {
   return index.Flush();
 }
 
-std::string IndexTitle(IndexKind kind) {
-  switch (kind) {
-    case IndexKind::kCheck:
-      return "check index";
-    case IndexKind::kGhost:
-      return "ghost index";
-    case IndexKind::kPhone:
-      return "phone index";
-    case IndexKind::kDeposit:
-      return "deposit index";
-    case IndexKind::kLedger:
-      break;
-  }
-  return "ledger index";
-}
-
 std::string Listed(const std::vector<const WorkFile*>& works, size_t from, size_t to) {
   if (from >= to) return "none";
   std::string text;
   for (size_t i = from; i < to; ++i) {
     if (!text.empty()) text += i + 1 == to ? " and " : ", ";
-    text += IndexTitle(works[i]->kind);
+    text += LowerCaseTitle(works[i]->kind);
   }
   return text;
 }
@@ -241,7 +225,8 @@ Status WriteCheckIndex(Session& session, const WorkFile& work, Stage* stage) {
 
 // What a stopped index write left.
 std::vector<std::string> StageLines(Session& session, IndexKind kind, Stage stage, char choice) {
-  const std::string index = "The " + IndexTitle(kind) + " " + session.book().index_file(kind).name;
+  const std::string index =
+      "The " + LowerCaseTitle(kind) + " " + session.book().index_file(kind).name;
   switch (stage) {
     case Stage::kUntouched:
       break;
@@ -256,14 +241,14 @@ std::vector<std::string> StageLines(Session& session, IndexKind kind, Stage stag
 }
 
 Status ScanCheckFile(Session& session, Distribution* d) {
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().check_catalogue_name()));
-  const int eof = session.catalogue().unit(kUnit2).eof_pointer;
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kOneFileUnit, session.book().check_catalogue_name()));
+  const int eof = session.catalogue().unit(kOneFileUnit).eof_pointer;
   std::string entries;
   Status s = ReadCheckFile(session, 2, eof, &entries);
   const int count = static_cast<int>(entries.size() / kCheckRecordLength);
   if (!s.ok()) {
     // Unchanged, so this writes nothing; the failure to say is the read's.
-    (void)session.Release(kUnit2);
+    (void)session.Release(kOneFileUnit);
     session.ReportFailure(s, {kNothingChanged});
     return s;
   }
@@ -276,14 +261,14 @@ Status ScanCheckFile(Session& session, Distribution* d) {
     s = WriteWorkFile(session, *work);
   }
   if (!s.ok()) {
-    (void)session.Release(kUnit2);  // unchanged: writes nothing
+    (void)session.Release(kOneFileUnit);  // unchanged: writes nothing
     DropWorkFiles(session, {&d->deposit, &d->check, &d->phone, &d->ghost});
     session.ReportFailure(s, {"No index was changed; the check file was not changed."});
     return s;
   }
   session.Clear();
   session.out().Line("CHECK, GHOST, PHONE & DEPOSIT INDEX FILES CREATED");
-  return session.Release(kUnit2);
+  return session.Release(kOneFileUnit);
 }
 
 }  // namespace
@@ -314,8 +299,8 @@ Status CheckIndices(Session& session) {
 
 // Choice 4, steps 1 to 4: the ledger codes into LIX.TXT.
 Status CollectLedgerCodes(Session& session, WorkFile* work) {
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, session.book().ledger_catalogue_name()));
-  const int eof = session.catalogue().unit(kUnit2).eof_pointer;
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kOneFileUnit, session.book().ledger_catalogue_name()));
+  const int eof = session.catalogue().unit(kOneFileUnit).eof_pointer;
   const FileSpec ledger_file = session.book().ledger_file();
   std::string ledger;
   Status s = ReadRecords(session.files(), ledger_file, 1, eof, IfMissing::kEmpty, &ledger);
@@ -327,7 +312,7 @@ Status CollectLedgerCodes(Session& session, WorkFile* work) {
                                 ledger_file.name + " has " + std::to_string(count) + ".");
   }
   if (!s.ok()) {
-    (void)session.Release(kUnit2);  // unchanged: writes nothing
+    (void)session.Release(kOneFileUnit);  // unchanged: writes nothing
     session.ReportFailure(s, {kNothingChanged});
     return s;
   }
@@ -340,7 +325,7 @@ Status CollectLedgerCodes(Session& session, WorkFile* work) {
     work->Add(record.code(), r);
   }
   s = WriteWorkFile(session, *work);
-  Status released = session.Release(kUnit2);
+  Status released = session.Release(kOneFileUnit);
   if (s.ok()) s = released;
   if (!s.ok()) {
     DropWorkFiles(session, {work});

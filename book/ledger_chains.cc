@@ -125,9 +125,9 @@ struct Loaded {
 
 Status ReadBoth(Session& session, Loaded* f) {
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(session.files(), session.book().ledger_file(), 1,
-                                        session.catalogue().unit(kUnit2).eof_pointer,
+                                        session.catalogue().unit(kLedgerUnit).eof_pointer,
                                         IfMissing::kEmpty, &f->ledger));
-  return ReadCheckFile(session, 2, session.catalogue().unit(kUnit1).eof_pointer, &f->entries);
+  return ReadCheckFile(session, 2, session.catalogue().unit(kCheckUnit).eof_pointer, &f->entries);
 }
 
 void ShowNames(Session& session, const std::string& ledger) {
@@ -141,8 +141,8 @@ void ShowNames(Session& session, const std::string& ledger) {
 
 Status Fail(Session& session, const Status& s, const std::vector<std::string>& what) {
   // Neither unit was changed, so neither release writes; the failure to say is `s`.
-  (void)session.Release(kUnit1);
-  (void)session.Release(kUnit2);
+  (void)session.Release(kCheckUnit);
+  (void)session.Release(kLedgerUnit);
   session.ReportFailure(s, what);
   return s;
 }
@@ -150,8 +150,8 @@ Status Fail(Session& session, const Status& s, const std::vector<std::string>& w
 Status LedgerPointers(Session& session) {
   session.Clear();
   const AccountBook& book = session.book();
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit2, book.ledger_catalogue_name()));
-  CHECKBOOK_RETURN_IF_ERROR(session.Register(kUnit1, book.check_catalogue_name()));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kLedgerUnit, book.ledger_catalogue_name()));
+  CHECKBOOK_RETURN_IF_ERROR(session.Register(kCheckUnit, book.check_catalogue_name()));
   Loaded f;
   Status s = ReadBoth(session, &f);
   if (!s.ok()) return Fail(session, s, {"Nothing was changed."});
@@ -168,7 +168,7 @@ Status LedgerPointers(Session& session) {
                  ledger + " was not changed.", again});
   }
   // What the file now holds.
-  session.HandOn(2, session.catalogue().unit(kUnit1).eof_pointer, std::move(f.entries));
+  session.HandOn(2, session.catalogue().unit(kCheckUnit).eof_pointer, std::move(f.entries));
   if (!f.ledger.empty()) s = WriteRecords(session.files(), book.ledger_file(), 1, f.ledger);
   if (!s.ok()) {
     return Fail(
@@ -176,8 +176,8 @@ Status LedgerPointers(Session& session) {
         {"The chain links in " + check + " are rewritten.",
          "The ledger pointers and totals in " + ledger + " may be partly rewritten.", again});
   }
-  CHECKBOOK_RETURN_IF_ERROR(session.Release(kUnit1));
-  CHECKBOOK_RETURN_IF_ERROR(session.Release(kUnit2));
+  CHECKBOOK_RETURN_IF_ERROR(session.Release(kCheckUnit));
+  CHECKBOOK_RETURN_IF_ERROR(session.Release(kLedgerUnit));
   session.out().EndLine().EndLine().Line("LEDGER POINTER INIT COMPLETE");
   return Status::Ok();
 }

@@ -19,10 +19,6 @@
 
 namespace checkbook::rebuild {
 
-// Logical units: the check file is unit 1 beside the ledger file while the
-// chains are set, and unit 2 wherever it is alone.
-constexpr int kUnit1 = 1, kUnit2 = 2;
-
 class Session {
  public:
   // All parts are owned by the caller and outlive the session. `screen` null

@@ -12,15 +12,11 @@
 #include <vector>
 
 #include "book/account_records.h"
+#include "book/entry_rules.h"
 #include "book/reconcile_file.h"
 #include "foundation/amount.h"
 
 namespace checkbook {
-
-// The reconcile mark a finished reconciliation writes into every entry it
-// clears. REGISTER's form marks an entry reconciled by hand with "* ", so an
-// undo takes back only what a finish wrote.
-constexpr char kStatementMark[] = "R ";
 
 // The payee of an entry that makes the register agree with a statement.
 constexpr char kAdjustmentPayee[] = "BALANCE ADJUSTMENT";

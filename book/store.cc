@@ -9,8 +9,6 @@ namespace checkbook {
 
 namespace {
 
-constexpr int kCheckUnit = 1, kLedgerUnit = 2;
-
 std::string NothingSaved(const Status& s) { return "NOTHING WAS SAVED: " + s.message(); }
 
 }  // namespace
@@ -57,17 +55,12 @@ Status Store::Load(AccountRecords* book) {
   if (!exists) return Status::NotFound("THE CHECK FILE " + check.name + " IS MISSING.");
   CHECKBOOK_RETURN_IF_ERROR(files_.Exists(groups.name, &exists));
   if (!exists) return Status::NotFound("THE LEDGER GROUP FILE " + groups.name + " IS MISSING.");
-  static constexpr std::pair<IndexKind, const char*> kIndices[] = {
-      {IndexKind::kLedger, "LEDGER"},
-      {IndexKind::kCheck, "CHECK"},
-      {IndexKind::kGhost, "GHOST"},
-      {IndexKind::kPhone, "PHONE"},
-      {IndexKind::kDeposit, "DEPOSIT"}};
-  for (const auto& [kind, title] : kIndices) {
+  for (IndexKind kind : kIndexKinds) {
     const std::string name = book_.index_file(kind).name;
     CHECKBOOK_RETURN_IF_ERROR(files_.Exists(name, &exists));
     if (!exists)
-      return Status::NotFound("THE " + std::string(title) + " INDEX " + name + " IS MISSING.");
+      return Status::NotFound("THE " + std::string(GetIndexLayout(kind).title) + " " + name +
+                              " IS MISSING.");
   }
 
   int check_end = 0, ledger_end = 0;

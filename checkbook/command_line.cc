@@ -2,153 +2,16 @@
 
 #include <algorithm>
 
+#include "foundation/commands.h"
+
 namespace checkbook::checks {
 
 namespace {
-
-struct CommandInfo {
-  const char* word;
-  const char* program;  // the program it starts, or null for one that makes a book
-  const char* args;
-  const char* summary;  // its usage line
-  const char* help;     // `checkbook WORD --help`: what it does, which keys leave it
-};
-
-// One line a command; a new program of the suite is one more entry here.
-constexpr CommandInfo kCommands[] = {
-    {"new", nullptr, " [DIR]", "create a new book in DIR or the data directory",
-     "Creates a fresh book, a HELP.DAT with no accounts, in DIR (made when\n"
-     "missing) or in the data directory, and ends; it asks nothing. A folder that\n"
-     "already has a HELP.DAT is left as it is.\n"},
-    {"demo", nullptr, " [DIR]", "create the demo book: account HOME, a year",
-     "Creates the demo book in DIR (made when missing) or in the data directory:\n"
-     "account HOME with a year of checks and deposits and its ledger, rebuilt and\n"
-     "ready for the reports. It asks nothing and ends. A folder that already has a\n"
-     "HELP.DAT is left as it is.\n"},
-    {"kelbrin", "KELBRIN", "", "KELBRIN: accounts, drives, settings, catalogue",
-     "KELBRIN, the configuration program, edits HELP.DAT: the end-of-file\n"
-     "(catalogue) information (1), the initialize toggle (2), the drives (3), the\n"
-     "depreciation (4) and investment-credit (5) percentages, the accounts (6),\n"
-     "the current account (7), the check printing format (8) and the clear-screen\n"
-     "and backspace codes (9).\n"
-     "\n"
-     "Keys: E at its menu ends KELBRIN to the shell, not to the main menu. Editors\n"
-     "that ask typed questions end on END; in the end-of-file editor END goes on\n"
-     "to the next record and [ stops, dropping the changes of the record on\n"
-     "screen.\n"},
-    {"allocate", "ALLOCATE", "", "ALLOCATE: initialize the current account's files",
-     "ALLOCATE initializes the current account: it asks for the account's three\n"
-     "drives (checkbook, index, old checks), records them in HELP.DAT, then\n"
-     "creates the five index files, the header of the check file and the ledger\n"
-     "group file, and starts the main menu.\n"
-     "\n"
-     "Keys: Y at ANY ERRORS asks for the drives again. At the warning for an\n"
-     "account already initialized, and at the last confirmation, any key but Enter\n"
-     "leaves ALLOCATE before it creates a file.\n"},
-    {"rebuild", "REBUILD", "", "REBUILD: indices, ledger totals, balances",
-     "REBUILD recomputes what the current account's entries imply: the check,\n"
-     "ghost, phone and deposit indices (1), the ledger pointers and totals (2),\n"
-     "the account and reconcile balances (3), the ledger index (4), all of these\n"
-     "(5), or the end-of-file pointers of the check file and the ledger file (6).\n"
-     "\n"
-     "Keys: a digit chooses; E returns to the main menu.\n"},
-    {"reports", "REPORTS", "", "REPORTS: seven reports, on screen or printer",
-     "REPORTS shows or prints seven reports over the current account, changing\n"
-     "nothing: the account summary (1), the transactions of one ledger account (2)\n"
-     "or of every one (3), the income statement (4), the itemized deductions (5),\n"
-     "the entries of one payee (6) and of one customer account (7).\n"
-     "\n"
-     "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter\n"
-     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"},
-    {"split", "SPLIT", "", "SPLIT: move a finished year to the old checks",
-     "SPLIT moves the reconciled and ghost entries of one year out of the current\n"
-     "account's check file into its old checks file: the first split for the year\n"
-     "(1) or a secondary one (2). Run REBUILD afterwards.\n"
-     "\n"
-     "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
-     "but Enter goes back to the menu.\n"},
-    {"register", "REGISTER", "", "REGISTER: the check register, ledger accounts",
-     "REGISTER shows the current account's register, one entry a line with the\n"
-     "running balance, and enters, changes, voids and deletes entries, ledger\n"
-     "accounts and ledger groups; every change is saved at once, rebuilt as\n"
-     "REBUILD's complete rebuild leaves it.\n"
-     "\n"
-     "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
-     "changes, V voids, X deletes, F finds, L the ledger accounts, R reconciles;\n"
-     "the arrows, Page Up/Down, Home and End move; E returns to the main menu. In\n"
-     "a form Enter keeps the default, the up arrow goes back, Ctrl-S saves, ESC or\n"
-     "END cancels.\n"},
-    {"reconcile", nullptr, "", "reconcile the register with a bank statement",
-     "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
-     "(Enter takes today) and ending balance, then lists the outstanding entries\n"
-     "up to that date under the reconciled balance, the ticked deposits and\n"
-     "payments, the cleared balance, the statement's balance and the difference.\n"
-     "A statement left unfinished is offered for resuming; a finish can be undone.\n"
-     "\n"
-     "Keys: Space ticks or unticks the chosen entry; a check number and Enter\n"
-     "ticks or unticks that check; L shows the later entries; S changes the\n"
-     "statement; F finishes (offering a balance adjustment when the difference\n"
-     "is not 0); E leaves, keeping the ticks. At the statement's date U undoes\n"
-     "the last finish and P shows its report. Leaving ends to the shell.\n"},
-    {"add", nullptr, " KIND ...", "one entry into the current account's register",
-     "Adds one entry to the current account's register with REGISTER's own rules\n"
-     "and defaults, and prints its record number:\n"
-     "  checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
-     "                [--date D] [--description T] [--account N]\n"
-     "KIND is C, D, P, W, S or G; the number defaults to the next check's, the\n"
-     "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
-     "line on standard error, changes nothing and exits 1 (2 for a command line\n"
-     "that is not one). It asks nothing.\n"},
-    {"import", nullptr, " ...", "CSV or a bank download into the current account",
-     "Imports into the current account:\n"
-     "  checkbook import checks FILE   entries, after the last one\n"
-     "  checkbook import ledger FILE   ledger accounts\n"
-     "  checkbook import groups FILE   ledger groups\n"
-     "from CSV with a header line naming the columns (in any order):\n"
-     "  checks: kind,number,date,payee,amount,ledger,description,reconciled,account\n"
-     "  ledger: code,name,class          groups: code,title\n"
-     "with REGISTER's rules for every value: a date is MMDDYY or YYYY-MM-DD, an\n"
-     "amount a positive decimal of up to two places, reconciled Y or N, and a\n"
-     "value longer than its field is refused. Every row is checked first: one bad\n"
-     "row is named by line and column and nothing is changed.\n"
-     "\n"
-     "  checkbook import ofx FILE [--ledger CODE] [--dry-run]\n"
-     "imports a bank's statement download (OFX or QFX): each transaction an entry\n"
-     "of its kind, the ledger code of the payee's last entry or CODE; what the\n"
-     "register has already is skipped and counted. --dry-run shows what would be\n"
-     "added and changes nothing. It asks nothing; exit 1 on a refusal.\n"},
-    {"export", nullptr, " TABLE", "the current account as CSV or a journal",
-     "Writes the current account on standard output:\n"
-     "  checkbook export checks|ledger|groups   the CSV that import reads\n"
-     "  checkbook export journal                a plain-text journal for the\n"
-     "                                          ledger and hledger tools\n"
-     "Importing an export into an empty account gives the same entries, ledger\n"
-     "accounts and groups. It changes nothing.\n"},
-    {"show", nullptr, "", "what HELP.DAT and the account's files hold",
-     "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
-     "account, the catalogue with each EOF record) and the current account's\n"
-     "files (records, balances, end-of-file pointers). It changes nothing.\n"},
-    {"verify", nullptr, "", "check the account's book, changing nothing",
-     "Checks the current account's book and lists every inconsistency, one a\n"
-     "line: end-of-file pointers against the files, indices against what REBUILD\n"
-     "would build, ledger chains, totals and balances against the entries, two\n"
-     "ledger accounts of one code, entries of no account, catalogue names that\n"
-     "match more than one record, the rebuild mark or work files left by an\n"
-     "interrupted run. Exit 0 when there is none, 1 when there is any. It changes\n"
-     "nothing.\n"},
-};
 
 constexpr char kHelpSuffix[] =
     "\n"
     "Ctrl-C ends it at once; Ctrl-Z suspends it and fg brings its screen back.\n"
     "See checkbook(1).\n";
-
-const CommandInfo* Find(std::string_view word) {
-  for (const CommandInfo& c : kCommands) {
-    if (word == c.word) return &c;
-  }
-  return nullptr;
-}
 
 bool IsHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
 
@@ -163,7 +26,7 @@ Command Text(std::string text, int exit_status = 0) {
 
 Command Misuse(const std::string& line) { return Text("checkbook: " + line + "\n" + Usage(), 2); }
 
-std::string HelpFor(const CommandInfo& c) {
+std::string HelpFor(const CommandWord& c) {
   return "usage: checkbook " + std::string(c.word) + c.args + "\n\n" + c.help + kHelpSuffix;
 }
 
@@ -174,7 +37,7 @@ std::string Usage() {
     std::string left, right;
   };
   std::vector<Line> lines = {{"checkbook", "the main menu (offers to make a book if none)"}};
-  for (const CommandInfo& c : kCommands) {
+  for (const CommandWord& c : Commands()) {
     lines.push_back({"checkbook " + std::string(c.word) + c.args, c.summary});
   }
   lines.push_back({"checkbook NAME --help", "what NAME does and which keys leave it"});
@@ -196,7 +59,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
   const std::string& word = args[0];
   if (IsHelp(word)) {
     if (args.size() == 1) return Text(Usage());
-    const CommandInfo* c = Find(args[1]);
+    const CommandWord* c = FindCommand(args[1]);
     if (!c) return Misuse("unknown command '" + args[1] + "'");
     if (args.size() > 2) return Misuse("unexpected argument '" + args[2] + "'");
     return Text(HelpFor(*c));
@@ -205,14 +68,14 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     if (args.size() > 1) return Misuse("unexpected argument '" + args[1] + "'");
     return Text("checkbook " CHECKBOOK_VERSION "\n");
   }
-  const CommandInfo* c = Find(word);
+  const CommandWord* c = FindCommand(word);
   if (!c) return Misuse("unknown command '" + word + "'");
-  if (word == "reconcile" && args.size() == 1) {
+  if (c->kind == CommandKind::kReconcile && args.size() == 1) {
     Command command;
     command.kind = Command::Kind::kReconcile;
     return command;
   }
-  if (word == "add") {
+  if (c->kind == CommandKind::kAdd) {
     // Its words are its own: REGISTER's rules judge them.
     if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) return Text(HelpFor(*c));
     Command command;
@@ -220,7 +83,7 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     command.words.assign(args.begin() + 1, args.end());
     return command;
   }
-  if (word == "import" || word == "export" || word == "show" || word == "verify") {
+  if (c->kind == CommandKind::kData) {
     // The data tool judges its own words; --help anywhere is help.
     if (std::any_of(args.begin() + 1, args.end(),
                     [](const std::string& a) { return a == "--help" || a == "-h"; })) {

@@ -6,6 +6,7 @@
 
 #include "book/account_book.h"
 #include "book/complete_rebuild.h"
+#include "book/entry_rules.h"
 #include "book/eof_pointers.h"
 #include "book/rebuild_session.h"
 #include "foundation/amount.h"
@@ -165,7 +166,7 @@ Status WriteAccountFiles(Files& files, const AccountBook& book, const std::vecto
     c.set_amount(amount);
     c.set_ledger_account(e.ledger);
     c.set_description(e.memo);
-    c.set_reconcile_mark(e.reconciled ? "* " : "  ");
+    c.set_reconcile_mark(e.reconciled ? kHandMark : "  ");
     c.set_account(e.customer);
     check += c.bytes();
   }

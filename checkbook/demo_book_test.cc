@@ -80,7 +80,7 @@ TEST_F(DemoBookTest, ABookReadyToUse) {
                       IndexKind::kDeposit}) {
     std::string index = fake_.files.Contents(IndexFileName(k, "A", "HOME"));
     IndexHeader h(k, index.substr(0, static_cast<size_t>(GetIndexLayout(k).record_length)));
-    EXPECT_GT(h.pointer(), 1) << GetIndexLayout(k).screen_line;
+    EXPECT_GT(h.pointer(), 1) << GetIndexLayout(k).title;
   }
   for (const char* work : {"LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"}) {
     EXPECT_FALSE(fake_.files.Has(work)) << work;

@@ -7,6 +7,7 @@
 #include "book/entry_rules.h"
 #include "book/store.h"
 #include "foundation/catalogue.h"
+#include "foundation/commands.h"
 #include "foundation/console.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
@@ -14,9 +15,7 @@
 
 namespace checkbook::exchange {
 
-const char kAddUsage[] =
-    "usage: checkbook add KIND --payee P --amount A --ledger CODE [--number N] [--date D] "
-    "[--description T] [--account N]";
+const std::string kAddUsage = std::string("usage: ") + FindCommand("add")->usage;
 
 namespace {
 

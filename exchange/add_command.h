@@ -23,7 +23,7 @@ int AddCommand(Platform& platform, const std::vector<std::string>& args, std::st
                std::string* err);
 
 // The usage line.
-extern const char kAddUsage[];
+extern const std::string kAddUsage;
 
 }  // namespace checkbook::exchange
 

@@ -1,31 +1,18 @@
 #include "exchange/data_command.h"
 
-#include <map>
-
 #include "book/account_session.h"
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
 #include "exchange/show.h"
 #include "exchange/verify.h"
+#include "foundation/commands.h"
 
 namespace checkbook::exchange {
 
 namespace {
 
 constexpr int kRefused = 1, kUsage = 2;
-
-const std::map<std::string, std::string>& Usages() {
-  static const std::map<std::string, std::string> kUsages = {
-      {"import",
-       "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
-       "[--dry-run]"},
-      {"export", "checkbook export checks|ledger|groups|journal"},
-      {"show", "checkbook show"},
-      {"verify", "checkbook verify"},
-  };
-  return kUsages;
-}
 
 struct Reply {
   const std::string& word;
@@ -37,7 +24,8 @@ struct Reply {
     return status;
   }
   int Misuse(const std::string& why) const {
-    return Fail(why + "; usage: " + DataUsage(word), kUsage);
+    const CommandWord* c = FindCommand(word);
+    return Fail(why + "; usage: " + (c ? c->usage : ""), kUsage);
   }
 };
 
@@ -105,13 +93,6 @@ int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply
 }
 
 }  // namespace
-
-bool IsDataCommand(const std::string& word) { return Usages().count(word) > 0; }
-
-std::string DataUsage(const std::string& word) {
-  auto it = Usages().find(word);
-  return it == Usages().end() ? "" : it->second;
-}
 
 int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
                 std::string* out, std::string* err) {

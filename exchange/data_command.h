@@ -32,10 +32,6 @@ Inputs PosixInputs();
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,
                 std::string* out, std::string* err);
 
-// The subcommands' words and their usage lines.
-bool IsDataCommand(const std::string& word);
-std::string DataUsage(const std::string& word);
-
 }  // namespace checkbook::exchange
 
 #endif  // CHECKBOOK_EXCHANGE_DATA_COMMAND_H_

@@ -33,10 +33,10 @@ std::string Date(std::string_view mmddyy) {
   return IsDate(mmddyy) ? ShowDate(mmddyy) : "\"" + Text(mmddyy) + "\"";
 }
 
-std::string Line(const char* label, const std::string& value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "  %-18s", label);
-  return buf + value + "\n";
+std::string Line(std::string_view label, const std::string& value) {
+  std::string line = "  " + std::string(label);
+  if (line.size() < 20) line.resize(20, ' ');
+  return line + value + "\n";
 }
 
 std::string Records(int64_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
@@ -113,7 +113,7 @@ class Shower {
     }
   }
 
-  void File(const FileSpec& file, const char* title, const std::string& extra) {
+  void File(const FileSpec& file, std::string_view title, const std::string& extra) {
     std::string bytes;
     int64_t physical = 0;
     Status s = ReadRecords(files_, file, 1, 1, IfMissing::kNotFound, &bytes, &physical);
@@ -147,17 +147,11 @@ class Shower {
     File(book.group_file(), "group file",
          s.ok() && !group.empty() ? ", own pointer " + std::to_string(GroupHeader(group).pointer())
                                   : "");
-    static constexpr std::pair<IndexKind, const char*> kIndices[] = {
-        {IndexKind::kLedger, "ledger index"},
-        {IndexKind::kCheck, "check index"},
-        {IndexKind::kGhost, "ghost index"},
-        {IndexKind::kPhone, "phone index"},
-        {IndexKind::kDeposit, "deposit index"}};
-    for (const auto& [kind, title] : kIndices) {
+    for (IndexKind kind : kIndexKinds) {
       const FileSpec file = book.index_file(kind);
       std::string first;
       s = ReadRecords(files_, file, 1, 1, IfMissing::kNotFound, &first);
-      File(file, title,
+      File(file, LowerCaseTitle(kind),
            s.ok() && !first.empty()
                ? ", own pointer " + std::to_string(IndexHeader(kind, first).pointer())
                : "");

@@ -27,7 +27,6 @@ enum LedgerColumn : size_t { kCode, kName, kClass };
 enum GroupColumn : size_t { kGroupCode, kTitle };
 
 // What the reconciled column's Y gives; REGISTER marks an entry so too.
-constexpr char kReconcileMark[] = "* ";
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -206,7 +205,7 @@ Status EntryFromRow(const AccountRecords& book, bool forward, const Row& row, Ch
   e.set_description(field);
   const std::string answer = Trim(v[kReconciled]);
   if (answer == "Y" || answer == "y") {
-    e.set_reconcile_mark(kReconcileMark);
+    e.set_reconcile_mark(kHandMark);
   } else if (answer == "N" || answer == "n") {
     e.set_reconcile_mark("  ");
   } else {

@@ -40,25 +40,6 @@ std::string Shown(std::string_view field) {
   return "\"" + t + "\"";
 }
 
-const char* IndexTitle(IndexKind kind) {
-  switch (kind) {
-    case IndexKind::kLedger:
-      return "LEDGER INDEX";
-    case IndexKind::kCheck:
-      return "CHECK INDEX";
-    case IndexKind::kGhost:
-      return "GHOST INDEX";
-    case IndexKind::kPhone:
-      return "PHONE INDEX";
-    case IndexKind::kDeposit:
-      break;
-  }
-  return "DEPOSIT INDEX";
-}
-
-constexpr IndexKind kIndices[] = {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost,
-                                  IndexKind::kPhone, IndexKind::kDeposit};
-
 class Checker {
  public:
   Checker(Files& files, const StartupSettings& settings, std::vector<std::string>* problems)
@@ -228,21 +209,22 @@ class Checker {
             " RECORDS; ITS OWN POINTER SAYS " + Num(pointer));
       }
     }
-    for (IndexKind kind : kIndices) {
+    for (IndexKind kind : kIndexKinds) {
       const FileSpec file = book_.index_file(kind);
-      if (!Read(file, ("THE " + std::string(IndexTitle(kind))).c_str(), IfMissing::kNotFound,
-                &bytes, &physical)) {
+      if (!Read(file, ("THE " + std::string(GetIndexLayout(kind).title)).c_str(),
+                IfMissing::kNotFound, &bytes, &physical)) {
         continue;
       }
       if (physical < 1) {
-        Say("THE " + std::string(IndexTitle(kind)) + " " + file.name + " HAS NO RECORD 1");
+        Say("THE " + std::string(GetIndexLayout(kind).title) + " " + file.name +
+            " HAS NO RECORD 1");
         continue;
       }
       const int pointer =
           IndexHeader(kind, bytes.substr(0, static_cast<size_t>(file.record_length))).pointer();
       if (pointer < 1 || pointer > physical) {
-        Say("THE " + std::string(IndexTitle(kind)) + " " + file.name + " HOLDS " + Num(physical) +
-            " RECORDS; ITS OWN POINTER SAYS " + Num(pointer));
+        Say("THE " + std::string(GetIndexLayout(kind).title) + " " + file.name + " HOLDS " +
+            Num(physical) + " RECORDS; ITS OWN POINTER SAYS " + Num(pointer));
       }
       indices_[kind] = bytes;
     }
@@ -319,7 +301,7 @@ class Checker {
     auto it = indices_.find(kind);
     if (it == indices_.end()) return;
     const std::string title =
-        "THE " + std::string(IndexTitle(kind)) + " " + book_.index_file(kind).name;
+        "THE " + std::string(GetIndexLayout(kind).title) + " " + book_.index_file(kind).name;
     const int length = GetIndexLayout(kind).record_length;
     auto entries = [&](const std::string& bytes) {
       std::vector<IndexEntry> out;
@@ -402,7 +384,7 @@ class Checker {
         }
       }
     }
-    for (IndexKind kind : kIndices) {
+    for (IndexKind kind : kIndexKinds) {
       std::string want;
       const FileSpec file = book_.index_file(kind);
       if (overlay.Contents(file.name, file.record_length, &want).ok()) CompareIndex(kind, want);
@@ -412,9 +394,9 @@ class Checker {
   void CheckWorkFiles() {
     std::set<std::string> own = {book_.check_file().name, book_.ledger_file().name,
                                  book_.group_file().name};
-    for (IndexKind kind : kIndices) own.insert(book_.index_file(kind).name);
+    for (IndexKind kind : kIndexKinds) own.insert(book_.index_file(kind).name);
     std::vector<std::pair<std::string, const char*>> work;
-    for (IndexKind kind : kIndices) {
+    for (IndexKind kind : kIndexKinds) {
       work.push_back({AccountBook::WorkFile(kind).name, "A SORT WORK FILE"});
     }
     work.push_back({book_.split_work_file().name, "SPLIT'S WORK FILE"});

@@ -33,6 +33,11 @@ struct Unit {
 };
 
 constexpr int kUnits = 7;
+// The units every program registers under, so that no two collide: with both
+// of an account's files open, the check file on unit 1 and the ledger file on
+// unit 2; a step that works on one file alone (REBUILD's) takes unit 2 for
+// it, and KELBRIN's look-ups of an EOF record unit 1; HELP.DAT itself unit 6.
+constexpr int kCheckUnit = 1, kLedgerUnit = 2, kOneFileUnit = 2, kEofLookUpUnit = 1;
 constexpr int kHelpUnit = 6;
 
 // The catalogue names of an account's check file and ledger file: the prefix

@@ -1,5 +1,6 @@
 #include "foundation/index_file.h"
 
+#include <cctype>
 #include <iterator>
 
 #include "foundation/check_file.h"
@@ -36,6 +37,12 @@ size_t KeyFieldWidth(IndexKind kind) { return RecordLength(kind) - 2; }
 }  // namespace
 
 const IndexLayout& GetIndexLayout(IndexKind kind) { return kLayouts[static_cast<int>(kind)]; }
+
+std::string LowerCaseTitle(IndexKind kind) {
+  std::string title = GetIndexLayout(kind).title;
+  for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return title;
+}
 
 std::optional<IndexKind> EntryIndex(char kind_letter) {
   switch (kind_letter) {

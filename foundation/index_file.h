@@ -20,14 +20,16 @@ constexpr IndexKind kIndexKinds[] = {IndexKind::kLedger, IndexKind::kCheck, Inde
 
 struct IndexLayout {
   IndexKind kind;
-  char letter;              // file name prefix
-  int record_length;        // key field, then the 2-byte record number
-  int key_width;            // the sort key; the deposit key field adds the kind letter
-  const char* work_file;    // on the default drive: "LIX.TXT"
-  const char* screen_line;  // shown once initialization wrote the file
+  char letter;            // file name prefix
+  int record_length;      // key field, then the 2-byte record number
+  int key_width;          // the sort key; the deposit key field adds the kind letter
+  const char* work_file;  // on the default drive: "LIX.TXT"
+  const char* title;      // "LEDGER INDEX": ALLOCATE's line, and every message naming it
 };
 
 const IndexLayout& GetIndexLayout(IndexKind kind);
+// The title in small letters, for REBUILD's lines and `checkbook show`.
+std::string LowerCaseTitle(IndexKind kind);
 
 // The index that takes an entry of this kind letter: C check, G ghost, P phone,
 // D, W and S deposit; none for any other letter. (Ledger records feed the

@@ -18,7 +18,7 @@ TEST(IndexFileTest, FilesOfEachIndex) {
     const char* file;  // account HOME on drive "b", as given
     int record_length;
     const char* work_file;
-    const char* screen_line;
+    const char* title;
   } cases[] = {
       {IndexKind::kLedger, "b:LHOME.NDX", 6, "LIX.TXT", "LEDGER INDEX"},
       {IndexKind::kCheck, "b:CHOME.NDX", 7, "CIX.TXT", "CHECK INDEX"},
@@ -32,7 +32,7 @@ TEST(IndexFileTest, FilesOfEachIndex) {
     EXPECT_EQ(IndexFileName(c.kind, "b", "HOME"), c.file);
     EXPECT_EQ(s.record_length, c.record_length) << c.file;
     EXPECT_STREQ(s.work_file, c.work_file) << c.file;
-    EXPECT_STREQ(s.screen_line, c.screen_line) << c.file;
+    EXPECT_STREQ(s.title, c.title) << c.file;
   }
   EXPECT_EQ(IndexFileName(IndexKind::kLedger, "B", "HOME"), "B:LHOME.NDX");
 }
@@ -48,8 +48,8 @@ TEST(IndexHeaderTest, FreshHeaderIsWhatInitializationWrites) {
   };
   for (const auto& c : cases) {
     IndexHeader h = IndexHeader::Fresh(c.kind);
-    EXPECT_EQ(h.bytes(), c.bytes) << GetIndexLayout(c.kind).screen_line;
-    EXPECT_EQ(h.pointer(), 1) << GetIndexLayout(c.kind).screen_line;
+    EXPECT_EQ(h.bytes(), c.bytes) << GetIndexLayout(c.kind).title;
+    EXPECT_EQ(h.pointer(), 1) << GetIndexLayout(c.kind).title;
   }
 }
 
@@ -62,9 +62,9 @@ TEST(IndexHeaderTest, PointerIsTheLastTwoBytes) {
     IndexHeader h(kind, noise);
     h.set_pointer(300);
     EXPECT_EQ(h.bytes(), noise.substr(0, length - 2) + Int16(0x2C, 0x01))
-        << GetIndexLayout(kind).screen_line;
-    EXPECT_EQ(h.pointer(), 300) << GetIndexLayout(kind).screen_line;
-    EXPECT_EQ(h.label(), noise.substr(0, length - 2)) << GetIndexLayout(kind).screen_line;
+        << GetIndexLayout(kind).title;
+    EXPECT_EQ(h.pointer(), 300) << GetIndexLayout(kind).title;
+    EXPECT_EQ(h.label(), noise.substr(0, length - 2)) << GetIndexLayout(kind).title;
   }
 }
 

@@ -16,7 +16,6 @@ namespace checkbook::kelbrin {
 
 namespace {
 
-constexpr int kUnit = 1;
 constexpr size_t kNameWidth = AccountListRecord::kNameWidth;
 // The account's two catalogue names, under its 7-character slot name.
 constexpr char kPrefixes[] = {kCheckPrefix, kLedgerPrefix};
@@ -302,18 +301,18 @@ Status AccountList::LookUp(const std::string& n, int* record, bool* in_use) {
   *record = 0;
   *in_use = false;
   bool found = false;
-  Registration reg = catalogue.RegisterConfig(kUnit, n, &found);
+  Registration reg = catalogue.RegisterConfig(kEofLookUpUnit, n, &found);
   ShowRegistration(s_.out(), reg);
   Status s = reg.status();
   if (s.ok() && found) {
     EofRecord eof;
-    s = catalogue.ReadEof(kUnit, &eof);
+    s = catalogue.ReadEof(kEofLookUpUnit, &eof);
     if (s.ok()) {
-      *record = catalogue.unit(kUnit).record;
+      *record = catalogue.unit(kEofLookUpUnit).record;
       *in_use = eof.in_use();
     }
   }
-  Status released = catalogue.ReleaseConfig(kUnit);
+  Status released = catalogue.ReleaseConfig(kEofLookUpUnit);
   return s.ok() ? released : s;
 }
 

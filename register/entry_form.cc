@@ -22,7 +22,6 @@ constexpr const char* kLabels[kFields] = {"KIND",        "CHECK NUMBER",  "DATE"
 constexpr int kContextRows = 4;                             // entries shown above the form
 constexpr int kFormRuleRow = kFirstLineRow + kContextRows;  // 11
 constexpr int kFirstFieldRow = kFormRuleRow + 1;            // 12 to 20
-constexpr char kReconcileMark[] = "* ";
 constexpr char kForwardPayee[] = "BALANCE FORWARD";
 constexpr char kForwardMemo[] = "OPENING BALANCE";
 
@@ -48,7 +47,7 @@ class Form {
         draft_.set_payee(kForwardPayee);
         draft_.set_description(kForwardMemo);
         // The opening balance is the bank's own: cleared by definition.
-        draft_.set_reconcile_mark(kReconcileMark);
+        draft_.set_reconcile_mark(kHandMark);
         amount_set_ = true;
       }
     } else {
@@ -363,7 +362,7 @@ Status Form::Apply(int f, const LineAnswer& a, Flow* flow) {
     default: {
       std::string t = Trim(a.text);
       if (t == "Y" || t == "y") {
-        if (!draft_.IsReconciled()) draft_.set_reconcile_mark(kReconcileMark);
+        if (!draft_.IsReconciled()) draft_.set_reconcile_mark(kHandMark);
       } else if (t == "N" || t == "n") {
         draft_.set_reconcile_mark("  ");
       } else {

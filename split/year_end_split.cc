@@ -7,7 +7,6 @@ namespace checkbook::split {
 
 namespace {
 
-constexpr int kCheckUnit = 1;
 // The old checks file goes out in pieces of this many records (64 KiB or
 // so): a buffer for the whole of it would cost more in fresh pages than the
 // writes.
