@@ -1,6 +1,7 @@
 #include "book/account_book.h"
 
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "foundation/catalogue.h"
@@ -63,6 +64,50 @@ FileSpec AccountBook::group_file() const {
 FileSpec AccountBook::index_file(IndexKind kind) const {
   return {IndexFileName(kind, drives_[DriveRecord::kIndex], account_),
           GetIndexLayout(kind).record_length};
+}
+
+namespace {
+
+enum class BesideFile { kCheck, kLedger, kGroup };
+struct SideFileInfo {
+  SideFile file;
+  BesideFile beside;
+  const char* extension;  // in the place of the account file's
+  int record_length;
+  const char* title;
+};
+constexpr SideFileInfo kSideFileInfo[] = {
+    {SideFile::kRegisterWork, BesideFile::kCheck, ".NEW", kCheckRecordLength,
+     "REGISTER'S WORK FILE"},
+    {SideFile::kLedgerWork, BesideFile::kLedger, ".NEW", kLedgerRecordLength,
+     "REGISTER'S WORK FILE"},
+    {SideFile::kGroupWork, BesideFile::kGroup, ".GNW", kGroupRecordLength, "REGISTER'S WORK FILE"},
+    {SideFile::kBankIds, BesideFile::kCheck, ".BID", kBankIdRecordLength, "BANK ID FILE"},
+    {SideFile::kReconcile, BesideFile::kCheck, ".RCN", kReconcileRecordLength, "RECONCILE FILE"},
+    {SideFile::kReconcileWork, BesideFile::kCheck, ".RCW", kReconcileRecordLength,
+     "RECONCILE WORK FILE"},
+};
+
+constexpr bool InOrder() {
+  for (size_t i = 0; i < std::size(kSideFileInfo); ++i) {
+    if (static_cast<size_t>(kSideFileInfo[i].file) != i) return false;
+  }
+  return std::size(kSideFileInfo) == std::size(kSideFiles);
+}
+static_assert(InOrder(), "side_file looks kSideFileInfo up by SideFile");
+
+}  // namespace
+
+FileSpec AccountBook::side_file(SideFile file) const {
+  const SideFileInfo& info = kSideFileInfo[static_cast<size_t>(file)];
+  const std::string beside = info.beside == BesideFile::kCheck    ? check_file().name
+                             : info.beside == BesideFile::kLedger ? ledger_file().name
+                                                                  : group_file().name;
+  return {beside.substr(0, beside.rfind('.')) + info.extension, info.record_length};
+}
+
+const char* AccountBook::SideFileTitle(SideFile file) {
+  return kSideFileInfo[static_cast<size_t>(file)].title;
 }
 
 FileSpec AccountBook::WorkFile(IndexKind kind) {

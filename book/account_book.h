@@ -18,6 +18,24 @@
 
 namespace checkbook {
 
+// The files of our own that the entry programs keep beside the account's
+// files: each has a file name of its own, so that none is ever taken for
+// another or for one of the account's files (the registry in
+// account_book.cc says where each lives, and a test that no two meet).
+enum class SideFile {
+  kRegisterWork,   // "B:CHOME.NEW": the register rewritten aside, one record less
+  kLedgerWork,     // "C:LHOME.NEW": the ledger file rewritten aside
+  kGroupWork,      // "C:LHOME.GNW": the group file rewritten aside
+  kBankIds,        // "B:CHOME.BID": the ids of the bank transactions imported
+  kReconcile,      // "B:CHOME.RCN": a reconciliation left or finished
+  kReconcileWork,  // "B:CHOME.RCW": its new version before the rename
+};
+constexpr int kBankIdRecordLength = 64;     // one id, blank-filled
+constexpr int kReconcileRecordLength = 88;  // type 1, record 2, entry 85
+constexpr SideFile kSideFiles[] = {SideFile::kRegisterWork, SideFile::kLedgerWork,
+                                   SideFile::kGroupWork,    SideFile::kBankIds,
+                                   SideFile::kReconcile,    SideFile::kReconcileWork};
+
 class AccountBook {
  public:
   // Checkbook, index and old checks drive, by DriveRecord::Drive.
@@ -43,6 +61,11 @@ class AccountBook {
   FileSpec ledger_file() const;               // "C:LHOME.TXT", 46-byte records
   FileSpec group_file() const;                // "C:LHOME.GRP", 32-byte records
   FileSpec index_file(IndexKind kind) const;  // "C:LHOME.NDX" and the others
+  // A side file, named after the account file it lives beside, with its
+  // record length.
+  FileSpec side_file(SideFile file) const;
+  // What it is, for messages: "REGISTER'S WORK FILE".
+  static const char* SideFileTitle(SideFile file);
   // A sort work file on the default drive ("LIX.TXT"), records as the index's.
   static FileSpec WorkFile(IndexKind kind);
   // The account's files that `files` would find in the place of a sort work

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "foundation/fake_platform.h"
 
 namespace checkbook {
@@ -24,6 +28,12 @@ TEST(AccountBookTest, EveryFileOnItsDrive) {
       {book.index_file(IndexKind::kGhost), "C:GHOME.NDX", 7},
       {book.index_file(IndexKind::kPhone), "C:PHOME.NDX", 7},
       {book.index_file(IndexKind::kDeposit), "C:DHOME.NDX", 9},
+      {book.side_file(SideFile::kRegisterWork), "B:CHOME.NEW", 85},
+      {book.side_file(SideFile::kLedgerWork), "C:LHOME.NEW", 46},
+      {book.side_file(SideFile::kGroupWork), "C:LHOME.GNW", 32},
+      {book.side_file(SideFile::kBankIds), "B:CHOME.BID", 64},
+      {book.side_file(SideFile::kReconcile), "B:CHOME.RCN", 88},
+      {book.side_file(SideFile::kReconcileWork), "B:CHOME.RCW", 88},
       {AccountBook::WorkFile(IndexKind::kLedger), "LIX.TXT", 6},
       {AccountBook::WorkFile(IndexKind::kDeposit), "DIX.TXT", 9},
   };
@@ -33,6 +43,21 @@ TEST(AccountBookTest, EveryFileOnItsDrive) {
   }
   EXPECT_EQ(book.check_catalogue_name(), "CHOME");
   EXPECT_EQ(book.ledger_catalogue_name(), "LHOME");
+}
+
+// All on one drive, the account's files and the side files of our own still
+// have a name each, whatever the account is called.
+TEST(AccountBookTest, NoTwoFilesShareAName) {
+  for (const char* account : {"HOME", "A", "IX", "NEWHOME"}) {
+    const AccountBook book(account, {"B", "B", "B"});
+    std::vector<std::string> names = {book.check_file().name, book.split_work_file().name,
+                                      book.old_checks_file().name, book.ledger_file().name,
+                                      book.group_file().name};
+    for (IndexKind kind : kIndexKinds) names.push_back(book.index_file(kind).name);
+    for (SideFile file : kSideFiles) names.push_back(book.side_file(file).name);
+    std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), names.size()) << account;
+  }
 }
 
 TEST(AccountBookTest, FromTheStartUpSettingsOrOtherDrives) {

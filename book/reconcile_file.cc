@@ -82,14 +82,10 @@ class Reader {
 
 }  // namespace
 
-FileSpec ReconcileFileSpec(const AccountBook& book) {
-  const std::string check = book.check_file().name;
-  return {check.substr(0, check.rfind('.')) + ".RCN", kReconcileRecordLength};
-}
+FileSpec ReconcileFileSpec(const AccountBook& book) { return book.side_file(SideFile::kReconcile); }
 
 FileSpec ReconcileWorkSpec(const AccountBook& book) {
-  const std::string check = book.check_file().name;
-  return {check.substr(0, check.rfind('.')) + ".RCW", kReconcileRecordLength};
+  return book.side_file(SideFile::kReconcileWork);
 }
 
 std::string EncodeReconcileFile(const ReconcileFile& file, std::string_view account) {

@@ -22,8 +22,6 @@
 
 namespace checkbook {
 
-constexpr int kReconcileRecordLength = 88;  // type 1, record 2, entry 85
-
 // An entry of a reconciliation: its record number and its bytes when it was
 // ticked (or marked), by which it is found again when records have moved.
 struct TickedEntry {

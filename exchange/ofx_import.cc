@@ -159,10 +159,7 @@ std::string EntryLine(const CheckEntry& e) {
 
 }  // namespace
 
-FileSpec BankIdFile(const AccountBook& account) {
-  const std::string check = account.check_file().name;
-  return {check.substr(0, check.rfind('.')) + ".BID", kBankIdRecordLength};
-}
+FileSpec BankIdFile(const AccountBook& account) { return account.side_file(SideFile::kBankIds); }
 
 Status ImportStatement(AccountSession& session, const Statement& statement,
                        const OfxOptions& options, std::string* report) {

@@ -28,7 +28,6 @@ struct OfxOptions {
 // The file of bank ids imported into the account: on the checkbook drive, `C`,
 // the account name and `.BID`, 64-byte records of one id each.
 FileSpec BankIdFile(const AccountBook& account);
-constexpr int kBankIdRecordLength = 64;
 
 // `*report`: a line per transaction added, cut or skipped, and the counts.
 // Every transaction is judged before anything is written; a refusal ends

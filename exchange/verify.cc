@@ -400,11 +400,9 @@ class Checker {
       work.push_back({AccountBook::WorkFile(kind).name, "A SORT WORK FILE"});
     }
     work.push_back({book_.split_work_file().name, "SPLIT'S WORK FILE"});
-    for (const FileSpec& f : {book_.check_file(), book_.ledger_file()}) {
-      work.push_back({f.name.substr(0, f.name.rfind('.')) + ".NEW", "REGISTER'S WORK FILE"});
+    for (SideFile f : {SideFile::kRegisterWork, SideFile::kLedgerWork, SideFile::kGroupWork}) {
+      work.push_back({book_.side_file(f).name, AccountBook::SideFileTitle(f)});
     }
-    const std::string group = book_.group_file().name;
-    work.push_back({group.substr(0, group.rfind('.')) + ".GNW", "REGISTER'S WORK FILE"});
     for (const auto& [name, what] : work) {
       bool exists = false;
       if (own.count(name) || !files_.Exists(name, &exists).ok() || !exists) continue;

@@ -5,16 +5,19 @@ namespace checkbook {
 namespace {
 
 constexpr CommandWord kCommandTable[] = {
-    {"new", CommandKind::kBookMaker, nullptr, "", " [DIR]", "create a new book in DIR or the data directory",
+    {"new", CommandKind::kBookMaker, nullptr, "", " [DIR]",
+     "create a new book in DIR or the data directory",
      "Creates a fresh book, a HELP.DAT with no accounts, in DIR (made when\n"
      "missing) or in the data directory, and ends; it asks nothing. A folder that\n"
      "already has a HELP.DAT is left as it is.\n"},
-    {"demo", CommandKind::kBookMaker, nullptr, "", " [DIR]", "create the demo book: account HOME, a year",
+    {"demo", CommandKind::kBookMaker, nullptr, "", " [DIR]",
+     "create the demo book: account HOME, a year",
      "Creates the demo book in DIR (made when missing) or in the data directory:\n"
      "account HOME with a year of checks and deposits and its ledger, rebuilt and\n"
      "ready for the reports. It asks nothing and ends. A folder that already has a\n"
      "HELP.DAT is left as it is.\n"},
-    {"kelbrin", CommandKind::kProgram, "KELBRIN", "", "", "KELBRIN: accounts, drives, settings, catalogue",
+    {"kelbrin", CommandKind::kProgram, "KELBRIN", "", "",
+     "KELBRIN: accounts, drives, settings, catalogue",
      "KELBRIN, the configuration program, edits HELP.DAT: the end-of-file\n"
      "(catalogue) information (1), the initialize toggle (2), the drives (3), the\n"
      "depreciation (4) and investment-credit (5) percentages, the accounts (6),\n"
@@ -25,7 +28,8 @@ constexpr CommandWord kCommandTable[] = {
      "that ask typed questions end on END; in the end-of-file editor END goes on\n"
      "to the next record and [ stops, dropping the changes of the record on\n"
      "screen.\n"},
-    {"allocate", CommandKind::kProgram, "ALLOCATE", "", "", "ALLOCATE: initialize the current account's files",
+    {"allocate", CommandKind::kProgram, "ALLOCATE", "", "",
+     "ALLOCATE: initialize the current account's files",
      "ALLOCATE initializes the current account: it asks for the account's three\n"
      "drives (checkbook, index, old checks), records them in HELP.DAT, then\n"
      "creates the five index files, the header of the check file and the ledger\n"
@@ -34,14 +38,16 @@ constexpr CommandWord kCommandTable[] = {
      "Keys: Y at ANY ERRORS asks for the drives again. At the warning for an\n"
      "account already initialized, and at the last confirmation, any key but Enter\n"
      "leaves ALLOCATE before it creates a file.\n"},
-    {"rebuild", CommandKind::kProgram, "REBUILD", "", "", "REBUILD: indices, ledger totals, balances",
+    {"rebuild", CommandKind::kProgram, "REBUILD", "", "",
+     "REBUILD: indices, ledger totals, balances",
      "REBUILD recomputes what the current account's entries imply: the check,\n"
      "ghost, phone and deposit indices (1), the ledger pointers and totals (2),\n"
      "the account and reconcile balances (3), the ledger index (4), all of these\n"
      "(5), or the end-of-file pointers of the check file and the ledger file (6).\n"
      "\n"
      "Keys: a digit chooses; E returns to the main menu.\n"},
-    {"reports", CommandKind::kProgram, "REPORTS", "", "", "REPORTS: seven reports, on screen or printer",
+    {"reports", CommandKind::kProgram, "REPORTS", "", "",
+     "REPORTS: seven reports, on screen or printer",
      "REPORTS shows or prints seven reports over the current account, changing\n"
      "nothing: the account summary (1), the transactions of one ledger account (2)\n"
      "or of every one (3), the income statement (4), the itemized deductions (5),\n"
@@ -49,14 +55,16 @@ constexpr CommandWord kCommandTable[] = {
      "\n"
      "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter\n"
      "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"},
-    {"split", CommandKind::kProgram, "SPLIT", "", "", "SPLIT: move a finished year to the old checks",
+    {"split", CommandKind::kProgram, "SPLIT", "", "",
+     "SPLIT: move a finished year to the old checks",
      "SPLIT moves the reconciled and ghost entries of one year out of the current\n"
      "account's check file into its old checks file: the first split for the year\n"
      "(1) or a secondary one (2). Run REBUILD afterwards.\n"
      "\n"
      "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
      "but Enter goes back to the menu.\n"},
-    {"register", CommandKind::kProgram, "REGISTER", "", "", "REGISTER: the check register, ledger accounts",
+    {"register", CommandKind::kProgram, "REGISTER", "", "",
+     "REGISTER: the check register, ledger accounts",
      "REGISTER shows the current account's register, one entry a line with the\n"
      "running balance, and enters, changes, voids and deletes entries, ledger\n"
      "accounts and ledger groups; every change is saved at once, rebuilt as\n"
@@ -67,7 +75,8 @@ constexpr CommandWord kCommandTable[] = {
      "the arrows, Page Up/Down, Home and End move; E returns to the main menu. In\n"
      "a form Enter keeps the default, the up arrow goes back, Ctrl-S saves, ESC or\n"
      "END cancels.\n"},
-    {"reconcile", CommandKind::kReconcile, nullptr, "", "", "reconcile the register with a bank statement",
+    {"reconcile", CommandKind::kReconcile, nullptr, "", "",
+     "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
      "(Enter takes today) and ending balance, then lists the outstanding entries\n"
      "up to that date under the reconciled balance, the ticked deposits and\n"
@@ -79,8 +88,10 @@ constexpr CommandWord kCommandTable[] = {
      "statement; F finishes (offering a balance adjustment when the difference\n"
      "is not 0); E leaves, keeping the ticks. At the statement's date U undoes\n"
      "the last finish and P shows its report. Leaving ends to the shell.\n"},
-    {"add", CommandKind::kAdd, nullptr, "checkbook add KIND --payee P --amount A --ledger CODE [--number N] [--date D] "
-     "[--description T] [--account N]", " KIND ...", "one entry into the current account's register",
+    {"add", CommandKind::kAdd, nullptr,
+     "checkbook add KIND --payee P --amount A --ledger CODE [--number N] [--date D] "
+     "[--description T] [--account N]",
+     " KIND ...", "one entry into the current account's register",
      "Adds one entry to the current account's register with REGISTER's own rules\n"
      "and defaults, and prints its record number:\n"
      "  checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
@@ -89,8 +100,10 @@ constexpr CommandWord kCommandTable[] = {
      "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
      "line on standard error, changes nothing and exits 1 (2 for a command line\n"
      "that is not one). It asks nothing.\n"},
-    {"import", CommandKind::kData, nullptr, "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
-     "[--dry-run]", " ...", "CSV or a bank download into the current account",
+    {"import", CommandKind::kData, nullptr,
+     "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
+     "[--dry-run]",
+     " ...", "CSV or a bank download into the current account",
      "Imports into the current account:\n"
      "  checkbook import checks FILE   entries, after the last one\n"
      "  checkbook import ledger FILE   ledger accounts\n"
@@ -108,18 +121,21 @@ constexpr CommandWord kCommandTable[] = {
      "of its kind, the ledger code of the payee's last entry or CODE; what the\n"
      "register has already is skipped and counted. --dry-run shows what would be\n"
      "added and changes nothing. It asks nothing; exit 1 on a refusal.\n"},
-    {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal", " TABLE", "the current account as CSV or a journal",
+    {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal",
+     " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"
      "  checkbook export checks|ledger|groups   the CSV that import reads\n"
      "  checkbook export journal                a plain-text journal for the\n"
      "                                          ledger and hledger tools\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
      "accounts and groups. It changes nothing.\n"},
-    {"show", CommandKind::kData, nullptr, "checkbook show", "", "what HELP.DAT and the account's files hold",
+    {"show", CommandKind::kData, nullptr, "checkbook show", "",
+     "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
      "account, the catalogue with each EOF record) and the current account's\n"
      "files (records, balances, end-of-file pointers). It changes nothing.\n"},
-    {"verify", CommandKind::kData, nullptr, "checkbook verify", "", "check the account's book, changing nothing",
+    {"verify", CommandKind::kData, nullptr, "checkbook verify", "",
+     "check the account's book, changing nothing",
      "Checks the current account's book and lists every inconsistency, one a\n"
      "line: end-of-file pointers against the files, indices against what REBUILD\n"
      "would build, ledger chains, totals and balances against the entries, two\n"
