@@ -9,19 +9,24 @@ namespace {
 constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
 }  // namespace
 
+Status CheckCurrentAccount(const StartupSettings& settings) {
+  if (NoCurrentAccount(settings.current_account)) {
+    return Status::InvalidArgument(
+        "THERE IS NO CURRENT ACCOUNT: KELBRIN (MAIN MENU 5) ADDS ONE (6) AND MAKES IT CURRENT "
+        "(7).");
+  }
+  if (settings.toggle == '0') {
+    return Status::InvalidArgument("THE ACCOUNT " + settings.account +
+                                   " IS NOT INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT.");
+  }
+  return Status::Ok();
+}
+
 Status AccountSession::Open() {
   Status s = ReadStartupSettings(platform_.files, ProgramId::kRegister, &settings_);
   if (!s.ok()) return s;
-  if (NoCurrentAccount(settings_.current_account)) {
-    return Status::InvalidArgument(std::string("THERE IS NO CURRENT ACCOUNT: KELBRIN (6, 7) "
-                                               "ADDS ONE AND MAKES IT CURRENT.") +
-                                   kNothingChanged);
-  }
-  if (settings_.toggle == '0') {
-    return Status::InvalidArgument("THE ACCOUNT " + settings_.account +
-                                   " IS NOT INITIALIZED: ALLOCATE (MAIN MENU 4) DOES IT." +
-                                   kNothingChanged);
-  }
+  s = CheckCurrentAccount(settings_);
+  if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);
   catalogue_.emplace(platform_.files, settings_.current_date);
   account_.emplace(AccountBook::From(settings_));
   store_.emplace(platform_.files, *catalogue_, *account_, settings_.current_date);

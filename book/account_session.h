@@ -1,7 +1,6 @@
-// The current account's book opened for a change from the shell, as
-// `checkbook add` opens it: the start-up settings, the catalogue, REGISTER's
-// store and the files read whole. Refuses a book without a current account
-// and an account not initialized.
+// The current account opened for a command: the start-up settings, the
+// catalogue, the store and the files read whole; and the one check, with the
+// one wording, of an account that a command cannot work on.
 #ifndef CHECKBOOK_BOOK_ACCOUNT_SESSION_H_
 #define CHECKBOOK_BOOK_ACCOUNT_SESSION_H_
 
@@ -16,6 +15,12 @@
 #include "foundation/startup_settings.h"
 
 namespace checkbook {
+
+// InvalidArgument when there is no current account or it is not initialized,
+// saying what mends it: "THERE IS NO CURRENT ACCOUNT: KELBRIN (MAIN MENU 5)
+// ADDS ONE (6) AND MAKES IT CURRENT (7)." or "THE ACCOUNT HOME IS NOT
+// INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT."; ok otherwise.
+Status CheckCurrentAccount(const StartupSettings& settings);
 
 class AccountSession {
  public:

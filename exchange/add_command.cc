@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "book/account_book.h"
 #include "book/account_records.h"
+#include "book/account_session.h"
 #include "book/entry_rules.h"
 #include "book/store.h"
 #include "foundation/catalogue.h"
@@ -114,26 +114,10 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   std::string why;
   if (!ParseArgs(args, &request, &why)) return say(why + "; " + kAddUsage, kUsage);
 
-  StartupSettings settings;
-  Status s = ReadStartupSettings(p.files, ProgramId::kRegister, &settings);
+  AccountSession session(p);
+  Status s = session.Open();
   if (!s.ok()) return say(s.message(), kRefused);
-  if (NoCurrentAccount(settings.current_account)) {
-    return say("THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED.", kRefused);
-  }
-  if (settings.toggle == '0') {
-    return say("THE ACCOUNT " + settings.account + " IS NOT INITIALIZED: NOTHING WAS CHANGED.",
-               kRefused);
-  }
-  Catalogue catalogue(p.files, settings.current_date);
-  const AccountBook account = AccountBook::From(settings);
-  Store store(p.files, catalogue, account, settings.current_date);
-  AccountRecords book;
-  s = store.Load(&book);
-  if (!s.ok()) {
-    std::string cause =
-        store.stopped() && !store.stop_lines().empty() ? store.stop_lines()[0] : s.message();
-    return say(cause + " NOTHING WAS CHANGED.", kRefused);
-  }
+  const AccountRecords& book = session.book();
   CheckEntry entry;
   s = MakeEntry(book, request, p.clock.Today(), &entry);
   if (!s.ok()) return say(s.message() + " NOTHING WAS CHANGED.", kRefused);
@@ -141,7 +125,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   if (!book.has_balance_forward()) records.push_back(ZeroBalanceForward(entry.date()));
   records.push_back(entry);
   int first = 0;
-  s = store.AddEntries(records, &first);
+  s = session.store().AddEntries(records, &first);
   if (!s.ok()) return say(s.message(), kRefused);
   *out += std::to_string(first + static_cast<int>(records.size()) - 1) + "\n";
   return 0;

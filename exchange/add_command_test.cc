@@ -158,13 +158,15 @@ TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
          help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_toggle('0'); });
          help.WriteTo(f.files);
        },
-       "THE ACCOUNT HOME IS NOT INITIALIZED: NOTHING WAS CHANGED."},
+       "THE ACCOUNT HOME IS NOT INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT. NOTHING WAS "
+       "CHANGED."},
       {[](FakePlatform& f) {
          HelpImage help = HelpImage::Of(f.files);
          help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_current_account(""); });
          help.WriteTo(f.files);
        },
-       "THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED."},
+       "THERE IS NO CURRENT ACCOUNT: KELBRIN (MAIN MENU 5) ADDS ONE (6) AND MAKES IT CURRENT (7). "
+       "NOTHING WAS CHANGED."},
       {[](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("CHOME.TXT").ok()); },
        "THE CHECK FILE A:CHOME.TXT IS MISSING. NOTHING WAS CHANGED."},
       {[](FakePlatform& f) {

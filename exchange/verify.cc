@@ -5,6 +5,7 @@
 #include <set>
 
 #include "book/account_book.h"
+#include "book/account_session.h"
 #include "book/complete_rebuild.h"
 #include "book/rebuild_session.h"
 #include "exchange/overlay_files.h"
@@ -432,13 +433,7 @@ Status Verify(Files& files, std::vector<std::string>* problems) {
   problems->clear();
   StartupSettings settings;
   CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRegister, &settings));
-  if (NoCurrentAccount(settings.current_account)) {
-    return Status::InvalidArgument("THERE IS NO CURRENT ACCOUNT: THERE IS NO BOOK TO VERIFY.");
-  }
-  if (settings.toggle == '0') {
-    return Status::InvalidArgument("THE ACCOUNT " + settings.account +
-                                   " IS NOT INITIALIZED: IT HAS NO FILES TO VERIFY.");
-  }
+  CHECKBOOK_RETURN_IF_ERROR(CheckCurrentAccount(settings));
   Checker(files, settings, problems).Run();
   return Status::Ok();
 }

@@ -163,7 +163,9 @@ TEST_F(VerifyTest, SaysWhenThereIsNoBookToVerify) {
   none.current_account = "       ";
   Use(none);
   EXPECT_EQ(Run({"verify"}), 1);
-  EXPECT_EQ(err(), "checkbook verify: THERE IS NO CURRENT ACCOUNT: THERE IS NO BOOK TO VERIFY.\n");
+  EXPECT_EQ(err(),
+            "checkbook verify: THERE IS NO CURRENT ACCOUNT: KELBRIN (MAIN MENU 5) ADDS ONE (6) AND "
+            "MAKES IT CURRENT (7).\n");
   fake_ = std::make_unique<FakePlatform>();
   EXPECT_EQ(Run({"verify"}), 1);
   EXPECT_NE(err().find("HELP.DAT"), std::string::npos) << err();

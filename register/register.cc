@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "book/account_session.h"
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/startup.h"
@@ -266,17 +267,9 @@ int RunIn(Platform& platform, Mode mode) {
   Canvas canvas(screen);
   Store store(run->files(), run->catalogue, run->book, settings.current_date);
   Ui ui{platform, screen, canvas, settings, store, {}, {}, platform.clock.Today()};
-  if (NoCurrentAccount(settings.current_account)) {
-    return Refuse(ui, mode,
-                  {"THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED.",
-                   "MAKE ONE CURRENT IN KELBRIN (5 ON THE MAIN MENU, THEN 7)."});
-  }
-  if (settings.toggle == '0') {
-    return Refuse(ui, mode,
-                  {"THE ACCOUNT " + settings.account + " IS NOT INITIALIZED: NOTHING WAS CHANGED.",
-                   "4 ON THE MAIN MENU INITIALIZES IT."});
-  }
-  Status s = ui.Reload();
+  Status s = CheckCurrentAccount(settings);
+  if (!s.ok()) return Refuse(ui, mode, FitLines(s.message() + " NOTHING WAS CHANGED.", 78));
+  s = ui.Reload();
   if (store.stopped()) return Stop(screen, store, s.message());
   if (!s.ok()) {
     return Refuse(ui, mode,

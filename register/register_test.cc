@@ -457,14 +457,14 @@ TEST_F(RegisterTest, AnAccountItCannotWorkOnIsSaidAndNothingChanges) {
          help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_current_account(""); });
          help.WriteTo(f.files);
        },
-       " THERE IS NO CURRENT ACCOUNT: NOTHING WAS CHANGED."},
+       " THERE IS NO CURRENT ACCOUNT: KELBRIN (MAIN MENU 5) ADDS ONE (6) AND MAKES IT"},
       {"not initialized",
        [](FakePlatform& f) {
          HelpImage help = HelpImage::Of(f.files);
          help.Edit<AccountRecord>(kAccountRecord, [](auto* r) { r->set_toggle('0'); });
          help.WriteTo(f.files);
        },
-       " THE ACCOUNT HOME IS NOT INITIALIZED: NOTHING WAS CHANGED."},
+       " THE ACCOUNT HOME IS NOT INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT."},
       {"no check file", [](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("CHOME.TXT").ok()); },
        " THE CHECK FILE A:CHOME.TXT IS MISSING."},
       {"no group file", [](FakePlatform& f) { ASSERT_TRUE(f.files.Delete("LHOME.GRP").ok()); },
