@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "book/key_sort.h"
+#include "book/rebuild/key_sort.h"
 
 namespace checkbook::rebuild {
 namespace {

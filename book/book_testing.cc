@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "book/complete_rebuild.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/session.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/catalogue.h"
 #include "foundation/golden_testing.h"

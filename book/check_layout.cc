@@ -29,7 +29,8 @@ void Place(std::string* line, int column, const std::string& text) {
 
 CheckValues SampleValues() {
   CheckValues v;
-  for (const WhatToPrint& code : kWhatToPrint) v.values[static_cast<size_t>(code.code - 1)] = code.sample;
+  for (const WhatToPrint& code : kWhatToPrint)
+    v.values[static_cast<size_t>(code.code - 1)] = code.sample;
   v.typed_amount = kSampleTypedAmount;
   return v;
 }

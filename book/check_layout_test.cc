@@ -78,13 +78,13 @@ TEST(CheckLayoutTest, AnEntrysOwnValues) {
   CheckValues v;
   v.values = {"1201", "01/03/27", "CITY POWER", "48.75", "3100", "JANUARY", "  2001"};
   v.typed_amount = "FORTY-EIGHT AND 75/100";
-  const std::vector<std::string> lines =
-      LayOutCheck(Format(2, {{1, {1, 70, 1}}, {2, {1, 50, 2}}, {3, {2, 1, 3}}, {4, {2, 70, 4}},
-                             {8, {1, 1, 0}}}),
-                  v);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       Line79("FORTY-EIGHT AND 75/100" + Blanks(27) + "01/03/27" + Blanks(12) + "1201"),
-                       Line79("CITY POWER" + Blanks(59) + "48.75")}));
+  const std::vector<std::string> lines = LayOutCheck(
+      Format(2,
+             {{1, {1, 70, 1}}, {2, {1, 50, 2}}, {3, {2, 1, 3}}, {4, {2, 70, 4}}, {8, {1, 1, 0}}}),
+      v);
+  EXPECT_EQ(lines, (std::vector<std::string>{Line79("FORTY-EIGHT AND 75/100" + Blanks(27) +
+                                                    "01/03/27" + Blanks(12) + "1201"),
+                                             Line79("CITY POWER" + Blanks(59) + "48.75")}));
 }
 
 }  // namespace

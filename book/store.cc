@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "book/complete_rebuild.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/session.h"
 
 namespace checkbook {
 

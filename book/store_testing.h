@@ -12,8 +12,8 @@
 
 #include "book/account_book.h"
 #include "book/book_testing.h"
-#include "book/complete_rebuild.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/session.h"
 #include "book/store.h"
 #include "foundation/catalogue.h"
 #include "foundation/fake_platform.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "book/account_book.h"
-#include "book/complete_rebuild.h"
 #include "book/entry_rules.h"
-#include "book/eof_pointers.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/eof_pointers.h"
+#include "book/rebuild/session.h"
 #include "foundation/amount.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"

@@ -6,8 +6,8 @@
 
 #include "book/account_book.h"
 #include "book/account_session.h"
-#include "book/complete_rebuild.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/session.h"
 #include "exchange/overlay_files.h"
 #include "exchange/tables.h"
 #include "foundation/amount.h"

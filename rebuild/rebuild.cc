@@ -3,13 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "book/balances.h"
-#include "book/complete_rebuild.h"
-#include "book/eof_pointers.h"
-#include "book/index_builder.h"
-#include "book/ledger_chains.h"
-#include "book/marked_rebuild.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/balances.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/eof_pointers.h"
+#include "book/rebuild/index_builder.h"
+#include "book/rebuild/ledger_chains.h"
+#include "book/rebuild/marked_rebuild.h"
+#include "book/rebuild/session.h"
 #include "book/startup.h"
 
 namespace checkbook::rebuild {

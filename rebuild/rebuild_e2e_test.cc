@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "book/balances.h"
-#include "book/index_builder.h"
-#include "book/ledger_chains.h"
-#include "book/rebuild_testing.h"
+#include "book/rebuild/balances.h"
+#include "book/rebuild/index_builder.h"
+#include "book/rebuild/ledger_chains.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/files_testing.h"
 
 namespace checkbook::rebuild {

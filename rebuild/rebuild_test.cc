@@ -6,11 +6,11 @@
 #include <map>
 #include <random>
 
-#include "book/balances.h"
-#include "book/complete_rebuild.h"
-#include "book/index_builder.h"
-#include "book/ledger_chains.h"
-#include "book/rebuild_testing.h"
+#include "book/rebuild/balances.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/index_builder.h"
+#include "book/rebuild/ledger_chains.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/invariants_testing.h"

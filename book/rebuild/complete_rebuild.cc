@@ -1,10 +1,10 @@
-#include "book/complete_rebuild.h"
+#include "book/rebuild/complete_rebuild.h"
 
-#include "book/balances.h"
-#include "book/flush_at_end.h"
-#include "book/index_builder.h"
-#include "book/ledger_chains.h"
-#include "book/marked_rebuild.h"
+#include "book/rebuild/balances.h"
+#include "book/rebuild/flush_at_end.h"
+#include "book/rebuild/index_builder.h"
+#include "book/rebuild/ledger_chains.h"
+#include "book/rebuild/marked_rebuild.h"
 
 namespace checkbook::rebuild {
 

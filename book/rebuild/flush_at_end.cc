@@ -1,4 +1,4 @@
-#include "book/flush_at_end.h"
+#include "book/rebuild/flush_at_end.h"
 
 namespace checkbook::rebuild {
 

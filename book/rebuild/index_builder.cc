@@ -1,11 +1,11 @@
-#include "book/index_builder.h"
+#include "book/rebuild/index_builder.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "book/key_sort.h"
+#include "book/rebuild/key_sort.h"
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/progress_line.h"

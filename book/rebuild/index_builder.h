@@ -5,10 +5,10 @@
 // with the key sort, the work records copied in sorted order into index
 // records 2 on, the index's own EOF pointer set in record 1 (its other bytes
 // kept), and the work file deleted.
-#ifndef CHECKBOOK_BOOK_INDEX_BUILDER_H_
-#define CHECKBOOK_BOOK_INDEX_BUILDER_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_INDEX_BUILDER_H_
+#define CHECKBOOK_BOOK_REBUILD_INDEX_BUILDER_H_
 
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
@@ -28,4 +28,4 @@ Status CheckWorkFilesApart(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_INDEX_BUILDER_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_INDEX_BUILDER_H_

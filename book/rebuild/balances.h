@@ -1,10 +1,10 @@
 // Menu choice 3: the account balance and the reconcile balance of the check
 // file's header record, recomputed from its entries, with the HELP file's
 // current date as the date of both.
-#ifndef CHECKBOOK_BOOK_BALANCES_H_
-#define CHECKBOOK_BOOK_BALANCES_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_BALANCES_H_
+#define CHECKBOOK_BOOK_REBUILD_BALANCES_H_
 
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/flow.h"
@@ -30,4 +30,4 @@ Outcome CalculateBalances(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_BALANCES_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_BALANCES_H_

@@ -3,8 +3,8 @@
 // every one and says whether all got there. For the steps of a complete
 // rebuild, which run under the rebuild mark: their files need only all be on
 // the disk before the mark goes, and the steps then need not each wait.
-#ifndef CHECKBOOK_BOOK_FLUSH_AT_END_H_
-#define CHECKBOOK_BOOK_FLUSH_AT_END_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_FLUSH_AT_END_H_
+#define CHECKBOOK_BOOK_REBUILD_FLUSH_AT_END_H_
 
 #include <memory>
 #include <string_view>
@@ -36,4 +36,4 @@ class FlushAtEndFiles final : public ForwardingFiles {
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_FLUSH_AT_END_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_FLUSH_AT_END_H_

@@ -5,10 +5,10 @@
 // CompleteRebuild runs so by itself; a program that runs one step alone
 // (index_builder.h, ledger_chains.h, balances.h, eof_pointers.h), as
 // REBUILD's menu does, runs it through RunUnderRebuildMark.
-#ifndef CHECKBOOK_BOOK_MARKED_REBUILD_H_
-#define CHECKBOOK_BOOK_MARKED_REBUILD_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_MARKED_REBUILD_H_
+#define CHECKBOOK_BOOK_REBUILD_MARKED_REBUILD_H_
 
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
@@ -28,4 +28,4 @@ Outcome RunUnderRebuildMark(Session& session, MarkedRun run, Outcome (*operation
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_MARKED_REBUILD_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_MARKED_REBUILD_H_

@@ -1,4 +1,4 @@
-#include "book/ledger_chains.h"
+#include "book/rebuild/ledger_chains.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // every pass. Equal keys are exchanged too, so the order in which they come
 // out is part of what the index files hold; this sort gives exactly that
 // order.
-#ifndef CHECKBOOK_REBUILD_KEY_SORT_H_
-#define CHECKBOOK_REBUILD_KEY_SORT_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_KEY_SORT_H_
+#define CHECKBOOK_BOOK_REBUILD_KEY_SORT_H_
 
 #include <cstdint>
 #include <functional>
@@ -35,4 +35,4 @@ std::vector<uint32_t> KeySortOrder(std::span<const std::string_view> keys,
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_REBUILD_KEY_SORT_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_KEY_SORT_H_

@@ -1,11 +1,11 @@
-#include "book/eof_pointers.h"
+#include "book/rebuild/eof_pointers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <tuple>
 
-#include "book/rebuild_testing.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/help_image_testing.h"
 

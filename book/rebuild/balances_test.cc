@@ -1,10 +1,10 @@
-#include "book/balances.h"
+#include "book/rebuild/balances.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "book/rebuild_testing.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 

@@ -1,10 +1,10 @@
-#include "book/ledger_chains.h"
+#include "book/rebuild/ledger_chains.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "book/rebuild_testing.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 

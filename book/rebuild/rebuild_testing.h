@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "book/book_testing.h"
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "book/startup.h"
 #include "foundation/catalogue.h"
 #include "foundation/golden_testing.h"

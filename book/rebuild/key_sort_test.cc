@@ -1,4 +1,4 @@
-#include "book/key_sort.h"
+#include "book/rebuild/key_sort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 
 #include "foundation/record_io.h"
 

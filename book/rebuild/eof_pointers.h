@@ -2,10 +2,10 @@
 // of whole records each holds (the check file's header record included)
 // stored as its end-of-file pointer in the catalogue, stamped with the HELP
 // file's current date.
-#ifndef CHECKBOOK_BOOK_EOF_POINTERS_H_
-#define CHECKBOOK_BOOK_EOF_POINTERS_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_EOF_POINTERS_H_
+#define CHECKBOOK_BOOK_REBUILD_EOF_POINTERS_H_
 
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
@@ -20,4 +20,4 @@ Outcome ResetEofPointers(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_EOF_POINTERS_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_EOF_POINTERS_H_

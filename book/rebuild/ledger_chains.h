@@ -5,13 +5,13 @@
 // and the ledger total is the plain sum of their Amounts in record order, no
 // sign for the kind, ghost entries included. Entries that name no ledger code
 // are not written, so they keep their old links.
-#ifndef CHECKBOOK_BOOK_LEDGER_CHAINS_H_
-#define CHECKBOOK_BOOK_LEDGER_CHAINS_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_LEDGER_CHAINS_H_
+#define CHECKBOOK_BOOK_REBUILD_LEDGER_CHAINS_H_
 
 #include <string>
 #include <vector>
 
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "foundation/flow.h"
 #include "foundation/status.h"
 
@@ -34,4 +34,4 @@ Outcome SetLedgerPointers(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_LEDGER_CHAINS_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_LEDGER_CHAINS_H_

@@ -1,4 +1,4 @@
-#include "book/marked_rebuild.h"
+#include "book/rebuild/marked_rebuild.h"
 
 #include <string>
 

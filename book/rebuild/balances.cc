@@ -1,4 +1,4 @@
-#include "book/balances.h"
+#include "book/rebuild/balances.h"
 
 #include "foundation/check_file.h"
 #include "foundation/progress_line.h"

@@ -3,10 +3,10 @@
 // totals, then the account and reconcile balances. With a quiet session (no
 // screen) it is how a program rebuilds a book whose entries it has written;
 // the files come out byte for byte as REBUILD's choice 5 leaves them.
-#ifndef CHECKBOOK_BOOK_COMPLETE_REBUILD_H_
-#define CHECKBOOK_BOOK_COMPLETE_REBUILD_H_
+#ifndef CHECKBOOK_BOOK_REBUILD_COMPLETE_REBUILD_H_
+#define CHECKBOOK_BOOK_REBUILD_COMPLETE_REBUILD_H_
 
-#include "book/rebuild_session.h"
+#include "book/rebuild/session.h"
 #include "foundation/flow.h"
 
 namespace checkbook::rebuild {
@@ -20,4 +20,4 @@ Outcome CompleteRebuild(Session& session);
 
 }  // namespace checkbook::rebuild
 
-#endif  // CHECKBOOK_BOOK_COMPLETE_REBUILD_H_
+#endif  // CHECKBOOK_BOOK_REBUILD_COMPLETE_REBUILD_H_

@@ -1,4 +1,4 @@
-#include "book/eof_pointers.h"
+#include "book/rebuild/eof_pointers.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "book/complete_rebuild.h"
+#include "book/rebuild/complete_rebuild.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "book/balances.h"
-#include "book/index_builder.h"
-#include "book/ledger_chains.h"
-#include "book/rebuild_testing.h"
+#include "book/rebuild/balances.h"
+#include "book/rebuild/index_builder.h"
+#include "book/rebuild/ledger_chains.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/amount_testing.h"
 #include "foundation/fake_faults.h"
 

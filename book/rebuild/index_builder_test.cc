@@ -1,8 +1,8 @@
-#include "book/index_builder.h"
+#include "book/rebuild/index_builder.h"
 
 #include <gtest/gtest.h>
 
-#include "book/rebuild_testing.h"
+#include "book/rebuild/rebuild_testing.h"
 #include "foundation/bytes_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/int16.h"
