@@ -21,7 +21,6 @@ constexpr int kRefused = kProgramFailed;
 constexpr int kInputEnded = 0;
 
 // The three drive answers, each a letter as typed (no colon).
-using Drives = AccountBook::Drives;
 
 constexpr const char* kDrivePrompts[3] = {
     "ENTER FIRST (CHECKBOOK) DRIVESPEC",
@@ -42,8 +41,8 @@ class Allocation {
   // The warning for an account already initialized: Enter goes on, any
   // other key stops.
   Flow Warned();
-  std::optional<Drives> AskDrives();
-  Status RecordDrives(const Drives& drives);
+  std::optional<AccountBook::Drives> AskDrives();
+  Status RecordDrives(const AccountBook::Drives& drives);
   std::optional<bool> LastConfirmation();
   Status WriteIndexFiles(const AccountBook& book);
   Status WriteCheckFile(const AccountBook& book);
@@ -86,7 +85,7 @@ int Allocation::Run() {
   screen_.out().Tab(4).Line("=> INITIALIZATION/ALLOCATION PROGRAM <=");
   screen_.out().EndLine().EndLine();
   screen_.out().Line("Account: " + settings_.current_account);
-  std::optional<Drives> drives = AskDrives();
+  std::optional<AccountBook::Drives> drives = AskDrives();
   if (!drives) return kInputEnded;
   Status s = RecordDrives(*drives);
   if (!s.ok()) return Fail(s, "Nothing was changed.");
@@ -135,16 +134,16 @@ Flow Allocation::Warned() {
   return *key == kEnter ? Flow::kGoOn : Flow::kStop;
 }
 
-std::optional<Drives> Allocation::AskDrives() {
+std::optional<AccountBook::Drives> Allocation::AskDrives() {
   for (;;) {
     screen_.out().EndLine();
-    Drives answers;
+    AccountBook::Drives answers;
     for (int i = 0; i < 3; ++i) {
       std::optional<std::string> a = screen_.LineEntry(kDrivePrompts[i]);
       if (!a) return std::nullopt;
       answers[i] = *a;
     }
-    Drives letters;
+    AccountBook::Drives letters;
     bool valid = true;
     for (int i = 0; i < 3; ++i) {
       std::optional<std::string> d = DriveLetter(answers[i]);
@@ -162,7 +161,7 @@ std::optional<Drives> Allocation::AskDrives() {
   }
 }
 
-Status Allocation::RecordDrives(const Drives& drives) {
+Status Allocation::RecordDrives(const AccountBook::Drives& drives) {
   return UpdateHelpRecord<DriveRecord>(p_.files, kDriveRecord, [&](DriveRecord* r) {
     for (int i = 0; i < 3; ++i)
       r->set_drive(static_cast<DriveRecord::Drive>(i), Upper(drives[i][0]));

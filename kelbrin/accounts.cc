@@ -81,25 +81,25 @@ struct AddPlan {
 class AccountList {
  public:
   explicit AccountList(Session& s) : s_(s) {}
-  Result Run();
+  Outcome Run();
 
  private:
   void Show(const AccountListRecord& r11);
-  Result Add(int k, const std::string& name, const AccountListRecord& r11);
+  Outcome Add(int k, const std::string& name, const AccountListRecord& r11);
   Status PlanAdd(const std::string& name, AddPlan* plan, std::string* refusal);
   Status FindFree(const RangesRecord& r12, const AddPlan& plan, int* f);
   Status WriteAdd(int k, const std::string& name, const AddPlan& plan);
-  Result Kill(int k, const std::string& victim);
+  Outcome Kill(int k, const std::string& victim);
   Status LookUp(const std::string& n, int* record, bool* in_use);
   // The ranges checked against the end of HELP.DAT; `*refusal` says why not.
   Status CheckRanges(std::string* refusal);
-  Result Refuse(const std::string& line) { return ShowRefusal(s_.screen, line); }
+  Outcome Refuse(const std::string& line) { return ShowRefusal(s_.screen, line); }
 
   Session& s_;
   std::unique_ptr<HelpFile> help_;
 };
 
-Result AccountList::Run() {
+Outcome AccountList::Run() {
   for (;;) {
     if (!help_) CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
     std::string bytes;
@@ -115,7 +115,7 @@ Result AccountList::Run() {
         s_.screen.LineEntry("Enter Account Name (up to 7 characters)");
     if (!typed) return Flow::kInputEnded;
     std::string name = Field(UpperCase(*typed), kNameWidth);
-    Result r = Status::Ok();
+    Outcome r = Status::Ok();
     // A blank name would fill no slot but take two EOF records; it counts as empty.
     if (!IsBlank(name) && IsBlank(r11.slot_name(k))) {
       r = Add(k, name, r11);
@@ -157,7 +157,7 @@ Status AccountList::CheckRanges(std::string* refusal) {
 // An account is made whole or not at all: the EOF records are found or
 // planned first, and written before the slot, so that a slot never names an
 // account without them, even when the program is stopped between writes.
-Result AccountList::Add(int k, const std::string& name, const AccountListRecord& r11) {
+Outcome AccountList::Add(int k, const std::string& name, const AccountListRecord& r11) {
   const std::string work = SharedWorkFile(s_.files(), name);
   if (!work.empty()) {
     return Refuse(Trimmed(name) + " cannot be an account: its file " + work +
@@ -271,7 +271,7 @@ Status AccountList::WriteAdd(int k, const std::string& name, const AddPlan& plan
 
 // The slot is emptied before the EOF records are freed: a program stopped
 // between the writes leaves no slot naming an account without them.
-Result AccountList::Kill(int k, const std::string& victim) {
+Outcome AccountList::Kill(int k, const std::string& victim) {
   std::string refusal;
   CHECKBOOK_RETURN_IF_ERROR(CheckRanges(&refusal));
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
@@ -318,6 +318,6 @@ Status AccountList::LookUp(const std::string& n, int* record, bool* in_use) {
 
 }  // namespace
 
-Result EditAccountList(Session& s) { return AccountList(s).Run(); }
+Outcome EditAccountList(Session& s) { return AccountList(s).Run(); }
 
 }  // namespace checkbook::kelbrin

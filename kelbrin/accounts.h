@@ -36,7 +36,7 @@ namespace checkbook::kelbrin {
 // name, its flag kept, then frees both EOF records of the slot's account
 // (availability bit 0 cleared, the name kept). A range past the end of
 // HELP.DAT refuses it as above.
-Result EditAccountList(Session& s);
+Outcome EditAccountList(Session& s);
 
 }  // namespace checkbook::kelbrin
 

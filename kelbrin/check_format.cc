@@ -154,7 +154,7 @@ std::optional<bool> FormatEditor::EditItem(int command, int k) {
 
 }  // namespace
 
-Result EditCheckFormat(Session& s) {
+Outcome EditCheckFormat(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   std::string bytes;

@@ -22,7 +22,7 @@ std::vector<std::string> SampleCheck(const CheckFormatRecord& format);
 // prints the sample check, until END or end. A number outside its range is
 // refused and said under the table. Every way out saves the format into
 // record 13 (its bytes 26-63 as read); an end of input saves nothing.
-Result EditCheckFormat(Session& s);
+Outcome EditCheckFormat(Session& s);
 
 }  // namespace checkbook::kelbrin
 

@@ -87,7 +87,7 @@ std::optional<bool> EditBackspace(Session& s, CodesRecord* r7, bool* changed) {
 
 }  // namespace
 
-Result EditCodes(Session& s) {
+Outcome EditCodes(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   std::string bytes;

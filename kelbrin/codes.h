@@ -14,7 +14,7 @@ namespace checkbook::kelbrin {
 // a length of 1 to 4 and then each byte, B or b for the backspace byte (an
 // empty answer keeps it); a length or a byte out of range is asked again.
 // Each change is written at once and changes only its own bytes.
-Result EditCodes(Session& s);
+Outcome EditCodes(Session& s);
 
 }  // namespace checkbook::kelbrin
 

@@ -30,7 +30,7 @@ void ShowAccounts(Session& s, const AccountRecord& r3, const AccountListRecord& 
 
 }  // namespace
 
-Result ChooseCurrentAccount(Session& s) {
+Outcome ChooseCurrentAccount(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   for (;;) {
@@ -60,7 +60,7 @@ Result ChooseCurrentAccount(Session& s) {
   }
 }
 
-Result SetInitializeToggle(Session& s) {
+Outcome SetInitializeToggle(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   std::string bytes;

@@ -11,12 +11,12 @@ namespace checkbook::kelbrin {
 // its name and initialized flag into record 3. Until END or end; an empty
 // answer (or blanks alone) shows the screen again, and an answer that names
 // no slot says so.
-Result ChooseCurrentAccount(Session& s);
+Outcome ChooseCurrentAccount(Session& s);
 
 // Shows the toggle of the current account and sets it to the first character
 // typed (a blank for an empty answer) once "IS TOGGLE OKAY" is answered Y or
 // y; END or end leaves it. Only record 3 changes, never the account list.
-Result SetInitializeToggle(Session& s);
+Outcome SetInitializeToggle(Session& s);
 
 }  // namespace checkbook::kelbrin
 

@@ -24,7 +24,7 @@ DriveRecord::Drive DriveAt(int i) { return static_cast<DriveRecord::Drive>(i); }
 
 }  // namespace
 
-Result EditDrives(Session& s) {
+Outcome EditDrives(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   for (;;) {

@@ -11,7 +11,7 @@ namespace checkbook::kelbrin {
 // exactly Y asks all three again, dropping the answers. Otherwise the first
 // character of each answer is stored as typed (neither checked nor
 // upper-cased); an empty answer keeps the stored letter.
-Result EditDrives(Session& s);
+Outcome EditDrives(Session& s);
 
 }  // namespace checkbook::kelbrin
 

@@ -118,17 +118,17 @@ std::optional<std::string> EntryScreen(Screen& screen, EditCopy* c) {
 class EofEditor {
  public:
   explicit EofEditor(Session& s) : s_(s) {}
-  Result Run();
+  Outcome Run();
 
  private:
   // Edits the records of one range; `*stopped` when "[" ended the editor.
-  Result EditRange(int first, int last, bool* stopped);
+  Outcome EditRange(int first, int last, bool* stopped);
 
   Session& s_;
   std::unique_ptr<HelpFile> help_;
 };
 
-Result EofEditor::Run() {
+Outcome EofEditor::Run() {
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
   std::string ranges;
   CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &ranges));
@@ -146,14 +146,14 @@ Result EofEditor::Run() {
     int last = range == 1 ? r12.first_last() : r12.second_last();
     if (range == 2 && first == 0) break;
     bool stopped = false;
-    Result r = EditRange(first, last, &stopped);
+    Outcome r = EditRange(first, last, &stopped);
     if (!r.ok()) return r;
     if (stopped) break;
   }
   return CloseHelp(&help_);
 }
 
-Result EofEditor::EditRange(int first, int last, bool* stopped) {
+Outcome EofEditor::EditRange(int first, int last, bool* stopped) {
   Span span = RangeSpan(first, last);
   for (int r = span.first; r <= span.last; ++r) {
     std::string bytes;
@@ -172,9 +172,9 @@ Result EofEditor::EditRange(int first, int last, bool* stopped) {
 
 }  // namespace
 
-Result EditEofRecords(Session& s) { return EofEditor(s).Run(); }
+Outcome EditEofRecords(Session& s) { return EofEditor(s).Run(); }
 
-Result ResetCatalogue(Session& s) {
+Outcome ResetCatalogue(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   CHECKBOOK_RETURN_IF_ERROR(help->Update<EofRecord>(kResetMarkRecord, MarkResetRecord23));

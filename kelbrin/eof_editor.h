@@ -15,12 +15,12 @@ namespace checkbook::kelbrin {
 // written. A pointer or LRL that does not fit a 2-byte integer is refused and
 // said on the entry screen. A range that points past the end of HELP.DAT
 // stops there.
-Result EditEofRecords(Session& s);
+Outcome EditEofRecords(Session& s);
 
 // Puts the catalogue ranges back to their standard places at once: "R22" in
 // record 23, ranges 22-42 and 58-62 in record 12 and the second range's copy
 // in record 6. No other byte changes.
-Result ResetCatalogue(Session& s);
+Outcome ResetCatalogue(Session& s);
 
 }  // namespace checkbook::kelbrin
 

@@ -31,20 +31,20 @@ std::string Prefix(int r, const EofRecord& e) {
 class Listing {
  public:
   explicit Listing(Session& s) : s_(s) {}
-  Result Run();
+  Outcome Run();
 
  private:
   void Begin(int where);
   // Lists one range; `*stopped` when "[" was typed at a pause.
-  Result ListRange(int first, int last, bool* stopped);
+  Outcome ListRange(int first, int last, bool* stopped);
   // False when input ended.
   bool ScreenLine(int r, const EofRecord& e);
   void PrinterLine(int r, const EofRecord& e);
   bool PageEnd();
   // The end after the last record: a last pause, or the page eject.
-  Result End();
+  Outcome End();
   // Closes HELP.DAT; a printer failure said on the screen is waited on.
-  Result Close();
+  Outcome Close();
 
   Session& s_;
   std::unique_ptr<HelpFile> help_;
@@ -53,7 +53,7 @@ class Listing {
   char last_key_ = 0;
 };
 
-Result Listing::Run() {
+Outcome Listing::Run() {
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
   std::string bytes;
   CHECKBOOK_RETURN_IF_ERROR(help_->Read(kRangesRecord, &bytes));
@@ -72,7 +72,7 @@ Result Listing::Run() {
   Begin(*where);
   if (r12.first_last() < kFirstListed) return Close();
   bool stopped = false;
-  Result r = ListRange(r12.first_first(), r12.first_last(), &stopped);
+  Outcome r = ListRange(r12.first_first(), r12.first_last(), &stopped);
   if (!r.ok()) return r;
   if (stopped) return Close();
   if (r12.second_first() != 0) {
@@ -95,7 +95,7 @@ void Listing::Begin(int where) {
   counter_ = 1;
 }
 
-Result Listing::ListRange(int first, int last, bool* stopped) {
+Outcome Listing::ListRange(int first, int last, bool* stopped) {
   Span span = RangeSpan(first, last);
   for (int r = span.first; r <= span.last; ++r) {
     std::string bytes;
@@ -148,14 +148,14 @@ bool Listing::PageEnd() {
   return true;
 }
 
-Result Listing::End() {
+Outcome Listing::End() {
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
-  if (!job_) return PageEnd() ? Result(Status::Ok()) : Result(Flow::kInputEnded);
+  if (!job_) return PageEnd() ? Outcome(Status::Ok()) : Outcome(Flow::kInputEnded);
   job_->Byte(kPageEject);
   return Close();
 }
 
-Result Listing::Close() {
+Outcome Listing::Close() {
   CHECKBOOK_RETURN_IF_ERROR(CloseHelp(&help_));
   if (!job_) return Status::Ok();
   job_->End();
@@ -166,6 +166,6 @@ Result Listing::Close() {
 
 }  // namespace
 
-Result ListEofRecords(Session& s) { return Listing(s).Run(); }
+Outcome ListEofRecords(Session& s) { return Listing(s).Run(); }
 
 }  // namespace checkbook::kelbrin

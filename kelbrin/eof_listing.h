@@ -17,7 +17,7 @@ extern const char kListingHeading[];
 // the listing after one more line. On the printer, 61 entries go to a page
 // and the listing ends with the page eject byte 140. A failing printer is
 // said on the screen, which then waits for a key. Reads only.
-Result ListEofRecords(Session& s);
+Outcome ListEofRecords(Session& s);
 
 }  // namespace checkbook::kelbrin
 

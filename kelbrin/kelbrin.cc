@@ -41,7 +41,7 @@ constexpr int kVersionColumn = 19, kChoiceColumn = 35;
 constexpr int kEofTitleColumn = 11;
 
 // Shows a failed operation; false when input ended, so the program ends.
-bool Finished(Session& s, const Result& result) {
+bool Finished(Session& s, const Outcome& result) {
   if (!result.goes_on()) return false;
   return result.ok() || ShowFailure(s.screen, result.status());
 }
@@ -71,7 +71,7 @@ bool EofFileMenu(Session& s) {
     std::optional<std::string> answer = s.screen.LineEntry("ENTER CHOICE");
     if (!answer) return false;
     if (*answer == "E" || *answer == "e" || IsEnd(*answer)) return true;
-    Result result = Status::Ok();
+    Outcome result = Status::Ok();
     switch (Choice(*answer, 3)) {
       case 1:
         result = EditEofRecords(s);

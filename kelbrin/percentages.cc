@@ -47,7 +47,7 @@ void Show(Session& s, PercentTable t, const Values& v) {
 
 }  // namespace
 
-Result EditPercentages(Session& s, PercentTable table) {
+Outcome EditPercentages(Session& s, PercentTable table) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
   for (;;) {

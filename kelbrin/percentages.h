@@ -12,7 +12,7 @@ enum class PercentTable { kDepreciation, kInvestmentCredit };
 // Shows the table's four values and replaces value 1 to 4 by what is typed,
 // cut or blank-filled to four characters and not interpreted; each change is
 // written at once and changes only that value's four bytes. Until END or end.
-Result EditPercentages(Session& s, PercentTable table);
+Outcome EditPercentages(Session& s, PercentTable table);
 
 }  // namespace checkbook::kelbrin
 

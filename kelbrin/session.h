@@ -20,10 +20,6 @@
 
 namespace checkbook::kelbrin {
 
-// How an operation ends: it goes on with a Status (ok, or a failure for the
-// menu to show), or input has ended for good and the program ends at once.
-using Result = Outcome;
-
 // The run's context. The settings are the start-up values (title line 4
 // already a blank); the catalogue's unit table lives for the whole run.
 struct Session {

@@ -35,6 +35,7 @@
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/index_file.h"
+#include "foundation/invariants_testing.h"
 #include "foundation/ledger_file.h"
 #include "foundation/rebuild_mark.h"
 #include "foundation/startup_settings.h"
@@ -152,10 +153,8 @@ void MakeBook(const std::string& dir) {
   WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes());
 }
 
-using Book = std::map<std::string, std::string>;  // file name -> bytes
-
-Book Read(const std::string& dir) {
-  Book b;
+FileSnapshot Read(const std::string& dir) {
+  FileSnapshot b;
   for (const auto& e : fs::directory_iterator(dir)) {
     std::string leaf = e.path().filename().string();
     if (leaf != "keys.txt") b[leaf] = ReadFile(e.path().string());
@@ -259,7 +258,7 @@ std::set<std::string> Payees(const std::string& file) {
 TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
   const std::string keys = "1\n86\nY\n\n";
   const double span = Span("split", keys);
-  const Book before = Read(book_), split = Read(run_);
+  const FileSnapshot before = Read(book_), split = Read(run_);
   ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << "the split did nothing";
   std::set<std::string> kept = Payees(split.at("CHOME.TXT")), moved = Payees(split.at("OHOME.TXT"));
   for (const std::string& payee : Payees(before.at("CHOME.TXT"))) {
@@ -269,7 +268,7 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
   for (int k = 0; k < 40; ++k) {
     CopyBook(book_, run_);
     killed += RunAndKill("split", run_, keys, Instant(span));
-    Book after = Read(run_);
+    FileSnapshot after = Read(run_);
     const std::string& reg = after["CHOME.TXT"];
     ASSERT_TRUE(reg == before.at("CHOME.TXT") || reg == split.at("CHOME.TXT"))
         << "kill " << k << ": the register is neither old nor new (" << reg.size() << " bytes)";
@@ -282,7 +281,7 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
     // left (when it holds a whole record) removed at its question.
     const bool left = after.count("OHOME.TXT") && after["OHOME.TXT"].size() >= kCheckRecordLength;
     RunWhole("split", run_, left ? "1\nY\n86\nY\n\n" : keys);
-    Book again = Read(run_);
+    FileSnapshot again = Read(run_);
     EXPECT_EQ(again["CHOME.TXT"], split.at("CHOME.TXT")) << "kill " << k << ": run again";
     EXPECT_EQ(again["OHOME.TXT"], split.at("OHOME.TXT")) << "kill " << k << ": run again";
     EXPECT_EQ(again["HELP.DAT"], split.at("HELP.DAT")) << "kill " << k << ": run again";
@@ -292,7 +291,7 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
 }
 
 // The book's own files: without the rebuild mark and the sort work files.
-Book Data(Book b) {
+FileSnapshot Data(FileSnapshot b) {
   for (const char* leaf : {kRebuildMarkFile, "LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"})
     b.erase(leaf);
   return b;
@@ -305,7 +304,7 @@ Book Data(Book b) {
 TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
   CopyBook(book_, run_);
   RunWhole("rebuild", run_, "5");
-  const Book before = Read(book_), rebuilt = Read(run_);
+  const FileSnapshot before = Read(book_), rebuilt = Read(run_);
   ASSERT_NE(rebuilt.at("LHOME.NDX"), before.at("LHOME.NDX")) << "the rebuild did nothing";
   const std::string screen = temp_.path() + "/screen.txt";
   struct Case {
@@ -314,13 +313,13 @@ TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
   } cases[] = {{"5", 60, 4}, {"1", 40, 1}};
   for (const Case& c : cases) {
     const double span = Span("rebuild", c.keys);
-    const Book done = Read(run_);
+    const FileSnapshot done = Read(run_);
     ASSERT_FALSE(done.count(kRebuildMarkFile)) << c.keys << ": an uninterrupted run left its mark";
     int killed = 0, mixed = 0;
     for (int k = 0; k < c.kills; ++k) {
       CopyBook(book_, run_);
       killed += RunAndKill("rebuild", run_, c.keys, Instant(span));
-      Book after = Read(run_);
+      FileSnapshot after = Read(run_);
       const bool marked = after[kRebuildMarkFile].substr(0, 8) == "HOME   \n";
       if (Data(after) != Data(before) && Data(after) != Data(done)) {
         ++mixed;
@@ -357,7 +356,7 @@ TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {
   }
   const std::string keys = "a\na\na\n\n\n\n";
   const double span = Span("allocate", keys);
-  const Book before = Read(book_), allocated = Read(run_);
+  const FileSnapshot before = Read(book_), allocated = Read(run_);
   ASSERT_EQ(allocated.at("HELP.DAT")[2 * 64 + 63], '1') << "ALLOCATE did not finish";
   const std::string entries = before.at("CHOME.TXT").substr(kCheckRecordLength);
   int killed = 0;
@@ -458,9 +457,9 @@ TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
   }
   const std::vector<std::string> import = {"import", "checks", csv};
   const double span = Span("checkbook", "", import);
-  const Book before = Read(book_), done = Read(run_);
+  const FileSnapshot before = Read(book_), done = Read(run_);
   const int first = kEntries + 2;  // the last record before the import
-  auto pointer = [](const Book& b) {
+  auto pointer = [](const FileSnapshot& b) {
     return EofRecord(b.at("HELP.DAT").substr(21 * 64, 64)).eof_pointer();
   };
   ASSERT_EQ(pointer(done), first + kImportRows) << "the import did not add every row";
@@ -473,7 +472,7 @@ TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
     killed += RunAndKill("checkbook", run_, "", Instant(span), import);
-    const Book after = Read(run_);
+    const FileSnapshot after = Read(run_);
     const std::string& reg = after.at("CHOME.TXT");
     const int eof = pointer(after);
     ASSERT_TRUE(eof == first || eof == first + kImportRows)
@@ -495,7 +494,7 @@ TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
       ++all;
       RunWhole("rebuild", run_, "5");
     }
-    const Book again = Read(run_);
+    const FileSnapshot again = Read(run_);
     std::string differ;
     for (const auto& [name, bytes] : Data(done))
       differ += again.count(name) && again.at(name) == bytes ? "" : " " + name;
@@ -538,7 +537,7 @@ bool StartToFinish(const std::string& dir, const std::string& keys,
 // then ends with the bytes of an uninterrupted run.
 TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
   RunWhole("rebuild", book_, "5");
-  const Book before = Read(book_);
+  const FileSnapshot before = Read(book_);
   const std::string& reg = before.at("CHOME.TXT");
   auto entry = [&](int r) {
     return CheckEntry(
@@ -561,7 +560,7 @@ TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
   keys += "FN";
   const std::vector<std::string> reconcile = {"reconcile"};
   const double span = Span("checkbook", keys, reconcile);
-  const Book done = Read(run_);
+  const FileSnapshot done = Read(run_);
   ASSERT_EQ(done.at("CHOME.RCN")[kSideRecord], 'L') << "the finish did not end";
   auto entries = [](const std::string& file) { return file.substr(kCheckRecordLength); };
   ASSERT_NE(entries(done.at("CHOME.TXT")), entries(reg)) << "no mark was written";
@@ -589,7 +588,7 @@ TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
       waitpid(pid, &status, 0);
       killed += WIFSIGNALED(status) ? 1 : 0;
     }
-    Book after = Read(run_);
+    FileSnapshot after = Read(run_);
     const std::string& now = after["CHOME.TXT"];
     const char side = SideState(run_);
     under_way += side == 'F' ? 1 : 0;

@@ -18,8 +18,6 @@
 namespace checkbook::check_register {
 namespace {
 
-using FileMap = std::map<std::string, std::string>;
-
 constexpr char kCheck[] = "/data/CHOME.TXT";
 constexpr char kLedger[] = "/data/LHOME.TXT";
 constexpr char kGroups[] = "/data/LHOME.GRP";
@@ -71,7 +69,7 @@ class RegisterTest : public testing::Test {
   }
   // The files are what a complete rebuild of them leaves.
   void ExpectRebuilt() {
-    FileMap now = Snapshot(fake_->files);
+    FileSnapshot now = Snapshot(fake_->files);
     FakePlatform other;
     for (const auto& [path, bytes] : now) other.files.SetContents(path, bytes);
     CompleteRebuild(other.platform);
@@ -80,7 +78,7 @@ class RegisterTest : public testing::Test {
   void ExpectUnchanged() { EXPECT_EQ(Snapshot(fake_->files), before_); }
 
   std::unique_ptr<FakePlatform> fake_;
-  FileMap before_;
+  FileSnapshot before_;
   int status_ = -1;
 };
 
