@@ -1,10 +1,10 @@
 #include "book/entry_rules.h"
 
 #include <cctype>
-#include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "book/date.h"
 #include "foundation/edit_pattern.h"
 #include "foundation/text.h"
 
@@ -18,12 +18,6 @@ bool AllDigits(std::string_view s) {
     if (c < '0' || c > '9') return false;
   }
   return true;
-}
-
-int Value(std::string_view digits) {
-  int v = 0;
-  for (char c : digits) v = v * 10 + (c - '0');
-  return v;
 }
 
 std::string Upper(std::string_view s) {
@@ -44,27 +38,6 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     from = at + 1;
   }
 }
-
-bool Leap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysIn(int month, int year) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && Leap(year) ? 29 : kDays[month - 1];
-}
-
-const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                               "MAY",       "JUNE",     "JULY",     "AUGUST",
-                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-
-int FullYear(int yy) { return yy >= 80 ? 1900 + yy : 2000 + yy; }
-
-std::string Mmddyy(int month, int day, int year) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d", month % 100, day % 100, year % 100);
-  return buf;
-}
-
-constexpr char kDateForms[] = "A DATE IS MMDDYY, MM/DD/YY OR YYYY-MM-DD.";
 
 }  // namespace
 
@@ -122,74 +95,21 @@ Status ParseNumber(std::string_view answer, bool required, std::string* field) {
 }
 
 Status ParseDate(std::string_view answer, std::string* mmddyy) {
-  std::string t = Trim(answer);
-  int month = 0, day = 0, year = 0;
-  if (t.size() == 6 && AllDigits(t)) {
-    month = Value(t.substr(0, 2));
-    day = Value(t.substr(2, 2));
-    year = FullYear(Value(t.substr(4, 2)));
-  } else if (t.find('/') != std::string::npos) {
-    auto p = Split(t, '/');
-    if (p.size() != 3 || !AllDigits(p[0]) || !AllDigits(p[1]) || !AllDigits(p[2]) ||
-        p[0].size() > 2 || p[1].size() > 2 || (p[2].size() != 2 && p[2].size() != 4)) {
-      return Refuse(kDateForms);
-    }
-    month = Value(p[0]);
-    day = Value(p[1]);
-    year = p[2].size() == 2 ? FullYear(Value(p[2])) : Value(p[2]);
-  } else if (t.find('-') != std::string::npos) {
-    auto p = Split(t, '-');
-    if (p.size() != 3 || !AllDigits(p[0]) || !AllDigits(p[1]) || !AllDigits(p[2]) ||
-        p[0].size() != 4 || p[1].size() > 2 || p[2].size() > 2) {
-      return Refuse(kDateForms);
-    }
-    year = Value(p[0]);
-    month = Value(p[1]);
-    day = Value(p[2]);
-  } else {
-    return Refuse(kDateForms);
-  }
-  if (year < 1980 || year > 2079) {
-    return Refuse("THE YEAR MUST LIE FROM 1980 TO 2079: TWO DIGITS TELL NO OTHERS APART.");
-  }
-  if (month < 1 || month > 12) return Refuse("THERE IS NO MONTH " + std::to_string(month) + ".");
-  if (day < 1 || day > DaysIn(month, year)) {
-    return Refuse(std::string(kMonths[month - 1]) + " " + std::to_string(year) + " HAS " +
-                  std::to_string(DaysIn(month, year)) + " DAYS.");
-  }
-  *mmddyy = Mmddyy(month, day, year);
+  Date d;
+  CHECKBOOK_RETURN_IF_ERROR(Date::Parse(Trim(answer), &d));
+  *mmddyy = d.Mmddyy();
   return Status::Ok();
 }
 
-std::string ShiftDate(std::string_view d, int days) {
-  int month = Value(d.substr(0, 2)), day = Value(d.substr(2, 2));
-  int year = FullYear(Value(d.substr(4, 2)));
-  for (; days > 0; --days) {
-    if (++day > DaysIn(month, year)) {
-      day = 1;
-      if (++month > 12) month = 1, ++year;
-    }
-  }
-  for (; days < 0; ++days) {
-    if (--day < 1) {
-      if (--month < 1) month = 12, --year;
-      day = DaysIn(month, year);
-    }
-  }
-  if (year < 1980 || year > 2079) return std::string(d);
-  return Mmddyy(month, day, year);
+std::string ShiftDate(std::string_view mmddyy, int days) {
+  const std::optional<Date> d = Date::FromMmddyy(mmddyy);
+  const std::optional<Date> shifted = d ? d->Plus(days) : std::nullopt;
+  return shifted ? shifted->Mmddyy() : std::string(mmddyy);
 }
 
-std::string DayName(std::string_view d) {
-  std::string checked;
-  if (d.size() != 6 || !ParseDate(d, &checked).ok()) return "";
-  static const char* const kDays[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
-                                      "THURSDAY", "FRIDAY", "SATURDAY"};
-  int m = Value(d.substr(0, 2)), day = Value(d.substr(2, 2)), y = FullYear(Value(d.substr(4, 2)));
-  // Sakamoto's method.
-  static const int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  if (m < 3) --y;
-  return kDays[(y + y / 4 - y / 100 + y / 400 + kOffsets[m - 1] + day) % 7];
+std::string DayName(std::string_view mmddyy) {
+  const std::optional<Date> d = Date::FromMmddyy(mmddyy);
+  return d ? d->Weekday() : "";
 }
 
 Status ParseText(std::string_view answer, size_t width, std::string_view what, bool required,

@@ -42,15 +42,14 @@ Status ParseKind(std::string_view answer, char* letter);
 // An empty answer is a blank field unless `required`.
 Status ParseNumber(std::string_view answer, bool required, std::string* field);
 
-// MMDDYY, M/D/YY or MM/DD/YY (a four-digit year too), or YYYY-MM-DD; stored
-// as MMDDYY. A date that does not exist is refused; two-digit years 80-99
-// are 1980-1999 and 00-79 are 2000-2079, and a four-digit year must lie in
-// those hundred years, which two digits can tell apart.
+// A typed date as Date::Parse reads it, stored as MMDDYY: the refusal says
+// why no day of 1980-2079 is meant.
 Status ParseDate(std::string_view answer, std::string* mmddyy);
 
-// A valid stored MMDDYY `days` days later (earlier when negative).
+// A stored MMDDYY `days` days later (earlier when negative); a field that
+// names no day, or a step out of the window, stays as it is.
 std::string ShiftDate(std::string_view mmddyy, int days);
-// "MONDAY" for a valid MMDDYY, "" for anything else.
+// "MONDAY" for a stored MMDDYY, "" for a field that names no day.
 std::string DayName(std::string_view mmddyy);
 
 // Free text of at most `width` characters (`what` names it in the refusal:

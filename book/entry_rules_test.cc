@@ -108,6 +108,14 @@ TEST(EntryRulesTest, ShiftDateAndDayName) {
   EXPECT_EQ(DayName("023087"), "");
 }
 
+TEST(EntryRulesTest, AFieldThatNamesNoDayNeitherStepsNorHasAWeekday) {
+  for (const char* field : {"023087", "BADATE", "7/4/87", "      ", ""}) {
+    EXPECT_EQ(ShiftDate(field, 1), field) << '"' << field << '"';
+    EXPECT_EQ(ShiftDate(field, -1), field) << '"' << field << '"';
+    EXPECT_EQ(DayName(field), "") << '"' << field << '"';
+  }
+}
+
 TEST(EntryRulesTest, TextLongerThanItsFieldIsRefusedNotCut) {
   std::string t = "unchanged";
   EXPECT_TRUE(ParseText("  CORNER MARKET  ", 20, "PAYEE", false, &t).ok());

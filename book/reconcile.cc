@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "book/date.h"
 #include "book/entry_rules.h"
 #include "foundation/text.h"
 
@@ -40,8 +41,7 @@ bool Later(const CheckEntry& e, int until) {
 
 int DateOrder(std::string_view mmddyy) {
   if (mmddyy.size() != 6 || !IsDate(mmddyy)) return 0;
-  const int yy = Digits(mmddyy.substr(4, 2));
-  return ((yy >= 80 ? 1900 : 2000) + yy) * 10000 + Digits(mmddyy.substr(0, 2)) * 100 +
+  return Date::FullYear(Digits(mmddyy.substr(4, 2))) * 10000 + Digits(mmddyy.substr(0, 2)) * 100 +
          Digits(mmddyy.substr(2, 2));
 }
 

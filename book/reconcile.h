@@ -21,8 +21,9 @@ namespace checkbook {
 // The payee of an entry that makes the register agree with a statement.
 constexpr char kAdjustmentPayee[] = "BALANCE ADJUSTMENT";
 
-// 19870630 for "063087" by the century rule of typed dates (years 80-99 are
-// the 1900s, 00-79 the 2000s); 0 for a field that is no date.
+// 19870630 for "063087" by Date's century window; 0 for a field that is no
+// date. The field is read as files hold it (IsDate), so "023087" orders as
+// 19870230 where a Date would refuse it.
 int DateOrder(std::string_view mmddyy);
 
 // A statement being reconciled, as the screen holds it.

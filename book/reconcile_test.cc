@@ -53,6 +53,8 @@ TEST(ReconcileFiguresTest, DatesOrderAcrossTheCentury) {
   };
   for (const Case& c : cases) EXPECT_EQ(DateOrder(c.mmddyy), c.order) << c.mmddyy;
   EXPECT_LT(DateOrder("123199"), DateOrder("010100"));
+  // A field orders as the file holds it, though February has no 30th.
+  EXPECT_EQ(DateOrder("023087"), 19870230);
 }
 
 TEST(ReconcileFiguresTest, TheFiguresOfTheTicks) {

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "book/date.h"
 #include "book/entry_rules.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
@@ -91,12 +93,14 @@ class Importer {
     }
     e.set_kind(std::string(1, kind) + " ");
     e.set_check_number(kind == kCheckKind ? number : "");
-    if (t.year < 1980 || t.year > 2079) {
-      return Status::InvalidArgument(which + "THE YEAR MUST LIE FROM 1980 TO 2079.");
+    // The reader's days exist, so only the year can make none.
+    const std::optional<Date> posted = Date::FromYmd(t.year, t.month, t.day);
+    if (!posted) {
+      return Status::InvalidArgument(which + "THE YEAR MUST LIE FROM " +
+                                     std::to_string(Date::kFirstYear) + " TO " +
+                                     std::to_string(Date::kLastYear) + ".");
     }
-    char date[8];
-    std::snprintf(date, sizeof date, "%02d%02d%02d", t.month, t.day, t.year % 100);
-    e.set_date(date);
+    e.set_date(posted->Mmddyy());
     const int64_t cents = std::llabs(t.cents);
     if (cents > 99999999) {
       return Status::InvalidArgument(which + "THE LARGEST AMOUNT IS 999999.99.");

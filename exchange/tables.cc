@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "book/date.h"
 #include "book/entry_rules.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -299,11 +301,8 @@ std::string CentsText(const Amount& amount) {
 }
 
 std::string IsoDate(std::string_view mmddyy) {
-  std::string checked;
-  if (mmddyy.size() != 6 || !ParseDate(mmddyy, &checked).ok()) return "";
-  const int yy = (mmddyy[4] - '0') * 10 + (mmddyy[5] - '0');
-  return std::to_string(yy >= 80 ? 1900 + yy : 2000 + yy) + "-" + std::string(mmddyy.substr(0, 2)) +
-         "-" + std::string(mmddyy.substr(2, 2));
+  const std::optional<Date> d = Date::FromMmddyy(mmddyy);
+  return d ? d->Iso() : "";
 }
 
 }  // namespace checkbook::exchange

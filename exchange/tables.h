@@ -67,7 +67,7 @@ std::vector<std::string> GroupRow(const GroupRecord& group);
 // An amount to two decimals, rounded to nearest ("-12.50", "0.00"): for an
 // amount that was typed with at most two decimals, the text typed.
 std::string CentsText(const Amount& amount);
-// YYYY-MM-DD for a valid MMDDYY (19xx for years 80-99, 20xx for 00-79); ""
+// YYYY-MM-DD for an MMDDYY that names a day (Date's century window); ""
 // for anything else.
 std::string IsoDate(std::string_view mmddyy);
 

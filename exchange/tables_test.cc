@@ -39,6 +39,7 @@ TEST(TablesTest, IsoDateYears) {
   EXPECT_EQ(IsoDate("022880"), "1980-02-28");
   EXPECT_EQ(IsoDate("133184"), "");
   EXPECT_EQ(IsoDate("      "), "");
+  EXPECT_EQ(IsoDate("7/4/87"), "");  // a typed form, not a field
 }
 
 Row CheckRow(std::vector<std::string> values) { return Row{7, std::move(values)}; }

@@ -485,9 +485,7 @@ FormResult Form::Run() {
         continue;
       case LineExit::kNextDay:
       case LineExit::kPreviousDay:
-        if (IsDate(draft_.date())) {
-          draft_.set_date(ShiftDate(draft_.date(), a.exit == LineExit::kNextDay ? 1 : -1));
-        }
+        draft_.set_date(ShiftDate(draft_.date(), a.exit == LineExit::kNextDay ? 1 : -1));
         continue;
       case LineExit::kList: {
         Pick pick = PickLedger(ui_);

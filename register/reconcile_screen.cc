@@ -426,7 +426,7 @@ Flow ReconcileScreen::AskStatement(bool first, bool* leave) {
         return Flow::kGoOn;
       case LineExit::kNextDay:
       case LineExit::kPreviousDay:
-        if (IsDate(date)) date = ShiftDate(date, a.exit == LineExit::kNextDay ? 1 : -1);
+        date = ShiftDate(date, a.exit == LineExit::kNextDay ? 1 : -1);
         continue;
       case LineExit::kKey: {
         message_.clear();
