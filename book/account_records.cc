@@ -48,10 +48,10 @@ Amount SignedAmount(const CheckEntry& entry) {
   return entry.IsDebit() ? -a : a;
 }
 
-Tally Count(const AccountRecords& book) {
+Tally Count(const AccountRecords& records) {
   Tally t;
-  t.after.reserve(book.entries.size());
-  for (const CheckEntry& e : book.entries) {
+  t.after.reserve(records.entries.size());
+  for (const CheckEntry& e : records.entries) {
     if (!e.IsGhost()) {
       // A sum beyond MBF's range cannot come from amounts that fit 2 bytes
       // of records; should it, the sum stays where it was.
@@ -67,16 +67,16 @@ Tally Count(const AccountRecords& book) {
   return t;
 }
 
-int FindLedger(const AccountRecords& book, std::string_view code) {
-  for (size_t i = 0; i < book.ledger.size(); ++i) {
-    if (book.ledger[i].code() == code) return static_cast<int>(i) + 1;
+int FindLedger(const AccountRecords& records, std::string_view code) {
+  for (size_t i = 0; i < records.ledger.size(); ++i) {
+    if (records.ledger[i].code() == code) return static_cast<int>(i) + 1;
   }
   return 0;
 }
 
-Posting Posted(const AccountRecords& book, std::string_view code) {
+Posting Posted(const AccountRecords& records, std::string_view code) {
   Posting p;
-  for (const CheckEntry& e : book.entries) {
+  for (const CheckEntry& e : records.entries) {
     if (e.ledger_account() != code) continue;
     ++p.entries;
     (void)p.total.Add(EntryAmount(e));
@@ -84,17 +84,17 @@ Posting Posted(const AccountRecords& book, std::string_view code) {
   return p;
 }
 
-int FindGroup(const AccountRecords& book, std::string_view code) {
-  for (size_t i = 0; i < book.groups.size(); ++i) {
-    if (book.groups[i].code() == code) return static_cast<int>(i) + 2;
+int FindGroup(const AccountRecords& records, std::string_view code) {
+  for (size_t i = 0; i < records.groups.size(); ++i) {
+    if (records.groups[i].code() == code) return static_cast<int>(i) + 2;
   }
   return 0;
 }
 
-std::string NextNumber(const AccountRecords& book, char kind) {
+std::string NextNumber(const AccountRecords& records, char kind) {
   if (kind != kCheckKind && kind != kGhostKind && kind != kPhoneKind) return "";
   int highest = 0;
-  for (const CheckEntry& e : book.entries) {
+  for (const CheckEntry& e : records.entries) {
     char k = e.kind_letter();
     bool counts = kind == kPhoneKind ? k == kPhoneKind
                                      : k == kCheckKind || (kind == kGhostKind && k == kGhostKind);
@@ -104,30 +104,30 @@ std::string NextNumber(const AccountRecords& book, char kind) {
   return std::to_string(highest + 1);
 }
 
-std::vector<int> PayeesStartingWith(const AccountRecords& book, std::string_view typed,
+std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_view typed,
                                     size_t limit) {
   std::vector<int> found;
   std::set<std::string> seen;
   const std::string want = Upper(typed);
-  for (int r = book.last_record(); r >= 2 && found.size() < limit; --r) {
-    std::string payee = Upper(Trim(book.entry(r).payee()));
+  for (int r = records.last_record(); r >= 2 && found.size() < limit; --r) {
+    std::string payee = Upper(Trim(records.entry(r).payee()));
     if (payee.empty() || payee.compare(0, want.size(), want) != 0) continue;
     if (seen.insert(payee).second) found.push_back(r);
   }
   return found;
 }
 
-int LastWithPayee(const AccountRecords& book, std::string_view payee) {
+int LastWithPayee(const AccountRecords& records, std::string_view payee) {
   const std::string want = Trim(payee);
-  for (int r = book.last_record(); r >= 2; --r) {
-    if (Trim(book.entry(r).payee()) == want) return r;
+  for (int r = records.last_record(); r >= 2; --r) {
+    if (Trim(records.entry(r).payee()) == want) return r;
   }
   return 0;
 }
 
-int FindEntry(const AccountRecords& book, std::string_view answer, int from) {
+int FindEntry(const AccountRecords& records, std::string_view answer, int from) {
   const std::string t = Trim(answer);
-  const int last = book.last_record();
+  const int last = records.last_record();
   if (t.empty() || last < 2) return 0;
   std::string date;
   const bool number = t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
@@ -142,12 +142,12 @@ int FindEntry(const AccountRecords& book, std::string_view answer, int from) {
   for (int i = 0; i < last - 1; ++i) {
     int r = from - i;
     if (r < 2) r += last - 1;
-    if (matches(book.entry(r))) return r;
+    if (matches(records.entry(r))) return r;
   }
   return 0;
 }
 
-std::string ClassMeaning(const AccountRecords& book, std::string_view class_code) {
+std::string ClassMeaning(const AccountRecords& records, std::string_view class_code) {
   ClassCode c = ClassifyClassCode(class_code);
   switch (c.ledger_class) {
     case LedgerClass::kIncome:
@@ -163,12 +163,12 @@ std::string ClassMeaning(const AccountRecords& book, std::string_view class_code
     case LedgerClass::kExpense:
       break;
   }
-  int g = FindGroup(book, class_code);
+  int g = FindGroup(records, class_code);
   if (g == 0) return "EXPENSE, NO GROUP (OTHER)";
-  return ("EXPENSE: " + Trim(book.groups[static_cast<size_t>(g - 2)].title())).substr(0, 28);
+  return ("EXPENSE: " + Trim(records.groups[static_cast<size_t>(g - 2)].title())).substr(0, 28);
 }
 
-std::string ClassDetail(const AccountRecords& book, const StartupSettings& settings,
+std::string ClassDetail(const AccountRecords& records, const StartupSettings& settings,
                         std::string_view class_code) {
   ClassCode c = ClassifyClassCode(class_code);
   if (c.ledger_class == LedgerClass::kCapital) {
@@ -181,12 +181,12 @@ std::string ClassDetail(const AccountRecords& book, const StartupSettings& setti
     return "AN EXPENSE UNDER OTHER, LISTED WITH THE CAPITAL ITEMS; NOT DEPRECIATED";
   }
   if (c.ledger_class == LedgerClass::kExpense) {
-    int g = FindGroup(book, class_code);
+    int g = FindGroup(records, class_code);
     if (g == 0) return "AN EXPENSE UNDER OTHER: NO GROUP HAS THE CODE " + Trim(class_code);
     return "AN EXPENSE OF THE GROUP " + Trim(class_code) + ": " +
-           Trim(book.groups[static_cast<size_t>(g - 2)].title());
+           Trim(records.groups[static_cast<size_t>(g - 2)].title());
   }
-  return ClassMeaning(book, class_code);
+  return ClassMeaning(records, class_code);
 }
 
 }  // namespace checkbook

@@ -1,8 +1,9 @@
-// The current account's files as REGISTER holds them between two changes:
-// read whole when the program starts and again after every saved change, so
-// the screen never shows what the files do not hold. Everything the screens
-// derive from them (running balance, ledger totals, the payees typed before,
-// the next check number, what a class code means) is computed here.
+// The current account's records read whole, as REGISTER and the data
+// commands hold them between two changes: read when they start and again
+// after every saved change, so that nothing shown or written back is what the
+// files no longer hold. What is derived from them (running balance, ledger
+// totals, the payees typed before, the next check number, what a class code
+// means) is computed here.
 #ifndef CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 #define CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 
@@ -36,7 +37,7 @@ struct Tally {
   Amount reconciled;          // the same over the reconciled entries
   int outstanding = 0;        // entries not reconciled, ghosts left out
 };
-Tally Count(const AccountRecords& book);
+Tally Count(const AccountRecords& records);
 
 // The Amount as stored, and as it moves the balance: negative for C, W, S
 // and P.
@@ -44,42 +45,42 @@ Amount EntryAmount(const CheckEntry& entry);
 Amount SignedAmount(const CheckEntry& entry);
 
 // The ledger record (from 1) with this code, all four bytes compared; 0 for none.
-int FindLedger(const AccountRecords& book, std::string_view code);
+int FindLedger(const AccountRecords& records, std::string_view code);
 // The entries posted to a code, and the sum of their Amounts (no sign for the
 // kind, ghosts included), as REBUILD makes the ledger total.
 struct Posting {
   int entries = 0;
   Amount total;
 };
-Posting Posted(const AccountRecords& book, std::string_view code);
+Posting Posted(const AccountRecords& records, std::string_view code);
 
 // The group record (from 2) with this code; 0 for none.
-int FindGroup(const AccountRecords& book, std::string_view code);
+int FindGroup(const AccountRecords& records, std::string_view code);
 
 // The default number of a new entry of this kind: the highest check number
 // plus one for a check, the highest check or ghost number plus one for a
 // ghost (a check planned ahead), the highest phone number plus one for a
 // phone payment; blank for the other kinds and when there is none before.
-std::string NextNumber(const AccountRecords& book, char kind);
+std::string NextNumber(const AccountRecords& records, char kind);
 
 // Entries (records) whose payee begins with `typed`, small and capital letters
 // alike, newest first and one per payee; at most `limit`.
-std::vector<int> PayeesStartingWith(const AccountRecords& book, std::string_view typed,
+std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_view typed,
                                     size_t limit);
 // The newest entry with exactly this payee (trailing blanks aside); 0 for none.
-int LastWithPayee(const AccountRecords& book, std::string_view payee);
+int LastWithPayee(const AccountRecords& records, std::string_view payee);
 
 // The record (from 2) of the next entry at or before `from`, going back and
 // then round from the end, that matches a find answer: 1 to 5 digits a check
 // number, a date (MMDDYY, MM/DD/YY, YYYY-MM-DD) that date, anything else a
 // part of the payee, small and capital letters alike. 0 when none does.
-int FindEntry(const AccountRecords& book, std::string_view answer, int from);
+int FindEntry(const AccountRecords& records, std::string_view answer, int from);
 
 // What a class code makes of a ledger account, in at most 28 characters:
 // "INCOME", "EXPENSE: FOOD", "CAPITAL ITEM, RATE 1", ... and in full for the
 // detail line (the rates of a capital item in per cent).
-std::string ClassMeaning(const AccountRecords& book, std::string_view class_code);
-std::string ClassDetail(const AccountRecords& book, const StartupSettings& settings,
+std::string ClassMeaning(const AccountRecords& records, std::string_view class_code);
+std::string ClassDetail(const AccountRecords& records, const StartupSettings& settings,
                         std::string_view class_code);
 
 }  // namespace checkbook

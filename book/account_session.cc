@@ -34,7 +34,7 @@ Status AccountSession::Open() {
 }
 
 Status AccountSession::Reload() {
-  Status s = store_->Load(&book_);
+  Status s = store_->Load(&records_);
   if (s.ok()) return s;
   const std::string cause =
       store_->stopped() && !store_->stop_lines().empty() ? store_->stop_lines()[0] : s.message();

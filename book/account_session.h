@@ -37,7 +37,7 @@ class AccountSession {
   const StartupSettings& settings() const { return settings_; }
   const AccountBook& account() const { return *account_; }
   Store& store() { return *store_; }
-  const AccountRecords& book() const { return book_; }
+  const AccountRecords& records() const { return records_; }
 
  private:
   Platform& platform_;
@@ -45,7 +45,7 @@ class AccountSession {
   std::optional<Catalogue> catalogue_;
   std::optional<AccountBook> account_;
   std::optional<Store> store_;
-  AccountRecords book_;
+  AccountRecords records_;
 };
 
 }  // namespace checkbook

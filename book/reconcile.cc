@@ -54,10 +54,10 @@ bool ZeroToTheCent(const Amount& a) {
   return -kHalfCent < a && a < kHalfCent;
 }
 
-Figures Reckon(const AccountRecords& book, const Reconciliation& r) {
+Figures Reckon(const AccountRecords& records, const Reconciliation& r) {
   Figures f;
-  for (int record = 2; record <= book.last_record(); ++record) {
-    const CheckEntry& e = book.entry(record);
+  for (int record = 2; record <= records.last_record(); ++record) {
+    const CheckEntry& e = records.entry(record);
     const bool outstanding = Outstanding(e);
     const bool ticked = outstanding && r.ticked.count(record) > 0;
     if (e.IsGhost()) {
@@ -91,11 +91,11 @@ bool IsLater(const CheckEntry& e, std::string_view statement_date) {
   return Later(e, DateOrder(statement_date));
 }
 
-Listing List(const AccountRecords& book, const Reconciliation& r) {
+Listing List(const AccountRecords& records, const Reconciliation& r) {
   Listing out;
   const int until = DateOrder(r.statement_date);
-  for (int record = 2; record <= book.last_record(); ++record) {
-    const CheckEntry& e = book.entry(record);
+  for (int record = 2; record <= records.last_record(); ++record) {
+    const CheckEntry& e = records.entry(record);
     if (!Outstanding(e)) continue;
     const bool later = Later(e, until);
     if (r.show_later || !later || r.ticked.count(record)) {
@@ -116,11 +116,11 @@ int NumberOf(std::string_view field) {
   return std::atoi(t.c_str());
 }
 
-std::vector<int> WithNumber(const AccountRecords& book, int number) {
+std::vector<int> WithNumber(const AccountRecords& records, int number) {
   std::vector<int> checks, others;
   if (number <= 0) return checks;
-  for (int record = 2; record <= book.last_record(); ++record) {
-    const CheckEntry& e = book.entry(record);
+  for (int record = 2; record <= records.last_record(); ++record) {
+    const CheckEntry& e = records.entry(record);
     if (!Outstanding(e) || NumberOf(std::string_view(e.bytes()).substr(
                                CheckEntry::kNumberOffset, CheckEntry::kNumberWidth)) != number) {
       continue;
@@ -141,7 +141,7 @@ std::string DescribeEntry(const CheckEntry& e) {
   return text + " " + AmountText(EntryAmount(e));
 }
 
-std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEntry>& entries,
+std::vector<Traced> Trace(const AccountRecords& records, const std::vector<TickedEntry>& entries,
                           const std::function<bool(const CheckEntry&)>& qualifies) {
   std::vector<Traced> out(entries.size());
   std::set<int> taken;
@@ -151,17 +151,17 @@ std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEn
   auto index = [&] {
     if (indexed) return;
     indexed = true;
-    for (int record = 2; record <= book.last_record(); ++record) {
-      by_transaction[Transaction(book.entry(record))].push_back(record);
-      identities.insert(Identity(book.entry(record)));
+    for (int record = 2; record <= records.last_record(); ++record) {
+      by_transaction[Transaction(records.entry(record))].push_back(record);
+      identities.insert(Identity(records.entry(record)));
     }
   };
   // Those still at their record first, so that a moved one cannot take
   // another's place.
   for (size_t i = 0; i < entries.size(); ++i) {
     const int record = entries[i].record;
-    if (record < 2 || record > book.last_record()) continue;
-    const CheckEntry& e = book.entry(record);
+    if (record < 2 || record > records.last_record()) continue;
+    const CheckEntry& e = records.entry(record);
     if (Transaction(e) != Transaction(entries[i].entry) || taken.count(record)) continue;
     out[i] = {qualifies(e) ? Whereabouts::kFound : Whereabouts::kSettled, record};
     taken.insert(record);
@@ -179,7 +179,7 @@ std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEn
       }
     }
     if (best) {
-      out[i] = {qualifies(book.entry(best)) ? Whereabouts::kFound : Whereabouts::kSettled, best};
+      out[i] = {qualifies(records.entry(best)) ? Whereabouts::kFound : Whereabouts::kSettled, best};
       taken.insert(best);
     } else {
       out[i].where =
@@ -189,21 +189,22 @@ std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEn
   return out;
 }
 
-std::vector<TickedEntry> TickedEntries(const AccountRecords& book, const std::set<int>& ticked) {
+std::vector<TickedEntry> TickedEntries(const AccountRecords& records, const std::set<int>& ticked) {
   std::vector<TickedEntry> out;
   for (int record : ticked) {
-    if (record >= 2 && record <= book.last_record()) out.push_back({record, book.entry(record)});
+    if (record >= 2 && record <= records.last_record())
+      out.push_back({record, records.entry(record)});
   }
   return out;
 }
 
-Reconciliation Resume(const AccountRecords& book, const StatementSession& s,
+Reconciliation Resume(const AccountRecords& records, const StatementSession& s,
                       std::vector<std::string>* dropped) {
   Reconciliation r;
   r.statement_date = s.statement_date;
   r.statement_balance = s.statement_balance;
   r.show_later = s.show_later;
-  const std::vector<Traced> traced = Trace(book, s.ticked, Outstanding);
+  const std::vector<Traced> traced = Trace(records, s.ticked, Outstanding);
   for (size_t i = 0; i < traced.size(); ++i) {
     const std::string what =
         "RECORD " + std::to_string(s.ticked[i].record) + ", " + DescribeEntry(s.ticked[i].entry);
@@ -225,8 +226,8 @@ Reconciliation Resume(const AccountRecords& book, const StatementSession& s,
   return r;
 }
 
-StatementSession SessionOf(const AccountRecords& book, const Reconciliation& r) {
-  return {r.statement_date, r.statement_balance, r.show_later, TickedEntries(book, r.ticked)};
+StatementSession SessionOf(const AccountRecords& records, const Reconciliation& r) {
+  return {r.statement_date, r.statement_balance, r.show_later, TickedEntries(records, r.ticked)};
 }
 
 Status AdjustmentEntry(const Reconciliation& r, const Figures& f, const std::string& ledger_code,

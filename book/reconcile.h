@@ -47,7 +47,7 @@ struct Figures {
   Amount difference;      // statement balance minus cleared
   bool balanced = false;  // the difference is 0 to the cent
 };
-Figures Reckon(const AccountRecords& book, const Reconciliation& r);
+Figures Reckon(const AccountRecords& records, const Reconciliation& r);
 
 // Whether an amount is 0 to the cent.
 bool ZeroToTheCent(const Amount& a);
@@ -60,12 +60,12 @@ struct Listing {
   int due = 0;     // of them, those not dated after the statement
   int hidden = 0;  // outstanding entries dated after it and not listed
 };
-Listing List(const AccountRecords& book, const Reconciliation& r);
+Listing List(const AccountRecords& records, const Reconciliation& r);
 bool IsLater(const CheckEntry& e, std::string_view statement_date);
 
 // The outstanding entries whose number has this value, best first: checks,
 // then the other kinds, each in record order.
-std::vector<int> WithNumber(const AccountRecords& book, int number);
+std::vector<int> WithNumber(const AccountRecords& records, int number);
 // The value of a number field ("  124" is 124); 0 when it holds no number.
 int NumberOf(std::string_view field);
 
@@ -87,17 +87,17 @@ struct Traced {
 // transaction (kind, number, date, payee, amount) is not there, at the
 // nearest record holding it that no other entry has taken (a deletion moves
 // the later entries up). `qualifies` tells a found entry that is wanted.
-std::vector<Traced> Trace(const AccountRecords& book, const std::vector<TickedEntry>& entries,
+std::vector<Traced> Trace(const AccountRecords& records, const std::vector<TickedEntry>& entries,
                           const std::function<bool(const CheckEntry&)>& qualifies);
 
 // Ticked entries, as the side file keeps them.
-std::vector<TickedEntry> TickedEntries(const AccountRecords& book, const std::set<int>& ticked);
+std::vector<TickedEntry> TickedEntries(const AccountRecords& records, const std::set<int>& ticked);
 
 // The session read back: its ticks found again in the register, and one
 // line for each one dropped.
-Reconciliation Resume(const AccountRecords& book, const StatementSession& s,
+Reconciliation Resume(const AccountRecords& records, const StatementSession& s,
                       std::vector<std::string>* dropped);
-StatementSession SessionOf(const AccountRecords& book, const Reconciliation& r);
+StatementSession SessionOf(const AccountRecords& records, const Reconciliation& r);
 
 // The adjustment that makes the cleared balance the statement's: a deposit
 // for a positive difference, a withdrawal for a negative one, of its amount

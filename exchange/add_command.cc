@@ -63,7 +63,7 @@ bool ParseArgs(const std::vector<std::string>& args, Request* r, std::string* wh
 }
 
 // The entry from the request, checked as REGISTER's form checks it.
-Status MakeEntry(const AccountRecords& book, const Request& r, const std::string& today,
+Status MakeEntry(const AccountRecords& records, const Request& r, const std::string& today,
                  CheckEntry* e) {
   auto option = [&](const char* name) {
     auto it = r.options.find(name);
@@ -72,7 +72,7 @@ Status MakeEntry(const AccountRecords& book, const Request& r, const std::string
   char kind = 0;
   CHECKBOOK_RETURN_IF_ERROR(ParseKind(r.kind, &kind));
   e->set_kind(std::string(1, kind) + " ");
-  std::string number = r.options.count("--number") ? option("--number") : NextNumber(book, kind);
+  std::string number = r.options.count("--number") ? option("--number") : NextNumber(records, kind);
   std::string field;
   CHECKBOOK_RETURN_IF_ERROR(ParseNumber(number, kind == kCheckKind, &field));
   e->set_check_number(field);
@@ -88,7 +88,7 @@ Status MakeEntry(const AccountRecords& book, const Request& r, const std::string
   SetAmountBytes(e, amount);
   std::string code;
   CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(option("--ledger"), &code));
-  if (FindLedger(book, code) == 0) {
+  if (FindLedger(records, code) == 0) {
     return Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(code) + ".");
   }
   e->set_ledger_account(code);
@@ -117,17 +117,17 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   AccountSession session(p);
   Status s = session.Open();
   if (!s.ok()) return say(s.message(), kRefused);
-  const AccountRecords& book = session.book();
+  const AccountRecords& records = session.records();
   CheckEntry entry;
-  s = MakeEntry(book, request, p.clock.Today(), &entry);
+  s = MakeEntry(records, request, p.clock.Today(), &entry);
   if (!s.ok()) return say(s.message() + " NOTHING WAS CHANGED.", kRefused);
-  std::vector<CheckEntry> records;
-  if (!book.has_balance_forward()) records.push_back(ZeroBalanceForward(entry.date()));
-  records.push_back(entry);
+  std::vector<CheckEntry> added;
+  if (!records.has_balance_forward()) added.push_back(ZeroBalanceForward(entry.date()));
+  added.push_back(entry);
   int first = 0;
-  s = session.store().AddEntries(records, &first);
+  s = session.store().AddEntries(added, &first);
   if (!s.ok()) return say(s.message(), kRefused);
-  *out += std::to_string(first + static_cast<int>(records.size()) - 1) + "\n";
+  *out += std::to_string(first + static_cast<int>(added.size()) - 1) + "\n";
   return 0;
 }
 

@@ -24,9 +24,9 @@ std::string Records(int first, size_t n) {
                 : "RECORDS " + std::to_string(first) + " TO " + std::to_string(last);
 }
 
-// A code met twice: in the book already, or on an earlier line.
+// A code met twice: in the records already, or on an earlier line.
 struct Codes {
-  std::map<std::string, int> line;  // 0: in the book
+  std::map<std::string, int> line;  // 0: in the records
 
   Status Take(Table table, const Row& row, size_t column, const std::string& code) {
     auto [it, fresh] = line.emplace(code, row.line);
@@ -40,17 +40,17 @@ struct Codes {
 };
 
 Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
-  const AccountRecords& book = session.book();
+  const AccountRecords& records = session.records();
   std::vector<CheckEntry> entries;
   for (const Row& row : rows) {
     CheckEntry e;
     size_t column = 0;
-    const bool forward = !book.has_balance_forward() && entries.empty();
-    Status s = EntryFromRow(book, forward, row, &e, &column);
+    const bool forward = !records.has_balance_forward() && entries.empty();
+    Status s = EntryFromRow(records, forward, row, &e, &column);
     if (!s.ok()) return Refuse(Where(Table::kChecks, row, column, s.message()));
     entries.push_back(std::move(e));
   }
-  const int last = book.last_record();
+  const int last = records.last_record();
   if (last + static_cast<int>(entries.size()) > kMaxRecords) {
     return Refuse("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " + std::to_string(last) +
                   ", THE FILE ADDS " + std::to_string(entries.size()) +
@@ -65,7 +65,7 @@ Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::
 
 Status ImportLedger(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   Codes codes;
-  for (const LedgerRecord& r : session.book().ledger) codes.line.emplace(r.code(), 0);
+  for (const LedgerRecord& r : session.records().ledger) codes.line.emplace(r.code(), 0);
   std::vector<LedgerRecord> accounts;
   for (const Row& row : rows) {
     LedgerRecord a;
@@ -75,7 +75,7 @@ Status ImportLedger(AccountSession& session, const std::vector<Row>& rows, std::
     CHECKBOOK_RETURN_IF_ERROR(codes.Take(Table::kLedger, row, 0, a.code()));
     accounts.push_back(std::move(a));
   }
-  const size_t held = session.book().ledger.size();
+  const size_t held = session.records().ledger.size();
   if (held + accounts.size() > static_cast<size_t>(kMaxLedgerAccounts)) {
     return Refuse("THE LEDGER FILE WOULD PASS 32,766 ACCOUNTS: IT HOLDS " + std::to_string(held) +
                   ", THE FILE ADDS " + std::to_string(accounts.size()) + ".");
@@ -89,7 +89,7 @@ Status ImportLedger(AccountSession& session, const std::vector<Row>& rows, std::
 
 Status ImportGroups(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   Codes codes;
-  for (const GroupRecord& g : session.book().groups) codes.line.emplace(g.code(), 0);
+  for (const GroupRecord& g : session.records().groups) codes.line.emplace(g.code(), 0);
   std::vector<GroupRecord> groups;
   for (const Row& row : rows) {
     GroupRecord g;
@@ -99,7 +99,7 @@ Status ImportGroups(AccountSession& session, const std::vector<Row>& rows, std::
     CHECKBOOK_RETURN_IF_ERROR(codes.Take(Table::kGroups, row, 0, g.code()));
     groups.push_back(std::move(g));
   }
-  const size_t held = session.book().groups.size() + 1;
+  const size_t held = session.records().groups.size() + 1;
   if (held + groups.size() > static_cast<size_t>(kMaxRecords)) {
     return Refuse("THE LEDGER GROUP FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
                   std::to_string(held) + ", THE FILE ADDS " + std::to_string(groups.size()) + ".");
@@ -135,17 +135,17 @@ Status ImportTable(AccountSession& session, Table table, std::string_view csv,
   return ImportGroups(session, rows, report);
 }
 
-std::string ExportTable(const AccountRecords& book, Table table) {
+std::string ExportTable(const AccountRecords& records, Table table) {
   std::string out = CsvLine(Columns(table));
   switch (table) {
     case Table::kChecks:
-      for (const CheckEntry& e : book.entries) out += CsvLine(EntryRow(e));
+      for (const CheckEntry& e : records.entries) out += CsvLine(EntryRow(e));
       break;
     case Table::kLedger:
-      for (const LedgerRecord& a : book.ledger) out += CsvLine(LedgerRow(a));
+      for (const LedgerRecord& a : records.ledger) out += CsvLine(LedgerRow(a));
       break;
     case Table::kGroups:
-      for (const GroupRecord& g : book.groups) out += CsvLine(GroupRow(g));
+      for (const GroupRecord& g : records.groups) out += CsvLine(GroupRow(g));
       break;
   }
   return out;

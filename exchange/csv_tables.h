@@ -20,7 +20,7 @@ namespace checkbook::exchange {
 Status ImportTable(AccountSession& session, Table table, std::string_view csv, std::string* report);
 
 // The header line and one line a record, in record order.
-std::string ExportTable(const AccountRecords& book, Table table);
+std::string ExportTable(const AccountRecords& records, Table table);
 
 }  // namespace checkbook::exchange
 

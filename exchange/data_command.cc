@@ -87,8 +87,8 @@ int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply
   AccountSession session(p);
   Status s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
-  *reply.out +=
-      journal ? Journal(session.book(), session.settings()) : ExportTable(session.book(), table);
+  *reply.out += journal ? Journal(session.records(), session.settings())
+                        : ExportTable(session.records(), table);
   return 0;
 }
 

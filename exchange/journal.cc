@@ -62,9 +62,9 @@ std::string Negated(const std::string& cents) {
 }
 
 // The transaction of entry `record`; every line begins with `lead`.
-std::string Transaction(const AccountRecords& book, const StartupSettings& settings, int record,
+std::string Transaction(const AccountRecords& records, const StartupSettings& settings, int record,
                         const std::string& lead) {
-  const CheckEntry& e = book.entry(record);
+  const CheckEntry& e = records.entry(record);
   std::string text = lead + IsoDate(e.date()) + (e.IsReconciled() ? " *" : "");
   const std::string number = Clean(e.check_number(), "()");
   if (!number.empty()) text += " (" + number + ")";
@@ -74,8 +74,8 @@ std::string Transaction(const AccountRecords& book, const StartupSettings& setti
   if (!memo.empty()) text += lead + "    ; " + memo + "\n";
   if (!customer.empty()) text += lead + "    ; customer: " + customer + "\n";
   std::string account;
-  if (int r = FindLedger(book, e.ledger_account())) {
-    account = JournalAccount(book.ledger[static_cast<size_t>(r - 1)]);
+  if (int r = FindLedger(records, e.ledger_account())) {
+    account = JournalAccount(records.ledger[static_cast<size_t>(r - 1)]);
   } else if (Trim(e.ledger_account()).empty()) {
     account = record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
   } else {
@@ -101,12 +101,12 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const AccountRecords& book, const StartupSettings& settings) {
+std::string Journal(const AccountRecords& records, const StartupSettings& settings) {
   std::string out = "; The register of account " + Clean(settings.account) +
                     ", one transaction an entry (record numbers in the comments).\n"
                     "; Ghost entries, which the balances do not count, are comments.\n";
-  for (int r = 2; r <= book.last_record(); ++r) {
-    const CheckEntry& e = book.entry(r);
+  for (int r = 2; r <= records.last_record(); ++r) {
+    const CheckEntry& e = records.entry(r);
     out += "\n";
     if (IsoDate(e.date()).empty()) {
       out += "; entry " + std::to_string(r) + " has no valid date (\"" + Clean(e.date()) +
@@ -115,10 +115,10 @@ std::string Journal(const AccountRecords& book, const StartupSettings& settings)
     }
     if (e.IsGhost()) {
       out += "; entry " + std::to_string(r) + ", a ghost entry (not counted):\n";
-      out += Transaction(book, settings, r, "; ");
+      out += Transaction(records, settings, r, "; ");
       continue;
     }
-    out += "; entry " + std::to_string(r) + "\n" + Transaction(book, settings, r, "");
+    out += "; entry " + std::to_string(r) + "\n" + Transaction(records, settings, r, "");
   }
   return out;
 }

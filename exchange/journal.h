@@ -31,7 +31,7 @@ std::string JournalAccount(const LedgerRecord& account);
 std::string CheckingAccount(const StartupSettings& settings);
 
 // The whole journal, UTF-8 with line feeds.
-std::string Journal(const AccountRecords& book, const StartupSettings& settings);
+std::string Journal(const AccountRecords& records, const StartupSettings& settings);
 
 }  // namespace checkbook::exchange
 

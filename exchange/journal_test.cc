@@ -123,7 +123,7 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
   };
   AccountSession session(fake_->platform);
   ASSERT_TRUE(session.Open().ok());
-  const AccountRecords& book = session.book();
+  const AccountRecords& book = session.records();
   const double balance =
       Amount::FromMbf(book.header.bytes(), CheckHeader::kBalanceOffset).ToDouble();
   const double reconciled =

@@ -77,8 +77,8 @@ char KindOf(const BankTransaction& t, bool numbered) {
 
 class Importer {
  public:
-  Importer(const AccountRecords& book, std::string ledger)
-      : book_(book), ledger_(std::move(ledger)) {}
+  Importer(const AccountRecords& records, std::string ledger)
+      : records_(records), ledger_(std::move(ledger)) {}
 
   // The entry for transaction `n` (from 1), or a refusal naming it.
   Status Judge(int n, const BankTransaction& t, Judged* j) {
@@ -113,9 +113,9 @@ class Importer {
     SetAmountBytes(&e, amount);
     e.set_payee(Cut(FromBank(t.payee), CheckEntry::kPayeeWidth, "PAYEE", j));
     e.set_description(Cut(FromBank(t.memo), CheckEntry::kDescriptionWidth, "MEMO", j));
-    const int last = LastWithPayee(book_, e.payee());
-    std::string code = last ? book_.entry(last).ledger_account() : "";
-    if (code.empty() || FindLedger(book_, code) == 0) code = ledger_;
+    const int last = LastWithPayee(records_, e.payee());
+    std::string code = last ? records_.entry(last).ledger_account() : "";
+    if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
     if (code.empty()) {
       return Status::InvalidArgument(which +
                                      "THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH "
@@ -135,7 +135,7 @@ class Importer {
     return Trim(text.substr(0, width));
   }
 
-  const AccountRecords& book_;
+  const AccountRecords& records_;
   std::string ledger_;
 };
 
@@ -167,11 +167,11 @@ FileSpec BankIdFile(const AccountBook& account) { return account.side_file(SideF
 
 Status ImportStatement(AccountSession& session, const Statement& statement,
                        const OfxOptions& options, std::string* report) {
-  const AccountRecords& book = session.book();
+  const AccountRecords& records = session.records();
   std::string ledger;
   if (!options.ledger.empty()) {
     Status s = ParseLedgerCode(options.ledger, &ledger);
-    if (s.ok() && FindLedger(book, ledger) == 0) {
+    if (s.ok() && FindLedger(records, ledger) == 0) {
       s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(ledger) + ".");
     }
     if (!s.ok()) return Status::InvalidArgument("--ledger: " + s.message() + kNothingChanged);
@@ -181,9 +181,9 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   int id_records = 0;
   CHECKBOOK_RETURN_IF_ERROR(ReadBankIds(session.files(), ids_file, &known, &id_records));
   std::map<Match, int> unmatched;
-  for (const CheckEntry& e : book.entries) ++unmatched[MatchOf(e)];
+  for (const CheckEntry& e : records.entries) ++unmatched[MatchOf(e)];
 
-  Importer importer(book, ledger);
+  Importer importer(records, ledger);
   std::vector<CheckEntry> added;
   std::string lines, new_ids;
   int skipped = 0, zero = 0;
@@ -218,18 +218,18 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     for (const std::string& note : j.notes) lines += "     " + note + "\n";
     added.push_back(std::move(j.entry));
   }
-  std::vector<CheckEntry> records;
-  if (!added.empty() && !book.has_balance_forward()) {
-    records.push_back(ZeroBalanceForward(added.front().date()));
-    lines += "ADD  " + EntryLine(records.front()) +
+  std::vector<CheckEntry> to_add;
+  if (!added.empty() && !records.has_balance_forward()) {
+    to_add.push_back(ZeroBalanceForward(added.front().date()));
+    lines += "ADD  " + EntryLine(to_add.front()) +
              "\n     THE BALANCE FORWARD, RECORD 2: "
              "CHANGE IT IN REGISTER\n";
   }
-  records.insert(records.end(), added.begin(), added.end());
-  if (book.last_record() + static_cast<int>(records.size()) > kMaxRecords) {
+  to_add.insert(to_add.end(), added.begin(), added.end());
+  if (records.last_record() + static_cast<int>(to_add.size()) > kMaxRecords) {
     return Status::InvalidArgument("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
-                                   std::to_string(book.last_record()) + ", THE DOWNLOAD ADDS " +
-                                   std::to_string(records.size()) + "." + kNothingChanged);
+                                   std::to_string(records.last_record()) + ", THE DOWNLOAD ADDS " +
+                                   std::to_string(to_add.size()) + "." + kNothingChanged);
   }
   std::string counts = std::to_string(added.size()) + (added.size() == 1 ? " ENTRY" : " ENTRIES");
   std::string tail = ", " + std::to_string(skipped) + " ALREADY IN THE REGISTER" +
@@ -239,7 +239,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     return Status::Ok();
   }
   int first = 0;
-  if (!records.empty()) CHECKBOOK_RETURN_IF_ERROR(session.store().AddEntries(records, &first));
+  if (!to_add.empty()) CHECKBOOK_RETURN_IF_ERROR(session.store().AddEntries(to_add, &first));
   // Only once the entries are saved: an id without its entry would hide it
   // from the next import.
   if (!new_ids.empty()) {
@@ -256,10 +256,10 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   }
   *report =
       lines + counts + " ADDED" +
-      (records.empty()       ? ""
-       : records.size() == 1 ? ": RECORD " + std::to_string(first)
-                             : ": RECORDS " + std::to_string(first) + " TO " +
-                                   std::to_string(first + static_cast<int>(records.size()) - 1)) +
+      (to_add.empty()       ? ""
+       : to_add.size() == 1 ? ": RECORD " + std::to_string(first)
+                            : ": RECORDS " + std::to_string(first) + " TO " +
+                                  std::to_string(first + static_cast<int>(to_add.size()) - 1)) +
       tail + "\n";
   return Status::Ok();
 }

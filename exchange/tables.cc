@@ -171,7 +171,7 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
   return Status::Ok();
 }
 
-Status EntryFromRow(const AccountRecords& book, bool forward, const Row& row, CheckEntry* entry,
+Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row, CheckEntry* entry,
                     size_t* column) {
   const std::vector<std::string>& v = row.values;
   CheckEntry e;
@@ -195,7 +195,7 @@ Status EntryFromRow(const AccountRecords& book, bool forward, const Row& row, Ch
   SetAmountBytes(&e, amount);
   if (!(forward && Trim(v[kLedger]).empty())) {
     s = ParseLedgerCode(v[kLedger], &field);
-    if (s.ok() && FindLedger(book, field) == 0) {
+    if (s.ok() && FindLedger(records, field) == 0) {
       s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) +
                                   ": IMPORT THE LEDGER FIRST.");
     }

@@ -33,7 +33,7 @@ std::string ShortKind(char letter) {
 class Form {
  public:
   Form(Ui& ui, int record, char kind) : ui_(ui), record_(record) {
-    new_ = record > ui.book.last_record();
+    new_ = record > ui.records.last_record();
     forward_ = record == 2;
     if (new_) {
       kind_given_ = kind != 0;
@@ -51,7 +51,7 @@ class Form {
         amount_set_ = true;
       }
     } else {
-      draft_ = ui.book.entry(record);
+      draft_ = ui.records.entry(record);
       amount_set_ = true;
       if (draft_.IsReconciled() && !draft_.IsGhost() && record != 2) {
         message_ = "RECORD " + std::to_string(record) +
@@ -91,7 +91,7 @@ class Form {
 
 void Form::SetDefaultNumber() {
   if (!new_ || !number_is_default_) return;
-  std::string next = NextNumber(ui_.book, draft_.kind_letter());
+  std::string next = NextNumber(ui_.records, draft_.kind_letter());
   std::string field;
   (void)ParseNumber(next, false, &field);
   draft_.set_check_number(field);
@@ -161,11 +161,11 @@ std::string Form::Shown(int f) const {
     case kLedger: {
       std::string code = draft_.ledger_account();
       if (Trim(code).empty()) return "";
-      int r = FindLedger(ui_.book, code);
+      int r = FindLedger(ui_.records, code);
       if (r == 0) return Trim(code) + "  (NO SUCH ACCOUNT YET)";
-      const LedgerRecord& l = ui_.book.ledger[static_cast<size_t>(r - 1)];
+      const LedgerRecord& l = ui_.records.ledger[static_cast<size_t>(r - 1)];
       std::string name = Printable(l.name());
-      return Printable(code) + "  " + name + "  " + ClassMeaning(ui_.book, l.class_code());
+      return Printable(code) + "  " + name + "  " + ClassMeaning(ui_.records, l.class_code());
     }
     case kMark:
       return draft_.IsReconciled() ? "YES" : "NO";
@@ -173,8 +173,8 @@ std::string Form::Shown(int f) const {
       // A check number twice is most often a slip of the finger.
       std::string shown = Printable(Default(f));
       if (draft_.kind_letter() != kCheckKind || shown.empty()) return shown;
-      for (int r = 2; r <= ui_.book.last_record(); ++r) {
-        const CheckEntry& e = ui_.book.entry(r);
+      for (int r = 2; r <= ui_.records.last_record(); ++r) {
+        const CheckEntry& e = ui_.records.entry(r);
         if (r != record_ && e.kind_letter() == kCheckKind &&
             e.check_number() == draft_.check_number()) {
           return Field(shown, 8) + "CHECK " + shown + " IS RECORD " + std::to_string(r) + " TOO";
@@ -227,7 +227,7 @@ void Form::Draw(int current) {
   c.Row(kFrameTopRow, FrameTop());
   c.Row(kHeaderRow, Framed(RegisterHeader()));
   c.Row(kRuleRow, FrameRule());
-  const int last_shown = new_ ? ui_.book.last_record() : record_;
+  const int last_shown = new_ ? ui_.records.last_record() : record_;
   DrawEntries(ui_, kFirstLineRow, kContextRows, last_shown - kContextRows + 1, new_ ? 0 : record_);
   c.Row(kFormRuleRow, FrameRule(Title()));
   for (int f = 0; f < kFields; ++f) {
@@ -248,10 +248,10 @@ void Form::Draw(int current) {
 }
 
 void Form::Remember(const std::string& payee) {
-  int r = LastWithPayee(ui_.book, payee);
+  int r = LastWithPayee(ui_.records, payee);
   if (!new_ || r == 0) return;
-  const CheckEntry& last = ui_.book.entry(r);
-  if (!visited_[kLedger] && FindLedger(ui_.book, last.ledger_account()) != 0) {
+  const CheckEntry& last = ui_.records.entry(r);
+  if (!visited_[kLedger] && FindLedger(ui_.records, last.ledger_account()) != 0) {
     draft_.set_ledger_account(last.ledger_account());
   }
   if (!visited_[kAmount] && !last.IsGhost() && EntryAmount(last).Sign() > 0) {
@@ -274,11 +274,11 @@ Status Form::ApplyLedger(const std::string& text, bool typed, Flow* flow) {
       return forward_ ? Status::Ok()
                       : Status::InvalidArgument("TYPE A LEDGER CODE (? SHOWS THE LIST).");
     }
-    if (!new_ || FindLedger(ui_.book, current) != 0) return Status::Ok();
+    if (!new_ || FindLedger(ui_.records, current) != 0) return Status::Ok();
   }
   std::string code;
   CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(typed ? text : current, &code));
-  if (FindLedger(ui_.book, code) == 0) {
+  if (FindLedger(ui_.records, code) == 0) {
     std::optional<bool> make = AskYes(ui_.screen, ui_.canvas, kKeysRow,
                                       "THERE IS NO LEDGER ACCOUNT " + Trim(code) + ". MAKE IT NOW");
     if (!make) {
@@ -383,7 +383,7 @@ int Form::Missing(std::string* why) const {
     *why = "TYPE AN AMOUNT, SUCH AS 62.40.";
     return kAmount;
   }
-  if (!forward_ && FindLedger(ui_.book, draft_.ledger_account()) == 0) {
+  if (!forward_ && FindLedger(ui_.records, draft_.ledger_account()) == 0) {
     *why = "TYPE A LEDGER CODE (? SHOWS THE LIST).";
     return kLedger;
   }
@@ -454,16 +454,16 @@ FormResult Form::Run() {
     if (f == kPayee) {
       prompt.propose = [this](const std::string& typed) {
         std::vector<std::string> out;
-        for (int r : PayeesStartingWith(ui_.book, typed, 8)) {
-          out.push_back(Trim(ui_.book.entry(r).payee()));
+        for (int r : PayeesStartingWith(ui_.records, typed, 8)) {
+          out.push_back(Trim(ui_.records.entry(r).payee()));
         }
         return out;
       };
       prompt.on_proposal = [this](const std::string& payee) {
         proposal_hint_.clear();
-        int r = payee.empty() ? 0 : LastWithPayee(ui_.book, payee);
+        int r = payee.empty() ? 0 : LastWithPayee(ui_.records, payee);
         if (r) {
-          const CheckEntry& last = ui_.book.entry(r);
+          const CheckEntry& last = ui_.records.entry(r);
           proposal_hint_ = "ENTER TAKES " + payee + " (" + Trim(Printable(last.ledger_account())) +
                            ", " + AmountText(EntryAmount(last)) + ")  TAB NEXT  DEL AS TYPED";
         }
@@ -526,7 +526,7 @@ FormResult Form::Run() {
 }  // namespace
 
 FormResult AddEntry(Ui& ui, char kind) {
-  return Form(ui, ui.book.last_record() + 1, ui.book.has_balance_forward() ? kind : 0).Run();
+  return Form(ui, ui.records.last_record() + 1, ui.records.has_balance_forward() ? kind : 0).Run();
 }
 
 FormResult ChangeEntry(Ui& ui, int record) { return Form(ui, record, 0).Run(); }

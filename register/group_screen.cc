@@ -21,12 +21,12 @@ struct Members {
   std::string list;
 };
 
-Members MembersOf(const AccountRecords& book, const std::string& code) {
+Members MembersOf(const AccountRecords& records, const std::string& code) {
   Members m;
-  for (const LedgerRecord& l : book.ledger) {
+  for (const LedgerRecord& l : records.ledger) {
     if (l.class_code() != code) continue;
     ++m.accounts;
-    (void)m.total.Add(Posted(book, l.code()).total);
+    (void)m.total.Add(Posted(records, l.code()).total);
     m.list +=
         (m.list.empty() ? "" : ", ") + Trim(Printable(l.code())) + " " + Trim(Printable(l.name()));
   }
@@ -35,7 +35,9 @@ Members MembersOf(const AccountRecords& book, const std::string& code) {
 
 class GroupScreen {
  public:
-  explicit GroupScreen(Ui& ui) : ui_(ui) { view_.count = static_cast<int>(ui.book.groups.size()); }
+  explicit GroupScreen(Ui& ui) : ui_(ui) {
+    view_.count = static_cast<int>(ui.records.groups.size());
+  }
   Flow Run();
 
  private:
@@ -60,8 +62,8 @@ void GroupScreen::Draw() {
   for (int i = 0; i < kLineRows; ++i) {
     int at = view_.top + i;
     if (at < view_.count) {
-      const GroupRecord& g = ui_.book.groups[static_cast<size_t>(at)];
-      Members m = MembersOf(ui_.book, g.code());
+      const GroupRecord& g = ui_.records.groups[static_cast<size_t>(at)];
+      Members m = MembersOf(ui_.records, g.code());
       bool chosen = at == view_.chosen;
       std::string line(1, chosen ? kMarker : ' ');
       line += Printable(g.code()) + "    " + Printable(g.title()) + " " +
@@ -76,8 +78,8 @@ void GroupScreen::Draw() {
   c.Row(kFrameBottomRow, FrameBottom());
   std::string detail;
   if (Chosen()) {
-    const GroupRecord& g = ui_.book.groups[static_cast<size_t>(Chosen() - 2)];
-    Members m = MembersOf(ui_.book, g.code());
+    const GroupRecord& g = ui_.records.groups[static_cast<size_t>(Chosen() - 2)];
+    Members m = MembersOf(ui_.records, g.code());
     detail = m.accounts ? "CLASS " + Trim(Printable(g.code())) + ": " + m.list
                         : "NO ACCOUNT HAS THE CLASS " + Trim(Printable(g.code())) + " YET";
   }
@@ -97,7 +99,7 @@ bool GroupScreen::Edit(GroupRecord* group, int record, bool* ended) {
       [&](const LineAnswer& a) {
         std::string code;
         CHECKBOOK_RETURN_IF_ERROR(ParseGroupCode(a.text, &code));
-        int other = FindGroup(ui_.book, code);
+        int other = FindGroup(ui_.records, code);
         if (other != 0 && other != record) {
           return Status::InvalidArgument("THE GROUP CODE " + Trim(code) + " IS TAKEN.");
         }
@@ -124,7 +126,7 @@ Flow GroupScreen::Saved(const Status& s, const std::string& done) {
   Status r = ui_.Reload();
   if (ui_.store.stopped()) return Flow::kStop;
   message_ = !s.ok() ? s.message() : (!r.ok() ? r.message() : done);
-  view_.count = static_cast<int>(ui_.book.groups.size());
+  view_.count = static_cast<int>(ui_.records.groups.size());
   view_.Clamp();
   return Flow::kGoOn;
 }
@@ -155,7 +157,7 @@ Flow GroupScreen::Run() {
         message_ = "NO GROUP WAS MADE.";
       }
     } else if ((k.is(kEnter) || c == 'C') && Chosen()) {
-      GroupRecord group = ui_.book.groups[static_cast<size_t>(Chosen() - 2)];
+      GroupRecord group = ui_.records.groups[static_cast<size_t>(Chosen() - 2)];
       if (Edit(&group, Chosen(), &ended)) {
         f = Saved(ui_.store.ChangeGroup(Chosen(), group),
                   "GROUP " + Trim(group.code()) + " WAS CHANGED.");
@@ -163,8 +165,8 @@ Flow GroupScreen::Run() {
         message_ = "NOTHING WAS CHANGED.";
       }
     } else if ((c == 'X' || k.is(NavKey::kDelete)) && Chosen()) {
-      const GroupRecord group = ui_.book.groups[static_cast<size_t>(Chosen() - 2)];
-      Members m = MembersOf(ui_.book, group.code());
+      const GroupRecord group = ui_.records.groups[static_cast<size_t>(Chosen() - 2)];
+      Members m = MembersOf(ui_.records, group.code());
       std::string question =
           "DELETE GROUP " + Trim(Printable(group.code())) + " " + Trim(Printable(group.title()));
       if (m.accounts) question += " (ITS ACCOUNTS GO TO OTHER)";

@@ -25,35 +25,35 @@ std::string Header() {
 }
 
 // Ledger records (from 1) in code order.
-std::vector<int> InCodeOrder(const AccountRecords& book) {
-  std::vector<int> order(book.ledger.size());
+std::vector<int> InCodeOrder(const AccountRecords& records) {
+  std::vector<int> order(records.ledger.size());
   std::iota(order.begin(), order.end(), 1);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return book.ledger[static_cast<size_t>(a - 1)].code() <
-           book.ledger[static_cast<size_t>(b - 1)].code();
+    return records.ledger[static_cast<size_t>(a - 1)].code() <
+           records.ledger[static_cast<size_t>(b - 1)].code();
   });
   return order;
 }
 
-std::string AccountLine(const AccountRecords& book, int record, bool chosen) {
-  const LedgerRecord& l = book.ledger[static_cast<size_t>(record - 1)];
-  Posting p = Posted(book, l.code());
+std::string AccountLine(const AccountRecords& records, int record, bool chosen) {
+  const LedgerRecord& l = records.ledger[static_cast<size_t>(record - 1)];
+  Posting p = Posted(records, l.code());
   std::string line(1, chosen ? kMarker : ' ');
   line += Printable(l.code()) + " " + Printable(l.name()) + " " + Printable(l.class_code()) + " ";
-  line += Field(ClassMeaning(book, l.class_code()), 27) + " ";
+  line += Field(ClassMeaning(records, l.class_code()), 27) + " ";
   line += Right(std::to_string(p.entries), 7) + " " + AmountColumn(p.total, 11) + " ";
   return line;
 }
 
-std::string GroupCodes(const AccountRecords& book) {
+std::string GroupCodes(const AccountRecords& records) {
   std::string codes;
-  for (const GroupRecord& g : book.groups) codes += " " + Trim(Printable(g.code()));
+  for (const GroupRecord& g : records.groups) codes += " " + Trim(Printable(g.code()));
   return codes;
 }
 
-std::string ClassHint(const AccountRecords& book) {
+std::string ClassHint(const AccountRecords& records) {
   std::string hint = "DP INCOME  TX DEDUCTION  IN LN NEITHER  C1-C4 CAPITAL";
-  std::string groups = GroupCodes(book);
+  std::string groups = GroupCodes(records);
   return groups.empty() ? hint + "  OR AN EXPENSE CODE" : hint + "  GROUPS:" + groups;
 }
 
@@ -65,14 +65,14 @@ class LedgerScreen {
 
  private:
   void Refresh() {
-    order_ = InCodeOrder(ui_.book);
+    order_ = InCodeOrder(ui_.records);
     view_.count = static_cast<int>(order_.size());
     view_.Clamp();
   }
   int Chosen() const { return order_.empty() ? 0 : order_[static_cast<size_t>(view_.chosen)]; }
   void Choose(const std::string& code) {
     for (size_t i = 0; i < order_.size(); ++i) {
-      if (ui_.book.ledger[static_cast<size_t>(order_[i] - 1)].code() == code) {
+      if (ui_.records.ledger[static_cast<size_t>(order_[i] - 1)].code() == code) {
         view_.chosen = static_cast<int>(i);
       }
     }
@@ -82,7 +82,7 @@ class LedgerScreen {
   Flow Rename(bool name);
   Flow Delete();
   Flow Find();
-  // After a change through the store: the book read again, and what it says.
+  // After a change through the store: the records read again, and what it says.
   Flow Saved(const Status& s, const std::string& done);
 
   Ui& ui_;
@@ -95,7 +95,7 @@ class LedgerScreen {
 void LedgerScreen::Draw() {
   ui_.Heading(picking_ ? "CHOOSE A LEDGER ACCOUNT" : "LEDGER ACCOUNTS",
               std::to_string(order_.size()) + " ACCOUNTS, " +
-                  std::to_string(ui_.book.groups.size()) + " GROUPS");
+                  std::to_string(ui_.records.groups.size()) + " GROUPS");
   Canvas& c = ui_.canvas;
   c.Row(kFrameTopRow, FrameTop());
   c.Row(kHeaderRow, Framed(Header()));
@@ -105,8 +105,8 @@ void LedgerScreen::Draw() {
     if (at < view_.count) {
       bool chosen = at == view_.chosen;
       c.Row(kFirstLineRow + i,
-            Framed(AccountLine(ui_.book, order_[static_cast<size_t>(at)], chosen)), chosen ? 2 : 0,
-            chosen ? 79 : 0);
+            Framed(AccountLine(ui_.records, order_[static_cast<size_t>(at)], chosen)),
+            chosen ? 2 : 0, chosen ? 79 : 0);
     } else if (order_.empty() && i == 2) {
       c.Row(kFirstLineRow + i, Framed("   THERE ARE NO LEDGER ACCOUNTS YET: A MAKES ONE."));
     } else {
@@ -116,8 +116,9 @@ void LedgerScreen::Draw() {
   c.Row(kFrameBottomRow, FrameBottom());
   std::string detail;
   if (Chosen()) {
-    const LedgerRecord& l = ui_.book.ledger[static_cast<size_t>(Chosen() - 1)];
-    detail = Trim(Printable(l.code())) + ": " + ClassDetail(ui_.book, ui_.settings, l.class_code());
+    const LedgerRecord& l = ui_.records.ledger[static_cast<size_t>(Chosen() - 1)];
+    detail =
+        Trim(Printable(l.code())) + ": " + ClassDetail(ui_.records, ui_.settings, l.class_code());
   }
   ui_.Message(message_.empty() ? detail : message_,
               picking_ ? "" : "RECORD " + std::to_string(Chosen()) + " OF THE LEDGER FILE");
@@ -142,14 +143,14 @@ Flow LedgerScreen::Saved(const Status& s, const std::string& done) {
 
 Flow LedgerScreen::Rename(bool name) {
   if (!Chosen()) return Flow::kGoOn;
-  LedgerRecord account = ui_.book.ledger[static_cast<size_t>(Chosen() - 1)];
+  LedgerRecord account = ui_.records.ledger[static_cast<size_t>(Chosen() - 1)];
   const std::string code = Trim(Printable(account.code()));
   LinePrompt prompt;
   prompt.label = (name ? "NEW NAME OF " : "NEW CLASS OF ") + code;
   prompt.default_text = Trim(name ? account.name() : account.class_code());
   bool ended = false;
   bool taken = ui_.Ask(
-      prompt, name ? "UP TO 20 CHARACTERS" : ClassHint(ui_.book),
+      prompt, name ? "UP TO 20 CHARACTERS" : ClassHint(ui_.records),
       [&](const LineAnswer& a) {
         std::string t;
         if (name) {
@@ -179,9 +180,9 @@ Flow LedgerScreen::Rename(bool name) {
 
 Flow LedgerScreen::Delete() {
   if (!Chosen()) return Flow::kGoOn;
-  const LedgerRecord account = ui_.book.ledger[static_cast<size_t>(Chosen() - 1)];
+  const LedgerRecord account = ui_.records.ledger[static_cast<size_t>(Chosen() - 1)];
   const std::string code = Trim(Printable(account.code()));
-  Posting p = Posted(ui_.book, account.code());
+  Posting p = Posted(ui_.records, account.code());
   if (p.entries > 0) {
     message_ = "LEDGER ACCOUNT " + code + " HAS " + std::to_string(p.entries) +
                (p.entries == 1 ? " ENTRY" : " ENTRIES") +
@@ -213,7 +214,7 @@ Flow LedgerScreen::Find() {
   for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < order_.size(); ++i) {
-      const LedgerRecord& l = ui_.book.ledger[static_cast<size_t>(order_[i] - 1)];
+      const LedgerRecord& l = ui_.records.ledger[static_cast<size_t>(order_[i] - 1)];
       std::string name = l.name();
       for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       bool hit =
@@ -241,7 +242,7 @@ Pick LedgerScreen::Run() {
     if (c == 'E' || k.is(kEscape)) return {Flow::kGoOn, "", ""};
     Flow f = Flow::kGoOn;
     if (picking_ && k.is(kEnter) && Chosen()) {
-      return {Flow::kGoOn, ui_.book.ledger[static_cast<size_t>(Chosen() - 1)].code(), ""};
+      return {Flow::kGoOn, ui_.records.ledger[static_cast<size_t>(Chosen() - 1)].code(), ""};
     }
     if (c == 'A' || k.is(NavKey::kInsert)) {
       Pick made = NewLedgerAccount(ui_, "");
@@ -285,11 +286,11 @@ Pick NewLedgerAccount(Ui& ui, const std::string& given) {
         prompt, "1 TO 4 CHARACTERS, SUCH AS 2000",
         [&](const LineAnswer& a) {
           CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(a.text, &code));
-          int r = FindLedger(ui.book, code);
+          int r = FindLedger(ui.records, code);
           if (r != 0) {
             return Status::InvalidArgument(
                 "THE CODE " + Trim(code) + " IS TAKEN BY " +
-                Trim(Printable(ui.book.ledger[static_cast<size_t>(r - 1)].name())) +
+                Trim(Printable(ui.records.ledger[static_cast<size_t>(r - 1)].name())) +
                 ": ONE CODE, ONE ACCOUNT.");
           }
           return Status::Ok();
@@ -313,7 +314,7 @@ Pick NewLedgerAccount(Ui& ui, const std::string& given) {
   LinePrompt class_prompt;
   class_prompt.label = "CLASS OF " + Trim(code);
   taken = ui.Ask(
-      class_prompt, ClassHint(ui.book),
+      class_prompt, ClassHint(ui.records),
       [&](const LineAnswer& a) {
         std::string t;
         CHECKBOOK_RETURN_IF_ERROR(ParseClassCode(a.text, &t));

@@ -65,7 +65,7 @@ std::string Count(int n, const char* one, const char* many) {
 
 }  // namespace
 
-std::vector<std::string> ReconcileReport(const AccountRecords& book, const std::string& account,
+std::vector<std::string> ReconcileReport(const AccountRecords& records, const std::string& account,
                                          const FinishedReconciliation& last) {
   std::vector<std::string> lines;
   auto add = [&](std::string line) { lines.push_back(std::move(line)); };
@@ -80,7 +80,7 @@ std::vector<std::string> ReconcileReport(const AccountRecords& book, const std::
   Totals c;
   const std::string mark = last.mark;
   const std::vector<Traced> traced =
-      Trace(book, last.marked, [&](const CheckEntry& e) { return e.reconcile_mark() == mark; });
+      Trace(records, last.marked, [&](const CheckEntry& e) { return e.reconcile_mark() == mark; });
   for (size_t i = 0; i < last.marked.size(); ++i) {
     cleared.push_back(EntryLine(last.marked[i].record, last.marked[i].entry, &c));
     const Traced& t = traced[i];
@@ -118,13 +118,13 @@ std::vector<std::string> ReconcileReport(const AccountRecords& book, const std::
   // What is still open up to the statement's date, as the register is now.
   Reconciliation open;
   open.statement_date = last.statement_date;
-  const std::vector<int> outstanding = List(book, open).records;
+  const std::vector<int> outstanding = List(records, open).records;
   add("STILL OUTSTANDING TO " + ShowDate(last.statement_date) + ": " +
       Count(static_cast<int>(outstanding.size()), "ENTRY", "ENTRIES"));
   if (!outstanding.empty()) {
     Totals o;
     add(Columns());
-    for (int record : outstanding) add(EntryLine(record, book.entry(record), &o));
+    for (int record : outstanding) add(EntryLine(record, records.entry(record), &o));
     add(TotalsLine(o));
   }
   return lines;

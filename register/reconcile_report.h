@@ -15,7 +15,7 @@
 
 namespace checkbook::check_register {
 
-std::vector<std::string> ReconcileReport(const AccountRecords& book, const std::string& account,
+std::vector<std::string> ReconcileReport(const AccountRecords& records, const std::string& account,
                                          const FinishedReconciliation& last);
 
 // The lines on the printer, 60 to a page of 66. Ok, or why the printer failed.

@@ -164,7 +164,7 @@ Status ReconcileScreen::WriteSide() {
 }
 
 Status ReconcileScreen::Keep() {
-  side_.session = SessionOf(ui_.book, rec_);
+  side_.session = SessionOf(ui_.records, rec_);
   side_.finishing.reset();
   Status s = WriteSide();
   if (s.ok()) dirty_ = false;
@@ -173,14 +173,14 @@ Status ReconcileScreen::Keep() {
 
 void ReconcileScreen::Refresh() {
   const int was = Chosen();
-  Listing listing = List(ui_.book, rec_);
+  Listing listing = List(ui_.records, rec_);
   listed_ = std::move(listing.records);
   due_ = listing.due;
   hidden_ = listing.hidden;
   view_.count = static_cast<int>(listed_.size());
   if (was) Choose(was);
   view_.Clamp();
-  figures_ = Reckon(ui_.book, rec_);
+  figures_ = Reckon(ui_.records, rec_);
   hint_ = Hint();
 }
 
@@ -222,7 +222,7 @@ void ReconcileScreen::DrawBody() {
     if (at < view_.count) {
       const int record = listed_[static_cast<size_t>(at)];
       const bool chosen = at == view_.chosen;
-      const CheckEntry& e = ui_.book.entry(record);
+      const CheckEntry& e = ui_.records.entry(record);
       c.Row(row,
             Framed(ListLine(e, record, rec_.ticked.count(record) > 0, chosen,
                             IsLater(e, statement()))),
@@ -245,7 +245,7 @@ std::string ReconcileScreen::Hint() const {
     hint += ", " + std::to_string(hidden_) + " LATER (L SHOWS THEM)";
   }
   int ghosts = 0;
-  for (int record : rec_.ticked) ghosts += ui_.book.entry(record).IsGhost() ? 1 : 0;
+  for (int record : rec_.ticked) ghosts += ui_.records.entry(record).IsGhost() ? 1 : 0;
   if (ghosts) hint += "   " + Plural(ghosts, "GHOST", "GHOSTS") + " TICKED, IN NO SUM";
   return hint;
 }
@@ -253,12 +253,12 @@ std::string ReconcileScreen::Hint() const {
 std::string ReconcileScreen::Detail() const {
   const int record = Chosen();
   if (!record) return "";
-  const CheckEntry& e = ui_.book.entry(record);
+  const CheckEntry& e = ui_.records.entry(record);
   std::string note;
   if (e.IsGhost()) note = "GHOST, IN NO SUM.  ";
   if (IsLater(e, statement())) note += "AFTER THE STATEMENT.  ";
   // One row: the hint below it stays in view.
-  return (note + EntryDetail(ui_.book, record)).substr(0, Canvas::kColumns - 2);
+  return (note + EntryDetail(ui_.records, record)).substr(0, Canvas::kColumns - 2);
 }
 
 void ReconcileScreen::Draw() {
@@ -306,14 +306,14 @@ Flow ReconcileScreen::CompleteStopped(bool* leave) {
   *leave = false;
   const StatementSession session = *side_.session;
   const FinishStart start = *side_.finishing;
-  const std::vector<Traced> traced = Trace(ui_.book, session.ticked, [&](const CheckEntry& e) {
+  const std::vector<Traced> traced = Trace(ui_.records, session.ticked, [&](const CheckEntry& e) {
     return !e.IsReconciled() || e.reconcile_mark() == start.mark;
   });
   bool all = true, written = false;
   for (const Traced& t : traced) {
     all = all && t.where == Whereabouts::kFound;
     if (t.where == Whereabouts::kFound) {
-      written = written || ui_.book.entry(t.record).reconcile_mark() == start.mark;
+      written = written || ui_.records.entry(t.record).reconcile_mark() == start.mark;
     }
   }
   rec_.statement_date = session.statement_date;
@@ -326,7 +326,7 @@ Flow ReconcileScreen::CompleteStopped(bool* leave) {
   active_ = true;
   if (!all && !written) {
     std::vector<std::string> dropped;
-    rec_ = Resume(ui_.book, session, &dropped);
+    rec_ = Resume(ui_.records, session, &dropped);
     message_ = "THE FINISH OF THE STATEMENT OF " + ShowDate(statement()) + " WAS STOPPED, AND " +
                Plural(static_cast<int>(dropped.size()), "TICKED ENTRY", "TICKED ENTRIES") +
                " CHANGED SINCE: " + dropped.front();
@@ -359,7 +359,7 @@ Flow ReconcileScreen::CompleteStopped(bool* leave) {
 Flow ReconcileScreen::OfferResume(bool* resumed, bool* leave) {
   *resumed = *leave = false;
   std::vector<std::string> dropped;
-  rec_ = Resume(ui_.book, *side_.session, &dropped);
+  rec_ = Resume(ui_.records, *side_.session, &dropped);
   active_ = true;
   const std::string question = "THE STATEMENT OF " + ShowDate(statement()) + ", " +
                                AmountText(rec_.statement_balance) + ", WAS LEFT WITH " +
@@ -373,8 +373,9 @@ Flow ReconcileScreen::OfferResume(bool* resumed, bool* leave) {
     if (c == 'R' || key->is(kEnter)) {
       *resumed = true;
       // Ticks that moved with their entries are kept where they are now.
-      dirty_ = !dropped.empty() || EncodeReconcileFile({SessionOf(ui_.book, rec_), {}, {}}, "") !=
-                                       EncodeReconcileFile({side_.session, {}, {}}, "");
+      dirty_ =
+          !dropped.empty() || EncodeReconcileFile({SessionOf(ui_.records, rec_), {}, {}}, "") !=
+                                  EncodeReconcileFile({side_.session, {}, {}}, "");
       if (!dropped.empty()) {
         message_ = dropped.size() == 1 ? dropped.front()
                                        : std::to_string(dropped.size()) +
@@ -431,7 +432,7 @@ Flow ReconcileScreen::AskStatement(bool first, bool* leave) {
       case LineExit::kKey: {
         message_.clear();
         if (a.key == 'P') {
-          Flow f = ShowReport(ReconcileReport(ui_.book, ui_.settings.account, *side_.last));
+          Flow f = ShowReport(ReconcileReport(ui_.records, ui_.settings.account, *side_.last));
           if (f != Flow::kGoOn) return f;
           continue;
         }
@@ -509,7 +510,7 @@ std::optional<Key> ReconcileScreen::NextKey() {
 
 void ReconcileScreen::Toggle(int record) {
   if (!record) return;
-  const CheckEntry& e = ui_.book.entry(record);
+  const CheckEntry& e = ui_.records.entry(record);
   const bool tick = rec_.ticked.count(record) == 0;
   if (tick) {
     rec_.ticked.insert(record);
@@ -522,10 +523,10 @@ void ReconcileScreen::Toggle(int record) {
 }
 
 void ReconcileScreen::TickNumber(int number) {
-  const std::vector<int> found = WithNumber(ui_.book, number);
+  const std::vector<int> found = WithNumber(ui_.records, number);
   if (found.empty()) {
-    for (int record = 2; record <= ui_.book.last_record(); ++record) {
-      const CheckEntry& e = ui_.book.entry(record);
+    for (int record = 2; record <= ui_.records.last_record(); ++record) {
+      const CheckEntry& e = ui_.records.entry(record);
       if (e.IsReconciled() && NumberOf(e.check_number()) == number) {
         message_ =
             DescribeEntry(e) + " IS RECONCILED ALREADY (RECORD " + std::to_string(record) + ").";
@@ -542,7 +543,7 @@ void ReconcileScreen::TickNumber(int number) {
       break;
     }
   }
-  const bool hidden = IsLater(ui_.book.entry(target), statement()) && !rec_.show_later;
+  const bool hidden = IsLater(ui_.records.entry(target), statement()) && !rec_.show_later;
   if (hidden) rec_.show_later = true;
   Toggle(target);
   Refresh();
@@ -576,8 +577,8 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
     message_ = "NOT FINISHED: THE DIFFERENCE IS " + AmountText(f.difference) + ".";
     return Flow::kGoOn;
   }
-  const int last = LastWithPayee(ui_.book, kAdjustmentPayee);
-  std::string code = last ? ui_.book.entry(last).ledger_account() : "";
+  const int last = LastWithPayee(ui_.records, kAdjustmentPayee);
+  std::string code = last ? ui_.records.entry(last).ledger_account() : "";
   for (;;) {
     LinePrompt prompt;
     prompt.label = "LEDGER ACCOUNT OF THE ADJUSTMENT";
@@ -596,7 +597,7 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
       code = pick.code;
     } else if (a.exit == LineExit::kAccept) {
       s = ParseLedgerCode(a.text, &code);
-      if (s.ok() && FindLedger(ui_.book, code) == 0) {
+      if (s.ok() && FindLedger(ui_.records, code) == 0) {
         s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(code) +
                                     " (? SHOWS THE LIST).");
       }
@@ -638,10 +639,10 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
 Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   *finished = false;
   const FinishStart start = side_.finishing.value_or(FinishStart{
-      kStatementMark, HeaderReconciled(ui_.book.header), ui_.book.header.reconcile_date()});
+      kStatementMark, HeaderReconciled(ui_.records.header), ui_.records.header.reconcile_date()});
   // First the side file says what is being finished, so that a stop from
   // here on is completed by the next reconcile.
-  side_.session = SessionOf(ui_.book, rec_);
+  side_.session = SessionOf(ui_.records, rec_);
   side_.finishing = start;
   Status s = WriteSide();
   if (!s.ok()) {
@@ -650,7 +651,7 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
     return Flow::kGoOn;
   }
   std::vector<Store::MarkChange> changes;
-  for (int record : rec_.ticked) changes.push_back({record, ui_.book.entry(record), start.mark});
+  for (int record : rec_.ticked) changes.push_back({record, ui_.records.entry(record), start.mark});
   s = ui_.store.SetReconcileMarks(changes);
   if (ui_.store.stopped()) return Flow::kStop;
   Status r = ui_.Reload();
@@ -676,8 +677,8 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   last.mark = start.mark;
   last.reconciled_before = start.reconciled_before;
   last.reconcile_date_before = start.reconcile_date_before;
-  last.reconciled_after = HeaderReconciled(ui_.book.header);
-  last.marked = TickedEntries(ui_.book, rec_.ticked);
+  last.reconciled_after = HeaderReconciled(ui_.records.header);
+  last.marked = TickedEntries(ui_.records, rec_.ticked);
   side_.session.reset();
   side_.finishing.reset();
   side_.last = last;
@@ -692,12 +693,12 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
 
 Flow ReconcileScreen::Finish(std::string* said, bool* finished) {
   *finished = false;
-  Figures f = Reckon(ui_.book, rec_);
+  Figures f = Reckon(ui_.records, rec_);
   if (!f.balanced) {
     bool added = false;
     Flow flow = Adjust(f, &added);
     if (flow != Flow::kGoOn || !added) return flow;
-    f = Reckon(ui_.book, rec_);
+    f = Reckon(ui_.records, rec_);
     if (!f.balanced) {
       message_ = "THE ADJUSTMENT IS SAVED AND TICKED, BUT THE DIFFERENCE IS " +
                  AmountText(f.difference) + ".";
@@ -730,7 +731,7 @@ Flow ReconcileScreen::OfferReport(std::string* said) {
     if (!key) return Flow::kInputEnded;
     const char c = Upper(*key);
     const std::vector<std::string> lines =
-        ReconcileReport(ui_.book, ui_.settings.account, *side_.last);
+        ReconcileReport(ui_.records, ui_.settings.account, *side_.last);
     if (c == 'S') return ShowReport(lines);
     if (c == 'P') {
       Status s = PrintReport(ui_.platform.printer, lines);
@@ -787,8 +788,9 @@ Flow ReconcileScreen::ShowReport(const std::vector<std::string>& lines) {
 Flow ReconcileScreen::Undo(bool* reopened) {
   *reopened = false;
   const FinishedReconciliation last = *side_.last;
-  const std::vector<Traced> traced = Trace(
-      ui_.book, last.marked, [&](const CheckEntry& e) { return e.reconcile_mark() == last.mark; });
+  const std::vector<Traced> traced = Trace(ui_.records, last.marked, [&](const CheckEntry& e) {
+    return e.reconcile_mark() == last.mark;
+  });
   std::vector<Store::MarkChange> changes;
   std::set<int> ticks;
   std::vector<std::string> left;
@@ -797,12 +799,13 @@ Flow ReconcileScreen::Undo(bool* reopened) {
     const std::string what = "RECORD " + std::to_string(last.marked[i].record) + ", " +
                              DescribeEntry(last.marked[i].entry);
     if (t.where == Whereabouts::kFound) {
-      changes.push_back({t.record, ui_.book.entry(t.record), "  "});
+      changes.push_back({t.record, ui_.records.entry(t.record), "  "});
       ticks.insert(t.record);
-    } else if (t.where == Whereabouts::kSettled && !ui_.book.entry(t.record).IsReconciled()) {
+    } else if (t.where == Whereabouts::kSettled && !ui_.records.entry(t.record).IsReconciled()) {
       ticks.insert(t.record);  // outstanding already
     } else if (t.where == Whereabouts::kSettled) {
-      left.push_back(what + ", MARKED \"" + ui_.book.entry(t.record).reconcile_mark() + "\" SINCE");
+      left.push_back(what + ", MARKED \"" + ui_.records.entry(t.record).reconcile_mark() +
+                     "\" SINCE");
     } else {
       left.push_back(what + (t.where == Whereabouts::kChanged ? ", CHANGED SINCE"
                                                               : ", NO LONGER IN THE REGISTER"));
@@ -838,7 +841,7 @@ Flow ReconcileScreen::Undo(bool* reopened) {
   *reopened = true;
   side_.last.reset();
   Status k = Keep();
-  const Amount now = HeaderReconciled(ui_.book.header);
+  const Amount now = HeaderReconciled(ui_.records.header);
   if (!s.ok() || !r.ok()) {
     message_ = (!s.ok() ? s : r).message();
   } else if (now == last.reconciled_before) {

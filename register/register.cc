@@ -40,7 +40,7 @@ class RegisterScreen {
  private:
   int Chosen() const { return view_.count ? view_.chosen + 2 : 0; }
   void Refresh() {
-    view_.count = static_cast<int>(ui_.book.entries.size());
+    view_.count = static_cast<int>(ui_.records.entries.size());
     view_.Clamp();
   }
   void Follow(int record) {
@@ -62,7 +62,7 @@ class RegisterScreen {
 
 void RegisterScreen::Draw() {
   ui_.Heading("CHECK REGISTER", view_.count ? "RECORD " + std::to_string(Chosen()) + " OF " +
-                                                  std::to_string(ui_.book.last_record())
+                                                  std::to_string(ui_.records.last_record())
                                             : "NO ENTRIES YET");
   Canvas& c = ui_.canvas;
   c.Row(kFrameTopRow, FrameTop());
@@ -89,7 +89,7 @@ void RegisterScreen::Draw() {
     for (int i = 0; i < kLineRows; ++i) c.Row(kFirstLineRow + i, Framed(kEmpty[i]));
   }
   c.Row(kFrameBottomRow, FrameBottom());
-  std::string detail = view_.count ? EntryDetail(ui_.book, Chosen()) : "";
+  std::string detail = view_.count ? EntryDetail(ui_.records, Chosen()) : "";
   ui_.Message(message_.empty() ? detail : message_,
               "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
                   AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
@@ -123,7 +123,7 @@ Flow RegisterScreen::Void() {
     message_ = "THE BALANCE FORWARD IS NOT VOIDED: ENTER CHANGES ITS AMOUNT.";
     return Flow::kGoOn;
   }
-  CheckEntry e = ui_.book.entry(record);
+  CheckEntry e = ui_.records.entry(record);
   std::string memo = Trim(e.description());
   if (EntryAmount(e).IsZero() && memo.rfind(kVoid, 0) == 0) {
     message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
@@ -155,7 +155,7 @@ Flow RegisterScreen::Delete() {
     message_ = "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD.";
     return Flow::kGoOn;
   }
-  const CheckEntry e = ui_.book.entry(record);
+  const CheckEntry e = ui_.records.entry(record);
   std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
                                    "DELETE RECORD " + std::to_string(record) + ", " + Describe(e));
   if (!yes) return Flow::kInputEnded;
@@ -163,7 +163,7 @@ Flow RegisterScreen::Delete() {
     message_ = "NOTHING WAS DELETED.";
     return Flow::kGoOn;
   }
-  return Saved(ui_.store.DeleteEntry(record), std::min(record, ui_.book.last_record() - 1),
+  return Saved(ui_.store.DeleteEntry(record), std::min(record, ui_.records.last_record() - 1),
                "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
 }
 
@@ -179,9 +179,9 @@ Flow RegisterScreen::Find() {
   if (!taken || wanted.empty()) return Flow::kGoOn;
   // Again for the same answer goes on from the entry before.
   int from = wanted == last_find_ ? Chosen() - 1 : Chosen();
-  if (from < 2) from = ui_.book.last_record();
+  if (from < 2) from = ui_.records.last_record();
   last_find_ = wanted;
-  int found = FindEntry(ui_.book, wanted, from);
+  int found = FindEntry(ui_.records, wanted, from);
   if (found) {
     Follow(found);
   } else {

@@ -22,8 +22,8 @@ std::string RegisterHeader() {
          " " + Right("AMOUNT", 11) + " LEDG R " + Right("BALANCE", 13) + " ";
 }
 
-std::string EntryLine(const AccountRecords& book, const Tally& tally, int record, bool chosen) {
-  const CheckEntry& e = book.entry(record);
+std::string EntryLine(const AccountRecords& records, const Tally& tally, int record, bool chosen) {
+  const CheckEntry& e = records.entry(record);
   std::string number = Printable(e.check_number());
   if (record == 2 && Trim(number).empty()) number = "  FWD";
   const std::string date = IsDate(e.date()) ? ShowDate(e.date()) : Field(Printable(e.date()), 8);
@@ -45,9 +45,9 @@ std::string EntryLine(const AccountRecords& book, const Tally& tally, int record
 void DrawEntries(Ui& ui, int first_row, int rows, int top, int chosen) {
   for (int i = 0; i < rows; ++i) {
     const int record = top + i;
-    if (record >= 2 && record <= ui.book.last_record()) {
+    if (record >= 2 && record <= ui.records.last_record()) {
       const bool is_chosen = record == chosen;
-      ui.canvas.Row(first_row + i, Framed(EntryLine(ui.book, ui.tally, record, is_chosen)),
+      ui.canvas.Row(first_row + i, Framed(EntryLine(ui.records, ui.tally, record, is_chosen)),
                     is_chosen ? 2 : 0, is_chosen ? 79 : 0);
     } else {
       ui.canvas.Row(first_row + i, Framed(""));
@@ -55,21 +55,21 @@ void DrawEntries(Ui& ui, int first_row, int rows, int top, int chosen) {
   }
 }
 
-std::string EntryDetail(const AccountRecords& book, int record) {
-  const CheckEntry& e = book.entry(record);
+std::string EntryDetail(const AccountRecords& records, int record) {
+  const CheckEntry& e = records.entry(record);
   std::string line;
   std::string memo = Trim(Printable(e.description()));
   if (!memo.empty()) line += "MEMO: " + memo + "   ";
   const std::string code = e.ledger_account();
-  int ledger = FindLedger(book, code);
+  int ledger = FindLedger(records, code);
   if (Trim(code).empty()) {
     line += "NO LEDGER ACCOUNT";
   } else if (ledger == 0) {
     line += "LEDGER: " + Trim(Printable(code)) + ", WHICH IS NO ACCOUNT";
   } else {
-    const LedgerRecord& l = book.ledger[static_cast<size_t>(ledger - 1)];
+    const LedgerRecord& l = records.ledger[static_cast<size_t>(ledger - 1)];
     line += "LEDGER: " + Trim(Printable(code)) + " " + Trim(Printable(l.name())) + ", " +
-            ClassMeaning(book, l.class_code());
+            ClassMeaning(records, l.class_code());
   }
   std::string account = Trim(Printable(e.account()));
   if (!account.empty()) line += "   CUSTOMER: " + account;

@@ -18,7 +18,7 @@ namespace checkbook::check_register {
 
 // The 78 inner columns of the header and of the line of entry `record`.
 std::string RegisterHeader();
-std::string EntryLine(const AccountRecords& book, const Tally& tally, int record, bool chosen);
+std::string EntryLine(const AccountRecords& records, const Tally& tally, int record, bool chosen);
 
 // Rows first_row .. first_row + rows - 1: the entries from record `top`,
 // `chosen` marked and in reverse video; blank framed rows after the last.
@@ -26,7 +26,7 @@ void DrawEntries(Ui& ui, int first_row, int rows, int top, int chosen);
 
 // The line about an entry: its description, customer account and ledger
 // account with its name.
-std::string EntryDetail(const AccountRecords& book, int record);
+std::string EntryDetail(const AccountRecords& records, int record);
 
 }  // namespace checkbook::check_register
 

@@ -7,13 +7,13 @@
 namespace checkbook::check_register {
 
 Status Ui::Reload() {
-  // A book that cannot be read again leaves the one shown: an empty register
+  // Records that cannot be read again leave the ones shown: an empty register
   // on the screen would invite a balance forward into a full one.
   AccountRecords fresh;
   Status s = store.Load(&fresh);
   if (!s.ok()) return s;
-  book = std::move(fresh);
-  tally = Count(book);
+  records = std::move(fresh);
+  tally = Count(records);
   return s;
 }
 

@@ -1,5 +1,5 @@
 // What REGISTER's screens share for one run: the platform, the screen and its
-// canvas, the start-up settings, the store, and the book as last read.
+// canvas, the start-up settings, the store, and the records as last read.
 #ifndef CHECKBOOK_REGISTER_UI_H_
 #define CHECKBOOK_REGISTER_UI_H_
 
@@ -23,12 +23,12 @@ struct Ui {
   Canvas& canvas;
   const StartupSettings& settings;
   Store& store;
-  AccountRecords book;
+  AccountRecords records;
   Tally tally;
   std::string today;  // MMDDYY, from the clock
 
-  // Reads the book again after a change; the tally follows. When it cannot be
-  // read, the book as last read stays.
+  // Reads the records again after a change; the tally follows. When it cannot be
+  // read, the records as last read stays.
   Status Reload();
   // The heading with the screen's name on row 1, the account on row 2 and
   // `what` on row 3.
