@@ -4,6 +4,7 @@
 
 #include "book/complete_rebuild.h"
 #include "book/rebuild_session.h"
+#include "foundation/write_aside.h"
 
 namespace checkbook {
 
@@ -172,11 +173,7 @@ Status Store::ChangeEntry(int record, const CheckEntry& entry) {
 Status Store::RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes) {
   // A name of REGISTER's own on the same drive, which no account file has.
   const FileSpec work{file.name.substr(0, file.name.rfind('.')) + extension, file.record_length};
-  Status s = DeleteIfPresent(files_, work.name);
-  if (s.ok()) s = WriteRecords(files_, work, 1, bytes);
-  if (s.ok()) s = files_.Replace(work.name, file.name);
-  if (!s.ok()) (void)DeleteIfPresent(files_, work.name);
-  return s;
+  return WriteAside(files_, {file, work, ""}, bytes);
 }
 
 Status Store::DeleteEntry(int record) {
