@@ -56,7 +56,6 @@ class FakeFiles : public Files {
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
 
  private:
-  class Handle;
   using Contents_ = std::shared_ptr<std::string>;
   struct Located {
     std::string dir, leaf;
