@@ -166,6 +166,14 @@ Status FakeFiles::FlushDirectory(std::string_view name) {
   return Locate(name, &at);
 }
 
+Status FakeFiles::ReadOutside(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  auto it = outside_.find(path);
+  if (it == outside_.end()) return Status::NotFound(path + ": No such file or directory");
+  *bytes = it->second;
+  return Status::Ok();
+}
+
 void ScriptedConsole::Type(std::string_view keys) {
   for (char c : keys) script_.push_back(Key::Char(c));
 }
