@@ -5,6 +5,7 @@
 #include "foundation/int16.h"
 #include "foundation/record_io.h"
 #include "foundation/text.h"
+#include "foundation/write_aside.h"
 
 namespace checkbook {
 
@@ -193,13 +194,9 @@ Status ReadReconcileFile(Files& files, const AccountBook& book, ReconcileFile* f
 Status WriteReconcileFile(Files& files, const AccountBook& book, const ReconcileFile& file) {
   const FileSpec record_file = ReconcileFileSpec(book), work = ReconcileWorkSpec(book);
   if (file.empty()) return DeleteIfPresent(files, record_file.name);
-  Status s = DeleteIfPresent(files, work.name);
   // It holds entries of the register: never open to more users than it is.
-  if (s.ok()) s = files.CreateLike(work.name, book.check_file().name);
-  if (s.ok()) s = WriteRecords(files, work, 1, EncodeReconcileFile(file, book.account()));
-  if (s.ok()) s = files.Replace(work.name, record_file.name);
-  if (!s.ok()) (void)DeleteIfPresent(files, work.name);
-  return s;
+  return WriteAside(files, {record_file, work, book.check_file().name},
+                    EncodeReconcileFile(file, book.account()));
 }
 
 }  // namespace checkbook

@@ -4,6 +4,7 @@
 
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
+#include "foundation/write_aside.h"
 
 namespace checkbook {
 
@@ -162,14 +163,8 @@ Status Store::ChangeEntry(int record, const CheckEntry& entry) {
   return Rebuild("ENTRY " + std::to_string(record) + " WAS SAVED");
 }
 
-Status Store::RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes) {
-  // A name of REGISTER's own on the same drive, which no account file has.
-  const FileSpec work{file.name.substr(0, file.name.rfind('.')) + extension, file.record_length};
-  Status s = DeleteIfPresent(files_, work.name);
-  if (s.ok()) s = WriteRecords(files_, work, 1, bytes);
-  if (s.ok()) s = files_.Replace(work.name, file.name);
-  if (!s.ok()) (void)DeleteIfPresent(files_, work.name);
-  return s;
+Status Store::RewriteAside(const FileSpec& file, SideFile work, const std::string& bytes) {
+  return WriteAside(files_, {file, book_.side_file(work), ""}, bytes);
 }
 
 Status Store::DeleteEntry(int record) {
@@ -190,7 +185,8 @@ Status Store::DeleteEntry(int record) {
     return s;
   }
   const std::string what = "ENTRY " + std::to_string(record);
-  CHECKBOOK_RETURN_IF_ERROR(CutRecord(kCheckUnit, check, record, end, std::move(bytes), what));
+  CHECKBOOK_RETURN_IF_ERROR(
+      CutRecord(kCheckUnit, check, SideFile::kRegisterWork, record, end, std::move(bytes), what));
   return Rebuild(what + " WAS DELETED");
 }
 
@@ -203,12 +199,12 @@ Status Store::ReadWhole(const FileSpec& file, int end, std::string* bytes) {
   return s;
 }
 
-Status Store::CutRecord(int unit, const FileSpec& file, int record, int end, std::string bytes,
-                        const std::string& what) {
+Status Store::CutRecord(int unit, const FileSpec& file, SideFile work, int record, int end,
+                        std::string bytes, const std::string& what) {
   // What lies past the pointer is no record and goes too.
   const auto length = static_cast<size_t>(file.record_length);
   bytes.erase(static_cast<size_t>(record - 1) * length, length);
-  Status s = RewriteAside(file, ".NEW", bytes);
+  Status s = RewriteAside(file, work, bytes);
   if (!s.ok()) {
     (void)ReleaseUnit(unit, -1);
     return Status::IOError("NOTHING WAS DELETED: " + s.message());
@@ -261,7 +257,7 @@ Status Store::SetReconcileMarks(const std::vector<MarkChange>& changes) {
     }
   }
   if (s.ok() && changed) {
-    s = RewriteAside(check, ".NEW", bytes);
+    s = RewriteAside(check, SideFile::kRegisterWork, bytes);
     if (!s.ok()) s = Status::IOError(kNone + s.message());
   }
   if (!s.ok()) {
@@ -365,8 +361,8 @@ Status Store::DeleteLedger(int record) {
     (void)ReleaseUnit(kLedgerUnit, -1);
     return s;
   }
-  CHECKBOOK_RETURN_IF_ERROR(
-      CutRecord(kLedgerUnit, ledger, record, end, std::move(bytes), "LEDGER ACCOUNT " + code));
+  CHECKBOOK_RETURN_IF_ERROR(CutRecord(kLedgerUnit, ledger, SideFile::kLedgerWork, record, end,
+                                      std::move(bytes), "LEDGER ACCOUNT " + code));
   return Rebuild("LEDGER ACCOUNT " + code + " WAS DELETED");
 }
 
@@ -458,7 +454,7 @@ Status Store::DeleteGroup(int record) {
   GroupHeader header(bytes.substr(0, kGroupRecordLength));
   header.set_pointer(end - 1);
   bytes.replace(0, kGroupRecordLength, header.bytes());
-  Status s = RewriteAside(groups, ".GNW", bytes);
+  Status s = RewriteAside(groups, SideFile::kGroupWork, bytes);
   return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
 }
 

@@ -103,14 +103,14 @@ class Store {
   // stamped with the current date.
   Status ReleaseUnit(int unit, int new_pointer);
   // The file rewritten as `bytes` aside and put in its place in one rename.
-  Status RewriteAside(const FileSpec& file, const char* extension, const std::string& bytes);
+  Status RewriteAside(const FileSpec& file, SideFile work, const std::string& bytes);
   // The unit's file, records 1 to `end`, every one of them.
   Status ReadWhole(const FileSpec& file, int end, std::string* bytes);
   // Takes `record` out of `bytes` (the file's records 1 to `end`), puts the
   // rest in the file's place and moves the pointer one back; the unit is
   // released either way. `what` names the record in the messages.
-  Status CutRecord(int unit, const FileSpec& file, int record, int end, std::string bytes,
-                   const std::string& what);
+  Status CutRecord(int unit, const FileSpec& file, SideFile work, int record, int end,
+                   std::string bytes, const std::string& what);
   // Writes `bytes`, `n` whole records, after record `end`, flushed, and only
   // then moves the pointer past them; the unit is released either way.
   Status Append(int unit, const FileSpec& file, int end, int n, const std::string& bytes);

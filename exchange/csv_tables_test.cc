@@ -18,11 +18,11 @@ CheckEntry EntryOf(const FakeFiles& files, int record) {
 class CsvTablesTest : public DataTest {};
 
 TEST_F(CsvTablesTest, ImportsEachTableAndLeavesARebuiltBook) {
-  ASSERT_EQ(Run({"import", "ledger", TestData("ledger.csv")}), 0) << err();
+  ASSERT_EQ(Run({"import", "ledger", Fixture("ledger.csv")}), 0) << err();
   EXPECT_EQ(out(), "6 LEDGER ACCOUNTS IMPORTED: RECORDS 1 TO 6.\n");
-  ASSERT_EQ(Run({"import", "groups", TestData("groups.csv")}), 0) << err();
+  ASSERT_EQ(Run({"import", "groups", Fixture("groups.csv")}), 0) << err();
   EXPECT_EQ(out(), "3 GROUPS IMPORTED: RECORDS 2 TO 4.\n");
-  ASSERT_EQ(Run({"import", "checks", TestData("checks.csv")}), 0) << err();
+  ASSERT_EQ(Run({"import", "checks", Fixture("checks.csv")}), 0) << err();
   EXPECT_EQ(out(), "11 ENTRIES IMPORTED: RECORDS 2 TO 12.\n");
   EXPECT_EQ(err(), "");
 
@@ -155,7 +155,7 @@ TEST_F(CsvTablesTest, RefusesABookItCannotChange) {
   for (const Case& c : cases) {
     Use(c.book);
     const FileSnapshot before = Files();
-    EXPECT_EQ(Run({"import", "ledger", TestData("ledger.csv")}), 1);
+    EXPECT_EQ(Run({"import", "ledger", Fixture("ledger.csv")}), 1);
     EXPECT_EQ(err().substr(0, std::string(c.error).size()), c.error) << err();
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(Run({"export", "checks"}), 1);

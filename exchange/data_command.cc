@@ -60,14 +60,17 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   Status s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
+  std::string text;
   if (ofx) {
     Statement statement;
+    if (!p.files.ReadOutside(words[1], &text).ok()) {
+      return reply.Fail(words[1] + " cannot be read. NOTHING WAS CHANGED.");
+    }
     s = inputs.read_statement(words[1], &statement);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     s = ImportStatement(session, statement, options, &report);
   } else {
-    std::string text;
-    s = inputs.read_file(words[1], &text);
+    s = p.files.ReadOutside(words[1], &text);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     s = ImportTable(session, table, text, &report);
     if (s.ok()) report += "\n";

@@ -18,12 +18,14 @@
 
 namespace checkbook::exchange {
 
-// What the tool reads from outside the book: files named on the command line.
+// What the tool reads from outside the book beyond the platform's files: a
+// bank statement download, which libofx reads from its path itself. The
+// command reads the file through Files::ReadOutside first, so that one that
+// cannot be read is said as such.
 struct Inputs {
-  std::function<Status(const std::string& path, std::string* bytes)> read_file;
   std::function<Status(const std::string& path, Statement* statement)> read_statement;
 };
-// The real ones (inputs_posix.cc).
+// The real one (statement_posix.cc).
 Inputs PosixInputs();
 
 // `args` start with the subcommand ("import", "export", "show", "verify").

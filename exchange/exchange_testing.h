@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "book/store_testing.h"
 #include "exchange/data_command.h"
 #include "foundation/fake_platform.h"
+#include "foundation/files_testing.h"
 #include "foundation/invariants_testing.h"
 
 namespace checkbook::exchange {
@@ -45,29 +45,30 @@ class DataTest : public testing::Test {
   int Run(const std::vector<std::string>& args) {
     out_.clear();
     err_.clear();
-    Inputs inputs = PosixInputs();
-    auto posix = inputs.read_file;
-    inputs.read_file = [this, posix](const std::string& path, std::string* bytes) {
-      auto it = texts_.find(path);
-      if (it == texts_.end()) return posix(path, bytes);
-      *bytes = it->second;
-      return Status::Ok();
-    };
-    return DataCommand(fake_->platform, inputs, args, &out_, &err_);
+    return DataCommand(fake_->platform, PosixInputs(), args, &out_, &err_);
   }
   // `checkbook import TABLE` of the test data file of that name.
   void ImportFixture(const std::string& table) {
-    ASSERT_EQ(Run({"import", table, TestData(table + ".csv")}), 0) << err_;
+    ASSERT_EQ(Run({"import", table, Fixture(table + ".csv")}), 0) << err_;
   }
-  // A file named `path` that holds `text`, for the next runs.
-  void Give(const std::string& path, const std::string& text) { texts_[path] = text; }
+  // A file named `path` outside the book that holds `text`, for the next runs
+  // (and the whole book's until Use).
+  void Give(const std::string& path, const std::string& text) {
+    fake_->files.SetOutside(path, text);
+  }
+  // The path of the test data file `name`, given to the in-memory files too:
+  // libofx reads a download from the disk, after the command has read it
+  // through the platform.
+  std::string Fixture(const std::string& name) {
+    Give(TestData(name), ReadFile(TestData(name)));
+    return TestData(name);
+  }
 
   FileSnapshot Files() const { return Snapshot(fake_->files); }
   const std::string& out() const { return out_; }
   const std::string& err() const { return err_; }
 
   std::unique_ptr<FakePlatform> fake_;
-  std::map<std::string, std::string> texts_;
   std::string out_, err_;
 };
 

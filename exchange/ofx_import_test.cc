@@ -25,7 +25,7 @@ class OfxImportTest : public DataTest {
 };
 
 TEST_F(OfxImportTest, ABankDownloadBecomesEntriesOfTheirKinds) {
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank.ofx"), "--ledger", "7000"}), 0) << err();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
   EXPECT_EQ(
       out(),
       "ADD  C  1042 01/05/26 CORNER MARKET             62.40 2000\n"
@@ -57,9 +57,9 @@ TEST_F(OfxImportTest, ABankDownloadBecomesEntriesOfTheirKinds) {
 }
 
 TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank.ofx"), "--ledger", "7000"}), 0) << err();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
   const FileSnapshot once = Files();
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank.ofx"), "--ledger", "7000"}), 0) << err();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
   EXPECT_NE(out().find("SKIP 2026-01-05 -62.40 CORNER MARKET: ALREADY IMPORTED (BANK ID "
                        "202601050001)\n"),
             std::string::npos)
@@ -68,7 +68,7 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
   EXPECT_EQ(Files(), once);
 
   // The next month's download repeats two transactions.
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank2.qfx")}), 0) << err();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx")}), 0) << err();
   EXPECT_NE(out().find("ADD  W       02/03/26 CORNER MARKET             71.85 2000\n"),
             std::string::npos)
       << out();
@@ -78,7 +78,7 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
   // Without the bank ids, the number, date and amount still find each one.
   fake_->files.SetContents(kBankIds, "");
   const FileSnapshot before = Files();
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank.ofx"), "--ledger", "7000"}), 0) << err();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
   EXPECT_NE(out().find("SKIP 2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT: THE REGISTER "
                        "HAS ITS NUMBER, DATE AND AMOUNT\n"),
             std::string::npos)
@@ -91,7 +91,7 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
 
 TEST_F(OfxImportTest, ADryRunShowsAndChangesNothing) {
   const FileSnapshot before = Files();
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank.ofx"), "--ledger", "7000", "--dry-run"}), 0)
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000", "--dry-run"}), 0)
       << err();
   EXPECT_NE(out().find("ADD  C  1042 01/05/26 CORNER MARKET"), std::string::npos) << out();
   EXPECT_NE(out().find("DRY RUN: 8 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER. NOTHING "
@@ -110,17 +110,18 @@ TEST_F(OfxImportTest, RefusalsChangeNothing) {
     std::fputs("this is no statement\n", f);
     std::fclose(f);
   }
+  Give(garbage, "this is no statement\n");
   struct Case {
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {{"import", "ofx", TestData("bank.ofx")},
+      {{"import", "ofx", Fixture("bank.ofx")},
        "checkbook import: TRANSACTION 2 (2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT): "
        "THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH --ledger CODE. NOTHING WAS "
        "CHANGED.\n"},
-      {{"import", "ofx", TestData("bank.ofx"), "--ledger", "9999"},
+      {{"import", "ofx", Fixture("bank.ofx"), "--ledger", "9999"},
        "checkbook import: --ledger: THERE IS NO LEDGER ACCOUNT 9999. NOTHING WAS CHANGED.\n"},
-      {{"import", "ofx", TestData("broken.ofx"), "--ledger", "7000"},
+      {{"import", "ofx", Fixture("broken.ofx"), "--ledger", "7000"},
        "checkbook import: " + TestData("broken.ofx") +
            " is no bank statement download (OFX or QFX) libofx can read. NOTHING WAS "
            "CHANGED.\n"},
@@ -143,7 +144,7 @@ TEST_F(OfxImportTest, RefusalsChangeNothing) {
 TEST_F(OfxImportTest, ARegisterWithoutEntriesGetsItsBalanceForwardFirst) {
   Use(EmptyBook());
   ImportFixture("ledger");
-  ASSERT_EQ(Run({"import", "ofx", TestData("bank2.qfx"), "--ledger", "2000"}), 0) << err();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx"), "--ledger", "2000"}), 0) << err();
   EXPECT_NE(out().find("ADD  D       01/25/26 BALANCE FORWARD            0.00 \n"
                        "     THE BALANCE FORWARD, RECORD 2: CHANGE IT IN REGISTER\n"),
             std::string::npos)

@@ -2,48 +2,9 @@
 
 #include <cctype>
 
+#include "foundation/memory_record_file.h"
+
 namespace checkbook::exchange {
-
-namespace {
-
-class MemoryFile : public RecordFile {
- public:
-  MemoryFile(std::string name, int length, std::shared_ptr<std::string> bytes, bool read_only)
-      : name_(std::move(name)), length_(length), bytes_(std::move(bytes)), read_only_(read_only) {}
-
-  int record_length() const override { return length_; }
-  const std::string& name() const override { return name_; }
-  Status CountRecords(int64_t* count) override {
-    *count = static_cast<int64_t>(bytes_->size() / static_cast<size_t>(length_));
-    return Status::Ok();
-  }
-  Status ReadRange(int first, int count, std::string* bytes) override {
-    bytes->clear();
-    const size_t length = static_cast<size_t>(length_);
-    const size_t whole = bytes_->size() / length * length;
-    const size_t from = static_cast<size_t>(first - 1) * length;
-    if (first < 1 || count < 0 || from >= whole) return Status::Ok();
-    *bytes = bytes_->substr(from, std::min(whole - from, static_cast<size_t>(count) * length));
-    return Status::Ok();
-  }
-  Status WriteRange(int first, std::string_view bytes) override {
-    if (read_only_) return Status::IOError(name_ + " is open for reading only");
-    const size_t from = static_cast<size_t>(first - 1) * static_cast<size_t>(length_);
-    if (bytes_->size() < from + bytes.size()) bytes_->resize(from + bytes.size(), '\0');
-    bytes_->replace(from, bytes.size(), bytes);
-    return Status::Ok();
-  }
-  Status Flush() override { return Status::Ok(); }
-  Status Close() override { return Status::Ok(); }
-
- private:
-  std::string name_;
-  int length_;
-  std::shared_ptr<std::string> bytes_;
-  bool read_only_;
-};
-
-}  // namespace
 
 std::string OverlayFiles::Key(std::string_view name) {
   char drive = '\0';
@@ -102,8 +63,8 @@ Status OverlayFiles::Open(std::string_view name, int record_length, OpenMode mod
     b = std::make_shared<std::string>();
     files_[Key(name)] = b;
   }
-  *file = std::make_unique<MemoryFile>(std::string(name), record_length, b,
-                                       mode == OpenMode::kReadOnly);
+  *file = std::make_unique<MemoryRecordFile>(std::string(name), record_length, b,
+                                             mode == OpenMode::kReadOnly);
   return Status::Ok();
 }
 

@@ -30,6 +30,9 @@ class OverlayFiles : public Files {
   // Nothing of the overlay is on a disk to be pushed.
   Status FlushDirectory(std::string_view) override { return Status::Ok(); }
   std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
+  Status ReadOutside(const std::string& path, std::string* bytes) override {
+    return base_.ReadOutside(path, bytes);
+  }
 
  private:
   using Bytes = std::shared_ptr<std::string>;

@@ -26,8 +26,9 @@ struct Statement {
 };
 
 // Reads the download at `path` with libofx. InvalidArgument naming the file
-// for one that is no OFX or QFX download, or whose transaction lacks a date or
-// an amount, or has an amount of more than two decimals.
+// for one that is no OFX or QFX download (a file that is not there included),
+// or whose transaction lacks a date or an amount, or has an amount of more
+// than two decimals.
 Status ReadStatement(const std::string& path, Statement* statement);
 
 }  // namespace checkbook::exchange

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "exchange/data_command.h"
 #include "exchange/statement.h"
 
 // libofx's switches for what it writes on standard error.
@@ -104,14 +105,13 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
 
 }  // namespace
 
+Inputs PosixInputs() { return {ReadStatement}; }
+
 Status ReadStatement(const std::string& path, Statement* statement) {
   *statement = Statement();
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
       ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg =
           ofx_ERROR_msg = 0;
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
-  if (!probe) return Status::NotFound(path + " cannot be read");
-  std::fclose(probe);
   Collect collect{statement, ""};
   LibofxContextPtr context = libofx_get_new_context();
   ofx_set_transaction_cb(context, OnTransaction, &collect);

@@ -3,70 +3,9 @@
 #include <strings.h>
 
 #include "foundation/key_sequence.h"
+#include "foundation/memory_record_file.h"
 
 namespace checkbook {
-
-class FakeFiles::Handle : public RecordFile {
- public:
-  Handle(FakeFiles* files, std::string dir, std::string leaf, Contents_ contents, std::string name,
-         int record_length, bool read_only)
-      : files_(files),
-        dir_(std::move(dir)),
-        leaf_(std::move(leaf)),
-        contents_(std::move(contents)),
-        name_(std::move(name)),
-        record_length_(record_length),
-        read_only_(read_only) {}
-
-  int record_length() const override { return record_length_; }
-  const std::string& name() const override { return name_; }
-
-  Status CountRecords(int64_t* count) override {
-    *count = static_cast<int64_t>(contents_->size()) / record_length_;
-    return open_ ? Status::Ok() : Closed();
-  }
-
-  Status ReadRange(int first, int count, std::string* out) override {
-    out->clear();
-    if (!open_) return Closed();
-    if (first < 1 || count < 0) return Status::InvalidArgument(name_ + ": bad record range");
-    const std::string& bytes = *contents_;
-    size_t len = static_cast<size_t>(record_length_);
-    size_t start = static_cast<size_t>(first - 1) * len;
-    if (start >= bytes.size()) return Status::Ok();
-    size_t n = std::min(static_cast<size_t>(count) * len, bytes.size() - start);
-    *out = bytes.substr(start, n - n % len);
-    return Status::Ok();
-  }
-
-  Status WriteRange(int first, std::string_view bytes) override {
-    if (!open_) return Closed();
-    if (read_only_) return Status::IOError("writing " + name_ + ": opened for reading only");
-    size_t len = static_cast<size_t>(record_length_);
-    if (first < 1 || bytes.size() % len != 0) {
-      return Status::InvalidArgument(name_ + ": bad record range");
-    }
-    return files_->WriteAt(dir_, contents_.get(), leaf_, static_cast<size_t>(first - 1) * len,
-                           bytes);
-  }
-
-  Status Flush() override { return open_ ? Status::Ok() : Closed(); }
-  Status Close() override {
-    open_ = false;
-    return Status::Ok();
-  }
-
- private:
-  Status Closed() const { return Status::InvalidArgument(name_ + " is not open"); }
-
-  FakeFiles* files_;
-  std::string dir_, leaf_;  // where it was opened, for messages
-  Contents_ contents_;
-  std::string name_;
-  int record_length_;
-  bool read_only_;
-  bool open_ = true;
-};
 
 FakeFiles::FakeFiles() : drives_(kDataDir) { dirs_[kDataDir]; }
 
@@ -160,8 +99,7 @@ Status FakeFiles::WriteAt(const std::string& dir, std::string* file, const std::
   if (read_only_.count(dir)) return Status::IOError("writing " + leaf + ": the disk is read-only");
   size_t grow = offset + bytes.size() > file->size() ? offset + bytes.size() - file->size() : 0;
   if (Used() + grow > capacity_) return Status::IOError("writing " + leaf + ": the disk is full");
-  if (file->size() < offset + bytes.size()) file->resize(offset + bytes.size(), '\0');
-  file->replace(offset, bytes.size(), bytes);
+  PutBytes(file, offset, bytes);
   return Status::Ok();
 }
 
@@ -181,8 +119,12 @@ Status FakeFiles::Open(std::string_view name, int record_length, OpenMode mode,
     dirs_[at.dir][at.leaf] = std::make_shared<std::string>();
     created_.push_back(at.dir + "/" + at.leaf);
   }
-  file->reset(new Handle(this, at.dir, at.leaf, dirs_[at.dir][at.leaf], std::string(name),
-                         record_length, mode == OpenMode::kReadOnly));
+  *file = std::make_unique<MemoryRecordFile>(
+      std::string(name), record_length, dirs_[at.dir][at.leaf], mode == OpenMode::kReadOnly,
+      [this, dir = at.dir, leaf = at.leaf](std::string* contents, size_t offset,
+                                           std::string_view bytes) {
+        return WriteAt(dir, contents, leaf, offset, bytes);
+      });
   return Status::Ok();
 }
 
@@ -222,6 +164,14 @@ Status FakeFiles::Replace(std::string_view from, std::string_view to) {
 Status FakeFiles::FlushDirectory(std::string_view name) {
   Located at;
   return Locate(name, &at);
+}
+
+Status FakeFiles::ReadOutside(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  auto it = outside_.find(path);
+  if (it == outside_.end()) return Status::NotFound(path + ": No such file or directory");
+  *bytes = it->second;
+  return Status::Ok();
 }
 
 void ScriptedConsole::Type(std::string_view keys) {

@@ -37,6 +37,8 @@ class FakeFiles : public Files {
   bool Has(std::string_view name) const;
   std::string Contents(std::string_view name) const;
   void SetContents(std::string_view name, std::string bytes);
+  // A file outside the drives, for ReadOutside.
+  void SetOutside(const std::string& path, std::string bytes) { outside_[path] = std::move(bytes); }
   // Names ("/data/HELP.DAT") in the order they were created or removed.
   const std::vector<std::string>& created() const { return created_; }
   const std::vector<std::string>& removed() const { return removed_; }
@@ -54,9 +56,10 @@ class FakeFiles : public Files {
   // The directory must exist; the fake has nothing to push.
   Status FlushDirectory(std::string_view name) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
+  // Only what SetOutside gave, found by the path as given.
+  Status ReadOutside(const std::string& path, std::string* bytes) override;
 
  private:
-  class Handle;
   using Contents_ = std::shared_ptr<std::string>;
   struct Located {
     std::string dir, leaf;
@@ -75,6 +78,7 @@ class FakeFiles : public Files {
   std::set<std::string> read_only_;
   size_t capacity_ = static_cast<size_t>(-1);
   std::vector<std::string> created_, removed_;
+  std::map<std::string, std::string> outside_;
 };
 
 // Keys from a script; output rendered into a screen grid and kept raw.

@@ -292,4 +292,27 @@ Status PosixFiles::FlushDirectory(std::string_view name) {
   return SyncDirectory(path.substr(0, path.rfind('/')));
 }
 
+Status PosixFiles::ReadOutside(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  // The system's own words after the path, as the user named it: the file
+  // is the user's, not one of the book's.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::NotFound(path + ": " + std::strerror(errno));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(fd);
+      bytes->clear();
+      return Status::IOError(path + ": " + std::strerror(err));
+    }
+    if (n == 0) break;
+    bytes->append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return Status::Ok();
+}
+
 }  // namespace checkbook

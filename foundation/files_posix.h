@@ -23,6 +23,7 @@ class PosixFiles : public Files {
   Status CreateLike(std::string_view name, std::string_view like) override;
   Status FlushDirectory(std::string_view name) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
+  Status ReadOutside(const std::string& path, std::string* bytes) override;
 
  private:
   // The path a name stands for: an existing file of any case, or the

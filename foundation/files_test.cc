@@ -348,6 +348,34 @@ TEST(PosixFilesTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
   fs::remove_all(root);
 }
 
+// A file the user names on a command line is found by its path, wherever it
+// is, and one that cannot be read says why after the path as given.
+TEST(PosixFilesTest, ReadOutsideReadsAFileByItsPath) {
+  TempDir drive, elsewhere;
+  PosixFiles files{DriveMap(drive.path())};
+  const std::string big(200000, 'x');  // more than one read's worth
+  std::ofstream(elsewhere.path() + "/rows.csv", std::ios::binary) << "a,b\r\n" << big;
+  fs::create_directory(elsewhere.path() + "/folder.csv");
+  struct Case {
+    std::string path;
+    Status::Code code;
+    std::string said;  // the message, or the bytes read
+  } cases[] = {
+      {elsewhere.path() + "/rows.csv", Status::Code::kOk, "a,b\r\n" + big},
+      {elsewhere.path() + "/none.csv", Status::Code::kNotFound,
+       elsewhere.path() + "/none.csv: No such file or directory"},
+      {elsewhere.path() + "/folder.csv", Status::Code::kIOError,
+       elsewhere.path() + "/folder.csv: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "stale";
+    Status s = files.ReadOutside(c.path, &bytes);
+    EXPECT_EQ(s.code(), c.code) << c.path << ": " << s.ToString();
+    EXPECT_EQ(s.ok() ? bytes : s.message(), c.said) << c.path;
+    EXPECT_TRUE(s.ok() || bytes.empty()) << c.path << ": nothing of a failed read";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(RealAndFake, FilesTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
                            return p.param ? "Posix" : "Fake";

@@ -48,6 +48,9 @@ class ForwardingFiles : public Files {
   }
   Status FlushDirectory(std::string_view name) override { return base_.FlushDirectory(name); }
   std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
+  Status ReadOutside(const std::string& path, std::string* bytes) override {
+    return base_.ReadOutside(path, bytes);
+  }
 
  protected:
   Files& base_;

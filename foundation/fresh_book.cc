@@ -3,6 +3,7 @@
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/record_io.h"
+#include "foundation/write_aside.h"
 
 namespace checkbook {
 
@@ -92,16 +93,14 @@ Status WriteFreshHelpFile(Files& files, std::string_view today) {
   std::string all;
   for (int n = 1; n <= kFreshRecords; ++n) all += FreshRecord(n, today);
 
-  // A leftover of an interrupted run must not lend the new book its tail.
-  Status s = DeleteIfPresent(files, kFreshWorkName);
-  if (s.ok()) s = WriteRecords(files, {kFreshWorkName, kHelpRecordLength}, 1, all);
-  if (s.ok()) s = files.Replace(kFreshWorkName, kHelpFileName);
+  Status left;
+  Status s = WriteAside(
+      files, {{kHelpFileName, kHelpRecordLength}, {kFreshWorkName, kHelpRecordLength}, ""}, all,
+      &left);
   if (s.ok()) return Status::Ok();
   std::string message = "Could not write a new HELP.DAT in " + files.DriveDirectory(0) + ": " +
                         s.message() + "; no book was created.";
-  Status removed = DeleteIfPresent(files, kFreshWorkName);
-  if (!removed.ok())
-    message += " " + std::string(kFreshWorkName) + " is left: " + removed.message();
+  if (!left.ok()) message += " " + std::string(kFreshWorkName) + " is left: " + left.message();
   return Status::IOError(message);
 }
 

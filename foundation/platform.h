@@ -83,6 +83,10 @@ class Files {
   virtual Status FlushDirectory(std::string_view name) = 0;
   // The directory behind a drive letter ('\0': the default drive), for messages.
   virtual std::string DriveDirectory(char drive) = 0;
+  // The whole of a file outside the drives, named by a path as a user gives
+  // one on a command line (a CSV to import): no drive letter, no 8.3 rule.
+  // NotFound, naming the path and why, when it cannot be opened.
+  virtual Status ReadOutside(const std::string& path, std::string* bytes) = 0;
 };
 
 // The keys a terminal sends as escape sequences (key_sequence.h).

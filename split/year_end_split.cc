@@ -2,6 +2,7 @@
 
 #include "foundation/progress_line.h"
 #include "foundation/text.h"
+#include "foundation/write_aside.h"
 
 namespace checkbook::split {
 
@@ -185,26 +186,25 @@ Outcome YearEndSplit::Rewrite(SplitPlan& plan) {
 
   out.Line("KILLING CHECKBOOK");
   out.EndLine().Line("RECREATING CHECKBOOK").EndLine().Text("     ");
-  // A work file left by an interrupted run must not lend the register its tail.
-  const FileSpec work = book_.split_work_file();
   const std::string check = book_.check_file().name;
-  s = DeleteIfPresent(files_, work.name);
-  // Made with the register's mode, owner and group: the new register is
-  // never open to more users than the old one.
-  if (s.ok()) s = files_.CreateLike(work.name, check);
-  if (s.ok()) {
-    work_touched_ = true;
-    ProgressLine progress = Progress();
-    s = WriteWholeFile(
-        files_, work, kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
-  }
-  // The old checks file, and its name, must be on the disk before the
-  // register that no longer holds its entries is.
-  if (s.ok()) s = FlushWholeFile(files_, old_checks);
-  if (s.ok()) s = files_.FlushDirectory(old_checks.name);
-  if (s.ok()) s = files_.Replace(work.name, check);
-  if (!s.ok()) return RollBack(s);
-  work_touched_ = false;  // it is the register now
+  Status work_left;
+  s = WriteAside(
+      files_, {book_.check_file(), book_.split_work_file(), ""},
+      [&](const FileSpec& work) {
+        work_touched_ = true;
+        ProgressLine progress = Progress();
+        return WriteWholeFile(
+            files_, work, kept, [&](int r) { progress.Show("####", r); }, &work_touched_);
+      },
+      [&] {
+        // The old checks file, and its name, must be on the disk before the
+        // register that no longer holds its entries is.
+        Status flushed = FlushWholeFile(files_, old_checks);
+        if (flushed.ok()) flushed = files_.FlushDirectory(old_checks.name);
+        return flushed;
+      },
+      &work_left);
+  if (!s.ok()) return RollBack(s, work_left);
 
   Unit& unit = catalogue_.unit(kCheckUnit);
   int old_pointer = unit.eof_pointer;
@@ -229,16 +229,13 @@ std::string YearEndSplit::NothingChanged() const {
          " AND HELP.DAT ARE AS THEY WERE.";
 }
 
-Outcome YearEndSplit::RollBack(const Status& cause) {
+Outcome YearEndSplit::RollBack(const Status& cause, const Status& work_left) {
   std::vector<std::string> lines = {cause.message(), NothingChanged()};
   // A removal's cause goes on a line of its own.
-  if (work_touched_) {
-    const std::string work = book_.split_work_file().name;
-    Status r = DeleteIfPresent(files_, work);
-    if (!r.ok()) {
-      lines.insert(lines.end(),
-                   {"THE SPLIT WORK FILE " + work + " COULD NOT BE REMOVED:", r.message()});
-    }
+  if (work_touched_ && !work_left.ok()) {
+    lines.insert(lines.end(),
+                 {"THE SPLIT WORK FILE " + book_.split_work_file().name + " COULD NOT BE REMOVED:",
+                  work_left.message()});
   }
   if (old_touched_) {
     const std::string old_checks = book_.old_checks_file().name;

@@ -61,7 +61,9 @@ class YearEndSplit {
   Outcome Rewrite(SplitPlan& plan);
   // Says `lines` and waits for the key that returns to CHECKS.
   Outcome Fail(const Status& cause, const std::vector<std::string>& lines);
-  Outcome RollBack(const Status& cause);
+  // Says `cause` and removes the old checks file this split began;
+  // `work_left` is why the work file could not be removed, ok when it was.
+  Outcome RollBack(const Status& cause, const Status& work_left = Status::Ok());
   Outcome Closing();
   std::string NothingChanged() const;
 
