@@ -33,6 +33,11 @@ class OverlayFiles : public Files {
   Status ReadOutside(const std::string& path, std::string* bytes) override {
     return base_.ReadOutside(path, bytes);
   }
+  // The real book's lock: the overlay is read from it.
+  Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
+              std::unique_ptr<FileLock>* lock, std::string* held_by) override {
+    return base_.Lock(name, mode, holder, wait_ms, lock, held_by);
+  }
 
  private:
   using Bytes = std::shared_ptr<std::string>;

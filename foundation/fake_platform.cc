@@ -174,6 +174,56 @@ Status FakeFiles::ReadOutside(const std::string& path, std::string* bytes) {
   return Status::Ok();
 }
 
+class FakeFileLock : public FileLock {
+ public:
+  FakeFileLock(FakeFiles& files, std::string key, bool exclusive)
+      : files_(files), key_(std::move(key)), exclusive_(exclusive) {}
+  ~FakeFileLock() override {
+    FakeFiles::LockState& state = files_.locks_[key_];
+    if (exclusive_) {
+      state.exclusive = false;
+      state.holder.clear();
+    } else {
+      --state.shared;
+    }
+  }
+
+ private:
+  FakeFiles& files_;
+  std::string key_;
+  bool exclusive_;
+};
+
+Status FakeFiles::Lock(std::string_view name, LockMode mode, std::string_view holder, int,
+                       std::unique_ptr<FileLock>* lock, std::string* held_by) {
+  lock->reset();
+  held_by->clear();
+  Located at;
+  CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));
+  const std::string key = at.dir + "/" + at.leaf;
+  LockState& state = locks_[key];
+  const bool exclusive = mode == LockMode::kExclusive;
+  if (state.exclusive || (exclusive && state.shared > 0)) {
+    *held_by = state.holder;
+    return Status::Ok();
+  }
+  if (exclusive) {
+    state.exclusive = true;
+    state.holder = std::string(holder) + " (PROCESS 1, SINCE 12:00:00)";
+  } else {
+    ++state.shared;
+  }
+  *lock = std::make_unique<FakeFileLock>(*this, key, exclusive);
+  return Status::Ok();
+}
+
+std::string FakeFiles::LockHolder(std::string_view name) const {
+  Located at;
+  if (!Locate(name, &at).ok()) return "";
+  auto it = locks_.find(at.dir + "/" + at.leaf);
+  return it == locks_.end() ? "" : it->second.holder;
+}
+
 void ScriptedConsole::Type(std::string_view keys) {
   for (char c : keys) script_.push_back(Key::Char(c));
 }

@@ -58,6 +58,12 @@ class FakeFiles : public Files {
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
   // Only what SetOutside gave, found by the path as given.
   Status ReadOutside(const std::string& path, std::string* bytes) override;
+  // Locks held in memory, no file made: two holders over these files are
+  // two processes. It never waits: what is held is held until let go.
+  Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
+              std::unique_ptr<FileLock>* lock, std::string* held_by) override;
+  // What the exclusive holder of the lock `name` wrote; "" when none holds it.
+  std::string LockHolder(std::string_view name) const;
 
  private:
   using Contents_ = std::shared_ptr<std::string>;
@@ -79,6 +85,13 @@ class FakeFiles : public Files {
   size_t capacity_ = static_cast<size_t>(-1);
   std::vector<std::string> created_, removed_;
   std::map<std::string, std::string> outside_;
+  struct LockState {
+    int shared = 0;
+    bool exclusive = false;
+    std::string holder;
+  };
+  friend class FakeFileLock;
+  std::map<std::string, LockState> locks_;
 };
 
 // Keys from a script; output rendered into a screen grid and kept raw.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 namespace checkbook {
 
@@ -312,6 +314,75 @@ Status PosixFiles::ReadOutside(const std::string& path, std::string* bytes) {
     bytes->append(buf, static_cast<size_t>(n));
   }
   close(fd);
+  return Status::Ok();
+}
+
+namespace {
+
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+  ~PosixFileLock() override { close(fd_); }  // closing lets go of the flock
+
+ private:
+  int fd_;
+};
+
+std::string WhatTheFileSays(int fd) {
+  char buf[256];
+  ssize_t n = pread(fd, buf, sizeof buf, 0);
+  std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+Status PosixFiles::Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
+                        std::unique_ptr<FileLock>* lock, std::string* held_by) {
+  lock->reset();
+  held_by->clear();
+  std::string path;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && mode == LockMode::kShared) {
+    // A book on read-only media has no writer to keep out: a reader goes on.
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EROFS || errno == EACCES || errno == ENOENT)) {
+      *lock = std::make_unique<FileLock>();
+      return Status::Ok();
+    }
+  }
+  if (fd < 0) return ErrnoStatus("cannot open the lock " + path, errno);
+  const int op = (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  // Polled rather than waited for, so that the wait has an end.
+  for (int waited = 0;; waited += 20) {
+    if (flock(fd, op) == 0) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      const int err = errno;
+      close(fd);
+      return ErrnoStatus("cannot lock " + path, err);
+    }
+    if (waited >= wait_ms) {
+      *held_by = WhatTheFileSays(fd);
+      close(fd);
+      return Status::Ok();
+    }
+    struct timespec pause = {0, 20 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  if (mode == LockMode::kExclusive) {
+    // Who has it, for a second writer to say; a failure here costs only that.
+    time_t now = time(nullptr);
+    struct tm local;
+    char since[16] = "";
+    if (localtime_r(&now, &local)) strftime(since, sizeof since, "%H:%M:%S", &local);
+    std::string text =
+        std::string(holder) + " (PROCESS " + std::to_string(getpid()) + ", SINCE " + since + ")\n";
+    if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, text.data(), text.size(), 0);
+  }
+  *lock = std::make_unique<PosixFileLock>(fd);
   return Status::Ok();
 }
 

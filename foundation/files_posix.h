@@ -24,6 +24,8 @@ class PosixFiles : public Files {
   Status FlushDirectory(std::string_view name) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
   Status ReadOutside(const std::string& path, std::string* bytes) override;
+  Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
+              std::unique_ptr<FileLock>* lock, std::string* held_by) override;
 
  private:
   // The path a name stands for: an existing file of any case, or the

@@ -48,6 +48,13 @@ class RecordFile {
   Status Write(int n, std::string_view record);
 };
 
+// A lock on a file, held until it is destroyed; a process that ends (or is
+// killed) lets go of its locks.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 // Drives and the files on them. Names keep the suite's form: an optional drive
 // letter and colon, then an 8.3 name ("B:CHOME.TXT", "HELP.DAT"). A name that
 // could leave its drive's directory is refused with InvalidArgument and
@@ -87,6 +94,17 @@ class Files {
   // one on a command line (a CSV to import): no drive letter, no 8.3 rule.
   // NotFound, naming the path and why, when it cannot be opened.
   virtual Status ReadOutside(const std::string& path, std::string* bytes) = 0;
+
+  // Takes a lock on the file `name` (created when missing, never written
+  // otherwise): shared, which other shared locks may hold at once, or
+  // exclusive. Waits up to `wait_ms` for other holders to let go. An
+  // exclusive holder writes `holder` into the file, with its process and the
+  // time it took the lock, for others to say who has it. When it cannot be
+  // had in time `*lock` stays null and `*held_by` gets what the holder wrote
+  // ("" for shared holders); the status is ok unless the file itself fails.
+  enum class LockMode { kShared, kExclusive };
+  virtual Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
+                      std::unique_ptr<FileLock>* lock, std::string* held_by) = 0;
 };
 
 // The keys a terminal sends as escape sequences (key_sequence.h).

@@ -1,0 +1,483 @@
+#include "book/journal.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+
+#include "foundation/record_io.h"
+#include "foundation/text.h"
+
+namespace checkbook {
+
+namespace {
+
+constexpr char kMagic[] = "CHECKBOOK JOURNAL 1\n";
+constexpr size_t kMagicLength = sizeof kMagic - 1;
+// A record count is an int: a whole file is read in pieces of this many bytes.
+constexpr int64_t kRecordsAtOnce = 1 << 24;
+
+uint32_t Crc32(std::string_view bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutInt(std::string* out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+}
+
+// Reads `bytes` little-endian bytes at `*at`; false past the end.
+bool GetInt(std::string_view in, size_t* at, int bytes, uint64_t* v) {
+  if (in.size() - *at < static_cast<size_t>(bytes)) return false;
+  *v = 0;
+  for (int i = 0; i < bytes; ++i) {
+    *v |= static_cast<uint64_t>(static_cast<unsigned char>(in[*at + static_cast<size_t>(i)]))
+          << (8 * i);
+  }
+  *at += static_cast<size_t>(bytes);
+  return true;
+}
+
+bool GetText(std::string_view in, size_t* at, uint64_t n, std::string* text) {
+  if (in.size() - *at < n) return false;
+  text->assign(in.substr(*at, n));
+  *at += n;
+  return true;
+}
+
+std::string Sealed(std::string body) {
+  PutInt(&body, Crc32(body), 4);
+  return body;
+}
+
+// The whole of a file as it is now; `*exists` false when there is none.
+Status ReadWhole(Files& files, std::string_view name, bool* exists, std::string* bytes) {
+  bytes->clear();
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(name, exists));
+  if (!*exists) return Status::Ok();
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(name, 1, Files::OpenMode::kReadOnly, &file));
+  int64_t n = 0;
+  Status s = file->CountRecords(&n);
+  for (int64_t at = 0; s.ok() && at < n; at += kRecordsAtOnce) {
+    std::string piece;
+    const int64_t count = std::min<int64_t>(kRecordsAtOnce, n - at);
+    s = file->ReadRange(static_cast<int>(at + 1), static_cast<int>(count), &piece);
+    bytes->append(piece);
+  }
+  Status closed = file->Close();
+  return s.ok() ? closed : s;
+}
+
+// Puts `bytes` in the place of `name` (missing or not), written aside.
+Status Restore(Files& files, const std::string& name, std::string_view bytes) {
+  const std::string work = name.substr(0, name.rfind('.')) + ".RBK";
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(work, &exists));
+  if (exists) CHECKBOOK_RETURN_IF_ERROR(files.Delete(work));
+  CHECKBOOK_RETURN_IF_ERROR(files.CreateLike(work, name));
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(work, 1, Files::OpenMode::kExisting, &file));
+  Status s = bytes.empty() ? Status::Ok() : file->WriteRange(1, bytes);
+  if (s.ok()) s = file->Flush();
+  Status closed = file->Close();
+  if (s.ok()) s = closed;
+  if (s.ok()) s = files.Replace(work, name);
+  return s;
+}
+
+std::string Upper(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+}  // namespace
+
+std::string EncodeJournalHeader(std::string_view what) {
+  std::string out = kMagic;
+  PutInt(&out, what.size(), 4);
+  out += what;
+  return Sealed(std::move(out));
+}
+
+std::string EncodeJournalEntry(const JournalEntry& e) {
+  std::string out(1, static_cast<char>(e.kind));
+  PutInt(&out, e.name.size(), 4);
+  out += e.name;
+  PutInt(&out, static_cast<uint64_t>(e.length), 8);
+  PutInt(&out, e.bytes.size(), 8);
+  out += e.bytes;
+  return Sealed(std::move(out));
+}
+
+Status DecodeJournal(std::string_view in, Journal* journal) {
+  *journal = Journal();
+  size_t at = 0;
+  uint64_t n = 0, crc = 0;
+  if (in.substr(0, kMagicLength) != std::string_view(kMagic, kMagicLength)) {
+    return Status::Corruption(std::string(kJournalFile) + " IS NO JOURNAL OF THIS SUITE.");
+  }
+  at = kMagicLength;
+  if (!GetInt(in, &at, 4, &n) || !GetText(in, &at, n, &journal->what) ||
+      Crc32(in.substr(0, at)) != (GetInt(in, &at, 4, &crc) ? crc : ~Crc32(in.substr(0, at)))) {
+    // A header cut short: the change wrote nothing yet.
+    journal->what.clear();
+    return Status::Ok();
+  }
+  while (at < in.size()) {
+    const size_t start = at;
+    JournalEntry e;
+    uint64_t length = 0, size = 0;
+    if (!GetInt(in, &at, 1, &n) || !GetInt(in, &at, 4, &size) || !GetText(in, &at, size, &e.name) ||
+        !GetInt(in, &at, 8, &length) || !GetInt(in, &at, 8, &size) ||
+        !GetText(in, &at, size, &e.bytes)) {
+      break;
+    }
+    const uint32_t want = Crc32(in.substr(start, at - start));
+    if (!GetInt(in, &at, 4, &crc) || crc != want) break;
+    e.kind = static_cast<JournalEntry::Kind>(n);
+    if (e.kind != JournalEntry::Kind::kAbsent && e.kind != JournalEntry::Kind::kWhole &&
+        e.kind != JournalEntry::Kind::kLength) {
+      break;
+    }
+    e.length = static_cast<int64_t>(length);
+    journal->entries.push_back(std::move(e));
+  }
+  return Status::Ok();
+}
+
+Status RollBack(Files& files, const Journal& journal) {
+  // Each file's first entry tells how it was; a whole copy taken after a
+  // first entry of its length holds those bytes unchanged, since only
+  // appends came between.
+  std::map<std::string, std::vector<const JournalEntry*>> by_file;
+  std::vector<std::string> order;
+  for (const JournalEntry& e : journal.entries) {
+    auto& list = by_file[Upper(e.name)];
+    if (list.empty()) order.push_back(Upper(e.name));
+    list.push_back(&e);
+  }
+  for (const std::string& key : order) {
+    const std::vector<const JournalEntry*>& list = by_file[key];
+    const JournalEntry& first = *list.front();
+    bool exists = false;
+    std::string now;
+    CHECKBOOK_RETURN_IF_ERROR(ReadWhole(files, first.name, &exists, &now));
+    if (first.kind == JournalEntry::Kind::kAbsent) {
+      if (exists) CHECKBOOK_RETURN_IF_ERROR(files.Delete(first.name));
+      continue;
+    }
+    std::string was;
+    if (first.kind == JournalEntry::Kind::kWhole) {
+      was = first.bytes;
+    } else {
+      const std::string* source = &now;
+      for (const JournalEntry* later : list) {
+        if (later->kind == JournalEntry::Kind::kWhole) {
+          source = &later->bytes;
+          break;
+        }
+      }
+      if (source->size() < static_cast<size_t>(first.length)) {
+        return Status::Corruption("THE JOURNAL CANNOT PUT " + first.name +
+                                  " BACK: IT IS SHORTER THAN IT WAS.");
+      }
+      was = source->substr(0, static_cast<size_t>(first.length));
+    }
+    if (exists && now == was) continue;
+    CHECKBOOK_RETURN_IF_ERROR(Restore(files, first.name, was));
+  }
+  for (const std::string& key : order) {
+    CHECKBOOK_RETURN_IF_ERROR(files.FlushDirectory(by_file[key].front()->name));
+  }
+  return Status::Ok();
+}
+
+Status JournalLeft(Files& files, bool* left, std::string* what) {
+  what->clear();
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(kJournalFile, left));
+  if (!*left) return Status::Ok();
+  bool exists = false;
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(files, kJournalFile, &exists, &bytes));
+  Journal journal;
+  CHECKBOOK_RETURN_IF_ERROR(DecodeJournal(bytes, &journal));
+  *what = journal.what;
+  return Status::Ok();
+}
+
+namespace {
+
+// The journal, read and put back under the lock the caller holds.
+Status TakeBack(Files& files, std::string* said) {
+  said->clear();
+  bool exists = false;
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(files, kJournalFile, &exists, &bytes));
+  if (!exists) return Status::Ok();
+  Journal journal;
+  CHECKBOOK_RETURN_IF_ERROR(DecodeJournal(bytes, &journal));
+  CHECKBOOK_RETURN_IF_ERROR(RollBack(files, journal));
+  CHECKBOOK_RETURN_IF_ERROR(files.Delete(kJournalFile));
+  CHECKBOOK_RETURN_IF_ERROR(files.FlushDirectory(kJournalFile));
+  const std::string what = journal.what.empty() ? "A CHANGE" : Printable(journal.what, '?');
+  *said = "THE LAST CHANGE TO THE BOOK (" + what +
+          ") DID NOT FINISH: IT WAS TAKEN BACK, THE BOOK IS AS IT WAS BEFORE IT.";
+  return Status::Ok();
+}
+
+Status TakeLock(Files& files, Files::LockMode mode, std::string_view who,
+                const std::function<void(const std::string&)>& notice,
+                std::unique_ptr<FileLock>* lock) {
+  std::string held_by;
+  CHECKBOOK_RETURN_IF_ERROR(files.Lock(kLockFile, mode, who, 0, lock, &held_by));
+  if (*lock) return Status::Ok();
+  const std::string holder = held_by.empty() ? "ANOTHER PROGRAM, READING IT" : held_by;
+  if (notice) notice("WAITING FOR THE BOOK: " + Printable(holder, '?') + " HAS IT.");
+  CHECKBOOK_RETURN_IF_ERROR(files.Lock(kLockFile, mode, who, kLockWaitMs, lock, &held_by));
+  if (*lock) return Status::Ok();
+  return Status::IOError("THE BOOK IS IN USE BY " +
+                         Printable(held_by.empty() ? "ANOTHER PROGRAM" : held_by, '?') + ".");
+}
+
+}  // namespace
+
+Status RecoverBook(Files& files, std::string* said) {
+  said->clear();
+  bool left = false;
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(kJournalFile, &left));
+  if (!left) return Status::Ok();
+  std::unique_ptr<FileLock> lock;
+  CHECKBOOK_RETURN_IF_ERROR(TakeLock(files, Files::LockMode::kExclusive, "RECOVERY", {}, &lock));
+  return TakeBack(files, said);
+}
+
+// A record file whose writes are journaled first.
+class JournaledRecordFile : public ForwardingRecordFile {
+ public:
+  JournaledRecordFile(std::unique_ptr<RecordFile> base, BookFiles& files, std::string name)
+      : ForwardingRecordFile(std::move(base)), files_(files), name_(std::move(name)) {}
+  Status WriteRange(int first, std::string_view bytes) override {
+    if (first >= 1) {
+      CHECKBOOK_RETURN_IF_ERROR(files_.BeforeWrite(
+          name_, static_cast<int64_t>(first - 1) * base_->record_length()));
+    }
+    return base_->WriteRange(first, bytes);
+  }
+
+ private:
+  BookFiles& files_;
+  std::string name_;
+};
+
+BookFiles::BookFiles(Files& base, std::string who) : ForwardingFiles(base), who_(std::move(who)) {}
+
+BookFiles::~BookFiles() {
+  if (depth_ > 0) (void)Abort();
+}
+
+std::string BookFiles::Key(std::string_view name) { return Upper(name); }
+
+Status BookFiles::Begin(std::string_view what) {
+  if (depth_ > 0) {
+    ++depth_;
+    return Status::Ok();
+  }
+  aborted_ = false;
+  CHECKBOOK_RETURN_IF_ERROR(TakeLock(base_, Files::LockMode::kExclusive, who_, notice_, &lock_));
+  std::string said;
+  Status s = TakeBack(base_, &said);
+  if (s.ok()) s = base_.Open(kJournalFile, 1, OpenMode::kCreate, &journal_);
+  const std::string header = EncodeJournalHeader(what);
+  if (s.ok()) s = journal_->WriteRange(1, header);
+  if (s.ok()) s = journal_->Flush();
+  if (s.ok()) s = base_.FlushDirectory(kJournalFile);
+  if (!s.ok()) {
+    if (journal_) (void)journal_->Close();
+    journal_.reset();
+    (void)DeleteIfPresent(base_, kJournalFile);
+    lock_.reset();
+    return s;
+  }
+  journal_end_ = static_cast<int64_t>(header.size());
+  journaled_ = Journal{std::string(what), {}};
+  noted_.clear();
+  depth_ = 1;
+  return Status::Ok();
+}
+
+Status BookFiles::Note(JournalEntry entry) {
+  const std::string bytes = EncodeJournalEntry(entry);
+  Status s = journal_->WriteRange(static_cast<int>(journal_end_ + 1), bytes);
+  if (s.ok()) s = journal_->Flush();
+  if (!s.ok()) return s;
+  journal_end_ += static_cast<int64_t>(bytes.size());
+  noted_[Key(entry.name)] = {entry.kind, entry.length};
+  entry.bytes.clear();
+  journaled_.entries.push_back(std::move(entry));
+  return Status::Ok();
+}
+
+Status BookFiles::NoteWhole(std::string_view name) {
+  auto it = noted_.find(Key(name));
+  if (it != noted_.end() && it->second.kind != JournalEntry::Kind::kLength) return Status::Ok();
+  JournalEntry e;
+  e.name = std::string(name);
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(base_, name, &exists, &e.bytes));
+  e.kind = exists ? JournalEntry::Kind::kWhole : JournalEntry::Kind::kAbsent;
+  e.length = static_cast<int64_t>(e.bytes.size());
+  return Note(std::move(e));
+}
+
+Status BookFiles::BeforeWrite(const std::string& name, int64_t bytes_from) {
+  if (depth_ == 0) return Status::Ok();
+  auto it = noted_.find(Key(name));
+  if (it != noted_.end()) {
+    if (it->second.kind != JournalEntry::Kind::kLength || bytes_from >= it->second.length) {
+      return Status::Ok();
+    }
+    return NoteWhole(name);
+  }
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
+  if (exists) {
+    std::unique_ptr<RecordFile> file;
+    CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, 1, OpenMode::kReadOnly, &file));
+    int64_t length = 0;
+    Status s = file->CountRecords(&length);
+    (void)file->Close();
+    CHECKBOOK_RETURN_IF_ERROR(s);
+    // Appending needs only the length to be undone.
+    if (bytes_from >= length) {
+      JournalEntry e;
+      e.kind = JournalEntry::Kind::kLength;
+      e.name = name;
+      e.length = length;
+      return Note(std::move(e));
+    }
+  }
+  return NoteWhole(name);
+}
+
+Status BookFiles::Open(std::string_view name, int record_length, OpenMode mode,
+                       std::unique_ptr<RecordFile>* file) {
+  if (depth_ == 0 || mode == OpenMode::kReadOnly) {
+    return base_.Open(name, record_length, mode, file);
+  }
+  if (mode == OpenMode::kCreate && !noted_.count(Key(name))) {
+    bool exists = false;
+    CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
+    if (!exists) {
+      JournalEntry e;
+      e.name = std::string(name);
+      CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e)));
+    }
+  }
+  std::unique_ptr<RecordFile> opened;
+  CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, &opened));
+  *file = std::make_unique<JournaledRecordFile>(std::move(opened), *this, std::string(name));
+  return Status::Ok();
+}
+
+Status BookFiles::Delete(std::string_view name) {
+  if (depth_ > 0) CHECKBOOK_RETURN_IF_ERROR(NoteWhole(name));
+  return base_.Delete(name);
+}
+
+Status BookFiles::Replace(std::string_view from, std::string_view to) {
+  if (depth_ > 0) {
+    CHECKBOOK_RETURN_IF_ERROR(NoteWhole(from));
+    CHECKBOOK_RETURN_IF_ERROR(NoteWhole(to));
+  }
+  return base_.Replace(from, to);
+}
+
+Status BookFiles::CreateLike(std::string_view name, std::string_view like) {
+  if (depth_ > 0 && !noted_.count(Key(name))) {
+    bool exists = false;
+    CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
+    if (!exists) {
+      JournalEntry e;
+      e.name = std::string(name);
+      CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e)));
+    }
+  }
+  return base_.CreateLike(name, like);
+}
+
+void BookFiles::LetGo() {
+  if (journal_) (void)journal_->Close();
+  journal_.reset();
+  lock_.reset();
+  noted_.clear();
+  journaled_ = Journal();
+  depth_ = 0;
+}
+
+Status BookFiles::Commit() {
+  if (depth_ == 0) {
+    return aborted_ ? Status::IOError("THE CHANGE WAS TAKEN BACK.") : Status::Ok();
+  }
+  if (--depth_ > 0) return Status::Ok();
+  // Every file the change touched must be on the disk before the journal
+  // that could take it back goes.
+  Status s;
+  std::set<std::string> done;
+  for (const JournalEntry& e : journaled_.entries) {
+    if (!s.ok() || !done.insert(Key(e.name)).second) continue;
+    bool exists = false;
+    s = base_.Exists(e.name, &exists);
+    if (s.ok() && exists) {
+      std::unique_ptr<RecordFile> file;
+      s = base_.Open(e.name, 1, OpenMode::kExisting, &file);
+      if (s.ok()) s = file->Flush();
+      if (file) (void)file->Close();
+    }
+    if (s.ok()) s = base_.FlushDirectory(e.name);
+  }
+  if (s.ok()) {
+    (void)journal_->Close();
+    journal_.reset();
+    s = base_.Delete(kJournalFile);
+    if (s.ok()) s = base_.FlushDirectory(kJournalFile);
+    if (s.ok()) {
+      LetGo();
+      return s;
+    }
+  }
+  depth_ = 1;
+  Status aborted = Abort();
+  return aborted.ok() ? s : aborted;
+}
+
+Status BookFiles::Abort() {
+  if (depth_ == 0) return Status::Ok();
+  aborted_ = true;
+  if (journal_) (void)journal_->Close();
+  journal_.reset();
+  std::string said;
+  Status s = TakeBack(base_, &said);
+  LetGo();
+  aborted_ = true;
+  return s;
+}
+
+Status BookFiles::BeginReading(std::unique_ptr<FileLock>* lock) {
+  lock->reset();
+  if (depth_ > 0) return Status::Ok();
+  return TakeLock(base_, LockMode::kShared, who_, notice_, lock);
+}
+
+}  // namespace checkbook
