@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "book/account_files.h"
 #include "foundation/ledger_file.h"
-#include "reports/account_files.h"
 #include "reports/report_output.h"
 
 namespace checkbook::reports {

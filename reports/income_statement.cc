@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "book/account_files.h"
 #include "foundation/record_io.h"
 #include "foundation/text.h"
-#include "reports/account_files.h"
 #include "reports/account_reports.h"
 
 namespace checkbook::reports {

@@ -1,7 +1,7 @@
 #include "reports/other_reports.h"
 
+#include "book/account_files.h"
 #include "foundation/record_io.h"
-#include "reports/account_files.h"
 
 namespace checkbook::reports {
 

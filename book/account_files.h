@@ -8,8 +8,8 @@
 // names a ledger record the file does not hold is no account, and a ledger
 // chain ends where a link leaves the check file or comes back to an entry it
 // has already passed.
-#ifndef CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
-#define CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
+#ifndef CHECKBOOK_BOOK_ACCOUNT_FILES_H_
+#define CHECKBOOK_BOOK_ACCOUNT_FILES_H_
 
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
-namespace checkbook::reports {
+namespace checkbook {
 
 class AccountFiles {
  public:
@@ -73,6 +73,6 @@ class AccountFiles {
   std::vector<GroupRecord> groups_;
 };
 
-}  // namespace checkbook::reports
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
+#endif  // CHECKBOOK_BOOK_ACCOUNT_FILES_H_
