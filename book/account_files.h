@@ -37,6 +37,8 @@ class AccountFiles {
   // below 2 the index is empty. Entries are records 2 to index_end().
   int index_end() const { return index_end_; }
   const IndexEntry& index(int record) const { return index_[static_cast<size_t>(record - 2)]; }
+  // Records 2 to index_end() in order.
+  const std::vector<IndexEntry>& index_entries() const { return index_; }
   // The ledger record an index record points to; null when the ledger file
   // does not hold it.
   const LedgerRecord* IndexedLedger(int record) const;

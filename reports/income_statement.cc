@@ -293,7 +293,7 @@ bool WriteCapitalItems(Reporting& r, const AccountFiles& files, const Statement&
   out.Blank();
   out.add_lines(out.to_printer() ? 4 : 2);
   for (int record : st.capital) {
-    if (!ListAccount(r, files, *files.ledger(record))) return false;
+    if (!ListAccount(r.out, BuildLedgerListing(files, *files.ledger(record)))) return false;
   }
   out.PageEject();
   return true;
