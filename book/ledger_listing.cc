@@ -62,16 +62,15 @@ std::optional<LedgerListing> FindLedgerListing(const AccountFiles& files,
   return BuildLedgerListing(files, *account);
 }
 
-LedgerListings BuildLedgerListings(const AccountFiles& files) {
-  LedgerListings listings;
-  listings.index_empty = files.index_end() < 2;
+bool ForEachLedgerListing(const AccountFiles& files,
+                          const std::function<bool(const LedgerListing&)>& each) {
   for (int i = 2; i <= files.index_end(); ++i) {
     const LedgerRecord* account = files.IndexedLedger(i);
     if (!account) continue;
-    LedgerListing listing = BuildLedgerListing(files, *account);
-    if (!listing.entries.empty()) listings.accounts.push_back(std::move(listing));
+    const LedgerListing listing = BuildLedgerListing(files, *account);
+    if (!listing.entries.empty() && !each(listing)) return false;
   }
-  return listings;
+  return true;
 }
 
 }  // namespace checkbook

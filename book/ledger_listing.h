@@ -8,6 +8,7 @@
 #ifndef CHECKBOOK_BOOK_LEDGER_LISTING_H_
 #define CHECKBOOK_BOOK_LEDGER_LISTING_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,6 @@ struct LedgerListing {
   Amount total;  // as stored in the ledger record, never added up here
 };
 
-// Every account of the ledger index that has entries, in code order. An
-// account without entries, or one the ledger file lacks, is left out.
-struct LedgerListings {
-  bool index_empty = false;  // the index holds no account at all
-  std::vector<LedgerListing> accounts;
-};
-
 // The binary search of the ledger index on the first L characters of each
 // code, L the length of `wanted`; where one text is a prefix of the other the
 // shorter is the smaller, bytes compare unsigned. index[i] is index record
@@ -56,8 +50,13 @@ LedgerListing BuildLedgerListing(const AccountFiles& files, const LedgerRecord& 
 std::optional<LedgerListing> FindLedgerListing(const AccountFiles& files,
                                                std::string_view typed_code);
 
-// Report 3. Needs the index, the ledger file and the check file.
-LedgerListings BuildLedgerListings(const AccountFiles& files);
+// Report 3, one account at a time: `each` is given the listing of every
+// account of the index that has entries, in code order, as soon as it is
+// built, while its entries are still at hand; it returns false to stop. An
+// account without entries, or one the ledger file lacks, is left out. False
+// when `each` stopped. Needs the index, the ledger file and the check file.
+bool ForEachLedgerListing(const AccountFiles& files,
+                          const std::function<bool(const LedgerListing&)>& each);
 
 }  // namespace checkbook
 

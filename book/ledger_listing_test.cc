@@ -99,29 +99,38 @@ std::string Describe(const LedgerListing& l) {
   return out + " = " + l.total.DecimalText();
 }
 
-TEST(BuildLedgerListingsTest, AccountsWithEntriesInCodeOrderNewestFirst) {
-  LoadedAccountFiles loaded(ListedBook());
-  const LedgerListings listings = BuildLedgerListings(loaded.files());
-  EXPECT_FALSE(listings.index_empty);
-  std::vector<std::string> described;
-  for (const LedgerListing& l : listings.accounts) described.push_back(Describe(l));
-  EXPECT_EQ(described, (std::vector<std::string>{"1000 SALARY: 00002 00001 = 5000.25",
-                                                 "3000 RENT: 00103 00102 00101 = 1975.5"}));
-  // Each entry read whole, in place.
-  ASSERT_EQ(listings.accounts.size(), 2u);
-  const CheckEntryView newest = listings.accounts[0].entries[0];
-  EXPECT_EQ(newest.payee(), "ACME CORP           ");
-  EXPECT_EQ(newest.date(), "020587");
-  EXPECT_EQ(newest.amount(), Typed("2500.25"));
+// Every listing ForEachLedgerListing gives, described.
+std::vector<std::string> Listed(const AccountFiles& files) {
+  std::vector<std::string> listed;
+  EXPECT_TRUE(ForEachLedgerListing(files, [&](const LedgerListing& l) {
+    listed.push_back(Describe(l));
+    return true;
+  }));
+  return listed;
 }
 
-TEST(BuildLedgerListingsTest, AnEmptyIndexAndAnIndexOfMissingRecords) {
+TEST(ForEachLedgerListingTest, AccountsWithEntriesInCodeOrderNewestFirst) {
+  LoadedAccountFiles loaded(ListedBook());
+  EXPECT_EQ(Listed(loaded.files()),
+            (std::vector<std::string>{"1000 SALARY: 00002 00001 = 5000.25",
+                                      "3000 RENT: 00103 00102 00101 = 1975.5"}));
+  // Each entry read whole, in place; false stops the walk there.
+  int given = 0;
+  EXPECT_FALSE(ForEachLedgerListing(loaded.files(), [&](const LedgerListing& l) {
+    ++given;
+    EXPECT_EQ(l.entries[0].payee(), "ACME CORP           ");
+    EXPECT_EQ(l.entries[0].date(), "020587");
+    EXPECT_EQ(l.entries[0].amount(), Typed("2500.25"));
+    return false;
+  }));
+  EXPECT_EQ(given, 1);
+}
+
+TEST(ForEachLedgerListingTest, AnEmptyIndexAndAnIndexOfMissingRecords) {
   TestBook none = ListedBook();
   none.accounts.clear();
   none.entries.resize(1);
-  const LedgerListings empty = BuildLedgerListings(LoadedAccountFiles(none).files());
-  EXPECT_TRUE(empty.index_empty);
-  EXPECT_TRUE(empty.accounts.empty());
+  EXPECT_TRUE(Listed(LoadedAccountFiles(none).files()).empty());
   // The ledger file cut to its first record: the index names two records it
   // lacks, and only RENT is listed.
   const TestBook book = ListedBook();
@@ -129,15 +138,13 @@ TEST(BuildLedgerListingsTest, AnEmptyIndexAndAnIndexOfMissingRecords) {
   LoadedAccountFiles cut(book, [&](FakeFiles& f) {
     f.SetContents(ledger, f.Contents(ledger).substr(0, kLedgerRecordLength));
   });
-  const LedgerListings listings = BuildLedgerListings(cut.files());
-  EXPECT_FALSE(listings.index_empty);
-  ASSERT_EQ(listings.accounts.size(), 1u);
-  EXPECT_EQ(Describe(listings.accounts[0]), "3000 RENT: 00103 00102 00101 = 1975.5");
+  EXPECT_EQ(Listed(cut.files()),
+            (std::vector<std::string>{"3000 RENT: 00103 00102 00101 = 1975.5"}));
 }
 
 // Damaged links: the chain stops where it comes back, each entry listed once,
 // and the stored total is still the account's.
-TEST(BuildLedgerListingsTest, AChainThatComesBackStopsWhereItCameBack) {
+TEST(ForEachLedgerListingTest, AChainThatComesBackStopsWhereItCameBack) {
   struct Case {
     const char* what;
     int record, link;  // the link written into record `record`
@@ -159,10 +166,9 @@ TEST(BuildLedgerListingsTest, AChainThatComesBackStopsWhereItCameBack) {
           static_cast<size_t>(c.record - 1) * kCheckRecordLength + CheckEntry::kChainOffset);
       f.SetContents(checks, bytes);
     });
-    const LedgerListings listings = BuildLedgerListings(damaged.files());
-    ASSERT_EQ(listings.accounts.size(), 2u) << c.what;
-    EXPECT_EQ(Describe(listings.accounts[1]), c.rent) << c.what;
-    EXPECT_EQ(Describe(listings.accounts[0]), "1000 SALARY: 00002 00001 = 5000.25") << c.what;
+    EXPECT_EQ(Listed(damaged.files()),
+              (std::vector<std::string>{"1000 SALARY: 00002 00001 = 5000.25", c.rent}))
+        << c.what;
   }
 }
 

@@ -127,8 +127,7 @@ Flow AllAccounts(Reporting& r) {
   if (s.ok()) s = files.LoadChecks();
   if (s.ok()) s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  const LedgerListings listings = BuildLedgerListings(files);
-  if (listings.index_empty) return Flow::kGoOn;
+  if (files.index_end() < 2) return Flow::kGoOn;
   bool separate_pages = false;
   if (r.out.to_printer()) {
     std::optional<std::string> answer =
@@ -136,11 +135,13 @@ Flow AllAccounts(Reporting& r) {
     if (!answer) return Flow::kInputEnded;
     separate_pages = *answer == "Y" || *answer == "y";
   }
-  for (const LedgerListing& listing : listings.accounts) {
-    bool aborted = false;
-    if (!AccountBlock(r.out, listing, separate_pages, &aborted)) return Flow::kInputEnded;
-    if (aborted) return Flow::kGoOn;
-  }
+  bool input_ended = false, aborted = false;
+  ForEachLedgerListing(files, [&](const LedgerListing& listing) {
+    input_ended = !AccountBlock(r.out, listing, separate_pages, &aborted);
+    return !input_ended && !aborted;
+  });
+  if (input_ended) return Flow::kInputEnded;
+  if (aborted) return Flow::kGoOn;
   return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
