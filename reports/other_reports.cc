@@ -65,10 +65,10 @@ bool AskPayee(Reporting& r, PayeeQuestion* q, bool* leave) {
   return true;
 }
 
-// One payee's listing and total; `*aborted` when the abort key stopped it.
-bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool separate_pages,
-                       bool* aborted) {
-  for (CheckEntryView entry : listing.entries) {
+// The transaction lines of reports 6 and 7; `*aborted` when the abort key
+// stopped them, the request cleared for the next question.
+bool ListedEntries(ReportOutput& out, const std::vector<CheckEntryView>& entries, bool* aborted) {
+  for (CheckEntryView entry : entries) {
     if (!out.TransactionLine(entry)) return false;
     if (out.abort_requested()) {
       out.clear_abort();
@@ -76,6 +76,14 @@ bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool sepa
       return true;
     }
   }
+  return true;
+}
+
+// One payee's listing and total; `*aborted` when the abort key stopped it.
+bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool separate_pages,
+                       bool* aborted) {
+  if (!ListedEntries(out, listing.entries, aborted)) return false;
+  if (*aborted) return true;
   out.add_lines(2);
   out.screen().EndLine();
   out.PrinterBlank();
@@ -103,14 +111,8 @@ Flow PayeeListings(Reporting& r, const AccountFiles& files, int last) {
 // stopped it.
 bool WriteCustomerListing(ReportOutput& out, const CustomerListing& listing, bool separate_pages,
                           bool* aborted) {
-  for (CheckEntryView entry : listing.entries) {
-    if (!out.TransactionLine(entry)) return false;
-    if (out.abort_requested()) {
-      out.clear_abort();
-      *aborted = true;
-      return true;
-    }
-  }
+  if (!ListedEntries(out, listing.entries, aborted)) return false;
+  if (*aborted) return true;
   out.screen().EndLine();
   out.add_lines(2);
   out.PrinterBlank();
