@@ -30,63 +30,6 @@ TestBook LongBook(int n) {
   return b;
 }
 
-TEST(FindLedgerCodeTest, BinarySearchOnTheTypedLength) {
-  const std::vector<std::string> seven = {"1000", "1100", "2000", "2100", "3000", "4000", "4100"};
-  struct Case {
-    std::vector<std::string> codes;
-    std::string wanted;
-    int record;  // index record found, 0 for none
-  } cases[] = {
-      {seven, "1000", 2},
-      {seven, "1100", 3},
-      {seven, "2100", 5},
-      {seven, "3000", 6},
-      {seven, "4100", 8},
-      {seven, "", 5},   // the first probe, (C + 3) / 2
-      {seven, "1", 3},  // the first probed code beginning with 1, not the lowest
-      {seven, "41", 8},
-      {seven, "20", 4},
-      {seven, "0000", 0},
-      {seven, "1050", 0},
-      {seven, "5000", 0},
-      {seven, "10000", 0},  // a 4-character code is only its prefix
-      {seven, "1000 ", 0},
-      {{}, "", 0},
-      {{}, "1000", 0},
-      {{"1000"}, "1000", 2},
-      {{"1000"}, "", 2},
-      {{"1000"}, "0999", 0},
-      {{"1000"}, "2000", 0},
-      {{"1000", "2000"}, "1000", 2},
-      {{"1000", "2000"}, "2000", 3},
-      {{"1000", "2000"}, "3000", 0},
-      {{"A000",
-        "\xC4"
-        "000"},
-       "\xC4",
-       3},  // bytes above 127 sort after the letters
-      {{"A000",
-        "\xC4"
-        "000"},
-       "A",
-       2},
-      {{"abcd"}, "ABCD", 0},  // the caller turns small letters into capitals
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindLedgerCode(c.codes, c.wanted), c.record)
-        << "'" << c.wanted << "' in " << c.codes.size() << " codes";
-  }
-}
-
-TEST(FindLedgerCodeTest, EveryCodeOfALongIndexIsFound) {
-  std::vector<std::string> codes;
-  for (int i = 0; i < 300; ++i) codes.push_back(std::to_string(1000 + 3 * i));
-  for (int i = 0; i < 300; ++i) {
-    EXPECT_EQ(FindLedgerCode(codes, codes[static_cast<size_t>(i)]), i + 2) << codes[i];
-    EXPECT_EQ(FindLedgerCode(codes, std::to_string(1001 + 3 * i)), 0) << i;
-  }
-}
-
 TEST(SummaryOfAccountsTest, Screen) {
   ReportsRun run = RunReports(StandardBook(), "11\r");
   EXPECT_TRUE(MatchesGolden(run.Screen(), "summary.txt"));

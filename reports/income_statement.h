@@ -1,88 +1,12 @@
-// Report 4, the income statement: income items, the expense groups of the
-// ledger group file, other expenses with the first-year depreciation and the
-// investment credit on capital items, the totals, and for the year to date
-// the listing of every capital item. The arithmetic is pure (BuildStatement);
-// IncomeStatement asks, reads the files and writes what it built.
+// Report 4, the income statement: the period asked for, then the statement
+// built in book/ written to the screen or the printer, and for the year to
+// date the listing of every capital item.
 #ifndef CHECKBOOK_REPORTS_INCOME_STATEMENT_H_
 #define CHECKBOOK_REPORTS_INCOME_STATEMENT_H_
 
-#include <array>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "foundation/amount.h"
-#include "foundation/check_file.h"
-#include "foundation/ledger_file.h"
 #include "reports/report_output.h"
 
 namespace checkbook::reports {
-
-// One ledger record as the statement sees it; `amount` is its ledger total
-// for the year to date, its month sum for one month.
-struct StatementAccount {
-  std::string name;
-  std::string class_code;
-  Amount amount;
-};
-
-struct StatementInput {
-  std::vector<StatementAccount> ledger;  // ledger record n at [n - 1]
-  int last_record = 0;              // the ledger file's end-of-file pointer, at most ledger.size()
-  std::vector<int> index;           // ledger record numbers in code order, each within ledger
-  std::vector<GroupRecord> groups;  // in record order
-  // The HELP file's rates as REPORTS holds them: single precision.
-  std::array<float, 4> credit{}, depreciation{};
-};
-
-struct StatementLine {
-  std::string name;
-  Amount amount;
-  bool operator==(const StatementLine&) const = default;
-};
-
-struct StatementGroup {
-  std::string title;
-  std::vector<StatementLine> lines;
-  Amount subtotal;
-};
-
-// The sums of amounts are exact amounts, each term added in the order the
-// statement lists it. The depreciation and the credit are products of an
-// amount and a single-precision rate: doubles, added into the expense total
-// as the amount their double is.
-struct Statement {
-  std::vector<StatementLine> income;
-  Amount income_total;
-  std::vector<StatementGroup> groups;
-  bool other = false;  // the OTHER section is written
-  double depreciation = 0, credit = 0;
-  std::vector<StatementLine> other_lines;
-  Amount expense_total;      // depreciation included
-  std::vector<int> capital;  // ledger records listed among the capital items
-  Amount net() const;
-};
-
-// Sorts the accounts into the statement: every account appears at most once
-// among income, groups and OTHER, each marked when it is placed or left out.
-Statement BuildStatement(const StatementInput& in);
-
-// The Amounts of `entries` whose Date begins with `month` and ends with
-// `year` (two characters each, compared as text), added in their order.
-Amount MonthSum(const std::vector<CheckEntryView>& entries, std::string_view month,
-                std::string_view year);
-
-// The year test: at least 2 characters, and a numeric value within 1 of the
-// two-digit year of `current_date` (MMDDYY), earlier or later.
-bool YearAccepted(std::string_view year, std::string_view current_date);
-
-// "JANUARY" to "DECEMBER" for a month value 1 to 12, "" otherwise.
-std::string MonthName(std::string_view month);
-
-// The year of the heading from the year typed: a two-digit year 00 to 79 is
-// 2000 to 2079 and 80 to 99 is 1980 to 1999; any other text follows "19" as
-// typed ("87X" gives "1987X").
-std::string HeadingYear(std::string_view year);
 
 // "4. PRINT INCOME STATEMENT"
 Flow IncomeStatement(Reporting& r);

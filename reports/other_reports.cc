@@ -1,14 +1,16 @@
 #include "reports/other_reports.h"
 
+#include "book/account_files.h"
+#include "book/account_summary.h"
+#include "book/customer_listing.h"
+#include "book/payee_listing.h"
 #include "foundation/record_io.h"
-#include "reports/account_files.h"
 
 namespace checkbook::reports {
 
 namespace {
 
 constexpr int kCheckUnit = 1;
-constexpr int kFirstListed = 3;  // after the header and the balance-forward entry
 constexpr size_t kEntryWidth = 4;
 constexpr char kEndOfEntry = 1;
 
@@ -35,14 +37,14 @@ Flow OverEntries(Reporting& r, Listings listings) {
   if (!s.ok()) return SayFileTrouble(r.out, s);
   if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Flow::kStop;
   int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
-  Flow o = last < kFirstListed ? Flow::kGoOn : listings(files, last);
+  Flow o = last < kFirstListedEntry ? Flow::kGoOn : listings(files, last);
   (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
   return o;
 }
 
 struct PayeeQuestion {
-  std::string payee;   // in capitals
-  std::string ledger;  // the account filter in capitals; empty for none
+  std::string payee;   // as typed
+  std::string ledger;  // the account filter as typed; empty for none
 };
 
 // Returns false when input ended; `*leave` for END.
@@ -51,7 +53,7 @@ bool AskPayee(Reporting& r, PayeeQuestion* q, bool* leave) {
   if (!payee) return false;
   *leave = IsEnd(*payee);
   if (*leave) return true;
-  q->payee = Capitals(*payee);
+  q->payee = *payee;
   LineOutput& s = r.screen.out();
   s.EndLine();
   s.Line("IF YOU WANT TO LIST ONLY ONE ACCOUNT FOR THIS PAYEE,");
@@ -59,33 +61,33 @@ bool AskPayee(Reporting& r, PayeeQuestion* q, bool* leave) {
   std::optional<std::string> code = FourCharacterEntry(r.screen);
   if (!code) return false;
   r.screen.Clear();
-  q->ledger = *code == " " ? "" : Capitals(*code);
+  q->ledger = *code == " " ? "" : *code;
   return true;
 }
 
-// One payee's listing and total; `*aborted` when the abort key stopped it.
-bool PayeeListing(Reporting& r, const AccountFiles& files, int last, const PayeeQuestion& q,
-                  bool separate_pages, bool* aborted) {
-  ReportOutput& out = r.out;
-  Amount total;
-  for (int i = kFirstListed; i <= last; ++i) {
-    const CheckEntryView e = files.entry(i);
-    if (Capitals(e.payee()).compare(0, q.payee.size(), q.payee) != 0) continue;
-    if (!q.ledger.empty() && e.ledger_account().compare(0, q.ledger.size(), q.ledger) != 0) {
-      continue;
-    }
-    AddAmount(&total, e.amount());
-    if (!out.TransactionLine(e)) return false;
+// The transaction lines of reports 6 and 7; `*aborted` when the abort key
+// stopped them, the request cleared for the next question.
+bool ListedEntries(ReportOutput& out, const std::vector<CheckEntryView>& entries, bool* aborted) {
+  for (CheckEntryView entry : entries) {
+    if (!out.TransactionLine(entry)) return false;
     if (out.abort_requested()) {
       out.clear_abort();
       *aborted = true;
       return true;
     }
   }
+  return true;
+}
+
+// One payee's listing and total; `*aborted` when the abort key stopped it.
+bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool separate_pages,
+                       bool* aborted) {
+  if (!ListedEntries(out, listing.entries, aborted)) return false;
+  if (*aborted) return true;
   out.add_lines(2);
   out.screen().EndLine();
   out.PrinterBlank();
-  out.device().Tab(20).Text("TOTAL ==> ").Pattern(kAmountPattern, {total}).EndLine();
+  out.device().Tab(20).Text("TOTAL ==> ").Pattern(kAmountPattern, {listing.total}).EndLine();
   if (separate_pages) out.PageEject();
   return true;
 }
@@ -99,37 +101,24 @@ Flow PayeeListings(Reporting& r, const AccountFiles& files, int last) {
     bool leave = false, aborted = false;
     if (!AskPayee(r, &q, &leave)) return Flow::kInputEnded;
     if (leave) return Flow::kGoOn;
-    if (!PayeeListing(r, files, last, q, *separate_pages, &aborted)) return Flow::kInputEnded;
+    const PayeeListing listing = BuildPayeeListing(files, last, q.payee, q.ledger);
+    if (!WritePayeeListing(r.out, listing, *separate_pages, &aborted)) return Flow::kInputEnded;
     if (!aborted && !r.out.Pause()) return Flow::kInputEnded;
   }
 }
 
-// One customer account's listing and totals.
-bool CustomerListing(Reporting& r, const AccountFiles& files, int last, const std::string& wanted,
-                     bool separate_pages, bool* aborted) {
-  ReportOutput& out = r.out;
-  Amount income, expense;
-  for (int i = kFirstListed; i <= last; ++i) {
-    const CheckEntryView e = files.entry(i);
-    const std::string_view account = e.account();
-    if (wanted.size() > account.size() ||
-        account.compare(account.size() - wanted.size(), wanted.size(), wanted) != 0) {
-      continue;
-    }
-    if (!out.TransactionLine(e)) return false;
-    AddAmount(e.kind_letter() == kDepositKind ? &income : &expense, e.amount());
-    if (out.abort_requested()) {
-      out.clear_abort();
-      *aborted = true;
-      return true;
-    }
-  }
+// One customer account's listing and totals; `*aborted` when the abort key
+// stopped it.
+bool WriteCustomerListing(ReportOutput& out, const CustomerListing& listing, bool separate_pages,
+                          bool* aborted) {
+  if (!ListedEntries(out, listing.entries, aborted)) return false;
+  if (*aborted) return true;
   out.screen().EndLine();
   out.add_lines(2);
   out.PrinterBlank();
-  Amount net = income;
-  SubtractAmount(&net, expense);
-  out.device().Pattern(kThreeAmountPattern, {income, expense, net}).EndLine();
+  out.device()
+      .Pattern(kThreeAmountPattern, {listing.income, listing.expense, listing.total})
+      .EndLine();
   if (separate_pages) out.PageEject();
   return true;
 }
@@ -145,7 +134,8 @@ Flow CustomerListings(Reporting& r, const AccountFiles& files, int last) {
     if (IsEnd(*wanted)) return Flow::kGoOn;
     r.screen.Clear();
     bool aborted = false;
-    if (!CustomerListing(r, files, last, *wanted, *separate_pages, &aborted)) {
+    const CustomerListing listing = BuildCustomerListing(files, last, *wanted);
+    if (!WriteCustomerListing(r.out, listing, *separate_pages, &aborted)) {
       return Flow::kInputEnded;
     }
     if (!aborted && !r.out.Pause()) return Flow::kInputEnded;
@@ -183,17 +173,15 @@ Flow DeductionSummary(Reporting& r) {
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (!s.ok()) return SayFileTrouble(r.out, s);
+  // A book without accounts ends the report before its output question, and
+  // before its ledger file is read.
   if (files.index_end() < 2) return Flow::kGoOn;
   s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
   r.screen.Clear();
   if (!r.out.Choose()) return Flow::kInputEnded;
   r.out.set_lines(1);
-  for (int i = 2; i <= files.index_end(); ++i) {
-    const LedgerRecord* account = files.IndexedLedger(i);
-    if (!account || account->Classify().ledger_class != LedgerClass::kDeduction) continue;
-    if (!r.out.AccountLine(account->name(), account->total())) return Flow::kInputEnded;
-  }
+  if (!r.out.AccountLines(BuildDeductionSummary(files).accounts)) return Flow::kInputEnded;
   r.out.PageEject();
   return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }

@@ -45,10 +45,6 @@ void BlankControls(std::string* text) {
   }
 }
 
-void AddAmount(Amount* sum, const Amount& term) { (void)sum->Add(term); }
-
-void SubtractAmount(Amount* sum, const Amount& term) { (void)sum->Subtract(term); }
-
 Flow SayFileTrouble(ReportOutput& out, const Status& status) {
   LineOutput& screen = out.screen();
   if (screen.column() != 1) screen.EndLine();
@@ -71,14 +67,6 @@ bool RegisterUnit(Reporting& r, int unit, const std::string& name) {
 }
 
 bool IsEnd(std::string_view answer) { return answer == "END" || answer == "end"; }
-
-std::string Capitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 ReportOutput::ReportOutput(Screen& screen, Printer& printer)
     : screen_(screen),
@@ -206,6 +194,13 @@ bool ReportOutput::TransactionLine(CheckEntryView e) {
 bool ReportOutput::AccountLine(std::string_view name, const Amount& amount) {
   if (!Count()) return false;
   device().Text(Shown(name)).Tab(30).Pattern(kAmountPattern, {amount}).EndLine();
+  return true;
+}
+
+bool ReportOutput::AccountLines(const std::vector<checkbook::AccountLine>& lines) {
+  for (const checkbook::AccountLine& line : lines) {
+    if (!AccountLine(line.name, line.amount)) return false;
+  }
   return true;
 }
 

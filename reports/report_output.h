@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/account_book.h"
+#include "book/report_figures.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/console.h"
@@ -32,13 +34,6 @@ constexpr char kAbortKey = '[';
 std::string Shown(std::string_view field);
 // The same in place.
 void BlankControls(std::string* text);
-
-// `*sum` plus (minus) `term`, as every report total is taken: term by term,
-// each sum rounded once to MBF's 56 bits. A sum past MBF's range keeps its
-// last value, already far past every amount field: only a damaged book's
-// amounts come near 2^127.
-void AddAmount(Amount* sum, const Amount& term);
-void SubtractAmount(Amount* sum, const Amount& term);
 
 // Output of one report at a time, and the state that lives for the run (the
 // description width and whether the printer question was asked). Every call
@@ -88,6 +83,8 @@ class ReportOutput {
   [[nodiscard]] bool TransactionLine(CheckEntryView entry);
   // A ledger account's name and an amount from column 30, counted.
   [[nodiscard]] bool AccountLine(std::string_view name, const Amount& amount);
+  // An account line for each of `lines`, in order.
+  [[nodiscard]] bool AccountLines(const std::vector<checkbook::AccountLine>& lines);
   // "CHAIN BROKEN AT RECORD n - RUN REBUILD", counted: a ledger chain came
   // back to record n, where its listing stopped.
   [[nodiscard]] bool ChainBrokenLine(int record);
@@ -137,8 +134,6 @@ bool RegisterUnit(Reporting& r, int unit, const std::string& name);
 
 // "END" or "end": the answer that leaves a report's question.
 bool IsEnd(std::string_view answer);
-// The letters a to z as capitals; every other byte as it is.
-std::string Capitals(std::string_view text);
 
 }  // namespace checkbook::reports
 

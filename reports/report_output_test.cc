@@ -246,11 +246,10 @@ TEST_F(ReportOutputTest, AFailingPrinterIsSaidOnceAndTheReportGoesOn) {
   EXPECT_TRUE(fake_.printer.jobs().empty());
 }
 
-TEST(ReportTextTest, EndAndCapitals) {
+TEST(ReportTextTest, End) {
   EXPECT_TRUE(IsEnd("END"));
   EXPECT_TRUE(IsEnd("end"));
   for (const char* other : {"End", "END ", " end", "ENDS", ""}) EXPECT_FALSE(IsEnd(other)) << other;
-  EXPECT_EQ(Capitals("food mart 12 \xe4z"), "FOOD MART 12 \xe4Z");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "reports/account_files.h"
+#include "book/account_files.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "foundation/record_io.h"
 
-namespace checkbook::reports {
+namespace checkbook {
 
 AccountFiles::AccountFiles(Files& files, const AccountBook& book) : files_(files), book_(book) {}
 
@@ -75,4 +75,4 @@ std::vector<int> AccountFiles::Chain(int pointer, int* repeated) const {
   return chain;
 }
 
-}  // namespace checkbook::reports
+}  // namespace checkbook

@@ -8,8 +8,8 @@
 // names a ledger record the file does not hold is no account, and a ledger
 // chain ends where a link leaves the check file or comes back to an entry it
 // has already passed.
-#ifndef CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
-#define CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
+#ifndef CHECKBOOK_BOOK_ACCOUNT_FILES_H_
+#define CHECKBOOK_BOOK_ACCOUNT_FILES_H_
 
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
-namespace checkbook::reports {
+namespace checkbook {
 
 class AccountFiles {
  public:
@@ -37,6 +37,8 @@ class AccountFiles {
   // below 2 the index is empty. Entries are records 2 to index_end().
   int index_end() const { return index_end_; }
   const IndexEntry& index(int record) const { return index_[static_cast<size_t>(record - 2)]; }
+  // Records 2 to index_end() in order.
+  const std::vector<IndexEntry>& index_entries() const { return index_; }
   // The ledger record an index record points to; null when the ledger file
   // does not hold it.
   const LedgerRecord* IndexedLedger(int record) const;
@@ -73,6 +75,6 @@ class AccountFiles {
   std::vector<GroupRecord> groups_;
 };
 
-}  // namespace checkbook::reports
+}  // namespace checkbook
 
-#endif  // CHECKBOOK_REPORTS_ACCOUNT_FILES_H_
+#endif  // CHECKBOOK_BOOK_ACCOUNT_FILES_H_
