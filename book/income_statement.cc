@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "book/date.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -137,7 +138,8 @@ std::string MonthName(std::string_view month) {
 std::string HeadingYear(std::string_view year) {
   const bool two_digits = year.size() == 2 && std::isdigit(static_cast<unsigned char>(year[0])) &&
                           std::isdigit(static_cast<unsigned char>(year[1]));
-  return (two_digits && year < "80" ? "20" : "19") + std::string(year);
+  if (!two_digits) return "19" + std::string(year);
+  return std::to_string(Date::FullYear((year[0] - '0') * 10 + (year[1] - '0')));
 }
 
 namespace {

@@ -270,8 +270,8 @@ class JournaledRecordFile : public ForwardingRecordFile {
       : ForwardingRecordFile(std::move(base)), files_(files), name_(std::move(name)) {}
   Status WriteRange(int first, std::string_view bytes) override {
     if (first >= 1) {
-      CHECKBOOK_RETURN_IF_ERROR(files_.BeforeWrite(
-          name_, static_cast<int64_t>(first - 1) * base_->record_length()));
+      CHECKBOOK_RETURN_IF_ERROR(
+          files_.BeforeWrite(name_, static_cast<int64_t>(first - 1) * base_->record_length()));
     }
     return base_->WriteRange(first, bytes);
   }

@@ -1,6 +1,7 @@
 #include "reports/account_reports.h"
 
 #include "book/account_summary.h"
+#include "foundation/text.h"
 
 namespace checkbook::reports {
 
@@ -19,7 +20,7 @@ void TotalLine(LineOutput& out, const Amount& total) {
 bool ListAccount(ReportOutput& out, const LedgerListing& listing) {
   if (listing.entries.empty()) return true;
   out.PrinterBlank();
-  out.device().Line(Shown(listing.name));
+  out.device().Line(Printable(listing.name));
   out.add_lines(2);
   out.Blank();
   if (out.to_printer()) out.add_lines(1);

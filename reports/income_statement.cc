@@ -10,8 +10,6 @@ namespace checkbook::reports {
 
 namespace {
 
-constexpr int kLedgerUnit = 2;
-
 enum class Asked { kStatement, kLeave, kInputEnded };
 
 Asked AskPeriod(Screen& screen, const std::string& current_date, StatementPeriod* period) {
@@ -50,7 +48,7 @@ bool SectionHeading(ReportOutput& out, std::string_view title) {
   out.add_lines(out.to_printer() ? 2 : 0);
   if (!out.Count()) return false;
   out.PrinterBlank();
-  out.device().Tab(5).Line(Shown(title));
+  out.device().Tab(5).Line(Printable(title));
   out.PrinterBlank();
   return true;
 }

@@ -10,7 +10,6 @@ namespace checkbook::reports {
 
 namespace {
 
-constexpr int kCheckUnit = 1;
 constexpr size_t kEntryWidth = 4;
 constexpr char kEndOfEntry = 1;
 

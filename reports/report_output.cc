@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/edit_pattern.h"
+#include "foundation/text.h"
 
 namespace checkbook::reports {
 
@@ -16,34 +17,6 @@ constexpr int kPrinterPage = 63;  // counted lines before a new page
 constexpr int kFormEnd = 67;      // the page eject prints up to this line
 
 }  // namespace
-
-std::string Shown(std::string_view field) {
-  std::string out(field);
-  BlankControls(&out);
-  return out;
-}
-
-void BlankControls(std::string* text) {
-  // Eight bytes at a time, for texts that most often hold none: a byte below
-  // 32 is one without any of the bits 0xE0, 127 one equal to 0x7F, and a
-  // word tells whether any of its bytes is zero.
-  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = kOnes * 0x80;
-  constexpr uint64_t kTops = kOnes * 0xE0, kDeletes = kOnes * 0x7F;
-  auto any_zero = [&](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-  char* const p = text->data();
-  const size_t n = text->size();
-  for (size_t i = 0; i < n; i += 8) {
-    if (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (!any_zero(w & kTops) && !any_zero(w ^ kDeletes)) continue;
-    }
-    for (size_t j = i; j < n && j < i + 8; ++j) {
-      auto u = static_cast<unsigned char>(p[j]);
-      if (u < 32 || u == 127) p[j] = ' ';
-    }
-  }
-}
 
 Flow SayFileTrouble(ReportOutput& out, const Status& status) {
   LineOutput& screen = out.screen();
@@ -186,14 +159,14 @@ bool ReportOutput::TransactionLine(CheckEntryView e) {
                   {E::kMarkOffset, E::kMarkWidth}});
   if (job_) to = PutFields(to, record, {{E::kDescriptionOffset, static_cast<size_t>(width_)}});
   line.append(tail, static_cast<size_t>(to - tail));
-  BlankControls(&line);
+  MaskControls(&line);
   (job_ ? job_->out() : screen_.out()).Line(line);
   return true;
 }
 
 bool ReportOutput::AccountLine(std::string_view name, const Amount& amount) {
   if (!Count()) return false;
-  device().Text(Shown(name)).Tab(30).Pattern(kAmountPattern, {amount}).EndLine();
+  device().Text(Printable(name)).Tab(30).Pattern(kAmountPattern, {amount}).EndLine();
   return true;
 }
 

@@ -29,12 +29,6 @@ constexpr char kThreeAmountPattern[] =
 constexpr char kAccountTotal[] = "ACCOUNT TOTAL ==> ";
 constexpr char kAbortKey = '[';
 
-// Data text as it may be shown: control bytes become blanks, so a damaged
-// record can neither move the cursor nor drive the printer.
-std::string Shown(std::string_view field);
-// The same in place.
-void BlankControls(std::string* text);
-
 // Output of one report at a time, and the state that lives for the run (the
 // description width and whether the printer question was asked). Every call
 // that may wait for a key returns false when input has ended.

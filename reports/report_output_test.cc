@@ -205,32 +205,6 @@ TEST_F(ReportOutputTest, AskingAgainUntilScreenOrPrinter) {
   EXPECT_EQ(asked, 5u);
 }
 
-TEST_F(ReportOutputTest, ControlBytesInDataAreShownAsBlanks) {
-  struct Case {
-    std::string field, shown;
-  } cases[] = {
-      {"PLAIN NAME", "PLAIN NAME"},
-      {std::string("A\x1b[2JB", 6), "A [2JB"},
-      {std::string("\0\a\b\t\n\r\x7f", 7), "       "},
-      {"\x80\xC9\xFF", "\x80\xC9\xFF"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Shown(c.field), c.shown) << c.shown;
-  // Every byte, at every place of a text that is looked at eight bytes at a
-  // time, among bytes on either side of the control range.
-  for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    const bool control = b < 32 || b == 127;
-    for (size_t at = 0; at < 19; ++at) {
-      std::string text = std::string(at, ' ') + "\x7e\x20\x80\xe0" + std::string(at % 5, '~');
-      text.insert(at, 1, byte);
-      std::string want = text;
-      want[at] = control ? ' ' : byte;
-      BlankControls(&text);
-      ASSERT_EQ(text, want) << "byte " << b << " at " << at;
-    }
-  }
-}
-
 TEST_F(ReportOutputTest, AFailingPrinterIsSaidOnceAndTheReportGoesOn) {
   fake_.printer.set_fail(true);
   ChooseWith("2\rN\rx");
