@@ -23,13 +23,15 @@ Status CheckCurrentAccount(const StartupSettings& settings) {
 }
 
 Status AccountSession::Open() {
-  Status s = ReadStartupSettings(platform_.files, ProgramId::kRegister, &settings_);
+  Status s = RecoverBook(platform_.files, &recovered_);
+  if (!s.ok()) return Status::IOError(s.message() + kNothingChanged);
+  s = ReadStartupSettings(files_, ProgramId::kRegister, &settings_);
   if (!s.ok()) return s;
   s = CheckCurrentAccount(settings_);
   if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);
-  catalogue_.emplace(platform_.files, settings_.current_date);
+  catalogue_.emplace(files_, settings_.current_date);
   account_.emplace(AccountBook::From(settings_));
-  store_.emplace(platform_.files, *catalogue_, *account_, settings_.current_date);
+  store_.emplace(files_, *catalogue_, *account_, settings_.current_date);
   return Reload();
 }
 

@@ -9,6 +9,7 @@
 
 #include "book/account_book.h"
 #include "book/account_records.h"
+#include "book/journal.h"
 #include "book/store.h"
 #include "foundation/catalogue.h"
 #include "foundation/platform.h"
@@ -24,16 +25,21 @@ Status CheckCurrentAccount(const StartupSettings& settings);
 
 class AccountSession {
  public:
-  explicit AccountSession(Platform& platform) : platform_(platform) {}
+  // `who` names the command in the book's lock ("checkbook add").
+  explicit AccountSession(Platform& platform, std::string who = "checkbook")
+      : platform_(platform), files_(platform.files, std::move(who)) {}
   AccountSession(const AccountSession&) = delete;
   AccountSession& operator=(const AccountSession&) = delete;
 
   // A message of one line that ends "NOTHING WAS CHANGED." when it fails.
+  // First of all, a change that a program cut off is taken back; recovered()
+  // then says so.
   Status Open();
   // Reads the files again, after a change.
   Status Reload();
 
-  Files& files() { return platform_.files; }
+  BookFiles& files() { return files_; }
+  const std::string& recovered() const { return recovered_; }
   const StartupSettings& settings() const { return settings_; }
   const AccountBook& account() const { return *account_; }
   Store& store() { return *store_; }
@@ -41,6 +47,8 @@ class AccountSession {
 
  private:
   Platform& platform_;
+  BookFiles files_;
+  std::string recovered_;
   StartupSettings settings_;
   std::optional<Catalogue> catalogue_;
   std::optional<AccountBook> account_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/programs.h"
 #include "foundation/rebuild_mark.h"
 
 namespace checkbook {
@@ -28,23 +29,32 @@ void SayUnfinishedRebuild(ProgramContext& run) {
 
 }  // namespace
 
-ProgramContext::ProgramContext(Platform& p, StartupSettings s)
-    : platform(p),
+ProgramContext::ProgramContext(Platform& p, ProgramId program, StartupSettings s)
+    : book_files(p.files, std::string(ProgramName(program))),
+      platform{book_files, p.console, p.printer, p.starter, p.clock, p.settings},
       settings(std::move(s)),
       screen(p.console, SetupFrom(settings)),
-      catalogue(p.files, settings.current_date),
+      catalogue(book_files, settings.current_date),
       book(AccountBook::From(settings)) {}
 
 std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId program) {
+  std::string recovered;
+  Status s = RecoverBook(platform.files, &recovered);
+  if (!s.ok() || !recovered.empty()) {
+    Screen screen(platform.console, ScreenSetup{});
+    screen.out().Line(s.ok() ? recovered : s.message());
+    if (!s.ok()) return nullptr;
+    screen.Linger(kNoticeMs);
+  }
   StartupSettings settings;
-  Status s = ReadStartupSettings(platform.files, program, &settings);
+  s = ReadStartupSettings(platform.files, program, &settings);
   if (!s.ok()) {
     // Before the settings there is no clear-screen code to use, and none is needed.
     Screen screen(platform.console, ScreenSetup{});
     screen.out().Line(s.message());
     return nullptr;
   }
-  auto run = std::make_unique<ProgramContext>(platform, std::move(settings));
+  auto run = std::make_unique<ProgramContext>(platform, program, std::move(settings));
   SayUnfinishedRebuild(*run);
   return run;
 }

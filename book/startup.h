@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "book/account_book.h"
+#include "book/journal.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
 #include "foundation/platform.h"
@@ -21,24 +22,29 @@ constexpr int kProgramFailed = 1;
 
 // One program's run. Everything here lives until the program ends.
 struct ProgramContext {
-  ProgramContext(Platform& platform, StartupSettings settings);
+  ProgramContext(Platform& platform, ProgramId program, StartupSettings settings);
   ProgramContext(const ProgramContext&) = delete;
   ProgramContext& operator=(const ProgramContext&) = delete;
 
-  Files& files() { return platform.files; }
+  BookFiles& files() { return book_files; }
   LineOutput& out() { return screen.out(); }
 
-  Platform& platform;
+  // The program's files: the platform's, every change of the book journaled
+  // (book/journal.h); `platform` is the program's platform over them.
+  BookFiles book_files;
+  Platform platform;
   StartupSettings settings;
   Screen screen;
   Catalogue catalogue;
   AccountBook book;
 };
 
-// The start-up of `program`. When HELP.DAT cannot be read the screen says why
-// and the result is null: the program then ends with kProgramFailed. While
-// the rebuild mark names an account (a rebuild was cut off), the screen says
-// so and that REBUILD's complete rebuild repairs it, then pauses a moment.
+// The start-up of `program`. First a change of the book that a program cut
+// off is taken back, which the screen says. When HELP.DAT cannot be read the
+// screen says why and the result is null: the program then ends with
+// kProgramFailed. While the rebuild mark names an account (a rebuild was cut
+// off), the screen says so and that REBUILD's complete rebuild repairs it,
+// then pauses a moment.
 std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId program);
 
 }  // namespace checkbook

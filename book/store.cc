@@ -1,5 +1,7 @@
 #include "book/store.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "book/rebuild/complete_rebuild.h"
@@ -14,8 +16,26 @@ std::string NothingSaved(const Status& s) { return "NOTHING WAS SAVED: " + s.mes
 
 }  // namespace
 
-Store::Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date)
+Store::Store(BookFiles& files, Catalogue& catalogue, const AccountBook& book,
+             std::string current_date)
     : files_(files), catalogue_(catalogue), book_(book), current_date_(std::move(current_date)) {}
+
+Status Store::Transact(std::string_view what, const std::function<Status()>& body) {
+  Change change(files_, what);
+  if (!change.begun().ok()) return Status::IOError(NothingSaved(change.begun()));
+  Status s = body();
+  if (s.ok()) {
+    s = change.Commit();
+    return s.ok() ? s : Status::IOError(NothingSaved(s));
+  }
+  // Every write of the change is taken back; a failure to do so leaves the
+  // journal, which the next program to start takes back.
+  if (!files_.Abort().ok()) {
+    return Status::IOError(s.message() +
+                           " THE BOOK IS PUT BACK AS IT WAS WHEN A PROGRAM NEXT STARTS.");
+  }
+  return s;
+}
 
 Status Store::RegisterUnit(int unit, const std::string& name, const FileSpec& file, int* end) {
   Registration r = catalogue_.Register(unit, name);
@@ -49,6 +69,8 @@ Status Store::ReleaseUnit(int unit, int new_pointer) {
 
 Status Store::Load(AccountRecords* book) {
   *book = AccountRecords();
+  std::unique_ptr<FileLock> reading;
+  CHECKBOOK_RETURN_IF_ERROR(files_.BeginReading(&reading));
   bool exists = false;
   const FileSpec check = book_.check_file(), ledger = book_.ledger_file(),
                  groups = book_.group_file();
@@ -104,28 +126,28 @@ Status Store::Load(AccountRecords* book) {
 }
 
 Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
-  const FileSpec check = book_.check_file();
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-  const int n = static_cast<int>(entries.size());
-  Status s;
-  if (end < 1) {
-    s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check.name +
-                         " HAS NO HEADER RECORD.");
-  } else if (end + n > kMaxRecords) {
-    s = Status::InvalidArgument(kRegisterFull);
-  }
-  if (!s.ok()) {
-    (void)ReleaseUnit(kCheckUnit, -1);
-    return s;
-  }
-  std::string bytes;
-  for (const CheckEntry& e : entries) bytes += e.bytes();
-  CHECKBOOK_RETURN_IF_ERROR(Append(kCheckUnit, check, end, n, bytes));
-  *first = end + 1;
-  return Rebuild(n == 1 ? "ENTRY " + std::to_string(end + 1) + " WAS SAVED"
-                        : "ENTRIES " + std::to_string(end + 1) + " TO " + std::to_string(end + n) +
-                              " WERE SAVED");
+  return Transact("ENTRIES ADDED", [&]() -> Status {
+    const FileSpec check = book_.check_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+    const int n = static_cast<int>(entries.size());
+    Status s;
+    if (end < 1) {
+      s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check.name +
+                           " HAS NO HEADER RECORD.");
+    } else if (end + n > kMaxRecords) {
+      s = Status::InvalidArgument(kRegisterFull);
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kCheckUnit, -1);
+      return s;
+    }
+    std::string bytes;
+    for (const CheckEntry& e : entries) bytes += e.bytes();
+    CHECKBOOK_RETURN_IF_ERROR(Append(kCheckUnit, check, end, n, bytes));
+    *first = end + 1;
+    return Rebuild("NOTHING WAS SAVED: ");
+  });
 }
 
 Status Store::Append(int unit, const FileSpec& file, int end, int n, const std::string& bytes) {
@@ -142,25 +164,24 @@ Status Store::Append(int unit, const FileSpec& file, int end, int n, const std::
 }
 
 Status Store::ChangeEntry(int record, const CheckEntry& entry) {
-  const FileSpec check = book_.check_file();
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-  Status s;
-  if (record < 2 || record > end) {
-    s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " + std::to_string(record) +
-                         ".");
-  } else {
-    s = WriteRecords(files_, check, record, entry.bytes());
-    if (!s.ok()) s = Status::IOError(NothingSaved(s));
-  }
-  // The pointer stays; its date says the file changed.
-  Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
-  if (!s.ok()) return s;
-  if (!r.ok()) {
-    return Status::IOError("ENTRY " + std::to_string(record) +
-                           " WAS SAVED, BUT ITS DATE OF CHANGE WAS NOT: " + r.message());
-  }
-  return Rebuild("ENTRY " + std::to_string(record) + " WAS SAVED");
+  return Transact("ENTRY " + std::to_string(record) + " CHANGED", [&]() -> Status {
+    const FileSpec check = book_.check_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+    Status s;
+    if (record < 2 || record > end) {
+      s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " +
+                           std::to_string(record) + ".");
+    } else {
+      s = WriteRecords(files_, check, record, entry.bytes());
+      if (!s.ok()) s = Status::IOError(NothingSaved(s));
+    }
+    // The pointer stays; its date says the file changed.
+    Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
+    if (!s.ok()) return s;
+    if (!r.ok()) return Status::IOError(NothingSaved(r));
+    return Rebuild("NOTHING WAS SAVED: ");
+  });
 }
 
 Status Store::RewriteAside(const FileSpec& file, SideFile work, const std::string& bytes) {
@@ -168,26 +189,27 @@ Status Store::RewriteAside(const FileSpec& file, SideFile work, const std::strin
 }
 
 Status Store::DeleteEntry(int record) {
-  const FileSpec check = book_.check_file();
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-  Status s;
-  std::string bytes;
-  if (record < 3 || record > end) {
-    s = Status::InvalidArgument(record == 2 || record == 1
-                                    ? "RECORDS 1 AND 2 CANNOT BE DELETED."
-                                    : "THE REGISTER HAS NO ENTRY " + std::to_string(record) + ".");
-  } else {
-    s = ReadWhole(check, end, &bytes);
-  }
-  if (!s.ok()) {
-    (void)ReleaseUnit(kCheckUnit, -1);
-    return s;
-  }
-  const std::string what = "ENTRY " + std::to_string(record);
-  CHECKBOOK_RETURN_IF_ERROR(
-      CutRecord(kCheckUnit, check, SideFile::kRegisterWork, record, end, std::move(bytes), what));
-  return Rebuild(what + " WAS DELETED");
+  return Transact("ENTRY " + std::to_string(record) + " DELETED", [&]() -> Status {
+    const FileSpec check = book_.check_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+    Status s;
+    std::string bytes;
+    if (record < 3 || record > end) {
+      s = Status::InvalidArgument(record == 2 || record == 1 ? "RECORDS 1 AND 2 CANNOT BE DELETED."
+                                                             : "THE REGISTER HAS NO ENTRY " +
+                                                                   std::to_string(record) + ".");
+    } else {
+      s = ReadWhole(check, end, &bytes);
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kCheckUnit, -1);
+      return s;
+    }
+    CHECKBOOK_RETURN_IF_ERROR(
+        CutRecord(kCheckUnit, check, SideFile::kRegisterWork, record, end, std::move(bytes)));
+    return Rebuild("NOTHING WAS DELETED: ");
+  });
 }
 
 Status Store::ReadWhole(const FileSpec& file, int end, std::string* bytes) {
@@ -200,7 +222,7 @@ Status Store::ReadWhole(const FileSpec& file, int end, std::string* bytes) {
 }
 
 Status Store::CutRecord(int unit, const FileSpec& file, SideFile work, int record, int end,
-                        std::string bytes, const std::string& what) {
+                        std::string bytes) {
   // What lies past the pointer is no record and goes too.
   const auto length = static_cast<size_t>(file.record_length);
   bytes.erase(static_cast<size_t>(record - 1) * length, length);
@@ -210,11 +232,7 @@ Status Store::CutRecord(int unit, const FileSpec& file, SideFile work, int recor
     return Status::IOError("NOTHING WAS DELETED: " + s.message());
   }
   s = ReleaseUnit(unit, end - 1);
-  if (s.ok()) return s;
-  // The file is one record shorter; readers stop at its end, so the
-  // pointer's one too many does no harm until it is set again.
-  return Status::IOError(what +
-                         " WAS DELETED, BUT THE END-OF-FILE POINTER WAS NOT MOVED: " + s.message());
+  return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
 }
 
 namespace {
@@ -228,50 +246,49 @@ bool SameButMark(std::string_view a, std::string_view b) {
 }  // namespace
 
 Status Store::SetReconcileMarks(const std::vector<MarkChange>& changes) {
-  constexpr char kNone[] = "NO MARK WAS WRITTEN: ";
-  const FileSpec check = book_.check_file();
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-  std::string bytes;
-  Status s = ReadRecords(files_, check, 1, end, IfMissing::kNotFound, &bytes);
-  if (!s.ok()) s = Status::IOError(kNone + s.message());
-  if (s.ok() && bytes.size() != static_cast<size_t>(end) * kCheckRecordLength) {
-    s = Status::IOError(kNone + check.name + " CHANGED WHILE IT WAS READ.");
-  }
-  bool changed = false;
-  for (const MarkChange& c : changes) {
-    if (!s.ok()) break;
-    const size_t at = static_cast<size_t>(c.record - 1) * kCheckRecordLength;
-    if (c.record < 2 || c.record > end) {
-      s = Status::NotFound(kNone + std::string("THE REGISTER HAS NO ENTRY ") +
-                           std::to_string(c.record) + ".");
-    } else if (!SameButMark(std::string_view(bytes).substr(at, kCheckRecordLength),
-                            c.entry.bytes())) {
-      s = Status::InvalidArgument(kNone + std::string("ENTRY ") + std::to_string(c.record) +
-                                  " CHANGED SINCE IT WAS READ.");
-    } else {
-      std::string mark = c.mark;
-      mark.resize(CheckEntry::kMarkWidth, ' ');
-      changed = changed || bytes.compare(at + CheckEntry::kMarkOffset, mark.size(), mark) != 0;
-      bytes.replace(at + CheckEntry::kMarkOffset, mark.size(), mark);
-    }
-  }
-  if (s.ok() && changed) {
-    s = RewriteAside(check, SideFile::kRegisterWork, bytes);
+  return Transact("RECONCILE MARKS WRITTEN", [&]() -> Status {
+    constexpr char kNone[] = "NO MARK WAS WRITTEN: ";
+    const FileSpec check = book_.check_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+    std::string bytes;
+    Status s = ReadRecords(files_, check, 1, end, IfMissing::kNotFound, &bytes);
     if (!s.ok()) s = Status::IOError(kNone + s.message());
-  }
-  if (!s.ok()) {
-    (void)ReleaseUnit(kCheckUnit, -1);
-    return s;
-  }
-  // Marks already in place were written by a run cut off before it could
-  // date them: the date of change is set whenever marks are asked for.
-  s = ReleaseUnit(kCheckUnit, changes.empty() ? -1 : end);
-  if (!s.ok()) {
-    return Status::IOError("THE MARKS WERE WRITTEN, BUT THE REGISTER'S DATE OF CHANGE WAS NOT: " +
-                           s.message());
-  }
-  return Rebuild("THE RECONCILE MARKS WERE WRITTEN");
+    if (s.ok() && bytes.size() != static_cast<size_t>(end) * kCheckRecordLength) {
+      s = Status::IOError(kNone + check.name + " CHANGED WHILE IT WAS READ.");
+    }
+    bool changed = false;
+    for (const MarkChange& c : changes) {
+      if (!s.ok()) break;
+      const size_t at = static_cast<size_t>(c.record - 1) * kCheckRecordLength;
+      if (c.record < 2 || c.record > end) {
+        s = Status::NotFound(kNone + std::string("THE REGISTER HAS NO ENTRY ") +
+                             std::to_string(c.record) + ".");
+      } else if (!SameButMark(std::string_view(bytes).substr(at, kCheckRecordLength),
+                              c.entry.bytes())) {
+        s = Status::InvalidArgument(kNone + std::string("ENTRY ") + std::to_string(c.record) +
+                                    " CHANGED SINCE IT WAS READ.");
+      } else {
+        std::string mark = c.mark;
+        mark.resize(CheckEntry::kMarkWidth, ' ');
+        changed = changed || bytes.compare(at + CheckEntry::kMarkOffset, mark.size(), mark) != 0;
+        bytes.replace(at + CheckEntry::kMarkOffset, mark.size(), mark);
+      }
+    }
+    if (s.ok() && changed) {
+      s = RewriteAside(check, SideFile::kRegisterWork, bytes);
+      if (!s.ok()) s = Status::IOError(kNone + s.message());
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kCheckUnit, -1);
+      return s;
+    }
+    // Marks already in place were written by a run cut off before it could
+    // date them: the date of change is set whenever marks are asked for.
+    s = ReleaseUnit(kCheckUnit, changes.empty() ? -1 : end);
+    if (!s.ok()) return Status::IOError(kNone + s.message());
+    return Rebuild(kNone);
+  });
 }
 
 Status Store::AddLedger(const LedgerRecord& account, int* record) {
@@ -279,91 +296,96 @@ Status Store::AddLedger(const LedgerRecord& account, int* record) {
 }
 
 Status Store::AddLedgers(const std::vector<LedgerRecord>& accounts, int* first) {
-  const FileSpec ledger = book_.ledger_file();
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
-  std::vector<LedgerRecord> records;
-  Status s = LoadRecords(files_, ledger, 1, end, IfMissing::kEmpty, &records);
-  std::set<std::string> codes;
-  for (const LedgerRecord& r : records) codes.insert(r.code());
-  std::string bytes;
-  for (const LedgerRecord& account : accounts) {
-    if (s.ok() && !codes.insert(account.code()).second) {
-      s = Status::InvalidArgument("THE CODE " + account.code() +
-                                  " IS TAKEN: TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
+  return Transact("LEDGER ACCOUNTS ADDED", [&]() -> Status {
+    const FileSpec ledger = book_.ledger_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(
+        RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+    std::vector<LedgerRecord> records;
+    Status s = LoadRecords(files_, ledger, 1, end, IfMissing::kEmpty, &records);
+    std::set<std::string> codes;
+    for (const LedgerRecord& r : records) codes.insert(r.code());
+    std::string bytes;
+    for (const LedgerRecord& account : accounts) {
+      if (s.ok() && !codes.insert(account.code()).second) {
+        s = Status::InvalidArgument("THE CODE " + account.code() +
+                                    " IS TAKEN: TWO ACCOUNTS OF ONE CODE WOULD SHARE ONE CHAIN.");
+      }
+      bytes += account.bytes();
     }
-    bytes += account.bytes();
-  }
-  const int n = static_cast<int>(accounts.size());
-  if (s.ok() && end + n > kMaxLedgerAccounts) {
-    s = Status::InvalidArgument("THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
-  }
-  if (!s.ok()) {
-    (void)ReleaseUnit(kLedgerUnit, -1);
-    return s;
-  }
-  CHECKBOOK_RETURN_IF_ERROR(Append(kLedgerUnit, ledger, end, n, bytes));
-  *first = end + 1;
-  return Rebuild(n == 1 ? "LEDGER ACCOUNT " + accounts.front().code() + " WAS SAVED"
-                        : std::to_string(n) + " LEDGER ACCOUNTS WERE SAVED");
+    const int n = static_cast<int>(accounts.size());
+    if (s.ok() && end + n > kMaxLedgerAccounts) {
+      s = Status::InvalidArgument("THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kLedgerUnit, -1);
+      return s;
+    }
+    CHECKBOOK_RETURN_IF_ERROR(Append(kLedgerUnit, ledger, end, n, bytes));
+    *first = end + 1;
+    return Rebuild("NOTHING WAS SAVED: ");
+  });
 }
 
 Status Store::ChangeLedger(int record, const LedgerRecord& account) {
-  const FileSpec ledger = book_.ledger_file();
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
-  Status s;
-  if (record < 1 || record > end) {
-    s = Status::NotFound("NOTHING WAS SAVED: THE LEDGER FILE HAS NO RECORD " +
-                         std::to_string(record) + ".");
-  } else {
-    s = WriteRecords(files_, ledger, record, account.bytes());
-    if (!s.ok()) s = Status::IOError(NothingSaved(s));
-  }
-  Status r = ReleaseUnit(kLedgerUnit, s.ok() ? end : -1);
-  if (!s.ok()) return s;
-  if (!r.ok()) {
-    return Status::IOError("LEDGER ACCOUNT " + account.code() +
-                           " WAS SAVED, BUT ITS DATE OF CHANGE WAS NOT: " + r.message());
-  }
-  return Rebuild("LEDGER ACCOUNT " + account.code() + " WAS SAVED");
+  return Transact("LEDGER ACCOUNT " + std::to_string(record) + " CHANGED", [&]() -> Status {
+    const FileSpec ledger = book_.ledger_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(
+        RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+    Status s;
+    if (record < 1 || record > end) {
+      s = Status::NotFound("NOTHING WAS SAVED: THE LEDGER FILE HAS NO RECORD " +
+                           std::to_string(record) + ".");
+    } else {
+      s = WriteRecords(files_, ledger, record, account.bytes());
+      if (!s.ok()) s = Status::IOError(NothingSaved(s));
+    }
+    Status r = ReleaseUnit(kLedgerUnit, s.ok() ? end : -1);
+    if (!s.ok()) return s;
+    if (!r.ok()) return Status::IOError(NothingSaved(r));
+    return Rebuild("NOTHING WAS SAVED: ");
+  });
 }
 
 Status Store::DeleteLedger(int record) {
-  const FileSpec check = book_.check_file(), ledger = book_.ledger_file();
-  int check_end = 0, end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
-  std::vector<CheckEntry> entries;
-  Status s = LoadRecords(files_, check, 2, check_end, IfMissing::kNotFound, &entries);
-  Status r = ReleaseUnit(kCheckUnit, -1);
-  if (s.ok()) s = r;
-  if (!s.ok()) return s;
-  CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
-  std::string bytes;
-  if (record < 1 || record > end) {
-    s = Status::NotFound("THE LEDGER FILE HAS NO RECORD " + std::to_string(record) + ".");
-  } else {
-    s = ReadWhole(ledger, end, &bytes);
-  }
-  std::string code;
-  if (s.ok()) {
-    code = LedgerRecord(std::string(RecordAt(bytes, kLedgerRecordLength, record))).code();
-    int posted = 0;
-    for (const CheckEntry& e : entries) posted += e.ledger_account() == code ? 1 : 0;
-    if (posted > 0) {
-      s = Status::InvalidArgument("LEDGER ACCOUNT " + code + " HAS " + std::to_string(posted) +
-                                  (posted == 1 ? " ENTRY" : " ENTRIES") +
-                                  ": ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.");
+  return Transact("LEDGER ACCOUNT " + std::to_string(record) + " DELETED", [&]() -> Status {
+    const FileSpec check = book_.check_file(), ledger = book_.ledger_file();
+    int check_end = 0, end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(
+        RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
+    std::vector<CheckEntry> entries;
+    Status s = LoadRecords(files_, check, 2, check_end, IfMissing::kNotFound, &entries);
+    Status r = ReleaseUnit(kCheckUnit, -1);
+    if (s.ok()) s = r;
+    if (!s.ok()) return s;
+    CHECKBOOK_RETURN_IF_ERROR(
+        RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &end));
+    std::string bytes;
+    if (record < 1 || record > end) {
+      s = Status::NotFound("THE LEDGER FILE HAS NO RECORD " + std::to_string(record) + ".");
+    } else {
+      s = ReadWhole(ledger, end, &bytes);
     }
-  }
-  if (!s.ok()) {
-    (void)ReleaseUnit(kLedgerUnit, -1);
-    return s;
-  }
-  CHECKBOOK_RETURN_IF_ERROR(CutRecord(kLedgerUnit, ledger, SideFile::kLedgerWork, record, end,
-                                      std::move(bytes), "LEDGER ACCOUNT " + code));
-  return Rebuild("LEDGER ACCOUNT " + code + " WAS DELETED");
+    std::string code;
+    if (s.ok()) {
+      code = LedgerRecord(std::string(RecordAt(bytes, kLedgerRecordLength, record))).code();
+      int posted = 0;
+      for (const CheckEntry& e : entries) posted += e.ledger_account() == code ? 1 : 0;
+      if (posted > 0) {
+        s = Status::InvalidArgument("LEDGER ACCOUNT " + code + " HAS " + std::to_string(posted) +
+                                    (posted == 1 ? " ENTRY" : " ENTRIES") +
+                                    ": ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.");
+      }
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kLedgerUnit, -1);
+      return s;
+    }
+    CHECKBOOK_RETURN_IF_ERROR(
+        CutRecord(kLedgerUnit, ledger, SideFile::kLedgerWork, record, end, std::move(bytes)));
+    return Rebuild("NOTHING WAS DELETED: ");
+  });
 }
 
 namespace {
@@ -396,69 +418,75 @@ bool Taken(const std::string& bytes, int end, int record, const std::string& cod
 Status Store::AddGroup(const GroupRecord& group, int* record) { return AddGroups({group}, record); }
 
 Status Store::AddGroups(const std::vector<GroupRecord>& groups, int* first) {
-  const FileSpec file = book_.group_file();
-  std::string bytes;
-  int end = 0;
-  Status s = ReadGroups(files_, file, &bytes, &end);
-  if (!s.ok()) return Status::NotFound(NothingSaved(s));
-  const int n = static_cast<int>(groups.size());
-  if (end + n > kMaxRecords) {
-    return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
-  }
-  std::set<std::string> codes;
-  for (int r = 2; r <= end; ++r) {
-    codes.insert(GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code());
-  }
-  std::string added;
-  for (const GroupRecord& group : groups) {
-    if (!codes.insert(group.code()).second) {
-      return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+  return Transact("LEDGER GROUPS ADDED", [&]() -> Status {
+    const FileSpec file = book_.group_file();
+    std::string bytes;
+    int end = 0;
+    Status s = ReadGroups(files_, file, &bytes, &end);
+    if (!s.ok()) return Status::NotFound(NothingSaved(s));
+    const int n = static_cast<int>(groups.size());
+    if (end + n > kMaxRecords) {
+      return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
     }
-    added += group.bytes();
-  }
-  s = WriteRecords(files_, file, end + 1, added);
-  if (!s.ok()) return Status::IOError(NothingSaved(s));
-  // Only now do the groups count: the file's own pointer moves last.
-  GroupHeader header(bytes.substr(0, kGroupRecordLength));
-  header.set_pointer(end + n);
-  s = WriteRecords(files_, file, 1, header.bytes());
-  if (!s.ok()) return Status::IOError(NothingSaved(s));
-  *first = end + 1;
-  return Status::Ok();
+    std::set<std::string> codes;
+    for (int r = 2; r <= end; ++r) {
+      codes.insert(GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code());
+    }
+    std::string added;
+    for (const GroupRecord& group : groups) {
+      if (!codes.insert(group.code()).second) {
+        return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+      }
+      added += group.bytes();
+    }
+    s = WriteRecords(files_, file, end + 1, added);
+    if (!s.ok()) return Status::IOError(NothingSaved(s));
+    // Only now do the groups count: the file's own pointer moves last.
+    GroupHeader header(bytes.substr(0, kGroupRecordLength));
+    header.set_pointer(end + n);
+    s = WriteRecords(files_, file, 1, header.bytes());
+    if (!s.ok()) return Status::IOError(NothingSaved(s));
+    *first = end + 1;
+    return Status::Ok();
+  });
 }
 
 Status Store::ChangeGroup(int record, const GroupRecord& group) {
-  const FileSpec groups = book_.group_file();
-  std::string bytes;
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
-  if (record < 2 || record > end) {
-    return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
-  }
-  if (Taken(bytes, end, record, group.code())) {
-    return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
-  }
-  Status s = WriteRecords(files_, groups, record, group.bytes());
-  return s.ok() ? s : Status::IOError(NothingSaved(s));
+  return Transact("LEDGER GROUP " + std::to_string(record) + " CHANGED", [&]() -> Status {
+    const FileSpec groups = book_.group_file();
+    std::string bytes;
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
+    if (record < 2 || record > end) {
+      return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
+    }
+    if (Taken(bytes, end, record, group.code())) {
+      return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+    }
+    Status s = WriteRecords(files_, groups, record, group.bytes());
+    return s.ok() ? s : Status::IOError(NothingSaved(s));
+  });
 }
 
 Status Store::DeleteGroup(int record) {
-  const FileSpec groups = book_.group_file();
-  std::string bytes;
-  int end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
-  if (record < 2 || record > end) {
-    return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
-  }
-  bytes.erase(static_cast<size_t>(record - 1) * kGroupRecordLength, kGroupRecordLength);
-  GroupHeader header(bytes.substr(0, kGroupRecordLength));
-  header.set_pointer(end - 1);
-  bytes.replace(0, kGroupRecordLength, header.bytes());
-  Status s = RewriteAside(groups, SideFile::kGroupWork, bytes);
-  return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
+  return Transact("LEDGER GROUP " + std::to_string(record) + " DELETED", [&]() -> Status {
+    const FileSpec groups = book_.group_file();
+    std::string bytes;
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
+    if (record < 2 || record > end) {
+      return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
+    }
+    bytes.erase(static_cast<size_t>(record - 1) * kGroupRecordLength, kGroupRecordLength);
+    GroupHeader header(bytes.substr(0, kGroupRecordLength));
+    header.set_pointer(end - 1);
+    bytes.replace(0, kGroupRecordLength, header.bytes());
+    Status s = RewriteAside(groups, SideFile::kGroupWork, bytes);
+    return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
+  });
 }
 
-Status Store::Rebuild(const std::string& saved) {
+Status Store::Rebuild(const std::string& nothing) {
   rebuild::Session session(files_, catalogue_, book_, current_date_, nullptr);
   Outcome o = rebuild::CompleteRebuild(session);
   if (o.ok()) return Status::Ok();
@@ -467,8 +495,7 @@ Status Store::Rebuild(const std::string& saved) {
     stop_lines_ = session.failure();
     if (stop_lines_.empty()) stop_lines_ = {o.status().message()};
   }
-  return Status::IOError(saved + ", BUT THE REBUILD STOPPED: " + o.status().message() +
-                         " RUN REBUILD'S 5. COMPLETE REBUILD.");
+  return Status::IOError(nothing + "THE REBUILD STOPPED: " + o.status().message());
 }
 
 }  // namespace checkbook

@@ -1,20 +1,24 @@
-// Every change REGISTER makes to the account's files goes through here, and
-// each leaves them as REBUILD's complete rebuild would: the new or changed
-// record is written whole and flushed; then the end-of-file pointer moves in
-// the catalogue, stamped with HELP.DAT's current date; then the indices, the
-// ledger chains and totals and both balances are rebuilt. A kill at any
-// instant loses at most the change being saved: an entry beyond the pointer
-// is not yet in the register, and a rewritten file (a deletion) takes the
-// place of the old one in a single rename.
+// The book's one write path: every change of an entry, a ledger account or a
+// group, from REGISTER's screens and from the shell alike, goes through here,
+// and each leaves the files as REBUILD's complete rebuild would: the new or
+// changed record is written whole and flushed; then the end-of-file pointer
+// moves in the catalogue, stamped with HELP.DAT's current date; then the
+// indices, the ledger chains and totals and both balances are rebuilt. Each
+// is one change of the book (book/journal.h), under its lock: when any step
+// fails, or a kill cuts it off, every file is put back as it was, so a change
+// is in whole or not at all. A caller's own change around several of them
+// (an import, a reconcile finish) makes them one.
 #ifndef CHECKBOOK_BOOK_STORE_H_
 #define CHECKBOOK_BOOK_STORE_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "book/account_book.h"
 #include "book/account_records.h"
+#include "book/journal.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
@@ -36,7 +40,7 @@ class Store {
  public:
   // All outlive the store; `current_date` (HELP.DAT's, MMDDYY) stamps the
   // catalogue and dates the balances.
-  Store(Files& files, Catalogue& catalogue, const AccountBook& book, std::string current_date);
+  Store(BookFiles& files, Catalogue& catalogue, const AccountBook& book, std::string current_date);
 
   // Reads the register, the ledger file and the group file whole. NotFound,
   // naming the file, when the check file, the group file or an index is
@@ -86,7 +90,7 @@ class Store {
   Status DeleteGroup(int record);
 
   const AccountBook& account_book() const { return book_; }
-  Files& files() { return files_; }
+  BookFiles& files() { return files_; }
   const std::string& current_date() const { return current_date_; }
 
   // True once the catalogue refused for good (a name not found, a unit
@@ -108,17 +112,20 @@ class Store {
   Status ReadWhole(const FileSpec& file, int end, std::string* bytes);
   // Takes `record` out of `bytes` (the file's records 1 to `end`), puts the
   // rest in the file's place and moves the pointer one back; the unit is
-  // released either way. `what` names the record in the messages.
+  // released either way.
   Status CutRecord(int unit, const FileSpec& file, SideFile work, int record, int end,
-                   std::string bytes, const std::string& what);
+                   std::string bytes);
   // Writes `bytes`, `n` whole records, after record `end`, flushed, and only
   // then moves the pointer past them; the unit is released either way.
   Status Append(int unit, const FileSpec& file, int end, int n, const std::string& bytes);
-  // After the change itself is saved: the complete rebuild, quiet. `saved`
-  // says what was saved, for the message when the rebuild fails.
-  Status Rebuild(const std::string& saved);
+  // After the change itself is written: the complete rebuild, quiet.
+  // `nothing` begins the message when it fails ("NOTHING WAS SAVED: ").
+  Status Rebuild(const std::string& nothing);
+  // One change of the book: begun (the book's lock, the journal), done by
+  // `body`, committed; taken back whole when any step of it fails.
+  Status Transact(std::string_view what, const std::function<Status()>& body);
 
-  Files& files_;
+  BookFiles& files_;
   Catalogue& catalogue_;
   const AccountBook& book_;
   std::string current_date_;

@@ -106,10 +106,11 @@ inline FileSnapshot RebuiltCopy(const FileSnapshot& files) {
 // the program makes it.
 struct StoreFor {
   explicit StoreFor(Files& files)
-      : settings(Settings(files)),
-        catalogue(files, settings.current_date),
+      : book_files(files, "TEST"),
+        settings(Settings(files)),
+        catalogue(book_files, settings.current_date),
         book(AccountBook::From(settings)),
-        store(files, catalogue, book, settings.current_date) {}
+        store(book_files, catalogue, book, settings.current_date) {}
   static StartupSettings Settings(Files& files) {
     StartupSettings s;
     EXPECT_TRUE(ReadStartupSettings(files, ProgramId::kRegister, &s).ok());
@@ -117,6 +118,7 @@ struct StoreFor {
   }
   Store* operator->() { return &store; }
 
+  BookFiles book_files;
   StartupSettings settings;
   Catalogue catalogue;
   AccountBook book;

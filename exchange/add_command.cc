@@ -114,8 +114,9 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   std::string why;
   if (!ParseArgs(args, &request, &why)) return say(why + "; " + kAddUsage, kUsage);
 
-  AccountSession session(p);
+  AccountSession session(p, "checkbook add");
   Status s = session.Open();
+  if (!session.recovered().empty()) *err += "checkbook add: " + session.recovered() + "\n";
   if (!s.ok()) return say(s.message(), kRefused);
   const AccountRecords& records = session.records();
   CheckEntry entry;

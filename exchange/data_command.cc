@@ -1,6 +1,7 @@
 #include "exchange/data_command.h"
 
 #include "book/account_session.h"
+#include "book/journal.h"
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
@@ -61,6 +62,9 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   std::string text;
+  // The whole import is one change of the book: every row or none.
+  Change change(session.files(), "IMPORT " + words[0]);
+  if (!change.begun().ok()) return reply.Fail(change.begun().message() + " NOTHING WAS CHANGED.");
   if (ofx) {
     Statement statement;
     if (!p.files.ReadOutside(words[1], &text).ok()) {
@@ -74,6 +78,10 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     s = ImportTable(session, table, text, &report);
     if (s.ok()) report += "\n";
+  }
+  if (s.ok()) {
+    s = change.Commit();
+    if (!s.ok()) s = Status::IOError("NOTHING WAS CHANGED: " + s.message());
   }
   if (!s.ok()) return reply.Fail(s.message());
   *reply.out += report;
@@ -102,6 +110,13 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   static const std::string kNone;
   const std::string& word = args.empty() ? kNone : args[0];
   Reply reply{word, out, err};
+  if (word != "verify") {
+    // A change that a program cut off is taken back first, as at any start.
+    std::string said;
+    Status s = RecoverBook(p.files, &said);
+    if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
+    if (!said.empty()) *err += "checkbook " + word + ": " + said + "\n";
+  }
   if (word == "import") return Import(p, inputs, args, reply);
   if (word == "export") return Export(p, args, reply);
   if (word != "show" && word != "verify") return reply.Misuse("unknown subcommand");

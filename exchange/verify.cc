@@ -6,6 +6,7 @@
 
 #include "book/account_book.h"
 #include "book/account_session.h"
+#include "book/journal.h"
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
 #include "exchange/overlay_files.h"
@@ -434,6 +435,12 @@ Status Verify(Files& files, std::vector<std::string>* problems) {
   StartupSettings settings;
   CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRegister, &settings));
   CHECKBOOK_RETURN_IF_ERROR(CheckCurrentAccount(settings));
+  bool left = false;
+  std::string what;
+  if (JournalLeft(files, &left, &what).ok() && left) {
+    problems->push_back("A CHANGE OF THE BOOK (" + Printable(what.empty() ? "?" : what, '?') +
+                        ") WAS CUT OFF: THE NEXT PROGRAM TO START TAKES IT BACK.");
+  }
   Checker(files, settings, problems).Run();
   return Status::Ok();
 }

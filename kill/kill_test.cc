@@ -157,7 +157,8 @@ FileSnapshot Read(const std::string& dir) {
   FileSnapshot b;
   for (const auto& e : fs::directory_iterator(dir)) {
     std::string leaf = e.path().filename().string();
-    if (leaf != "keys.txt") b[leaf] = ReadFile(e.path().string());
+    // The lock says who held it last, not what the book holds.
+    if (leaf != "keys.txt" && leaf != "CHECKBOOK.LOCK") b[leaf] = ReadFile(e.path().string());
   }
   return b;
 }
@@ -215,6 +216,21 @@ bool RunAndKill(const std::string& program, const std::string& dir, const std::s
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// What the next start makes of a book a kill left: any program takes back a
+// change cut off; `checkbook show` changes nothing else.
+void Recover(const std::string& dir) { RunWhole("checkbook", dir, "", {"show"}); }
+
+// What of `b` and `want` differs: the names of the files either lacks or
+// holds otherwise; "" when they are alike.
+std::string Differ(const FileSnapshot& b, const FileSnapshot& want) {
+  std::string differ;
+  for (const auto& [name, bytes] : want) {
+    differ += b.count(name) && b.at(name) == bytes ? "" : " " + name;
+  }
+  for (const auto& [name, bytes] : b) differ += want.count(name) ? "" : " +" + name;
+  return differ;
 }
 
 class KillTest : public testing::Test {
@@ -375,10 +391,10 @@ TEST_F(KillTest, AllocateRunAgainCompletesTheAccount) {
 }
 
 // One entry added from the shell at a time, each killed at a random instant
-// or let finish; the adds pile up in one book. After every kill the register
-// holds whole records only, every entry it had before the adds is there as it
-// was (its chain link aside, which the rebuild sets), and so is every entry an
-// add said it had saved.
+// or let finish; the adds pile up in one book. After every kill and the next
+// start the register holds whole records only, every entry it had before the
+// adds is there as it was (its chain link aside, which the rebuild sets), and
+// so is every entry an add said it had saved.
 TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   auto add = [](int n) {
     return std::vector<std::string>{"add",      "C",     "--payee",  "ADDED " + std::to_string(n),
@@ -405,6 +421,7 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "add " << k;
       saved.insert(Field("ADDED " + std::to_string(k), CheckEntry::kPayeeWidth));
     }
+    Recover(run_);
     const std::string reg = ReadFile(run_ + "/CHOME.TXT");
     ASSERT_EQ(reg.size() % kCheckRecordLength, 0u) << "kill " << k << ": a record cut short";
     const int eof = EofRecord(ReadFile(run_ + "/HELP.DAT").substr(21 * 64, 64)).eof_pointer();
@@ -427,22 +444,16 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
     }
   }
   EXPECT_GE(killed, 10) << "too few kills came while checkbook add ran";
-  // The book takes the next add as ever.
+  // The book takes the next add as ever, and holds nothing verify finds.
   RunWhole("checkbook", run_, "", add(31));
+  RunWhole("checkbook", run_, "", {"verify"});
 }
 
 // A CSV of kImportRows checks imported from the shell, killed at random
-// instants of its run. The store writes the rows past the end-of-file
-// pointer and only then moves the pointer past all of them, in one write of
-// its catalogue record; so after every kill the register holds none of the
-// rows or all of them. Its records up to the pointer are whole, every entry
-// it had before is there as it was (its chain link aside, which the rebuild
-// sets), and the rows it holds are the uninterrupted run's. What a kill
-// inside the rows' write leaves past the pointer, a part of a record
-// perhaps, is no entry: readers stop at the pointer. The user then imports
-// again (none there) or runs REBUILD's complete rebuild (all there, the
-// rebuild perhaps cut off), and the book ends as the uninterrupted run left
-// it.
+// instants of its run. The import is one change of the book: after every
+// kill the next start leaves the book exactly as it was or exactly as the
+// uninterrupted run left it, and importing again (when none of it is there)
+// ends as the uninterrupted run did.
 TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
   constexpr int kImportRows = 300;
   const std::string csv = temp_.path() + "/import.csv";
@@ -457,54 +468,30 @@ TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
   }
   const std::vector<std::string> import = {"import", "checks", csv};
   const double span = Span("checkbook", "", import);
-  const FileSnapshot before = Read(book_), done = Read(run_);
+  const FileSnapshot before = Data(Read(book_)), done = Data(Read(run_));
   const int first = kEntries + 2;  // the last record before the import
   auto pointer = [](const FileSnapshot& b) {
     return EofRecord(b.at("HELP.DAT").substr(21 * 64, 64)).eof_pointer();
   };
   ASSERT_EQ(pointer(done), first + kImportRows) << "the import did not add every row";
-  auto record = [](const std::string& file, int r) {
-    std::string bytes =
-        file.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength);
-    return bytes.replace(CheckEntry::kChainOffset, 2, "..");
-  };
-  int killed = 0, none = 0, all = 0;
+  int killed = 0, none = 0;
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
     killed += RunAndKill("checkbook", run_, "", Instant(span), import);
-    const FileSnapshot after = Read(run_);
-    const std::string& reg = after.at("CHOME.TXT");
-    const int eof = pointer(after);
-    ASSERT_TRUE(eof == first || eof == first + kImportRows)
-        << "kill " << k << ": the register holds " << eof - first << " of the rows";
-    ASSERT_LE(static_cast<size_t>(eof) * kCheckRecordLength, reg.size())
-        << "kill " << k << ": a record of the register cut short";
-    for (int r = 2; r <= first; ++r) {
-      ASSERT_EQ(record(reg, r), record(before.at("CHOME.TXT"), r))
-          << "kill " << k << ": record " << r << " changed";
-    }
-    for (int r = first + 1; r <= eof; ++r) {
-      ASSERT_EQ(record(reg, r), record(done.at("CHOME.TXT"), r))
-          << "kill " << k << ": record " << r << " is not the row imported";
-    }
-    if (eof == first) {
+    Recover(run_);
+    const FileSnapshot after = Data(Read(run_));
+    const bool as_before = Differ(after, before).empty();
+    ASSERT_TRUE(as_before || Differ(after, done).empty())
+        << "kill " << k << ": the book is neither as it was (" << Differ(after, before)
+        << ") nor as the import leaves it (" << Differ(after, done) << ")";
+    if (as_before) {
       ++none;
       RunWhole("checkbook", run_, "", import);
-    } else {
-      ++all;
-      RunWhole("rebuild", run_, "5");
+      EXPECT_EQ(Differ(Data(Read(run_)), done), "") << "kill " << k << ": imported again";
     }
-    const FileSnapshot again = Read(run_);
-    std::string differ;
-    for (const auto& [name, bytes] : Data(done))
-      differ += again.count(name) && again.at(name) == bytes ? "" : " " + name;
-    for (const auto& [name, bytes] : Data(again)) differ += done.count(name) ? "" : " +" + name;
-    EXPECT_EQ(differ, "") << "kill " << k << " (" << (eof == first ? "none" : "all")
-                          << " there): the book did not end as the uninterrupted run left it";
   }
   EXPECT_GE(killed, 10) << "too few kills came while the import ran";
-  EXPECT_GE(none, 1) << "no kill came before the rows counted";
-  EXPECT_GE(all, 1) << "no kill came after the rows counted";
+  EXPECT_GE(none, 1) << "no kill came before the import was in";
 }
 
 // The type of the reconcile side file's second record: S a statement left, F
@@ -531,11 +518,11 @@ bool StartToFinish(const std::string& dir, const std::string& keys,
 // A statement reconciled from the shell: 60 outstanding checks ticked by
 // their numbers and the finish, killed at random instants of the whole run
 // and, more often, of the finish itself (from the moment the side file says
-// it is under way). The register is after every kill either as it was, or
-// marked whole: with the header of the finish, or with its old header while
-// the side file says the finish is under way. The next `checkbook reconcile`
-// then ends with the bytes of an uninterrupted run.
-TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
+// it is under way). The finish is one change of the book: after every kill
+// the next start leaves it as it was (a statement perhaps left with its
+// ticks) or finished, and reconciling again then ends with the bytes of an
+// uninterrupted run.
+TEST_F(KillTest, AKilledReconcileFinishLeavesTheBookAsItWasOrFinished) {
   RunWhole("rebuild", book_, "5");
   const FileSnapshot before = Read(book_);
   const std::string& reg = before.at("CHOME.TXT");
@@ -577,45 +564,42 @@ TEST_F(KillTest, AKilledReconcileFinishIsOldNewOrCompletedNextTime) {
     finish = std::min(finish, std::chrono::duration<double>(Clock::now() - finish_start).count());
   }
 
-  int killed = 0, under_way = 0, midway = 0;
+  // Ticks kept in the side file before the finish are a statement left, not
+  // a change half made: the book's other files are as before then.
+  auto book_files = [](FileSnapshot b) {
+    b.erase("CHOME.RCN");
+    return Data(b);
+  };
+  int killed = 0, under_way = 0;
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
     if (k % 3 == 0) {
       killed += RunAndKill("checkbook", run_, keys, Instant(span), reconcile);
     } else if (StartToFinish(run_, keys, reconcile, &pid)) {
+      ++under_way;
       std::this_thread::sleep_for(std::chrono::duration<double>(Instant(finish)));
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       killed += WIFSIGNALED(status) ? 1 : 0;
     }
+    Recover(run_);
     FileSnapshot after = Read(run_);
-    const std::string& now = after["CHOME.TXT"];
     const char side = SideState(run_);
-    under_way += side == 'F' ? 1 : 0;
-    if (now != reg) {
-      ASSERT_EQ(entries(now), entries(done.at("CHOME.TXT")))
-          << "kill " << k << ": the register is neither old nor marked whole";
-      if (now != done.at("CHOME.TXT")) {
-        ++midway;
-        EXPECT_EQ(side, 'F') << "kill " << k << ": marked, the header old, and no finish under way";
-      }
-    }
-    // The user reconciles again: a statement left is dropped and started
-    // anew, a finish under way completes by itself.
-    const std::string again = side == 'S'                  ? "N" + keys
-                              : side == 'F' || side == 'L' ? std::string("\x1b")
-                                                           : keys;
-    RunWhole("checkbook", run_, again, reconcile);
-    after = Read(run_);
-    std::string differ;
-    for (const auto& [name, bytes] : Data(done)) differ += after[name] == bytes ? "" : " " + name;
-    for (const auto& [name, bytes] : Data(after)) differ += done.count(name) ? "" : " +" + name;
-    EXPECT_EQ(differ, "") << "kill " << k << " (side file " << side
-                          << "): the next reconcile did not end as an uninterrupted one";
+    const bool finished = Differ(Data(after), Data(done)).empty();
+    ASSERT_TRUE(finished || Differ(book_files(after), book_files(before)).empty())
+        << "kill " << k << ": the book is neither as it was ("
+        << Differ(book_files(after), book_files(before)) << ") nor finished ("
+        << Differ(Data(after), Data(done)) << ")";
+    ASSERT_NE(side, 'F') << "kill " << k << ": a finish is still under way after the start";
+    if (finished) continue;
+    // The user reconciles again: a statement left is dropped and started anew.
+    RunWhole("checkbook", run_, side == 'S' ? "N" + keys : keys, reconcile);
+    EXPECT_EQ(Differ(Data(Read(run_)), Data(done)), "")
+        << "kill " << k << " (side file " << side
+        << "): the next reconcile did not end as an uninterrupted one";
   }
   EXPECT_GE(killed, 10) << "too few kills came while the reconcile ran";
   EXPECT_GE(under_way, 5) << "too few kills came while the finish was under way";
-  EXPECT_GE(midway, 1) << "no kill came between the marks and the header";
 }
 
 // Whether every slot of HELP.DAT's account list that names an account has

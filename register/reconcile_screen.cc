@@ -1,6 +1,8 @@
 #include "register/reconcile_screen.h"
 
 #include <cctype>
+#include <optional>
+#include <set>
 
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
@@ -127,11 +129,18 @@ class ReconcileScreen {
   Flow Finish(std::string* said, bool* finished);
   Flow Adjust(const Figures& f, bool* added);
   Flow WriteMarks(std::string* said, bool* finished);
+  // Takes back a finish begun (its adjustment with it): the files are as
+  // before it, and so is what the screen holds.
+  void TakeBackFinish();
   Flow Undo(bool* reopened);
   Flow ShowReport(const std::vector<std::string>& lines);
   Flow OfferReport(std::string* said);
 
   Ui& ui_;
+  // A finish with its adjustment is one change of the book: begun once the
+  // adjustment's questions are answered, so that no key is waited for under
+  // the book's lock.
+  std::optional<Change> finish_;
   ReconcileFile side_;
   Reconciliation rec_;
   bool active_ = false;  // a statement is given
@@ -612,6 +621,10 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
   }
   CheckEntry entry;
   s = AdjustmentEntry(rec_, f, code, &entry);
+  if (s.ok()) {
+    finish_.emplace(ui_.store.files(), "RECONCILE FINISH");
+    s = finish_->begun();
+  }
   int record = 0;
   if (s.ok()) s = ui_.store.AddEntries({entry}, &record);
   if (ui_.store.stopped()) return Flow::kStop;
@@ -636,8 +649,24 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
   return Flow::kGoOn;
 }
 
+void ReconcileScreen::TakeBackFinish() {
+  if (!finish_) return;
+  const bool began = finish_->begun().ok();
+  finish_.reset();
+  if (!began) return;
+  (void)ui_.Reload();
+  std::erase_if(rec_.ticked, [&](int r) { return r > ui_.records.last_record(); });
+  ReadSide();
+}
+
 Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   *finished = false;
+  if (!finish_) finish_.emplace(ui_.store.files(), "RECONCILE FINISH");
+  if (!finish_->begun().ok()) {
+    *said = "NOT FINISHED: " + finish_->begun().message();
+    finish_.reset();
+    return Flow::kGoOn;
+  }
   const FinishStart start = side_.finishing.value_or(FinishStart{
       kStatementMark, HeaderReconciled(ui_.records.header), ui_.records.header.reconcile_date()});
   // First the side file says what is being finished, so that a stop from
@@ -648,26 +677,24 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   if (!s.ok()) {
     side_.finishing.reset();
     *said = "NOT FINISHED: " + s.message();
+    TakeBackFinish();
     return Flow::kGoOn;
   }
   std::vector<Store::MarkChange> changes;
   for (int record : rec_.ticked) changes.push_back({record, ui_.records.entry(record), start.mark});
   s = ui_.store.SetReconcileMarks(changes);
   if (ui_.store.stopped()) return Flow::kStop;
-  Status r = ui_.Reload();
-  if (ui_.store.stopped()) return Flow::kStop;
   if (!s.ok()) {
-    if (s.message().rfind("NO MARK", 0) == 0) {
-      side_.finishing.reset();
-      (void)WriteSide();
-      *said = "NOT FINISHED: " + s.message();
-    } else {
-      *said = s.message() + " THE NEXT RECONCILE COMPLETES THE FINISH.";
-    }
+    side_.finishing.reset();
+    *said = "NOT FINISHED: " + s.message();
+    TakeBackFinish();
     return Flow::kGoOn;
   }
+  Status r = ui_.Reload();
+  if (ui_.store.stopped()) return Flow::kStop;
   if (!r.ok()) {
-    *said = r.message() + " THE NEXT RECONCILE COMPLETES THE FINISH.";
+    *said = "NOT FINISHED: " + r.message();
+    TakeBackFinish();
     return Flow::kGoOn;
   }
   FinishedReconciliation last;
@@ -683,11 +710,18 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   side_.finishing.reset();
   side_.last = last;
   s = WriteSide();
+  if (s.ok()) s = finish_->Commit();
+  finish_.reset();
+  if (!s.ok()) {
+    *said = "NOT FINISHED: " + s.message();
+    (void)ui_.Reload();
+    ReadSide();
+    return Flow::kGoOn;
+  }
   *finished = true;
   *said = "RECONCILED TO " + ShowDate(last.statement_date) + ": " +
           Plural(static_cast<int>(last.marked.size()), "ENTRY", "ENTRIES") +
           " MARKED, RECONCILED BALANCE " + AmountText(last.reconciled_after) + ".";
-  if (!s.ok()) *said += " " + s.message() + " THE NEXT RECONCILE WRITES IT.";
   return Flow::kGoOn;
 }
 
@@ -697,10 +731,14 @@ Flow ReconcileScreen::Finish(std::string* said, bool* finished) {
   if (!f.balanced) {
     bool added = false;
     Flow flow = Adjust(f, &added);
-    if (flow != Flow::kGoOn || !added) return flow;
+    if (flow != Flow::kGoOn || !added) {
+      TakeBackFinish();
+      return flow;
+    }
     f = Reckon(ui_.records, rec_);
     if (!f.balanced) {
-      message_ = "THE ADJUSTMENT IS SAVED AND TICKED, BUT THE DIFFERENCE IS " +
+      TakeBackFinish();
+      message_ = "NOT FINISHED: WITH THE ADJUSTMENT THE DIFFERENCE IS STILL " +
                  AmountText(f.difference) + ".";
       return Flow::kGoOn;
     }

@@ -543,17 +543,20 @@ TEST_F(StoppedFinishTest, ASideFileThatCannotBeWrittenFinishesNothing) {
   EXPECT_EQ(Snapshot(fake().files), left);
 }
 
-TEST_F(StoppedFinishTest, ARebuildStoppedAfterTheMarksIsCompletedNextTime) {
+// A finish is one change of the book: a rebuild that stops after the marks
+// takes the marks back with it, and the statement stays as it was left.
+TEST_F(StoppedFinishTest, ARebuildStoppedAfterTheMarksTakesTheFinishBack) {
+  Run(kStatement + kTicks + "E");
+  const FileSnapshot left = Snapshot(fake().files);
   FaultyFiles faulty(fake().files);
   faulty.FailWriteOfRecord("A:LHOME.TXT", 1);  // the ledger totals, before the balances
-  std::string screen = RunOn(faulty, kStatement + kTicks + "F");
-  EXPECT_TRUE(Starts(Row(screen, 1), "THE RECONCILE MARKS WERE WRITTEN, BUT THE REBUILD STOPPED:"))
-      << Row(screen, 1);
-  EXPECT_EQ(Marks(), MarksWith({13, 14}));
-  EXPECT_TRUE(Side().finishing);
-  screen = Run("");
-  EXPECT_EQ(Row(screen, 22),
-            " A FINISH STOPPED HALFWAY IS COMPLETE NOW: RECONCILED TO 06/30/87: 2 ENTRIES");
+  std::string screen = RunOn(faulty, "RF");
+  EXPECT_TRUE(Starts(Row(screen, 22), " NOT FINISHED: NO MARK WAS WRITTEN: THE REBUILD STOPPED:"))
+      << Row(screen, 22);
+  EXPECT_EQ(Snapshot(fake().files), left);
+  EXPECT_FALSE(Side().finishing);
+  EXPECT_EQ(Ticked(Side()), (std::vector<int>{13, 14}));
+  Run("RF");
   EXPECT_TRUE(Snapshot(fake().files) == finished_);
 }
 
