@@ -6,6 +6,7 @@
 
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
+#include "foundation/rebuild_mark.h"
 #include "foundation/write_aside.h"
 
 namespace checkbook {
@@ -20,10 +21,14 @@ Store::Store(BookFiles& files, Catalogue& catalogue, const AccountBook& book,
              std::string current_date)
     : files_(files), catalogue_(catalogue), book_(book), current_date_(std::move(current_date)) {}
 
-Status Store::Transact(std::string_view what, const std::function<Status()>& body) {
+Status Store::Transact(std::string_view what, const std::function<Status()>& body, bool rebuilds) {
   Change change(files_, what);
   if (!change.begun().ok()) return Status::IOError(NothingSaved(change.begun()));
-  Status s = body();
+  bool already = false;
+  // The mark is the sign that programs show at start while a rebuild is
+  // owed: in place before the first write, gone once the rebuild is done.
+  Status s = rebuilds ? AddToRebuildMark(files_, book_.account(), &already) : Status::Ok();
+  if (s.ok()) s = body();
   if (s.ok()) {
     s = change.Commit();
     return s.ok() ? s : Status::IOError(NothingSaved(s));
@@ -418,72 +423,83 @@ bool Taken(const std::string& bytes, int end, int record, const std::string& cod
 Status Store::AddGroup(const GroupRecord& group, int* record) { return AddGroups({group}, record); }
 
 Status Store::AddGroups(const std::vector<GroupRecord>& groups, int* first) {
-  return Transact("LEDGER GROUPS ADDED", [&]() -> Status {
-    const FileSpec file = book_.group_file();
-    std::string bytes;
-    int end = 0;
-    Status s = ReadGroups(files_, file, &bytes, &end);
-    if (!s.ok()) return Status::NotFound(NothingSaved(s));
-    const int n = static_cast<int>(groups.size());
-    if (end + n > kMaxRecords) {
-      return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
-    }
-    std::set<std::string> codes;
-    for (int r = 2; r <= end; ++r) {
-      codes.insert(GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code());
-    }
-    std::string added;
-    for (const GroupRecord& group : groups) {
-      if (!codes.insert(group.code()).second) {
-        return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
-      }
-      added += group.bytes();
-    }
-    s = WriteRecords(files_, file, end + 1, added);
-    if (!s.ok()) return Status::IOError(NothingSaved(s));
-    // Only now do the groups count: the file's own pointer moves last.
-    GroupHeader header(bytes.substr(0, kGroupRecordLength));
-    header.set_pointer(end + n);
-    s = WriteRecords(files_, file, 1, header.bytes());
-    if (!s.ok()) return Status::IOError(NothingSaved(s));
-    *first = end + 1;
-    return Status::Ok();
-  });
+  return Transact(
+      "LEDGER GROUPS ADDED",
+      [&]() -> Status {
+        const FileSpec file = book_.group_file();
+        std::string bytes;
+        int end = 0;
+        Status s = ReadGroups(files_, file, &bytes, &end);
+        if (!s.ok()) return Status::NotFound(NothingSaved(s));
+        const int n = static_cast<int>(groups.size());
+        if (end + n > kMaxRecords) {
+          return Status::InvalidArgument("THE LEDGER GROUP FILE IS FULL (32,767 RECORDS).");
+        }
+        std::set<std::string> codes;
+        for (int r = 2; r <= end; ++r) {
+          codes.insert(GroupRecord(std::string(RecordAt(bytes, kGroupRecordLength, r))).code());
+        }
+        std::string added;
+        for (const GroupRecord& group : groups) {
+          if (!codes.insert(group.code()).second) {
+            return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+          }
+          added += group.bytes();
+        }
+        s = WriteRecords(files_, file, end + 1, added);
+        if (!s.ok()) return Status::IOError(NothingSaved(s));
+        // Only now do the groups count: the file's own pointer moves last.
+        GroupHeader header(bytes.substr(0, kGroupRecordLength));
+        header.set_pointer(end + n);
+        s = WriteRecords(files_, file, 1, header.bytes());
+        if (!s.ok()) return Status::IOError(NothingSaved(s));
+        *first = end + 1;
+        return Status::Ok();
+      },
+      /*rebuilds=*/false);
 }
 
 Status Store::ChangeGroup(int record, const GroupRecord& group) {
-  return Transact("LEDGER GROUP " + std::to_string(record) + " CHANGED", [&]() -> Status {
-    const FileSpec groups = book_.group_file();
-    std::string bytes;
-    int end = 0;
-    CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
-    if (record < 2 || record > end) {
-      return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
-    }
-    if (Taken(bytes, end, record, group.code())) {
-      return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
-    }
-    Status s = WriteRecords(files_, groups, record, group.bytes());
-    return s.ok() ? s : Status::IOError(NothingSaved(s));
-  });
+  return Transact(
+      "LEDGER GROUP " + std::to_string(record) + " CHANGED",
+      [&]() -> Status {
+        const FileSpec groups = book_.group_file();
+        std::string bytes;
+        int end = 0;
+        CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
+        if (record < 2 || record > end) {
+          return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) +
+                                  ".");
+        }
+        if (Taken(bytes, end, record, group.code())) {
+          return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
+        }
+        Status s = WriteRecords(files_, groups, record, group.bytes());
+        return s.ok() ? s : Status::IOError(NothingSaved(s));
+      },
+      /*rebuilds=*/false);
 }
 
 Status Store::DeleteGroup(int record) {
-  return Transact("LEDGER GROUP " + std::to_string(record) + " DELETED", [&]() -> Status {
-    const FileSpec groups = book_.group_file();
-    std::string bytes;
-    int end = 0;
-    CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
-    if (record < 2 || record > end) {
-      return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
-    }
-    bytes.erase(static_cast<size_t>(record - 1) * kGroupRecordLength, kGroupRecordLength);
-    GroupHeader header(bytes.substr(0, kGroupRecordLength));
-    header.set_pointer(end - 1);
-    bytes.replace(0, kGroupRecordLength, header.bytes());
-    Status s = RewriteAside(groups, SideFile::kGroupWork, bytes);
-    return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
-  });
+  return Transact(
+      "LEDGER GROUP " + std::to_string(record) + " DELETED",
+      [&]() -> Status {
+        const FileSpec groups = book_.group_file();
+        std::string bytes;
+        int end = 0;
+        CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
+        if (record < 2 || record > end) {
+          return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) +
+                                  ".");
+        }
+        bytes.erase(static_cast<size_t>(record - 1) * kGroupRecordLength, kGroupRecordLength);
+        GroupHeader header(bytes.substr(0, kGroupRecordLength));
+        header.set_pointer(end - 1);
+        bytes.replace(0, kGroupRecordLength, header.bytes());
+        Status s = RewriteAside(groups, SideFile::kGroupWork, bytes);
+        return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
+      },
+      /*rebuilds=*/false);
 }
 
 Status Store::Rebuild(const std::string& nothing) {

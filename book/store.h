@@ -122,8 +122,9 @@ class Store {
   // `nothing` begins the message when it fails ("NOTHING WAS SAVED: ").
   Status Rebuild(const std::string& nothing);
   // One change of the book: begun (the book's lock, the journal), done by
-  // `body`, committed; taken back whole when any step of it fails.
-  Status Transact(std::string_view what, const std::function<Status()>& body);
+  // `body`, committed; taken back whole when any step of it fails. A change
+  // that `rebuilds` runs under the rebuild mark from its first write.
+  Status Transact(std::string_view what, const std::function<Status()>& body, bool rebuilds = true);
 
   BookFiles& files_;
   Catalogue& catalogue_;

@@ -565,9 +565,11 @@ TEST_F(KillTest, AKilledReconcileFinishLeavesTheBookAsItWasOrFinished) {
   }
 
   // Ticks kept in the side file before the finish are a statement left, not
-  // a change half made: the book's other files are as before then.
+  // a change half made (a kill while they are kept may leave its work file
+  // too, which the next keep replaces): the book's other files are as before.
   auto book_files = [](FileSnapshot b) {
     b.erase("CHOME.RCN");
+    b.erase("CHOME.RCW");
     return Data(b);
   };
   int killed = 0, under_way = 0;
