@@ -125,6 +125,8 @@ Status DecodeJournal(std::string_view in, Journal* journal) {
   *journal = Journal();
   size_t at = 0;
   uint64_t n = 0, crc = 0;
+  // Cut off before its header was whole: the change wrote nothing yet.
+  if (in.size() < kMagicLength && std::string_view(kMagic).starts_with(in)) return Status::Ok();
   if (in.substr(0, kMagicLength) != std::string_view(kMagic, kMagicLength)) {
     return Status::Corruption(std::string(kJournalFile) + " IS NO JOURNAL OF THIS SUITE.");
   }
