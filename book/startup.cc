@@ -35,7 +35,9 @@ ProgramContext::ProgramContext(Platform& p, ProgramId program, StartupSettings s
       settings(std::move(s)),
       screen(p.console, SetupFrom(settings)),
       catalogue(book_files, settings.current_date),
-      book(AccountBook::From(settings)) {}
+      book(AccountBook::From(settings)) {
+  book_files.set_waiting_notice([this](const std::string& line) { out().Line(line); });
+}
 
 std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId program) {
   std::string recovered;

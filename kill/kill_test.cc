@@ -1,15 +1,11 @@
 // The real programs killed (SIGKILL) at random instants of their run on a
 // book of several thousand entries, as a power cut or a closed terminal would
 // stop them. After each kill the book must be in a state the suite explains:
-// SPLIT leaves the register whole, old or new, with every entry in the
-// register or the old checks file; a killed rebuild leaves its mark whenever
-// the book is part old, part new, and a complete rebuild after it gives the
-// bytes of an uninterrupted one; ALLOCATE run again completes the account; a
-// killed KELBRIN leaves HELP.DAT whole; a killed `checkbook add` loses no
-// earlier entry and never leaves a record cut short; a killed `checkbook
-// import` leaves none of its rows or all of them; a killed reconcile finish
-// leaves the register old, marked, or for the next reconcile to complete. The
-// seed is fixed, so a failure comes back the same way.
+// a change of the book (a split, a rebuild choice, an add, an import, a
+// reconcile finish) is one transaction, and the next start leaves the book
+// exactly as it was before it or exactly as it leaves it; ALLOCATE run again
+// completes the account; a killed KELBRIN leaves HELP.DAT whole. The seed is
+// fixed, so a failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -218,6 +214,13 @@ bool RunAndKill(const std::string& program, const std::string& dir, const std::s
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// The book's own files: without the rebuild mark and the sort work files.
+FileSnapshot Data(FileSnapshot b) {
+  for (const char* leaf : {kRebuildMarkFile, "LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"})
+    b.erase(leaf);
+  return b;
+}
+
 // What the next start makes of a book a kill left: any program takes back a
 // change cut off; `checkbook show` changes nothing else.
 void Recover(const std::string& dir) { RunWhole("checkbook", dir, "", {"show"}); }
@@ -271,7 +274,10 @@ std::set<std::string> Payees(const std::string& file) {
   return out;
 }
 
-TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
+// SPLIT killed at random instants: the split is one change of the book, so
+// the next start leaves the register and the old checks file as they were or
+// as the split leaves them, and no entry is lost.
+TEST_F(KillTest, SplitLeavesTheBookAsItWasOrSplitAndLosesNoEntry) {
   const std::string keys = "1\n86\nY\n\n";
   const double span = Span("split", keys);
   const FileSnapshot before = Read(book_), split = Read(run_);
@@ -284,40 +290,24 @@ TEST_F(KillTest, SplitLeavesTheRegisterOldOrNewAndLosesNoEntry) {
   for (int k = 0; k < 40; ++k) {
     CopyBook(book_, run_);
     killed += RunAndKill("split", run_, keys, Instant(span));
-    FileSnapshot after = Read(run_);
-    const std::string& reg = after["CHOME.TXT"];
-    ASSERT_TRUE(reg == before.at("CHOME.TXT") || reg == split.at("CHOME.TXT"))
-        << "kill " << k << ": the register is neither old nor new (" << reg.size() << " bytes)";
-    if (reg == split.at("CHOME.TXT")) {
-      EXPECT_EQ(after["OHOME.TXT"], split.at("OHOME.TXT"))
-          << "kill " << k << ": the register is new but the old checks file is not whole";
-      continue;
-    }
-    // Cut off before the rename: the split runs again, the old checks file it
-    // left (when it holds a whole record) removed at its question.
-    const bool left = after.count("OHOME.TXT") && after["OHOME.TXT"].size() >= kCheckRecordLength;
-    RunWhole("split", run_, left ? "1\nY\n86\nY\n\n" : keys);
-    FileSnapshot again = Read(run_);
-    EXPECT_EQ(again["CHOME.TXT"], split.at("CHOME.TXT")) << "kill " << k << ": run again";
-    EXPECT_EQ(again["OHOME.TXT"], split.at("OHOME.TXT")) << "kill " << k << ": run again";
-    EXPECT_EQ(again["HELP.DAT"], split.at("HELP.DAT")) << "kill " << k << ": run again";
-    EXPECT_FALSE(again.count("NHOME.TXT")) << "kill " << k << ": run again";
+    Recover(run_);
+    const FileSnapshot after = Data(Read(run_));
+    if (Differ(after, Data(split)).empty()) continue;
+    ASSERT_EQ(Differ(after, Data(before)), "")
+        << "kill " << k << ": the book is neither as it was nor split ("
+        << Differ(after, Data(split)) << ")";
+    // Cut off: the split runs again and ends as an uninterrupted one.
+    RunWhole("split", run_, keys);
+    EXPECT_EQ(Differ(Data(Read(run_)), Data(split)), "") << "kill " << k << ": run again";
   }
   EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }
 
-// The book's own files: without the rebuild mark and the sort work files.
-FileSnapshot Data(FileSnapshot b) {
-  for (const char* leaf : {kRebuildMarkFile, "LIX.TXT", "CIX.TXT", "GIX.TXT", "PIX.TXT", "DIX.TXT"})
-    b.erase(leaf);
-  return b;
-}
-
-// A killed REBUILD (its complete rebuild, or choice 1 alone) leaves its mark
-// whenever the book is neither as it was nor as the choice leaves it; the
-// next program says so at its start; a complete rebuild then gives the bytes
-// of an uninterrupted one and takes the mark away.
-TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
+// A killed REBUILD (its complete rebuild, or choice 1 alone): the choice is
+// one change of the book, so the next start leaves it as it was or as the
+// choice leaves it, without the mark; a complete rebuild then gives the bytes
+// of an uninterrupted one.
+TEST_F(KillTest, AKilledRebuildLeavesTheBookAsItWasOrRebuilt) {
   CopyBook(book_, run_);
   RunWhole("rebuild", run_, "5");
   const FileSnapshot before = Read(book_), rebuilt = Read(run_);
@@ -325,38 +315,27 @@ TEST_F(KillTest, AKilledRebuildLeavesItsMarkAndACompleteRebuildRepairsIt) {
   const std::string screen = temp_.path() + "/screen.txt";
   struct Case {
     const char* keys;
-    int kills, mixed;  // kills, and at least so many that leave the book mixed
-  } cases[] = {{"5", 60, 4}, {"1", 40, 1}};
+    int kills;
+  } cases[] = {{"5", 60}, {"1", 40}};
   for (const Case& c : cases) {
     const double span = Span("rebuild", c.keys);
     const FileSnapshot done = Read(run_);
     ASSERT_FALSE(done.count(kRebuildMarkFile)) << c.keys << ": an uninterrupted run left its mark";
-    int killed = 0, mixed = 0;
+    int killed = 0;
     for (int k = 0; k < c.kills; ++k) {
       CopyBook(book_, run_);
       killed += RunAndKill("rebuild", run_, c.keys, Instant(span));
+      Recover(run_);
       FileSnapshot after = Read(run_);
-      const bool marked = after[kRebuildMarkFile].substr(0, 8) == "HOME   \n";
-      if (Data(after) != Data(before) && Data(after) != Data(done)) {
-        ++mixed;
-        EXPECT_TRUE(marked) << c.keys << ", kill " << k
-                            << ": the book is part old, part new, without the mark";
-      }
+      EXPECT_FALSE(after.count(kRebuildMarkFile)) << c.keys << ", kill " << k << ": a mark is left";
+      EXPECT_TRUE(Differ(Data(after), Data(before)).empty() ||
+                  Differ(Data(after), Data(done)).empty())
+          << c.keys << ", kill " << k << ": the book is part old, part new ("
+          << Differ(Data(after), Data(done)) << ")";
       RunWhole("rebuild", run_, "5", {}, screen);
-      const std::string said = ReadFile(screen);
-      EXPECT_EQ(said.find("The last rebuild of HOME did not finish.") != std::string::npos, marked)
-          << c.keys << ", kill " << k << ": the start-up says what the mark says";
-      after = Read(run_);
-      for (const auto& [name, bytes] : rebuilt) {
-        EXPECT_EQ(after[name] == bytes, true)
-            << c.keys << ", kill " << k << ": " << name << " differs";
-      }
-      for (const auto& [name, bytes] : after) {
-        EXPECT_TRUE(rebuilt.count(name)) << c.keys << ", kill " << k << ": " << name << " was left";
-      }
+      EXPECT_EQ(Differ(Read(run_), rebuilt), "") << c.keys << ", kill " << k;
     }
     EXPECT_GE(killed, c.kills / 3) << c.keys << ": too few kills came while REBUILD ran";
-    EXPECT_GE(mixed, c.mixed) << c.keys << ": too few kills left the book part old, part new";
   }
 }
 

@@ -34,12 +34,28 @@ void ShowMenu(Screen& screen) {
 }
 
 // Every choice writes, so each runs under the rebuild mark; the complete
-// rebuild places its own.
-Outcome RunChoice(Session& session, int choice) {
-  if (choice == 5) return CompleteRebuild(session);
-  Outcome (*const steps[])(Session&) = {BuildCheckIndices, SetLedgerPointers, CalculateBalances,
-                                        BuildLedgerIndex,  nullptr,           ResetEofPointers};
-  return RunUnderRebuildMark(session, MarkedRun::kPart, steps[choice - 1]);
+// rebuild places its own. Each is one change of the book, so that a kill
+// leaves the files as they were; what a failed step wrote stays, as it said.
+Outcome RunChoice(BookFiles& files, Session& session, int choice) {
+  Change change(files, "REBUILD CHOICE " + std::to_string(choice));
+  if (!change.begun().ok()) {
+    session.ReportFailure(change.begun(), {"Nothing was changed."});
+    return change.begun();
+  }
+  Outcome o = Status::Ok();
+  if (choice == 5) {
+    o = CompleteRebuild(session);
+  } else {
+    Outcome (*const steps[])(Session&) = {BuildCheckIndices, SetLedgerPointers, CalculateBalances,
+                                          BuildLedgerIndex,  nullptr,           ResetEofPointers};
+    o = RunUnderRebuildMark(session, MarkedRun::kPart, steps[choice - 1]);
+  }
+  Status committed = change.Commit();
+  if (o.ok() && !committed.ok()) {
+    session.ReportFailure(committed, {"Nothing was changed."});
+    return committed;
+  }
+  return o;
 }
 
 // An account whose files are the sort work files gets no menu, not even the
@@ -76,7 +92,7 @@ int Run(Platform& platform) {
     screen.out().Control(kNormal);
     const int choice = ChoiceValue(*key);
     if (choice < 1 || choice > 6) continue;
-    Outcome o = RunChoice(session, choice);
+    Outcome o = RunChoice(run->files(), session, choice);
     if (o.ok()) continue;
     if (!o.goes_on()) return kProgramFailed;
     // The menu would clear the report at once.

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "book/journal.h"
 #include "book/rebuild/balances.h"
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/index_builder.h"
@@ -325,23 +326,43 @@ TEST_F(RebuildTest, AccountWhoseFilesAreTheWorkFilesGetsNoMenu) {
   EXPECT_TRUE(MatchesGolden(fake.console.ScreenText(), "work_files_refused.txt"));
 }
 
-// Files that note, for every file opened to be written, whether the rebuild
-// mark named the account at that moment.
+// Files that note, for every write of a file of the book, whether the
+// rebuild mark named the account at that moment. (The journal is written
+// before the mark, which it may have to take back.)
 class MarkWatch : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
   Status Open(std::string_view name, int record_length, OpenMode mode,
               std::unique_ptr<RecordFile>* file) override {
-    if (mode != OpenMode::kReadOnly && name != kRebuildMarkFile) {
-      std::vector<std::string> accounts;
-      EXPECT_TRUE(ReadRebuildMark(base_, &accounts).ok());
-      unmarked_ += accounts == std::vector<std::string>{"HOME"} ? "" : std::string(name) + " ";
-      ++writes_;
+    CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, file));
+    if (name != kRebuildMarkFile && name != kJournalFile) {
+      *file = std::make_unique<Watched>(std::move(*file), *this, std::string(name));
     }
-    return base_.Open(name, record_length, mode, file);
+    return Status::Ok();
   }
   std::string unmarked_;
   int writes_ = 0;
+
+ private:
+  class Watched : public ForwardingRecordFile {
+   public:
+    Watched(std::unique_ptr<RecordFile> f, MarkWatch& watch, std::string name)
+        : ForwardingRecordFile(std::move(f)), watch_(watch), name_(std::move(name)) {}
+    Status WriteRange(int first, std::string_view bytes) override {
+      std::vector<std::string> accounts;
+      EXPECT_TRUE(ReadRebuildMark(watch_.base_, &accounts).ok());
+      if (accounts != std::vector<std::string>{"HOME"} &&
+          watch_.unmarked_.find(name_ + " ") == std::string::npos) {
+        watch_.unmarked_ += name_ + " ";
+      }
+      ++watch_.writes_;
+      return ForwardingRecordFile::WriteRange(first, bytes);
+    }
+
+   private:
+    MarkWatch& watch_;
+    std::string name_;
+  };
 };
 
 TEST_F(RebuildTest, EveryChoiceWritesUnderTheMarkAndTakesItAway) {

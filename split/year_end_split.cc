@@ -41,7 +41,7 @@ bool IsDriveLetter(const std::string& drive) {
 
 }  // namespace
 
-YearEndSplit::YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue,
+YearEndSplit::YearEndSplit(BookFiles& files, Screen& screen, Catalogue& catalogue,
                            const AccountBook& book, Clock& clock)
     : files_(files), screen_(screen), catalogue_(catalogue), book_(book), clock_(clock) {}
 
@@ -77,7 +77,15 @@ Outcome YearEndSplit::Run(SplitKind kind) {
         std::move(records), kind, *year, [&](int r) { progress.Show("####", r); }, &plan);
   }
   if (!s.ok()) return Fail(s, {s.message(), NothingChanged()});
-  return Rewrite(plan);
+  // The split is one change of the book: a kill anywhere in it leaves the
+  // register and the old checks file as they were, for the next start.
+  Change change(files_, "YEAR-END SPLIT " + *year);
+  if (!change.begun().ok())
+    return Fail(change.begun(), {change.begun().message(), NothingChanged()});
+  Outcome o = Rewrite(plan);
+  Status committed = change.Commit();
+  if (o.ok() && !committed.ok()) return Fail(committed, {committed.message(), NothingChanged()});
+  return o;
 }
 
 Status YearEndSplit::Prepare(std::string* records, bool* leftover,

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "book/account_book.h"
+#include "book/journal.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
 #include "foundation/flow.h"
@@ -37,7 +38,7 @@ class YearEndSplit {
  public:
   // The screen, catalogue, book and clock belong to the caller and outlive
   // this.
-  YearEndSplit(Files& files, Screen& screen, Catalogue& catalogue, const AccountBook& book,
+  YearEndSplit(BookFiles& files, Screen& screen, Catalogue& catalogue, const AccountBook& book,
                Clock& clock);
 
   // Runs the split of `kind`, starting right after the disk warning. Ok: the
@@ -67,7 +68,7 @@ class YearEndSplit {
   Outcome Closing();
   std::string NothingChanged() const;
 
-  Files& files_;
+  BookFiles& files_;
   Screen& screen_;
   Catalogue& catalogue_;
   const AccountBook& book_;
