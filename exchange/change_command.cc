@@ -21,7 +21,8 @@ bool TakeRecord(std::vector<std::string>* words, int* record, std::string* why) 
   }
   const std::string word = words->front();
   words->erase(words->begin());
-  if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos) {
+  if (word.empty() || word.size() > 9 ||
+      word.find_first_not_of("0123456789") != std::string::npos) {
     *why = "'" + word + "' is no record number";
     return false;
   }
@@ -34,10 +35,10 @@ Status CheckEntryRecord(const AccountRecords& records, int record) {
   if (record == 1) return Status::InvalidArgument("RECORD 1 IS THE CHECK FILE'S HEADER, NO ENTRY.");
   if (record >= 2 && record <= records.last_record()) return Status::Ok();
   const std::string none = "THERE IS NO RECORD " + std::to_string(record) + ": ";
-  return Status::InvalidArgument(none + (records.last_record() < 2
-                                             ? "THE REGISTER HOLDS NO ENTRIES YET."
-                                             : "THE LAST IS RECORD " +
-                                                   std::to_string(records.last_record()) + "."));
+  return Status::InvalidArgument(
+      none + (records.last_record() < 2
+                  ? "THE REGISTER HOLDS NO ENTRIES YET."
+                  : "THE LAST IS RECORD " + std::to_string(records.last_record()) + "."));
 }
 
 // "RECORD 12, CHECK 1009 CORNER MARKET $45.67": in UTF-8, for a terminal.

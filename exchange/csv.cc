@@ -64,7 +64,7 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows) {
   // than as a header of unknown columns.
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
       text.substr(0, 2).find('\0') != std::string_view::npos) {
-    return Status::InvalidArgument("line 1: the file is UTF-16 text; save it as CSV in UTF-8");
+    return Status::InvalidArgument("line 1: the file is UTF-16 text; save it as CSV in UTF-8.");
   }
   Parser parser;
   if (!parser.ok()) return Status::IOError("no memory for the CSV reader");

@@ -7,9 +7,8 @@ namespace checkbook::exchange {
 
 namespace {
 
-constexpr const char* kValueOptions[] = {"--kind",   "--number",      "--date",
-                                         "--payee",  "--amount",      "--ledger",
-                                         "--description", "--customer"};
+constexpr const char* kValueOptions[] = {"--kind",   "--number", "--date",        "--payee",
+                                         "--amount", "--ledger", "--description", "--customer"};
 
 // A check's number that other checks have already.
 Status CheckNumberIsFree(const AccountRecords& records, const CheckEntry& e, int record) {
