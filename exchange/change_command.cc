@@ -1,5 +1,7 @@
 #include "exchange/change_command.h"
 
+#include <functional>
+
 #include "book/account_session.h"
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
@@ -54,6 +56,28 @@ bool RecordAlone(const std::vector<std::string>& args, int* record, std::string*
   return words.empty();
 }
 
+// void's and delete's steps: the record number alone on the line, a record
+// that `refuse` lets through, `act` saved; then the record as it was and
+// `done`.
+int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& args,
+             const std::function<Status(const AccountRecords&, int)>& refuse,
+             const std::function<Status(Store&, int, const CheckEntry&)>& act, const char* done) {
+  std::string why;
+  int record = 0;
+  if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
+  AccountSession session(p);
+  Status s = session.Open();
+  if (!s.ok()) return reply.Fail(s.message());
+  const AccountRecords& records = session.records();
+  s = refuse(records, record);
+  if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
+  const CheckEntry was = records.entry(record);
+  s = act(session.store(), record, was);
+  if (!s.ok()) return reply.Fail(s.message());
+  reply.Say(Described(record, was) + ", " + done + "\n");
+  return kDone;
+}
+
 }  // namespace
 
 int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
@@ -89,53 +113,36 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
 
 int VoidCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
                 std::string* err) {
-  const Reply reply{"void", out, err};
-  std::string why;
-  int record = 0;
-  if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
-  AccountSession session(p);
-  Status s = session.Open();
-  if (!s.ok()) return reply.Fail(s.message());
-  const AccountRecords& records = session.records();
-  s = CheckEntryRecord(records, record);
-  if (s.ok() && record == 2) {
-    s = Status::InvalidArgument(
-        "THE BALANCE FORWARD IS NOT VOIDED: checkbook change 2 --amount A CHANGES ITS AMOUNT.");
-  }
-  if (s.ok() && IsVoid(records.entry(record))) {
-    s = Status::InvalidArgument("RECORD " + std::to_string(record) + " IS VOID ALREADY.");
-  }
-  if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
-  const std::string what = Described(record, records.entry(record));
-  CheckEntry entry = records.entry(record);
-  VoidEntry(&entry);
-  s = session.store().ChangeEntry(record, entry);
-  if (!s.ok()) return reply.Fail(s.message());
-  reply.Say(what + ", IS VOID.\n");
-  return kDone;
+  auto refuse = [](const AccountRecords& records, int record) {
+    CHECKBOOK_RETURN_IF_ERROR(CheckEntryRecord(records, record));
+    if (record == 2) {
+      return Status::InvalidArgument(
+          "THE BALANCE FORWARD IS NOT VOIDED: checkbook change 2 --amount A CHANGES ITS AMOUNT.");
+    }
+    if (IsVoid(records.entry(record))) {
+      return Status::InvalidArgument("RECORD " + std::to_string(record) + " IS VOID ALREADY.");
+    }
+    return Status::Ok();
+  };
+  auto act = [](Store& store, int record, CheckEntry entry) {
+    VoidEntry(&entry);
+    return store.ChangeEntry(record, entry);
+  };
+  return OnRecord(p, Reply{"void", out, err}, args, refuse, act, "IS VOID.");
 }
 
 int DeleteCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
                   std::string* err) {
-  const Reply reply{"delete", out, err};
-  std::string why;
-  int record = 0;
-  if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
-  AccountSession session(p);
-  Status s = session.Open();
-  if (!s.ok()) return reply.Fail(s.message());
-  const AccountRecords& records = session.records();
-  s = CheckEntryRecord(records, record);
-  if (record == 1 || record == 2) {
-    s = Status::InvalidArgument(
-        "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD.");
-  }
-  if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
-  const std::string what = Described(record, records.entry(record));
-  s = session.store().DeleteEntry(record);
-  if (!s.ok()) return reply.Fail(s.message());
-  reply.Say(what + ", WAS DELETED; THE ENTRIES AFTER IT MOVED UP.\n");
-  return kDone;
+  auto refuse = [](const AccountRecords& records, int record) {
+    if (record == 1 || record == 2) {
+      return Status::InvalidArgument(
+          "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD.");
+    }
+    return CheckEntryRecord(records, record);
+  };
+  auto act = [](Store& store, int record, const CheckEntry&) { return store.DeleteEntry(record); };
+  return OnRecord(p, Reply{"delete", out, err}, args, refuse, act,
+                  "WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
 }
 
 }  // namespace checkbook::exchange
