@@ -63,6 +63,15 @@ int FindGroup(const AccountRecords& records, std::string_view code);
 // phone payment; blank for the other kinds and when there is none before.
 std::string NextNumber(const AccountRecords& records, char kind);
 
+// The check entries (kind C), in record order, whose number is the value of
+// `number_field` (as stored, "  124", or as typed): what a new or changed
+// check would share its number with. Record `except_record` (the entry being
+// changed; 0 for a new one) is left out, and so is every other kind: phone
+// payments repeat their numbers, and a ghost plans a check ahead. None for a
+// blank field or one that holds no number.
+std::vector<int> EntriesWithCheckNumber(const AccountRecords& records,
+                                        std::string_view number_field, int except_record);
+
 // Entries (records) whose payee begins with `typed`, small and capital letters
 // alike, newest first and one per payee; at most `limit`.
 std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_view typed,

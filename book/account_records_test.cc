@@ -51,6 +51,28 @@ TEST_F(BookTest, NextNumbers) {
   EXPECT_EQ(NextNumber(empty, kCheckKind), "");
 }
 
+TEST_F(BookTest, ChecksThatShareANumber) {
+  // Record 11 is check 105, record 6 phone payment 900, record 18 ghost 109.
+  struct Case {
+    const char* number;
+    int except;
+    std::vector<int> records;
+  } cases[] = {
+      {"  105", 0, {11}}, {"105", 0, {11}}, {"00105", 0, {11}},
+      {"  105", 11, {}},  {"  900", 0, {}},  // phone payments repeat their numbers
+      {"  109", 0, {}},                      // a ghost plans a check ahead
+      {"     ", 0, {}},   {"  111", 0, {}}, {"x", 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntriesWithCheckNumber(book_, c.number, c.except), c.records)
+        << "\"" << c.number << "\" except " << c.except;
+  }
+  AccountRecords twice = book_;
+  twice.entries.push_back(book_.entry(11));
+  EXPECT_EQ(EntriesWithCheckNumber(twice, "105", 0), (std::vector<int>{11, 20}));
+  EXPECT_EQ(EntriesWithCheckNumber(twice, "105", 20), (std::vector<int>{11}));
+}
+
 TEST_F(BookTest, PayeesNewestFirstOncePerPayee) {
   std::vector<int> found = PayeesStartingWith(book_, "co", 8);
   ASSERT_EQ(found.size(), 2u);

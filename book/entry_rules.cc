@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "book/account_records.h"
 #include "book/date.h"
 #include "foundation/edit_pattern.h"
 #include "foundation/text.h"
@@ -25,6 +26,8 @@ std::string Upper(std::string_view s) {
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
+
+constexpr char kVoid[] = "VOID";
 
 Status Refuse(std::string message) { return Status::InvalidArgument(std::move(message)); }
 
@@ -230,6 +233,17 @@ void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes) {
     b[CheckEntry::kAmountOffset + i] = static_cast<char>(bytes[i]);
   }
   *entry = CheckEntry(std::move(b));
+}
+
+void VoidEntry(CheckEntry* entry) {
+  SetAmountBytes(entry, MbfBytes{});
+  std::string memo = Trim(entry->description());
+  if (memo.rfind(kVoid, 0) != 0) memo = memo.empty() ? kVoid : std::string(kVoid) + " " + memo;
+  entry->set_description(memo);
+}
+
+bool IsVoid(const CheckEntry& entry) {
+  return EntryAmount(entry).IsZero() && Trim(entry.description()).rfind(kVoid, 0) == 0;
 }
 
 }  // namespace checkbook

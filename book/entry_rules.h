@@ -90,6 +90,13 @@ CheckEntry ZeroBalanceForward(std::string_view mmddyy);
 // The entry's amount field set to exactly these MBF bytes.
 void SetAmountBytes(CheckEntry* entry, const MbfBytes& bytes);
 
+// REGISTER's void: the amount 0 and "VOID" before the description (once);
+// the number, date and payee stay, so that a check stays accounted for. The
+// balance forward (record 2) is not voided: its amount is changed instead.
+void VoidEntry(CheckEntry* entry);
+// An entry voided so: amount 0 and a description beginning "VOID".
+bool IsVoid(const CheckEntry& entry);
+
 }  // namespace checkbook
 
 #endif  // CHECKBOOK_BOOK_ENTRY_RULES_H_

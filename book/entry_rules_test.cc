@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text.h"
+
 namespace checkbook {
 namespace {
 
@@ -215,6 +217,43 @@ TEST(EntryRulesTest, CodesAndCustomerAccounts) {
   EXPECT_EQ(code, "      ");
   EXPECT_EQ(ParseCustomerAccount("1234567", &code).message(),
             "A CUSTOMER ACCOUNT NUMBER HAS AT MOST 6 CHARACTERS.");
+}
+
+TEST(EntryRulesTest, AVoidKeepsNumberDateAndPayeeAndSaysVoidOnce) {
+  struct Case {
+    const char* description;
+    const char* voided;
+  } cases[] = {
+      {"NEW COMPUTER", "VOID NEW COMPUTER"},
+      {"", "VOID"},
+      {"VOID", "VOID"},
+      {"VOID NEW COMPUTER", "VOID NEW COMPUTER"},
+      {"A DESCRIPTION OF 30 CHARACTERS", "VOID A DESCRIPTION OF 30 CHARA"},
+  };
+  for (const Case& c : cases) {
+    CheckEntry e;
+    e.set_kind("C ");
+    e.set_check_number("  110");
+    e.set_date("070387");
+    e.set_payee("COMPUTER STORE");
+    e.set_description(c.description);
+    MbfBytes amount;
+    ASSERT_TRUE(ParseAmount("1250", false, &amount).ok());
+    SetAmountBytes(&e, amount);
+    EXPECT_FALSE(IsVoid(e)) << c.description;
+    const CheckEntry before = e;
+    VoidEntry(&e);
+    EXPECT_TRUE(IsVoid(e)) << c.description;
+    EXPECT_EQ(e.description(), Field(c.voided, CheckEntry::kDescriptionWidth)) << c.description;
+    EXPECT_EQ(e.bytes().substr(CheckEntry::kAmountOffset, 8), std::string(8, '\0'));
+    EXPECT_EQ(e.bytes().substr(0, CheckEntry::kAmountOffset),
+              before.bytes().substr(0, CheckEntry::kAmountOffset))
+        << c.description;
+  }
+  // A zero amount alone is no void: the description says so too.
+  CheckEntry zero;
+  zero.set_description("REFUND");
+  EXPECT_FALSE(IsVoid(zero));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "book/startup.h"
 #include "checkbook/demo_book.h"
-#include "exchange/add_command.h"
 #include "exchange/data_command.h"
+#include "exchange/entry_command.h"
 #include "foundation/console.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
@@ -159,9 +159,9 @@ int RunCommand(Platform& p, const Command& command) {
       screen.out().Line(s.message());
       return 1;
     }
-    case Command::Kind::kAdd: {
+    case Command::Kind::kEntry: {
       std::string out, err;
-      int status = exchange::AddCommand(p, command.words, &out, &err);
+      int status = exchange::EntryCommand(p, command.words, &out, &err);
       p.console.Write(out + err);
       return status;
     }

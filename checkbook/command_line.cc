@@ -75,12 +75,13 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     command.kind = Command::Kind::kReconcile;
     return command;
   }
-  if (c->kind == CommandKind::kAdd) {
-    // Its words are its own: REGISTER's rules judge them.
+  if (c->kind == CommandKind::kEntry) {
+    // Its words are its own: REGISTER's rules judge them, and "--help" may
+    // be a payee.
     if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) return Text(HelpFor(*c));
     Command command;
-    command.kind = Command::Kind::kAdd;
-    command.words.assign(args.begin() + 1, args.end());
+    command.kind = Command::Kind::kEntry;
+    command.words = args;
     return command;
   }
   if (c->kind == CommandKind::kData) {

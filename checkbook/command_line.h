@@ -16,7 +16,7 @@ struct Command {
     kNew,        // a fresh book in `dir`, or the data directory when empty
     kDemo,       // the demo book likewise
     kStart,      // start `program` (KELBRIN, ALLOCATE, ...)
-    kAdd,        // one entry into the register, from `words`
+    kEntry,      // add, change, void or delete one entry of the register, from `words`
     kData,       // the data tool: import, export, show, verify, from `words`
     kReconcile,  // REGISTER's reconcile mode alone
     kText,       // print `text` and exit with `exit_status`: nothing else runs
@@ -24,7 +24,7 @@ struct Command {
   Kind kind = Kind::kMenu;
   std::string dir;
   std::string program;
-  std::vector<std::string> words;  // after "add"; from "import" (and the like) on
+  std::vector<std::string> words;  // from "add" or "import" (and the like) on
   std::string text;
   bool to_stderr = false;
   int exit_status = 0;

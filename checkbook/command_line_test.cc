@@ -34,7 +34,10 @@ TEST(CommandLineTest, WhatTheWordsAskFor) {
       {{"reports"}, Kind::kStart, "REPORTS", ""},
       {{"split"}, Kind::kStart, "SPLIT", ""},
       {{"register"}, Kind::kStart, "REGISTER", ""},
-      {{"add", "C", "--payee", "X"}, Kind::kAdd, "", ""},
+      {{"add", "C", "--payee", "X"}, Kind::kEntry, "", ""},
+      {{"change", "12", "--payee", "X"}, Kind::kEntry, "", ""},
+      {{"void", "12"}, Kind::kEntry, "", ""},
+      {{"delete", "12"}, Kind::kEntry, "", ""},
       {{"reconcile"}, Kind::kReconcile, "", ""},
       {{"import", "checks", "a.csv"}, Kind::kData, "", ""},
       {{"export", "journal"}, Kind::kData, "", ""},
@@ -51,8 +54,12 @@ TEST(CommandLineTest, WhatTheWordsAskFor) {
 
 TEST(CommandLineTest, AddKeepsItsWordsForRegistersRules) {
   Command got = ParseCommandLine({"add", "C", "--payee", "A -B", "--colour", "--help"});
-  EXPECT_EQ(got.kind, Kind::kAdd);
-  EXPECT_EQ(got.words, (std::vector<std::string>{"C", "--payee", "A -B", "--colour", "--help"}));
+  EXPECT_EQ(got.kind, Kind::kEntry);
+  EXPECT_EQ(got.words,
+            (std::vector<std::string>{"add", "C", "--payee", "A -B", "--colour", "--help"}));
+  got = ParseCommandLine({"change", "12", "--payee", "--help"});
+  EXPECT_EQ(got.kind, Kind::kEntry);
+  EXPECT_EQ(got.words, (std::vector<std::string>{"change", "12", "--payee", "--help"}));
 }
 
 TEST(CommandLineTest, TheDataToolGetsItsWordsWhole) {
@@ -77,6 +84,9 @@ TEST(CommandLineTest, TextAnswers) {
       {{"help", "split"}, 0, "usage: checkbook split\n\nSPLIT"},
       {{"register", "--help"}, 0, "usage: checkbook register\n\nREGISTER"},
       {{"add", "--help"}, 0, "usage: checkbook add KIND ...\n\nAdds one entry"},
+      {{"change", "--help"}, 0, "usage: checkbook change ...\n\nChanges the fields"},
+      {{"void", "-h"}, 0, "usage: checkbook void REC\n\nVoids entry REC"},
+      {{"help", "delete"}, 0, "usage: checkbook delete REC\n\nDeletes entry REC"},
       {{"reconcile", "--help"}, 0, "usage: checkbook reconcile\n\nREGISTER's reconcile mode"},
       {{"reconcile", "now"}, 2, "checkbook: unexpected argument 'now'\n" + usage},
       {{"import", "ofx", "x.ofx", "--help"}, 0, "usage: checkbook import ...\n\nImports"},
@@ -115,6 +125,7 @@ TEST(CommandLineTest, UsageAndHelpCoverEveryCommand) {
   } cases[] = {{"new", nullptr},         {"demo", nullptr},        {"kelbrin", "KELBRIN"},
                {"allocate", "ALLOCATE"}, {"rebuild", "REBUILD"},   {"reports", "REPORTS"},
                {"split", "SPLIT"},       {"register", "REGISTER"}, {"add", nullptr},
+               {"change", nullptr},      {"void", nullptr},        {"delete", nullptr},
                {"import", nullptr},      {"export", nullptr},      {"show", nullptr},
                {"verify", nullptr}};
   std::vector<std::string> texts = {Usage()};

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "checkbook/checkbook.h"
-#include "exchange/add_command.h"
 #include "exchange/data_command.h"
+#include "exchange/entry_command.h"
 #include "foundation/platform_posix.h"
 
 int main(int argc, char** argv) {
@@ -15,15 +15,15 @@ int main(int argc, char** argv) {
     std::fputs(command.text.c_str(), command.to_stderr ? stderr : stdout);
     return command.exit_status;
   }
-  // The record number for a script on standard output, a refusal on standard
+  // What was done for a script on standard output, a refusal on standard
   // error.
-  if (command.kind == Command::Kind::kAdd) {
+  if (command.kind == Command::Kind::kEntry) {
     std::string out, err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
-      return checkbook::exchange::AddCommand(p, command.words, &out, &err);
+      return checkbook::exchange::EntryCommand(p, command.words, &out, &err);
     });
-    std::fputs(out.c_str(), stdout);
-    std::fputs(err.c_str(), stderr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
   }
   // The data tool likewise: an export or a listing on standard output.
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                                               &out, &err);
     });
     std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fputs(err.c_str(), stderr);
+    std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
   }
   return checkbook::RunOnPosix(

@@ -60,7 +60,7 @@ TEST_F(AddCommandTest, PrintsTheRecordNumber) {
 
   // Every option given.
   EXPECT_EQ(Add({"d", "--number", "5", "--date", "1987-07-05", "--payee", "SMITH & SONS",
-                 "--amount", "$1,200.00", "--ledger", "1000", "--account", "2001"}),
+                 "--amount", "$1,200.00", "--ledger", "1000", "--customer", "2001"}),
             0);
   EXPECT_EQ(Output(), "20\n21\n");
   e = Entry(21);
@@ -124,7 +124,7 @@ TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
        "THERE IS NO LEDGER ACCOUNT 9999. NOTHING WAS CHANGED."},
       {with({"C"}, {"--description", std::string(31, 'D')}), 1,
        "A DESCRIPTION HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31. NOTHING WAS CHANGED."},
-      {with({"C"}, {"--account", "1234567"}), 1,
+      {with({"C"}, {"--customer", "1234567"}), 1,
        "A CUSTOMER ACCOUNT NUMBER HAS AT MOST 6 CHARACTERS. NOTHING WAS CHANGED."},
       {{"C", "--amount", "1", "--ledger", "2000"},
        2,

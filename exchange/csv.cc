@@ -60,6 +60,12 @@ bool NeedsQuotes(std::string_view field) {
 Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows) {
   rows->clear();
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // Spreadsheets offer "Unicode text", which is UTF-16: said as such rather
+  // than as a header of unknown columns.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+      text.substr(0, 2).find('\0') != std::string_view::npos) {
+    return Status::InvalidArgument("line 1: the file is UTF-16 text; save it as CSV in UTF-8.");
+  }
   Parser parser;
   if (!parser.ok()) return Status::IOError("no memory for the CSV reader");
   Reader r;

@@ -20,7 +20,8 @@ struct CsvRow {
 
 // Every row of `text` (a UTF-8 byte order mark at its start is skipped).
 // InvalidArgument naming the line for a quote that is never closed or one
-// that stands inside an unquoted field or after a closing quote.
+// that stands inside an unquoted field or after a closing quote, and for
+// UTF-16 text (its byte order mark, or a NUL in its first two bytes).
 Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows);
 
 // One row: each field quoted when it must be, the fields joined by commas,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text.h"
+
 namespace checkbook::exchange {
 namespace {
 
@@ -39,20 +41,25 @@ TEST(CsvTest, ReadsRfc4180) {
   }
 }
 
-TEST(CsvTest, MalformedQuotingNamesTheLine) {
+TEST(CsvTest, MalformedQuotingAndUtf16NameTheLine) {
+  using namespace std::string_literals;
+  const std::string utf16 = "UTF-16 text; save it as CSV in UTF-8";
   struct Case {
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
   } cases[] = {
       {"a,b\n1,\"open\n2,3\n", "line 2: a quote opened in this row is never closed"},
       {"a,b\nx\"y,2\n", "line 2: a quote stands inside a field"},
       {"a\n\n\"done\"after\n", "line 3: a quote stands inside a field"},
+      {"\xFF\xFEk\0i\0n\0d\0\n\0"s, "line 1: the file is " + utf16},  // little-endian
+      {"\xFE\xFF\0k\0i\0n\0d\0\n"s, "line 1: the file is " + utf16},
+      {"k\0i\0n\0d\0\n\0"s, "line 1: the file is " + utf16},  // without its mark
   };
   for (const Case& c : cases) {
     std::vector<CsvRow> rows;
     Status s = ReadCsv(c.text, &rows);
     EXPECT_TRUE(s.IsInvalidArgument()) << c.text;
-    EXPECT_EQ(s.message().substr(0, std::string(c.message).size()), c.message) << c.text;
+    EXPECT_EQ(s.message().substr(0, c.message.size()), c.message) << Printable(c.text, '?');
   }
 }
 

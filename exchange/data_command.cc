@@ -5,30 +5,13 @@
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
+#include "exchange/reply.h"
 #include "exchange/show.h"
 #include "exchange/verify.h"
-#include "foundation/commands.h"
 
 namespace checkbook::exchange {
 
 namespace {
-
-constexpr int kRefused = 1, kUsage = 2;
-
-struct Reply {
-  const std::string& word;
-  std::string* out;
-  std::string* err;
-
-  int Fail(const std::string& why, int status = kRefused) const {
-    *err += "checkbook " + word + ": " + why + "\n";
-    return status;
-  }
-  int Misuse(const std::string& why) const {
-    const CommandWord* c = FindCommand(word);
-    return Fail(why + "; usage: " + (c ? c->usage : ""), kUsage);
-  }
-};
 
 int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
            const Reply& reply) {
@@ -57,7 +40,7 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!ofx && (options.dry_run || ledger_given)) {
     return reply.Misuse("--ledger and --dry-run are for ofx only");
   }
-  AccountSession session(p);
+  AccountSession session(p, "checkbook import");
   Status s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
@@ -84,8 +67,8 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     if (!s.ok()) s = Status::IOError("NOTHING WAS CHANGED: " + s.message());
   }
   if (!s.ok()) return reply.Fail(s.message());
-  *reply.out += report;
-  return 0;
+  reply.Say(report);
+  return kDone;
 }
 
 int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply) {
@@ -98,18 +81,19 @@ int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply
   AccountSession session(p);
   Status s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
+  // The data themselves, as they are: a reader of CSV or a journal reads no
+  // terminal codes.
   *reply.out += journal ? Journal(session.records(), session.settings())
                         : ExportTable(session.records(), table);
-  return 0;
+  return kDone;
 }
 
 }  // namespace
 
 int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
                 std::string* out, std::string* err) {
-  static const std::string kNone;
-  const std::string& word = args.empty() ? kNone : args[0];
-  Reply reply{word, out, err};
+  Reply reply{args.empty() ? "" : args[0], out, err};
+  const std::string& word = reply.word;
   if (word != "verify") {
     // A change that a program cut off is taken back first, as at any start.
     std::string said;
@@ -122,15 +106,18 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   if (word != "show" && word != "verify") return reply.Misuse("unknown subcommand");
   if (args.size() > 1) return reply.Misuse("unexpected argument '" + args[1] + "'");
   if (word == "show") {
-    Status s = Show(p.files, out);
-    return s.ok() ? 0 : reply.Fail(s.message());
+    std::string listing;
+    Status s = Show(p.files, &listing);
+    if (!s.ok()) return reply.Fail(s.message());
+    reply.Say(listing);
+    return kDone;
   }
   std::vector<std::string> problems;
   Status s = Verify(p.files, &problems);
   if (!s.ok()) return reply.Fail(s.message());
-  for (const std::string& line : problems) *out += line + "\n";
-  if (problems.empty()) *out += "NO INCONSISTENCY FOUND.\n";
-  return problems.empty() ? 0 : kRefused;
+  for (const std::string& line : problems) reply.Say(line + "\n");
+  if (problems.empty()) reply.Say("NO INCONSISTENCY FOUND.\n");
+  return problems.empty() ? kDone : kRefused;
 }
 
 }  // namespace checkbook::exchange

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 
 #include "book/date.h"
@@ -57,7 +58,68 @@ Status ParseEntryAmount(std::string_view text, bool forward, MbfBytes* bytes) {
   return s;
 }
 
+// A whole UTF-8 character: its lead byte's length, continuation bytes, no
+// overlong form or surrogate.
+bool IsUtf8Character(std::string_view c) {
+  const auto lead = static_cast<unsigned char>(c.empty() ? 0xFF : c[0]);
+  const size_t n = lead < 0x80             ? 1
+                   : (lead & 0xE0) == 0xC0 ? 2
+                   : (lead & 0xF0) == 0xE0 ? 3
+                   : (lead & 0xF8) == 0xF0 ? 4
+                                           : 0;
+  if (n == 0 || c.size() != n) return false;
+  char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(c[i]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  return cp >= kSmallest[n] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+// Text of a file that is perhaps no UTF-8 at all, fit for a message: what
+// is no UTF-8 as "?", control characters too (U+0080 to U+009F among them,
+// which some terminals obey as ESC sequences).
+std::string Shown(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    while (n < 4 && i + n < text.size() && !IsUtf8Character(text.substr(i, n))) ++n;
+    const std::string_view c = text.substr(i, n);
+    if (IsUtf8Character(c)) {
+      const bool c1 = c.size() == 2 && c[0] == '\xC2' && static_cast<unsigned char>(c[1]) < 0xA0;
+      out += c1 ? "?" : Printable(c, '?');
+      i += n;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+Status TextFromOutside(std::string_view utf8, std::string* cp437) {
+  std::string bad;
+  if (!Utf8ToCp437(utf8, cp437, &bad)) {
+    if (!IsUtf8Character(bad)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bad[0]));
+      return Status::InvalidArgument(std::string("THE BYTE ") + hex +
+                                     " (HEXADECIMAL) IS NOT UTF-8: THE TEXT MUST BE UTF-8.");
+    }
+    return Status::InvalidArgument("the character \"" + Shown(bad) +
+                                   "\" has no place in the files.");
+  }
+  for (char c : *cp437) {
+    if (IsControl(c)) {
+      return Status::InvalidArgument("A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD.");
+    }
+  }
+  return Status::Ok();
+}
 
 bool TableNamed(std::string_view word, Table* table) {
   for (Table t : {Table::kChecks, Table::kLedger, Table::kGroups}) {
@@ -119,7 +181,7 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     auto it = std::find(columns.begin(), columns.end(), name);
     if (it == columns.end()) {
       return Status::InvalidArgument(at + "column " + std::to_string(f + 1) + ": \"" +
-                                     header.fields[f] + "\" is no column of the " +
+                                     Shown(header.fields[f]) + "\" is no column of the " +
                                      TableName(table) + " table");
     }
     size_t k = static_cast<size_t>(it - columns.begin());
@@ -152,18 +214,9 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     }
     Row row{r.line, {}};
     for (size_t k = 0; k < columns.size(); ++k) {
-      std::string bytes, bad;
-      if (!Utf8ToCp437(r.fields[position[k]], &bytes, &bad)) {
-        return Status::InvalidArgument(Where(
-            table, Row{r.line, {}}, k, "the character \"" + bad + "\" has no place in the files"));
-      }
-      for (char c : bytes) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) {
-          return Status::InvalidArgument(
-              Where(table, Row{r.line, {}}, k,
-                    "A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."));
-        }
-      }
+      std::string bytes;
+      Status s = TextFromOutside(r.fields[position[k]], &bytes);
+      if (!s.ok()) return Status::InvalidArgument(Where(table, Row{r.line, {}}, k, s.message()));
       row.values.push_back(std::move(bytes));
     }
     rows->push_back(std::move(row));

@@ -43,6 +43,12 @@ struct Row {
 // files cannot hold.
 Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* rows);
 
+// Text from outside the book (a CSV field, a value on the command line) as
+// the code page 437 bytes the files hold. InvalidArgument for a byte that is
+// not UTF-8, a character the code page lacks, and a control character or
+// line end, which no field holds (an export could not be read back).
+Status TextFromOutside(std::string_view utf8, std::string* cp437);
+
 // "line 4, column 3 (date): " followed by `why`.
 std::string Where(Table table, const Row& row, size_t column, std::string_view why);
 

@@ -149,7 +149,15 @@ TEST(TablesTest, HeaderAndRowShape) {
       {"code,title\nFD\n", "line 2, column 2 (title): missing; the row has 1 of 2 fields"},
       {"code,title\nFD,FOOD,X\n", "line 2, column 3: one field too many; the header has 2"},
       {"code,title\nFD,CAF\xE2\x82\xAC\n",
-       "line 2, column 2 (title): the character \"\xE2\x82\xAC\" has no place in the files"},
+       "line 2, column 2 (title): the character \"\xE2\x82\xAC\" has no place in the files."},
+      {"code,title\nFD,CAF\xE9\n",  // Latin-1
+       "line 2, column 2 (title): THE BYTE E9 (HEXADECIMAL) IS NOT UTF-8: THE TEXT MUST BE UTF-8."},
+      {"code,title\nFD,A\x1b]0;X\x07\n",
+       "line 2, column 2 (title): A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."},
+      {"code,title\nFD,\xC2\x9B[2J\n",  // U+009B, which some terminals take for ESC [
+       "line 2, column 2 (title): the character \"?\" has no place in the files."},
+      {"code,\xFFtitle\x1b]0;X\x07,\xC2\x9B\n",  // a header shown without its controls
+       "line 1: column 2: \"?title?]0;X?\" is no column of the groups table"},
       {"", "line 1: the header line is missing; it names the columns code,title"},
   };
   for (const Case& c : cases) {

@@ -88,18 +88,49 @@ constexpr CommandWord kCommandTable[] = {
      "statement; F finishes (offering a balance adjustment when the difference\n"
      "is not 0); E leaves, keeping the ticks. At the statement's date U undoes\n"
      "the last finish and P shows its report. Leaving ends to the shell.\n"},
-    {"add", CommandKind::kAdd, nullptr,
+    {"add", CommandKind::kEntry, nullptr,
      "checkbook add KIND --payee P --amount A --ledger CODE [--number N] [--date D] "
-     "[--description T] [--account N]",
+     "[--description T] [--customer N] [--allow-duplicate]",
      " KIND ...", "one entry into the current account's register",
      "Adds one entry to the current account's register with REGISTER's own rules\n"
      "and defaults, and prints its record number:\n"
      "  checkbook add KIND --payee P --amount A --ledger CODE [--number N]\n"
-     "                [--date D] [--description T] [--account N]\n"
+     "                [--date D] [--description T] [--customer N]\n"
+     "                [--allow-duplicate]\n"
      "KIND is C, D, P, W, S or G; the number defaults to the next check's, the\n"
-     "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD). On any error it prints one\n"
-     "line on standard error, changes nothing and exits 1 (2 for a command line\n"
-     "that is not one). It asks nothing.\n"},
+     "date to today (MMDDYY, MM/DD/YY or YYYY-MM-DD); --customer gives the\n"
+     "customer account number. A check number another check has already is\n"
+     "refused unless --allow-duplicate is given (phone payments may repeat\n"
+     "theirs). Text is UTF-8, without control characters or line ends. On any\n"
+     "error it prints one line on standard error, changes nothing and exits 1\n"
+     "(2 for a command line that is not one). It asks nothing.\n"},
+    {"change", CommandKind::kEntry, nullptr,
+     "checkbook change REC [--kind K] [--number N] [--date D] [--payee P] [--amount A] "
+     "[--ledger CODE] [--description T] [--customer N] [--allow-duplicate]",
+     " ...", "change fields of an entry of the register",
+     "Changes the fields given of entry REC (the record number REGISTER shows,\n"
+     "2 on) and keeps the others, with REGISTER's rules:\n"
+     "  checkbook change REC [--kind K] [--number N] [--date D] [--payee P]\n"
+     "                   [--amount A] [--ledger CODE] [--description T]\n"
+     "                   [--customer N] [--allow-duplicate]\n"
+     "and prints what the record is now. Record 2, the balance forward, keeps its\n"
+     "kind and number and takes a signed amount. A check number another check\n"
+     "has already is refused unless --allow-duplicate is given. On any error it\n"
+     "prints one line on standard error, changes nothing and exits 1 (2 for a\n"
+     "command line that is not one). It asks nothing.\n"},
+    {"void", CommandKind::kEntry, nullptr, "checkbook void REC", " REC",
+     "void an entry, keeping its number, date and payee",
+     "Voids entry REC as REGISTER does: its amount becomes 0 and its description\n"
+     "begins with VOID; the number, date and payee stay, so that the check stays\n"
+     "accounted for. It prints the record and what it was. The balance forward\n"
+     "(record 2) and an entry void already are refused: one line on standard\n"
+     "error, nothing changed, exit 1. It asks nothing.\n"},
+    {"delete", CommandKind::kEntry, nullptr, "checkbook delete REC", " REC",
+     "delete an entry; the later ones move up",
+     "Deletes entry REC from the register, as REGISTER does; the entries after it\n"
+     "move up one record. It prints the record and what it was. Records 1 and 2\n"
+     "(the header and the balance forward) are refused: one line on standard\n"
+     "error, nothing changed, exit 1. It asks nothing.\n"},
     {"import", CommandKind::kData, nullptr,
      "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
      "[--dry-run]",

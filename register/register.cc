@@ -21,8 +21,6 @@ namespace checkbook::check_register {
 
 namespace {
 
-constexpr char kVoid[] = "VOID";
-
 // What an entry is, in a question or a message: "CHECK 123 CORNER MARKET $62.40".
 std::string Describe(const CheckEntry& e) {
   // Taking back a reconciled entry moves the reconciled balance too.
@@ -124,8 +122,7 @@ Flow RegisterScreen::Void() {
     return Flow::kGoOn;
   }
   CheckEntry e = ui_.records.entry(record);
-  std::string memo = Trim(e.description());
-  if (EntryAmount(e).IsZero() && memo.rfind(kVoid, 0) == 0) {
+  if (IsVoid(e)) {
     message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
     return Flow::kGoOn;
   }
@@ -136,10 +133,7 @@ Flow RegisterScreen::Void() {
     message_ = "NOTHING WAS CHANGED.";
     return Flow::kGoOn;
   }
-  // Number, date and payee stay, so the check stays accounted for.
-  SetAmountBytes(&e, MbfBytes{});
-  if (memo.rfind(kVoid, 0) != 0) memo = memo.empty() ? kVoid : std::string(kVoid) + " " + memo;
-  e.set_description(memo);
+  VoidEntry(&e);
   Flow f = Saved(ui_.store.ChangeEntry(record, e), record, "");
   if (message_.empty()) {
     message_ =

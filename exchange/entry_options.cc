@@ -1,0 +1,132 @@
+#include "exchange/entry_options.h"
+
+#include "book/entry_rules.h"
+#include "exchange/tables.h"
+
+namespace checkbook::exchange {
+
+namespace {
+
+constexpr const char* kValueOptions[] = {"--kind",   "--number", "--date",        "--payee",
+                                         "--amount", "--ledger", "--description", "--customer"};
+
+// A check's number that other checks have already.
+Status CheckNumberIsFree(const AccountRecords& records, const CheckEntry& e, int record) {
+  const std::vector<int> others = EntriesWithCheckNumber(records, e.check_number(), record);
+  if (others.empty()) return Status::Ok();
+  std::string which = others.size() == 1 ? "RECORD " : "RECORDS ";
+  for (size_t i = 0; i < others.size(); ++i) {
+    which += (i == 0 ? "" : i + 1 == others.size() ? " AND " : ", ") + std::to_string(others[i]);
+  }
+  return Status::InvalidArgument("CHECK " + Trim(e.check_number()) + " IS ALREADY " + which +
+                                 "; --allow-duplicate ENTERS IT ANYWAY.");
+}
+
+}  // namespace
+
+bool ParseEntryOptions(const std::vector<std::string>& args, bool with_kind, EntryOptions* o,
+                       std::string* why) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    bool known = false;
+    for (const char* option : kValueOptions) {
+      known = known || (word == option && (with_kind || word != "--kind"));
+    }
+    if (word == "--allow-duplicate") {
+      o->allow_duplicate = true;
+    } else if (word == "--account") {
+      // Kept free for the checking account, which it will name.
+      *why = "--account is not the customer account: --customer N gives that";
+      return false;
+    } else if (known) {
+      if (i + 1 >= args.size()) {
+        *why = word + " needs a value";
+        return false;
+      }
+      if (!o->values.emplace(word, args[i + 1]).second) {
+        *why = word + " is given twice";
+        return false;
+      }
+      ++i;
+    } else if (word.starts_with("--")) {
+      *why = "unknown option " + word;
+      return false;
+    } else {
+      o->words.push_back(word);
+    }
+  }
+  return true;
+}
+
+Status ApplyEntryOptions(const AccountRecords& records, const EntryOptions& o, int record,
+                         CheckEntry* e) {
+  std::map<std::string, std::string> values;  // as the files hold them
+  for (const auto& [option, value] : o.values) {
+    Status s = TextFromOutside(value, &values[option]);
+    if (!s.ok()) return Status::InvalidArgument(option + ": " + s.message());
+  }
+  auto given = [&](const char* option, std::string* value) {
+    auto it = values.find(option);
+    if (it != values.end()) *value = it->second;
+    return it != values.end();
+  };
+  const CheckEntry before = *e;
+  const bool forward = record == 2;
+  std::string text, field;
+  if (forward && (o.Has("--kind") || o.Has("--number"))) {
+    return Status::InvalidArgument(
+        "RECORD 2 CARRIES THE BALANCE FORWARD: ITS KIND AND NUMBER STAY AS THEY ARE.");
+  }
+  const bool kind_given = given("--kind", &text);
+  if (kind_given) {
+    char kind = 0;
+    CHECKBOOK_RETURN_IF_ERROR(ParseKind(text, &kind));
+    e->set_kind(std::string(1, kind) + " ");
+  }
+  // A new entry's number defaults as in REGISTER's form; another kind for a
+  // kept number is checked against it.
+  if (!given("--number", &text)) {
+    text = record == 0 ? NextNumber(records, e->kind_letter()) : e->check_number();
+  }
+  if (!forward && (record == 0 || kind_given || o.Has("--number"))) {
+    CHECKBOOK_RETURN_IF_ERROR(ParseNumber(text, e->kind_letter() == kCheckKind, &field));
+    e->set_check_number(field);
+  }
+  if (given("--date", &text)) {
+    CHECKBOOK_RETURN_IF_ERROR(ParseDate(text, &field));
+    e->set_date(field);
+  }
+  if (given("--payee", &text)) {
+    CHECKBOOK_RETURN_IF_ERROR(ParseText(text, CheckEntry::kPayeeWidth, "PAYEE", false, &field));
+    e->set_payee(field);
+  }
+  if (given("--amount", &text)) {
+    MbfBytes amount;
+    CHECKBOOK_RETURN_IF_ERROR(ParseAmount(text, forward, &amount));
+    SetAmountBytes(e, amount);
+  }
+  if (given("--ledger", &text)) {
+    CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(text, &field));
+    if (FindLedger(records, field) == 0) {
+      return Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) + ".");
+    }
+    e->set_ledger_account(field);
+  }
+  if (given("--description", &text)) {
+    CHECKBOOK_RETURN_IF_ERROR(
+        ParseText(text, CheckEntry::kDescriptionWidth, "DESCRIPTION", false, &field));
+    e->set_description(field);
+  }
+  if (given("--customer", &text)) {
+    CHECKBOOK_RETURN_IF_ERROR(ParseCustomerAccount(text, &field));
+    e->set_account(field);
+  }
+  const bool renumbered = record == 0 || e->kind_letter() != before.kind_letter() ||
+                          e->check_number() != before.check_number();
+  if (e->kind_letter() == kCheckKind && renumbered && !o.allow_duplicate) {
+    return CheckNumberIsFree(records, *e, record);
+  }
+  return Status::Ok();
+}
+
+}  // namespace checkbook::exchange

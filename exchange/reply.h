@@ -1,0 +1,33 @@
+// How the data commands answer: the result on standard output, a refusal as
+// one line "checkbook WORD: why" on standard error, and the exit status.
+// Text of the book in either has its control bytes shown as "?", so that a
+// hostile account name or payee cannot move a terminal's cursor, retitle its
+// window or cut a line short; the line ends stay.
+#ifndef CHECKBOOK_EXCHANGE_REPLY_H_
+#define CHECKBOOK_EXCHANGE_REPLY_H_
+
+#include <string>
+#include <string_view>
+
+namespace checkbook::exchange {
+
+// 0 is the change made (or nothing to change); 1 nothing changed; 2 a command
+// line that is not one.
+constexpr int kDone = 0, kRefused = 1, kUsage = 2;
+
+struct Reply {
+  std::string word;  // "import", "change", ...
+  std::string* out;
+  std::string* err;
+
+  // The line of a refusal; returns `status`.
+  int Fail(std::string_view why, int status = kRefused) const;
+  // A command line that is not one: `why`, then the command's usage.
+  int Misuse(std::string_view why) const;
+  // Lines of a result, each with its line end.
+  void Say(std::string_view lines) const;
+};
+
+}  // namespace checkbook::exchange
+
+#endif  // CHECKBOOK_EXCHANGE_REPLY_H_
