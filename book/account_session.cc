@@ -43,4 +43,21 @@ Status AccountSession::Reload() {
   return Status::NotFound(cause + kNothingChanged);
 }
 
+Status AccountSession::BeginChange(std::string_view what) {
+  change_.emplace(files_, what);
+  if (!change_->begun().ok()) {
+    Status s = change_->begun();
+    change_.reset();
+    return Status::IOError(s.message() + kNothingChanged);
+  }
+  return Reload();
+}
+
+Status AccountSession::Commit() {
+  if (!change_) return Status::Ok();
+  Status s = change_->Commit();
+  change_.reset();
+  return s.ok() ? s : Status::IOError("NOTHING WAS CHANGED: " + s.message());
+}
+
 }  // namespace checkbook

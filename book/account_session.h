@@ -37,6 +37,12 @@ class AccountSession {
   Status Open();
   // Reads the files again, after a change.
   Status Reload();
+  // Takes the book for one change (its lock and journal, book/journal.h) and
+  // reads the files again under it, so that what a command decides is what
+  // it writes over. The change ends with Commit(); one not committed when the
+  // session ends is taken back. Messages end "NOTHING WAS CHANGED.".
+  Status BeginChange(std::string_view what);
+  Status Commit();
 
   BookFiles& files() { return files_; }
   const std::string& recovered() const { return recovered_; }
@@ -54,6 +60,7 @@ class AccountSession {
   std::optional<AccountBook> account_;
   std::optional<Store> store_;
   AccountRecords records_;
+  std::optional<Change> change_;
 };
 
 }  // namespace checkbook

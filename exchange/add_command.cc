@@ -26,6 +26,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   AccountSession session(p, "checkbook add");
   Status s = session.Open();
   if (!session.recovered().empty()) *err += "checkbook add: " + session.recovered() + "\n";
+  if (s.ok()) s = session.BeginChange("ENTRY ADDED");
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
   CheckEntry entry;
@@ -38,6 +39,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   added.push_back(entry);
   int first = 0;
   s = session.store().AddEntries(added, &first);
+  if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   // The record number alone, for a script: n=$(checkbook add ...).
   reply.Say(std::to_string(first + static_cast<int>(added.size()) - 1) + "\n");

@@ -67,12 +67,14 @@ int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& ar
   if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
   AccountSession session(p, "checkbook " + reply.word);
   Status s = session.Open();
+  if (s.ok()) s = session.BeginChange("ENTRY " + std::to_string(record) + " " + reply.word);
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
   s = refuse(records, record);
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
   const CheckEntry was = records.entry(record);
   s = act(session.store(), record, was);
+  if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   reply.Say(Described(record, was) + ", " + done + "\n");
   return kDone;
@@ -95,6 +97,7 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
 
   AccountSession session(p, "checkbook change");
   Status s = session.Open();
+  if (s.ok()) s = session.BeginChange("ENTRY " + std::to_string(record) + " CHANGED");
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
   s = CheckEntryRecord(records, record);
@@ -105,6 +108,7 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
   }
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
   s = session.store().ChangeEntry(record, entry);
+  if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   reply.Say("RECORD " + std::to_string(record) + " IS NOW " + Cp437ToUtf8(DescribeEntry(entry)) +
             ".\n");

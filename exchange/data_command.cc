@@ -45,9 +45,10 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   std::string text;
-  // The whole import is one change of the book: every row or none.
-  Change change(session.files(), "IMPORT " + words[0]);
-  if (!change.begun().ok()) return reply.Fail(change.begun().message() + " NOTHING WAS CHANGED.");
+  // The whole import is one change of the book, matched against the files
+  // as they are under its lock: every row or none.
+  s = session.BeginChange("IMPORT " + words[0]);
+  if (!s.ok()) return reply.Fail(s.message());
   if (ofx) {
     Statement statement;
     if (!p.files.ReadOutside(words[1], &text).ok()) {
@@ -62,10 +63,7 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     s = ImportTable(session, table, text, &report);
     if (s.ok()) report += "\n";
   }
-  if (s.ok()) {
-    s = change.Commit();
-    if (!s.ok()) s = Status::IOError("NOTHING WAS CHANGED: " + s.message());
-  }
+  if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   reply.Say(report);
   return kDone;

@@ -259,8 +259,10 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
     std::fprintf(stderr, "checkbook: %s\n", error.c_str());
     return 2;
   }
-  // A printer command that ends early must not kill the program.
+  // A printer command that ends early must not kill the program, nor a file
+  // that reaches the size limit: its write fails, and the change goes back.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 #ifdef M_MMAP_THRESHOLD
   // The programs hold whole files in memory, a few megabytes each, read and
   // let go one after the other: kept in the heap, the memory of one is used

@@ -428,6 +428,41 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   RunWhole("checkbook", run_, "", {"verify"});
 }
 
+// Two shells adding entries at once, a hundred each, with the next check
+// number by default: every add told saved is there, once, each check under
+// a number of its own, and verify finds nothing.
+TEST_F(KillTest, TwoShellsAddingAtOnceLoseNothing) {
+  CopyBook(book_, run_);
+  const int before = static_cast<int>(ReadFile(run_ + "/CHOME.TXT").size() / kCheckRecordLength);
+  auto shell = [&](const std::string& name, int* saved) {
+    for (int i = 0; i < 100; ++i) {
+      pid_t pid = Start("checkbook", run_, "",
+                        {"add", "C", "--payee", name + " " + std::to_string(i), "--amount", "1.00",
+                         "--ledger", Code(0)});
+      int status = 0;
+      waitpid(pid, &status, 0);
+      *saved += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+  };
+  int saved_a = 0, saved_b = 0;
+  std::thread a(shell, "SHELL A", &saved_a), b(shell, "SHELL B", &saved_b);
+  a.join();
+  b.join();
+  EXPECT_EQ(saved_a + saved_b, 200) << "an add was refused while the other shell added";
+  const std::string reg = ReadFile(run_ + "/CHOME.TXT");
+  const int eof = EofRecord(ReadFile(run_ + "/HELP.DAT").substr(21 * 64, 64)).eof_pointer();
+  EXPECT_EQ(eof, before + saved_a + saved_b);
+  std::set<std::string> payees, numbers;
+  for (int r = before + 1; r <= eof; ++r) {
+    CheckEntry e(reg.substr(static_cast<size_t>(r - 1) * kCheckRecordLength, kCheckRecordLength));
+    payees.insert(e.payee());
+    numbers.insert(e.check_number());
+  }
+  EXPECT_EQ(payees.size(), static_cast<size_t>(saved_a + saved_b)) << "an entry was lost";
+  EXPECT_EQ(numbers.size(), payees.size()) << "two checks took one number";
+  RunWhole("checkbook", run_, "", {"verify"});
+}
+
 // A CSV of kImportRows checks imported from the shell, killed at random
 // instants of its run. The import is one change of the book: after every
 // kill the next start leaves the book exactly as it was or exactly as the
