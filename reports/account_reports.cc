@@ -42,10 +42,14 @@ bool ListAccount(ReportOutput& out, const LedgerListing& listing) {
 
 Flow SummaryOfAccounts(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
+  std::unique_ptr<FileLock> reading;
+  Flow refused = Flow::kGoOn;
+  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
+  reading.reset();
   const AccountSummary summary = BuildAccountSummary(files);
   if (summary.index_empty) return Flow::kGoOn;
   if (!r.out.AccountLines(summary.accounts)) return Flow::kInputEnded;
@@ -58,11 +62,15 @@ Flow SummaryOfAccounts(Reporting& r) {
 
 Flow OneAccount(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
+  std::unique_ptr<FileLock> reading;
+  Flow refused = Flow::kGoOn;
+  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadLedger();
   if (s.ok()) s = files.LoadChecks();
   if (!s.ok()) return SayFileTrouble(r.out, s);
+  reading.reset();
   for (;;) {
     r.screen.Clear();
     std::optional<std::string> answer =
@@ -123,11 +131,15 @@ bool AccountBlock(ReportOutput& out, const LedgerListing& listing, bool separate
 
 Flow AllAccounts(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
+  std::unique_ptr<FileLock> reading;
+  Flow refused = Flow::kGoOn;
+  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
   Status s = files.LoadIndex();
   if (s.ok()) s = files.LoadChecks();
   if (s.ok()) s = files.LoadLedger();
   if (!s.ok()) return SayFileTrouble(r.out, s);
+  reading.reset();
   if (files.index_end() < 2) return Flow::kGoOn;
   bool separate_pages = false;
   if (r.out.to_printer()) {

@@ -25,6 +25,13 @@ Flow SayFileTrouble(ReportOutput& out, const Status& status) {
   return out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
+bool BeginReading(Reporting& r, std::unique_ptr<FileLock>* lock, Flow* flow) {
+  Status s = r.files.BeginReading(lock);
+  if (s.ok()) return true;
+  *flow = SayFileTrouble(r.out, s);
+  return false;
+}
+
 bool RegisterUnit(Reporting& r, int unit, const std::string& name) {
   Registration reg = r.catalogue.Register(unit, name);
   if (reg.ok()) return true;

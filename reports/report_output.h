@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "book/account_book.h"
+#include "book/journal.h"
 #include "book/report_figures.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
@@ -109,7 +110,7 @@ class ReportOutput {
 
 // Everything a report works with.
 struct Reporting {
-  Files& files;
+  BookFiles& files;
   Screen& screen;
   ReportOutput& out;
   Catalogue& catalogue;
@@ -125,6 +126,11 @@ Flow SayFileTrouble(ReportOutput& out, const Status& status);
 // program must end: the catalogue said why (a name it does not hold, a unit
 // already open), or HELP.DAT could not be read, which is said here.
 bool RegisterUnit(Reporting& r, int unit, const std::string& name);
+
+// The book's shared lock for one pass of reading, so that no change is seen
+// half made; held while `*lock` lives, never across a wait for a key. A
+// failure is said as SayFileTrouble says it; false then.
+bool BeginReading(Reporting& r, std::unique_ptr<FileLock>* lock, Flow* flow);
 
 // "END" or "end": the answer that leaves a report's question.
 bool IsEnd(std::string_view answer);

@@ -45,7 +45,7 @@ int Run(Platform& p) {
   if (!run) return kProgramFailed;
   Screen& screen = run->screen;
   ReportOutput out(screen, p.printer);
-  Reporting reporting{p.files, screen, out, run->catalogue, run->settings, run->book};
+  Reporting reporting{run->files(), screen, out, run->catalogue, run->settings, run->book};
   for (;;) {
     ShowMenu(screen);
     std::optional<char> key = screen.ChoicePrompt();
