@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "book/undo_history.h"
 #include "foundation/record_io.h"
 #include "foundation/text.h"
 
@@ -16,6 +17,8 @@ constexpr char kMagic[] = "CHECKBOOK JOURNAL 1\n";
 constexpr size_t kMagicLength = sizeof kMagic - 1;
 // A record count is an int: a whole file is read in pieces of this many bytes.
 constexpr int64_t kRecordsAtOnce = 1 << 24;
+
+}  // namespace
 
 uint32_t Crc32(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
@@ -31,6 +34,8 @@ uint32_t Crc32(std::string_view bytes) {
   for (char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 void PutInt(std::string* out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i) & 0xFF));
@@ -60,8 +65,9 @@ std::string Sealed(std::string body) {
   return body;
 }
 
-// The whole of a file as it is now; `*exists` false when there is none.
-Status ReadWhole(Files& files, std::string_view name, bool* exists, std::string* bytes) {
+}  // namespace
+
+Status ReadWholeFile(Files& files, std::string_view name, bool* exists, std::string* bytes) {
   bytes->clear();
   CHECKBOOK_RETURN_IF_ERROR(files.Exists(name, exists));
   if (!*exists) return Status::Ok();
@@ -79,8 +85,7 @@ Status ReadWhole(Files& files, std::string_view name, bool* exists, std::string*
   return s.ok() ? closed : s;
 }
 
-// Puts `bytes` in the place of `name` (missing or not), written aside.
-Status Restore(Files& files, const std::string& name, std::string_view bytes) {
+Status PutFileBack(Files& files, const std::string& name, std::string_view bytes) {
   const std::string work = name.substr(0, name.rfind('.')) + ".RBK";
   bool exists = false;
   CHECKBOOK_RETURN_IF_ERROR(files.Exists(work, &exists));
@@ -95,6 +100,8 @@ Status Restore(Files& files, const std::string& name, std::string_view bytes) {
   if (s.ok()) s = files.Replace(work, name);
   return s;
 }
+
+namespace {
 
 std::string Upper(std::string_view name) {
   std::string key(name);
@@ -175,7 +182,7 @@ Status RollBack(Files& files, const Journal& journal) {
     const JournalEntry& first = *list.front();
     bool exists = false;
     std::string now;
-    CHECKBOOK_RETURN_IF_ERROR(ReadWhole(files, first.name, &exists, &now));
+    CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, first.name, &exists, &now));
     if (first.kind == JournalEntry::Kind::kAbsent) {
       if (exists) CHECKBOOK_RETURN_IF_ERROR(files.Delete(first.name));
       continue;
@@ -198,7 +205,7 @@ Status RollBack(Files& files, const Journal& journal) {
       was = source->substr(0, static_cast<size_t>(first.length));
     }
     if (exists && now == was) continue;
-    CHECKBOOK_RETURN_IF_ERROR(Restore(files, first.name, was));
+    CHECKBOOK_RETURN_IF_ERROR(PutFileBack(files, first.name, was));
   }
   for (const std::string& key : order) {
     CHECKBOOK_RETURN_IF_ERROR(files.FlushDirectory(by_file[key].front()->name));
@@ -212,7 +219,7 @@ Status JournalLeft(Files& files, bool* left, std::string* what) {
   if (!*left) return Status::Ok();
   bool exists = false;
   std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(files, kJournalFile, &exists, &bytes));
+  CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, kJournalFile, &exists, &bytes));
   Journal journal;
   CHECKBOOK_RETURN_IF_ERROR(DecodeJournal(bytes, &journal));
   *what = journal.what;
@@ -226,7 +233,7 @@ Status TakeBack(Files& files, std::string* said) {
   said->clear();
   bool exists = false;
   std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(files, kJournalFile, &exists, &bytes));
+  CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, kJournalFile, &exists, &bytes));
   if (!exists) return Status::Ok();
   Journal journal;
   CHECKBOOK_RETURN_IF_ERROR(DecodeJournal(bytes, &journal));
@@ -291,7 +298,7 @@ BookFiles::~BookFiles() {
 
 std::string BookFiles::Key(std::string_view name) { return Upper(name); }
 
-Status BookFiles::Begin(std::string_view what) {
+Status BookFiles::Begin(std::string_view what, std::string_view history) {
   if (depth_ > 0) {
     ++depth_;
     return Status::Ok();
@@ -314,6 +321,7 @@ Status BookFiles::Begin(std::string_view what) {
   }
   journal_end_ = static_cast<int64_t>(header.size());
   journaled_ = Journal{std::string(what), {}};
+  history_ = std::string(history);
   noted_.clear();
   depth_ = 1;
   return Status::Ok();
@@ -326,7 +334,8 @@ Status BookFiles::Note(JournalEntry entry) {
   if (!s.ok()) return s;
   journal_end_ += static_cast<int64_t>(bytes.size());
   noted_[Key(entry.name)] = {entry.kind, entry.length};
-  entry.bytes.clear();
+  // The history's step is made from them at the commit.
+  if (history_.empty()) entry.bytes.clear();
   journaled_.entries.push_back(std::move(entry));
   return Status::Ok();
 }
@@ -337,7 +346,7 @@ Status BookFiles::NoteWhole(std::string_view name) {
   JournalEntry e;
   e.name = std::string(name);
   bool exists = false;
-  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(base_, name, &exists, &e.bytes));
+  CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(base_, name, &exists, &e.bytes));
   e.kind = exists ? JournalEntry::Kind::kWhole : JournalEntry::Kind::kAbsent;
   e.length = static_cast<int64_t>(e.bytes.size());
   return Note(std::move(e));
@@ -425,6 +434,7 @@ void BookFiles::LetGo() {
   lock_.reset();
   noted_.clear();
   journaled_ = Journal();
+  history_.clear();
   depth_ = 0;
 }
 
@@ -433,11 +443,20 @@ Status BookFiles::Commit() {
     return aborted_ ? Status::IOError("THE CHANGE WAS TAKEN BACK.") : Status::Ok();
   }
   if (--depth_ > 0) return Status::Ok();
+  Status s;
+  if (!history_.empty()) {
+    // The step goes in with the change itself, or not at all.
+    depth_ = 1;
+    UndoStep step;
+    s = MakeUndoStep(base_, journaled_, &step);
+    if (s.ok() && !step.files.empty()) s = AppendUndoStep(*this, history_, step);
+    depth_ = 0;
+  }
   // Every file the change touched must be on the disk before the journal
   // that could take it back goes.
-  Status s;
   std::set<std::string> done;
-  for (const JournalEntry& e : journaled_.entries) {
+  const std::vector<JournalEntry> touched = journaled_.entries;
+  for (const JournalEntry& e : touched) {
     if (!s.ok() || !done.insert(Key(e.name)).second) continue;
     bool exists = false;
     s = base_.Exists(e.name, &exists);

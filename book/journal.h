@@ -72,6 +72,13 @@ Status RollBack(Files& files, const Journal& journal);
 // none). The journal goes only once every file is back.
 Status RecoverBook(Files& files, std::string* said);
 
+// The whole of a file as it is now; `*exists` false when there is none.
+Status ReadWholeFile(Files& files, std::string_view name, bool* exists, std::string* bytes);
+// Puts `bytes` in the place of `name` (missing or not): written aside with
+// its mode and renamed into place.
+Status PutFileBack(Files& files, const std::string& name, std::string_view bytes);
+uint32_t Crc32(std::string_view bytes);
+
 // Whether a journal is left (for verify, which changes nothing).
 Status JournalLeft(Files& files, bool* left, std::string* what);
 
@@ -94,7 +101,9 @@ class BookFiles : public ForwardingFiles {
   // header. Within a change it only counts, so that one change can hold
   // others (an import's entries and its ledger accounts). IOError naming the
   // holder when the lock cannot be had; nothing is written then.
-  Status Begin(std::string_view what);
+  // With a `history` file (book/undo_history.h), the change becomes a step
+  // of it when it commits.
+  Status Begin(std::string_view what, std::string_view history = "");
   // Ends a change begun with Begin. The outermost one pushes every file it
   // touched to the disk, removes the journal and lets go of the lock; when
   // that fails, the change is taken back. A change taken back meanwhile
@@ -131,6 +140,7 @@ class BookFiles : public ForwardingFiles {
   void LetGo();
 
   std::string who_;
+  std::string history_;
   std::function<void(const std::string&)> notice_;
   int depth_ = 0;
   bool aborted_ = false;
@@ -145,7 +155,8 @@ class BookFiles : public ForwardingFiles {
 // destruction unless committed. Nests as BookFiles does.
 class Change {
  public:
-  Change(BookFiles& files, std::string_view what) : files_(files), begun_(files.Begin(what)) {}
+  Change(BookFiles& files, std::string_view what, std::string_view history = "")
+      : files_(files), begun_(files.Begin(what, history)) {}
   Change(const Change&) = delete;
   Change& operator=(const Change&) = delete;
   ~Change() {

@@ -1,0 +1,65 @@
+// The history of the changes of typed data that can be taken back, newest
+// last, kept beside the check file ("B:CHOME.UND") across sessions: an
+// entry, a ledger account or a group saved, changed or deleted, a whole
+// import, a reconcile finish. Each step holds, for every file its change
+// touched, the bytes that differ from what the change left, so that taking it
+// back leaves every one of them byte for byte as it was before. REBUILD runs
+// change no typed data and are no steps; a year-end split clears the history.
+// At most kMostUndoSteps steps and kMostUndoBytes bytes are kept, the oldest
+// dropped first.
+#ifndef CHECKBOOK_BOOK_UNDO_HISTORY_H_
+#define CHECKBOOK_BOOK_UNDO_HISTORY_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "book/journal.h"
+#include "foundation/platform.h"
+#include "foundation/status.h"
+
+namespace checkbook {
+
+constexpr int kMostUndoSteps = 100;
+constexpr int64_t kMostUndoBytes = 32 << 20;
+
+struct UndoStep {
+  std::string what;  // the change, as its journal names it
+  struct File {
+    std::string name;
+    bool existed = false;       // before the change
+    int64_t length = 0;         // before the change
+    bool exists_after = false;  // as the change left it
+    uint32_t after_crc = 0;     // of the whole file the change left
+    // Where the file as it was differs from what the change left: offsets
+    // and the bytes it had there.
+    std::vector<std::pair<int64_t, std::string>> ranges;
+  };
+  std::vector<File> files;
+};
+
+std::string EncodeUndoStep(const UndoStep& step);
+// The steps in order; a step cut short ends the history there.
+Status DecodeUndoHistory(std::string_view bytes, std::vector<UndoStep>* steps);
+
+// The step of a change that is about to commit: its files as the journal
+// kept them against what they hold now.
+Status MakeUndoStep(Files& files, const Journal& before, UndoStep* step);
+
+Status ReadUndoHistory(Files& files, std::string_view history, std::vector<UndoStep>* steps);
+// The history with `step` after the others, the oldest dropped past the
+// bounds; written aside and renamed.
+Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& step);
+
+// Takes the newest step back as one change of the book: every file it names
+// as it was before that change, and the step out of the history. Refused,
+// nothing changed, when the history is empty or a file is no longer what the
+// change left (something other than REGISTER's commands wrote it since).
+// `*what` gets the change taken back.
+Status UndoLastChange(BookFiles& files, std::string_view history, std::string* what);
+
+}  // namespace checkbook
+
+#endif  // CHECKBOOK_BOOK_UNDO_HISTORY_H_
