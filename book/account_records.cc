@@ -104,6 +104,19 @@ std::string NextNumber(const AccountRecords& records, char kind) {
   return std::to_string(highest + 1);
 }
 
+std::vector<int> EntriesWithCheckNumber(const AccountRecords& records,
+                                        std::string_view number_field, int except_record) {
+  std::vector<int> found;
+  if (Trim(number_field).empty()) return found;
+  for (int r = 2; r <= records.last_record(); ++r) {
+    const CheckEntry& e = records.entry(r);
+    if (r != except_record && e.kind_letter() == kCheckKind && e.check_number() == number_field) {
+      found.push_back(r);
+    }
+  }
+  return found;
+}
+
 std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_view typed,
                                     size_t limit) {
   std::vector<int> found;

@@ -63,6 +63,12 @@ int FindGroup(const AccountRecords& records, std::string_view code);
 // phone payment; blank for the other kinds and when there is none before.
 std::string NextNumber(const AccountRecords& records, char kind);
 
+// The check entries (kind C, records from 2 in order) whose check-number
+// field is `number_field` byte for byte, `except_record` left out; none for a
+// blank field. Other kinds may share a number: a phone number repeats.
+std::vector<int> EntriesWithCheckNumber(const AccountRecords& records,
+                                        std::string_view number_field, int except_record);
+
 // Entries (records) whose payee begins with `typed`, small and capital letters
 // alike, newest first and one per payee; at most `limit`.
 std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_view typed,

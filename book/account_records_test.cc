@@ -51,6 +51,29 @@ TEST_F(BookTest, NextNumbers) {
   EXPECT_EQ(NextNumber(empty, kCheckKind), "");
 }
 
+TEST_F(BookTest, ChecksWithANumber) {
+  // Check 105 again as record 20, and a check without a number as record 21.
+  book_.entries.push_back(book_.entry(11));
+  CheckEntry unnumbered = book_.entry(11);
+  unnumbered.set_check_number("");
+  book_.entries.push_back(unnumbered);
+  struct Case {
+    const char* field;
+    int except;
+    std::vector<int> records;
+  } cases[] = {
+      {"  105", 0, {11, 20}}, {"  105", 20, {11}}, {"  101", 4, {}},
+      {"  101", 0, {4}},      {"105  ", 0, {}},  // the field byte for byte, not its value
+      {"  109", 0, {}},                          // a ghost's
+      {"  900", 0, {}},                          // a phone payment's
+      {"  777", 0, {}},       {"     ", 0, {}},    {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntriesWithCheckNumber(book_, c.field, c.except), c.records)
+        << "\"" << c.field << "\" except " << c.except;
+  }
+}
+
 TEST_F(BookTest, PayeesNewestFirstOncePerPayee) {
   std::vector<int> found = PayeesStartingWith(book_, "co", 8);
   ASSERT_EQ(found.size(), 2u);
