@@ -280,23 +280,12 @@ Status Form::ApplyLedger(const std::string& text, bool typed, Flow* flow) {
   }
   std::string code;
   CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(typed ? text : current, &code));
-  if (FindLedger(ui_.records, code) == 0) {
-    std::optional<bool> make = AskYes(ui_.screen, ui_.canvas, kKeysRow,
-                                      "THERE IS NO LEDGER ACCOUNT " + Trim(code) + ". MAKE IT NOW");
-    if (!make) {
-      *flow = Flow::kInputEnded;
-      return Status::Ok();
-    }
-    if (!*make) return Status::InvalidArgument("NO ACCOUNT WAS MADE: TYPE ANOTHER CODE.");
-    Pick made = NewLedgerAccount(ui_, code);
-    if (made.flow != Flow::kGoOn) {
-      *flow = made.flow;
-      return Status::Ok();
-    }
-    if (made.code.empty()) {
-      return Status::InvalidArgument(made.message.empty() ? "NO ACCOUNT WAS MADE." : made.message);
-    }
+  Pick pick = LedgerOfCode(ui_, code);
+  if (pick.flow != Flow::kGoOn) {
+    *flow = pick.flow;
+    return Status::Ok();
   }
+  if (pick.code.empty()) return Status::InvalidArgument(pick.message);
   draft_.set_ledger_account(code);
   return Status::Ok();
 }
