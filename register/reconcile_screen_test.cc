@@ -430,73 +430,16 @@ TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
   EXPECT_EQ(Entry(14).reconcile_mark(), "* ");
 }
 
-TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
-  struct Case {
-    const char* what;
-    std::function<Status(Store&, AccountRecords&)> change;
-    std::vector<int> ticked;
-    const char* message;
-  } cases[] = {
-      {"an earlier entry deleted",
-       [](Store& s, AccountRecords&) { return s.DeleteEntry(12); },
-       {12, 13},
-       ""},
-      {"the ticked check deleted",
-       [](Store& s, AccountRecords&) { return s.DeleteEntry(13); },
-       {13},
-       " RECORD 13, CHECK 106 DR. MORGAN $85.00, IS NO LONGER IN THE REGISTER: ITS TICK"},
-      {"its amount changed",
-       [](Store& s, AccountRecords& b) {
-         CheckEntry e = b.entry(13);
-         SetAmountBytes(&e, Decimal("86.00").ToMbf());
-         return s.ChangeEntry(13, e);
-       },
-       {14},
-       " RECORD 13, CHECK 106 DR. MORGAN $85.00, WAS CHANGED: ITS TICK IS DROPPED."},
-      {"its memo changed",
-       [](Store& s, AccountRecords& b) {
-         CheckEntry e = b.entry(13);
-         e.set_description("CHECK-UP AND X-RAY");
-         return s.ChangeEntry(13, e);
-       },
-       {13, 14},
-       ""},
-      {"marked reconciled by hand",
-       [](Store& s, AccountRecords& b) {
-         CheckEntry e = b.entry(13);
-         e.set_reconcile_mark("* ");
-         return s.ChangeEntry(13, e);
-       },
-       {14},
-       " RECORD 13, CHECK 106 DR. MORGAN $85.00, IS RECONCILED ALREADY: ITS TICK IS"},
-  };
-  for (const Case& c : cases) {
-    Fresh();
-    Run(kStatement + kTicks + "E");
-    {
-      StoreFor store(fake().files);
-      AccountRecords book;
-      ASSERT_TRUE(store->Load(&book).ok());
-      ASSERT_TRUE(c.change(store.store, book).ok()) << c.what;
-    }
-    std::string screen = Run("R");
-    if (*c.message) {
-      EXPECT_EQ(Row(screen, 22).substr(0, std::string(c.message).size()), c.message) << c.what;
-    } else {
-      EXPECT_EQ(Row(screen, 22).find("DROPPED"), std::string::npos) << c.what;
-    }
-    Run("RE");
-    EXPECT_EQ(Ticked(Side()), c.ticked) << c.what;
-  }
-}
-
-TEST_F(ReconcileScreenTest, TicksOfEntriesAnotherSessionChangesWhileTicking) {
-  struct Case {
-    const char* what;
-    std::function<Status(Store&, const AccountRecords&)> change;
-    std::vector<int> ticked;
-    const char* message;
-  } cases[] = {
+// Changes another session makes to a register whose entries 13 and 14 are
+// ticked, what becomes of the ticks, and the line that says so.
+struct Meanwhile {
+  const char* what;
+  std::function<Status(Store&, const AccountRecords&)> change;
+  std::vector<int> ticked;
+  const char* message;  // "": no tick is dropped
+};
+const std::vector<Meanwhile>& ChangesMeanwhile() {
+  static const std::vector<Meanwhile> cases = {
       {"an earlier entry deleted",
        [](Store& s, const AccountRecords&) { return s.DeleteEntry(12); },
        {12, 13},
@@ -513,6 +456,14 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesAnotherSessionChangesWhileTicking) {
        },
        {14},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, WAS CHANGED: ITS TICK IS DROPPED."},
+      {"its memo changed",
+       [](Store& s, const AccountRecords& b) {
+         CheckEntry e = b.entry(13);
+         e.set_description("CHECK-UP AND X-RAY");
+         return s.ChangeEntry(13, e);
+       },
+       {13, 14},
+       ""},
       {"marked reconciled by hand",
        [](Store& s, const AccountRecords& b) {
          CheckEntry e = b.entry(13);
@@ -522,7 +473,27 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesAnotherSessionChangesWhileTicking) {
        {14},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, IS RECONCILED ALREADY: ITS TICK IS"},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
+  for (const Meanwhile& c : ChangesMeanwhile()) {
+    Fresh();
+    Run(kStatement + kTicks + "E");
+    ChangeMeanwhile(fake().files, c.change);
+    std::string screen = Run("R");
+    if (*c.message) {
+      EXPECT_EQ(Row(screen, 22).substr(0, std::string(c.message).size()), c.message) << c.what;
+    } else {
+      EXPECT_EQ(Row(screen, 22).find("DROPPED"), std::string::npos) << c.what;
+    }
+    Run("RE");
+    EXPECT_EQ(Ticked(Side()), c.ticked) << c.what;
+  }
+}
+
+TEST_F(ReconcileScreenTest, TicksOfEntriesAnotherSessionChangesWhileTicking) {
+  for (const Meanwhile& c : ChangesMeanwhile()) {
     Fresh();
     std::string shown;
     RunWith([&](InterleavedConsole& keys) {
@@ -544,7 +515,7 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesAnotherSessionChangesWhileTicking) {
   Fresh();
   RunWith([&](InterleavedConsole& keys) {
     keys.Type(kStatement + kTicks);
-    keys.Then([&] { ChangeMeanwhile(fake().files, cases[0].change); });
+    keys.Then([&] { ChangeMeanwhile(fake().files, ChangesMeanwhile()[0].change); });
     keys.Type("FN");
   });
   EXPECT_EQ(Entry(12).payee(), Field("DR. MORGAN", 20));
