@@ -233,8 +233,8 @@ Status UndoLastChange(BookFiles& files, std::string_view history, std::string* w
     bool exists = false;
     CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now[i]));
     if (exists != f.exists_after || (exists && Crc32(now[i]) != f.after_crc)) {
-      return Status::InvalidArgument("THE LAST CHANGE (" + step.what + ") CANNOT BE TAKEN BACK: " +
-                                     f.name + " WAS WRITTEN SINCE.");
+      return Status::InvalidArgument("THE LAST CHANGE (" + step.what +
+                                     ") CANNOT BE TAKEN BACK: " + f.name + " WAS WRITTEN SINCE.");
     }
   }
   for (size_t i = 0; i < step.files.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "book/entry_rules.h"
+#include "book/reconcile.h"
 #include "foundation/text.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
@@ -51,7 +52,7 @@ class Form {
         amount_set_ = true;
       }
     } else {
-      draft_ = ui.records.entry(record);
+      draft_ = read_ = ui.records.entry(record);
       amount_set_ = true;
       if (draft_.IsReconciled() && !draft_.IsGhost() && record != 2) {
         message_ = "RECORD " + std::to_string(record) +
@@ -75,6 +76,9 @@ class Form {
   void SetDefaultNumber();
   // The first field that a save may not leave as it is, or -1.
   int Missing(std::string* why) const;
+  // Asks before a check number that another check has; false goes back to
+  // the number, nullopt when input ended.
+  std::optional<bool> NumberTakenAnyway();
   FormResult Save();
   std::string Title() const;
 
@@ -84,6 +88,7 @@ class Form {
   bool amount_set_ = false;
   bool number_is_default_ = true;
   CheckEntry draft_;
+  CheckEntry read_;  // the entry changed, as the form opened on it
   Amount old_signed_;
   std::array<bool, kFields> visited_{};
   std::string message_, proposal_hint_, refused_text_;
@@ -149,7 +154,8 @@ std::string Form::Shown(int f) const {
     }
     case kAmount: {
       if (!amount_set_) return "";
-      Amount after = ui_.tally.balance;
+      // After this entry: the end of the register for a new one.
+      Amount after = new_ ? ui_.tally.balance : ui_.tally.after[static_cast<size_t>(record_ - 2)];
       (void)after.Subtract(old_signed_);
       if (!draft_.IsGhost()) (void)after.Add(SignedAmount(draft_));
       std::string text = AmountText(EntryAmount(draft_));
@@ -172,15 +178,11 @@ std::string Form::Shown(int f) const {
     case kNumber: {
       // A check number twice is most often a slip of the finger.
       std::string shown = Printable(Default(f));
-      if (draft_.kind_letter() != kCheckKind || shown.empty()) return shown;
-      for (int r = 2; r <= ui_.records.last_record(); ++r) {
-        const CheckEntry& e = ui_.records.entry(r);
-        if (r != record_ && e.kind_letter() == kCheckKind &&
-            e.check_number() == draft_.check_number()) {
-          return Field(shown, 8) + "CHECK " + shown + " IS RECORD " + std::to_string(r) + " TOO";
-        }
-      }
-      return shown;
+      if (draft_.kind_letter() != kCheckKind) return shown;
+      std::vector<int> also = EntriesWithCheckNumber(ui_.records, draft_.check_number(), record_);
+      if (also.empty()) return shown;
+      return Field(shown, 8) + "CHECK " + shown + " IS RECORD " + std::to_string(also.front()) +
+             " TOO";
     }
     default:
       return Printable(Default(f));
@@ -278,23 +280,12 @@ Status Form::ApplyLedger(const std::string& text, bool typed, Flow* flow) {
   }
   std::string code;
   CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(typed ? text : current, &code));
-  if (FindLedger(ui_.records, code) == 0) {
-    std::optional<bool> make = AskYes(ui_.screen, ui_.canvas, kKeysRow,
-                                      "THERE IS NO LEDGER ACCOUNT " + Trim(code) + ". MAKE IT NOW");
-    if (!make) {
-      *flow = Flow::kInputEnded;
-      return Status::Ok();
-    }
-    if (!*make) return Status::InvalidArgument("NO ACCOUNT WAS MADE: TYPE ANOTHER CODE.");
-    Pick made = NewLedgerAccount(ui_, code);
-    if (made.flow != Flow::kGoOn) {
-      *flow = made.flow;
-      return Status::Ok();
-    }
-    if (made.code.empty()) {
-      return Status::InvalidArgument(made.message.empty() ? "NO ACCOUNT WAS MADE." : made.message);
-    }
+  Pick pick = LedgerOfCode(ui_, code);
+  if (pick.flow != Flow::kGoOn) {
+    *flow = pick.flow;
+    return Status::Ok();
   }
+  if (pick.code.empty()) return Status::InvalidArgument(pick.message);
   draft_.set_ledger_account(code);
   return Status::Ok();
 }
@@ -390,6 +381,35 @@ int Form::Missing(std::string* why) const {
   return -1;
 }
 
+std::optional<bool> Form::NumberTakenAnyway() {
+  if (draft_.kind_letter() != kCheckKind) return true;
+  // A change that keeps the number its check had asks nothing again.
+  if (!new_ && read_.kind_letter() == kCheckKind && read_.check_number() == draft_.check_number()) {
+    return true;
+  }
+  const std::vector<int> taken =
+      EntriesWithCheckNumber(ui_.records, draft_.check_number(), new_ ? 0 : record_);
+  if (taken.empty()) return true;
+  const std::string number = Trim(Printable(draft_.check_number()));
+  std::string where = "RECORD " + std::to_string(taken.front());
+  if (taken.size() == 2)
+    where = "RECORDS " + std::to_string(taken[0]) + " AND " + std::to_string(taken[1]);
+  if (taken.size() > 2) where += " AND " + std::to_string(taken.size() - 1) + " OTHERS";
+  const CheckEntry& first = ui_.records.entry(taken.front());
+  message_ = "RECORD " + std::to_string(taken.front()) + " IS " + DescribeEntry(first) + " OF " +
+             ShowDate(first.date()) + ".";
+  Draw(kNumber);
+  std::optional<bool> yes =
+      AskYes(ui_.screen, ui_.canvas, kKeysRow,
+             "CHECK " + number + " IS ALREADY " + where + ". ENTER IT ANYWAY");
+  message_.clear();
+  if (yes && !*yes) {
+    message_ = "NOTHING WAS SAVED YET: TYPE ANOTHER NUMBER; THE NEXT CHECK NUMBER IS " +
+               NextNumber(ui_.records, kCheckKind) + ".";
+  }
+  return yes;
+}
+
 FormResult Form::Save() {
   FormResult result;
   Status s;
@@ -432,11 +452,32 @@ FormResult Form::Run() {
       continue;
     }
     if (f >= kFields) {
+      // What another session saved meanwhile counts: the records are read
+      // again, and the entry changed must still be the one shown.
+      if (new_) {
+        (void)ui_.Reload();
+        if (forward_ && ui_.records.has_balance_forward()) {
+          return {Flow::kGoOn, 2,
+                  "NOTHING WAS SAVED: ANOTHER SESSION ENTERED THE BALANCE FORWARD MEANWHILE."};
+        }
+        record_ = ui_.records.last_record() + 1;
+      } else if (Status still = ui_.StillAsRead(record_, read_); !still.ok()) {
+        if (ui_.store.stopped()) return {Flow::kStop, 0, still.message()};
+        return {Flow::kGoOn, record_, "NOTHING WAS SAVED: " + still.message()};
+      }
+      if (ui_.store.stopped()) return {Flow::kStop, 0, ""};
       std::string why;
       int missing = Missing(&why);
       if (missing >= 0) {
         message_ = why;
         f = missing;
+        forward = true;
+        continue;
+      }
+      std::optional<bool> anyway = NumberTakenAnyway();
+      if (!anyway) return {Flow::kInputEnded, 0, ""};
+      if (!*anyway) {
+        f = kNumber;
         forward = true;
         continue;
       }

@@ -275,6 +275,19 @@ Flow LedgerAccounts(Ui& ui) { return LedgerScreen(ui, false).Run().flow; }
 
 Pick PickLedger(Ui& ui) { return LedgerScreen(ui, true).Run(); }
 
+Pick LedgerOfCode(Ui& ui, const std::string& code) {
+  if (FindLedger(ui.records, code) != 0) return {Flow::kGoOn, code, ""};
+  std::optional<bool> make = AskYes(ui.screen, ui.canvas, kKeysRow,
+                                    "THERE IS NO LEDGER ACCOUNT " + Trim(code) + ". MAKE IT NOW");
+  if (!make) return {Flow::kInputEnded, "", ""};
+  if (!*make) return {Flow::kGoOn, "", "NO ACCOUNT WAS MADE: TYPE ANOTHER CODE."};
+  Pick made = NewLedgerAccount(ui, code);
+  if (made.flow == Flow::kGoOn && made.code.empty() && made.message.empty()) {
+    made.message = "NO ACCOUNT WAS MADE.";
+  }
+  return made;
+}
+
 Pick NewLedgerAccount(Ui& ui, const std::string& given) {
   LedgerRecord account;
   bool ended = false;

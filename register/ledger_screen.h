@@ -25,6 +25,13 @@ struct Pick {
 // one and takes it, ESC or E goes back without one.
 Pick PickLedger(Ui& ui);
 
+// The ledger account of a code typed in a form (four characters, as
+// ParseLedgerCode gives it): the code itself when an account has it; for a
+// new code the user is asked whether to make it (Y), and NewLedgerAccount
+// makes it. An empty code comes back when none was made, with the message
+// saying so.
+Pick LedgerOfCode(Ui& ui, const std::string& code);
+
 // Makes a ledger account on rows 22 to 25: asks the code (unless `code` is
 // given), the name and the class, then saves it. ESC or END at any question
 // makes none.

@@ -1,5 +1,6 @@
 #include "register/reconcile_screen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <set>
@@ -86,6 +87,18 @@ std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// What the lines of ticks dropped come to on one message.
+std::string DroppedLine(const std::vector<std::string>& dropped) {
+  if (dropped.size() == 1) return dropped.front();
+  return std::to_string(dropped.size()) + " TICKS ARE DROPPED. THE FIRST: " + dropped.front();
+}
+
+std::string RecordList(const std::vector<int>& records) {
+  std::string list;
+  for (int r : records) list += (list.empty() ? "" : ", ") + std::to_string(r);
+  return list;
+}
+
 class ReconcileScreen {
  public:
   explicit ReconcileScreen(Ui& ui) : ui_(ui) { view_.rows = kListRows; }
@@ -124,10 +137,16 @@ class ReconcileScreen {
   Flow AskStatement(bool first, bool* leave);
   Flow Loop(std::string* said);
   std::optional<Key> NextKey();
+  // The ticks after the records were read again: each entry of `held` (the
+  // ticked entries as read before) where it is now; the tick of one changed
+  // or gone is dropped, with a line saying so. False when one was.
+  bool Retrace(const std::vector<TickedEntry>& held);
   void Toggle(int record);
-  void TickNumber(int number);
+  Flow TickNumber(int number);
+  Flow WhichRecord(int number, const std::vector<int>& found, int* record);
   Flow Finish(std::string* said, bool* finished);
   Flow Adjust(const Figures& f, bool* added);
+  Flow AskAdjustmentLedger(std::string* code);
   Flow WriteMarks(std::string* said, bool* finished);
   // Takes back a finish begun (its adjustment with it): the files are as
   // before it, and so is what the screen holds.
@@ -385,11 +404,7 @@ Flow ReconcileScreen::OfferResume(bool* resumed, bool* leave) {
       dirty_ =
           !dropped.empty() || EncodeReconcileFile({SessionOf(ui_.records, rec_), {}, {}}, "") !=
                                   EncodeReconcileFile({side_.session, {}, {}}, "");
-      if (!dropped.empty()) {
-        message_ = dropped.size() == 1 ? dropped.front()
-                                       : std::to_string(dropped.size()) +
-                                             " TICKS ARE DROPPED. THE FIRST: " + dropped.front();
-      }
+      if (!dropped.empty()) message_ = DroppedLine(dropped);
       return Flow::kGoOn;
     }
     if (c == 'N') {
@@ -517,6 +532,19 @@ std::optional<Key> ReconcileScreen::NextKey() {
   return ui_.screen.WaitAnyKey();
 }
 
+bool ReconcileScreen::Retrace(const std::vector<TickedEntry>& held) {
+  std::vector<std::string> dropped;
+  const Reconciliation now = Resume(
+      ui_.records, {rec_.statement_date, rec_.statement_balance, rec_.show_later, held}, &dropped);
+  if (now.ticked != rec_.ticked) {
+    rec_.ticked = now.ticked;
+    dirty_ = true;
+  }
+  if (dropped.empty()) return true;
+  message_ = DroppedLine(dropped);
+  return false;
+}
+
 void ReconcileScreen::Toggle(int record) {
   if (!record) return;
   const CheckEntry& e = ui_.records.entry(record);
@@ -531,7 +559,35 @@ void ReconcileScreen::Toggle(int record) {
              ", " + DescribeEntry(e) + (e.IsGhost() ? " (A GHOST: IN NO SUM)" : "");
 }
 
-void ReconcileScreen::TickNumber(int number) {
+Flow ReconcileScreen::WhichRecord(int number, const std::vector<int>& found, int* record) {
+  *record = 0;
+  std::string listed;
+  for (int r : found) {
+    listed += (listed.empty() ? "" : "; ") + std::to_string(r) +
+              (rec_.ticked.count(r) ? " (TICKED) " : " ") + DescribeEntry(ui_.records.entry(r));
+  }
+  const std::string records = RecordList(found);
+  for (;;) {
+    message_ = "NUMBER " + std::to_string(number) + " IS RECORDS " + listed;
+    LinePrompt prompt;
+    prompt.label = "TICK OR UNTICK WHICH RECORD";
+    LineAnswer a = Ask(prompt, " ONE OF " + records + "   ESC TICKS NONE");
+    if (a.exit == LineExit::kEnded) return Flow::kInputEnded;
+    if (a.exit == LineExit::kCancel) {
+      message_ = "NOTHING WAS TICKED OR UNTICKED.";
+      return Flow::kGoOn;
+    }
+    if (a.exit != LineExit::kAccept) continue;
+    const int r = NumberOf(a.text);
+    if (std::find(found.begin(), found.end(), r) != found.end()) {
+      message_.clear();
+      *record = r;
+      return Flow::kGoOn;
+    }
+  }
+}
+
+Flow ReconcileScreen::TickNumber(int number) {
   const std::vector<int> found = WithNumber(ui_.records, number);
   if (found.empty()) {
     for (int record = 2; record <= ui_.records.last_record(); ++record) {
@@ -539,18 +595,17 @@ void ReconcileScreen::TickNumber(int number) {
       if (e.IsReconciled() && NumberOf(e.check_number()) == number) {
         message_ =
             DescribeEntry(e) + " IS RECONCILED ALREADY (RECORD " + std::to_string(record) + ").";
-        return;
+        return Flow::kGoOn;
       }
     }
     message_ = "NO OUTSTANDING ENTRY HAS THE NUMBER " + std::to_string(number) + ".";
-    return;
+    return Flow::kGoOn;
   }
+  // Two entries of one number: the user says which, none is guessed.
   int target = found.front();
-  for (int record : found) {
-    if (!rec_.ticked.count(record)) {
-      target = record;
-      break;
-    }
+  if (found.size() > 1) {
+    Flow f = WhichRecord(number, found, &target);
+    if (f != Flow::kGoOn || target == 0) return f;
   }
   const bool hidden = IsLater(ui_.records.entry(target), statement()) && !rec_.show_later;
   if (hidden) rec_.show_later = true;
@@ -558,13 +613,7 @@ void ReconcileScreen::TickNumber(int number) {
   Refresh();
   Choose(target);
   if (hidden) message_ += "; DATED AFTER THE STATEMENT, SO THE LATER ENTRIES ARE SHOWN";
-  if (found.size() > 1) {
-    std::string others;
-    for (int record : found) {
-      if (record != target) others += (others.empty() ? "" : ", ") + std::to_string(record);
-    }
-    message_ += ". THE NUMBER IS ALSO RECORD " + others + "'S";
-  }
+  return Flow::kGoOn;
 }
 
 Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
@@ -586,41 +635,23 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
     message_ = "NOT FINISHED: THE DIFFERENCE IS " + AmountText(f.difference) + ".";
     return Flow::kGoOn;
   }
-  const int last = LastWithPayee(ui_.records, kAdjustmentPayee);
-  std::string code = last ? ui_.records.entry(last).ledger_account() : "";
-  for (;;) {
-    LinePrompt prompt;
-    prompt.label = "LEDGER ACCOUNT OF THE ADJUSTMENT";
-    prompt.default_text = Trim(code);
-    prompt.list_key = true;
-    LineAnswer a = Ask(prompt, " ? LISTS THE ACCOUNTS   ESC GOES BACK WITHOUT AN ADJUSTMENT");
-    if (a.exit == LineExit::kEnded) return Flow::kInputEnded;
-    if (a.exit == LineExit::kCancel) {
-      message_ = "NOT FINISHED: NO ADJUSTMENT WAS MADE.";
-      return Flow::kGoOn;
-    }
-    if (a.exit == LineExit::kList) {
-      Pick pick = PickLedger(ui_);
-      if (pick.flow != Flow::kGoOn) return pick.flow;
-      if (pick.code.empty()) continue;
-      code = pick.code;
-    } else if (a.exit == LineExit::kAccept) {
-      s = ParseLedgerCode(a.text, &code);
-      if (s.ok() && FindLedger(ui_.records, code) == 0) {
-        s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(code) +
-                                    " (? SHOWS THE LIST).");
-      }
-      if (!s.ok()) {
-        message_ = s.message();
-        continue;
-      }
-    } else {
-      continue;
-    }
-    break;
+  const std::vector<TickedEntry> held = TickedEntries(ui_.records, rec_.ticked);
+  std::string code;
+  Flow flow = AskAdjustmentLedger(&code);
+  // A ledger account made on the way reads the records again, and what
+  // another session saved with them: the adjustment is of the difference
+  // as it is now.
+  const bool kept = Retrace(held);
+  if (flow != Flow::kGoOn || code.empty() || !kept) return flow;
+  const Figures now = Reckon(ui_.records, rec_);
+  if (now.difference != f.difference) {
+    message_ = "NOT FINISHED: THE DIFFERENCE IS " + AmountText(now.difference) +
+               " NOW, AFTER ANOTHER SESSION'S CHANGE.";
+    return Flow::kGoOn;
   }
   CheckEntry entry;
-  s = AdjustmentEntry(rec_, f, code, &entry);
+  s = AdjustmentEntry(rec_, now, code, &entry);
+  const std::vector<TickedEntry> before = TickedEntries(ui_.records, rec_.ticked);
   if (s.ok()) {
     finish_.emplace(ui_.store.files(), "RECONCILE FINISH");
     s = finish_->begun();
@@ -630,6 +661,7 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
   if (ui_.store.stopped()) return Flow::kStop;
   Status r = ui_.Reload();
   if (ui_.store.stopped()) return Flow::kStop;
+  (void)Retrace(before);
   if (!s.ok() && record == 0) {
     message_ = s.message();
     return Flow::kGoOn;
@@ -659,6 +691,53 @@ void ReconcileScreen::TakeBackFinish() {
   ReadSide();
 }
 
+// The ledger account of the adjustment: the last adjustment's by default;
+// `?` lists them, and what is picked there waits for Enter. A new code
+// makes a new account, as in the entry form. `*code` stays empty when the
+// user goes back.
+Flow ReconcileScreen::AskAdjustmentLedger(std::string* code) {
+  const int last = LastWithPayee(ui_.records, kAdjustmentPayee);
+  std::string shown = last ? ui_.records.entry(last).ledger_account() : "";
+  std::string refused;  // back for mending
+  for (;;) {
+    LinePrompt prompt;
+    prompt.label = "LEDGER ACCOUNT OF THE ADJUSTMENT";
+    prompt.default_text = Trim(shown);
+    prompt.initial = refused;
+    prompt.list_key = true;
+    LineAnswer a = Ask(prompt, " ? LISTS THE ACCOUNTS   ESC GOES BACK WITHOUT AN ADJUSTMENT");
+    if (a.exit == LineExit::kEnded) return Flow::kInputEnded;
+    if (a.exit == LineExit::kCancel) {
+      message_ = "NOT FINISHED: NO ADJUSTMENT WAS MADE.";
+      return Flow::kGoOn;
+    }
+    if (a.exit == LineExit::kList) {
+      Pick pick = PickLedger(ui_);
+      if (pick.flow != Flow::kGoOn) return pick.flow;
+      if (!pick.code.empty()) shown = pick.code;
+      message_ = pick.code.empty() ? "" : "ENTER TAKES " + Trim(pick.code) + " FOR THE ADJUSTMENT.";
+      continue;
+    }
+    if (a.exit != LineExit::kAccept) continue;
+    refused = a.typed ? a.text : "";
+    std::string typed;
+    Status s = ParseLedgerCode(a.text, &typed);
+    if (!s.ok()) {
+      message_ = s.message();
+      continue;
+    }
+    Pick pick = LedgerOfCode(ui_, typed);
+    if (pick.flow != Flow::kGoOn) return pick.flow;
+    if (pick.code.empty()) {
+      message_ = pick.message;
+      continue;
+    }
+    message_.clear();
+    *code = pick.code;
+    return Flow::kGoOn;
+  }
+}
+
 Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   *finished = false;
   if (!finish_) finish_.emplace(ui_.store.files(), "RECONCILE FINISH");
@@ -682,12 +761,14 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   }
   std::vector<Store::MarkChange> changes;
   for (int record : rec_.ticked) changes.push_back({record, ui_.records.entry(record), start.mark});
+  const std::vector<TickedEntry> held = TickedEntries(ui_.records, rec_.ticked);
   s = ui_.store.SetReconcileMarks(changes);
   if (ui_.store.stopped()) return Flow::kStop;
   if (!s.ok()) {
     side_.finishing.reset();
     *said = "NOT FINISHED: " + s.message();
     TakeBackFinish();
+    (void)Retrace(held);
     return Flow::kGoOn;
   }
   Status r = ui_.Reload();
@@ -907,6 +988,16 @@ Flow ReconcileScreen::Loop(std::string* said) {
     std::optional<Key> key = NextKey();
     if (!key) return Flow::kInputEnded;
     message_.clear();
+    // What another session saved meanwhile is read before the key acts; a
+    // tick of an entry it changed is dropped.
+    const std::vector<TickedEntry> held = TickedEntries(ui_.records, rec_.ticked);
+    bool reloaded = false;
+    Status reread = ui_.ReloadIfChanged(&reloaded);
+    if (ui_.store.stopped()) return Flow::kStop;
+    if (reloaded) {
+      if (Retrace(held)) message_ = reread.ok() ? "" : reread.message();
+      Refresh();
+    }
     const Key& k = *key;
     const char c = Upper(k);
     if (view_.Move(k)) {
@@ -924,8 +1015,10 @@ Flow ReconcileScreen::Loop(std::string* said) {
       if (typed_.empty()) {
         message_ = "TYPE A CHECK NUMBER BEFORE ENTER; SPACE TICKS THE ENTRY CHOSEN.";
       } else {
-        TickNumber(NumberOf(typed_));  // which works the figures out anew
+        const int number = NumberOf(typed_);
         typed_.clear();
+        Flow f = TickNumber(number);  // which works the figures out anew
+        if (f != Flow::kGoOn) return f;
         changed = false;
       }
     } else if (k.is(' ')) {

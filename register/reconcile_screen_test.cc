@@ -18,6 +18,7 @@
 #include "rebuild/rebuild.h"
 #include "register/layout.h"
 #include "register/register.h"
+#include "register/two_sessions_testing.h"
 
 namespace checkbook::check_register {
 namespace {
@@ -74,6 +75,15 @@ class ReconcileScreenTest : public testing::Test {
   std::string RunRegister(const std::string& keys) {
     fake().console.Type(keys);
     status_ = check_register::Run(fake().platform);
+    return fake().console.ScreenText();
+  }
+  // `checkbook reconcile` over the keys `script` gives, with another
+  // session's changes between them.
+  std::string RunWith(const std::function<void(InterleavedConsole&)>& script) {
+    InterleavedConsole keys(fake().console);
+    script(keys);
+    Platform platform = WithConsole(fake(), keys);
+    status_ = RunReconcile(platform);
     return fake().console.ScreenText();
   }
   static bool Starts(const std::string& row, const std::string& prefix) {
@@ -240,15 +250,35 @@ TEST_F(ReconcileScreenTest, ABalanceAdjustmentOfTheDifferenceByItsSign) {
   }
 }
 
-TEST_F(ReconcileScreenTest, TheAdjustmentAsksForAnExistingLedgerAccount) {
-  std::string screen = Run("063087\r2860\r" + kTicks + "FA9999\r");
-  EXPECT_EQ(Row(screen, 22), " THERE IS NO LEDGER ACCOUNT 9999 (? SHOWS THE LIST).");
-  Fresh();
-  screen = Run("063087\r2860\r" + kTicks + "FA\x1b");
+TEST_F(ReconcileScreenTest, TheAdjustmentsLedgerAccount) {
+  const std::string adjust = "063087\r2860\r" + kTicks + "FA";
+  std::string screen = Run(adjust + "\x1b");
   EXPECT_EQ(Row(screen, 22), " NOT FINISHED: NO ADJUSTMENT WAS MADE.");
-  // The list picks the account; the next adjustment proposes it.
+  // A new code makes a new account on the spot, as in the entry form.
   Fresh();
-  Run("063087\r2860\r" + kTicks + "FA?" + KeySequence(NavKey::kHome) + "\rN");
+  screen = Run(adjust + "9999\r");
+  EXPECT_EQ(Row(screen, 24), " THERE IS NO LEDGER ACCOUNT 9999. MAKE IT NOW (Y/N)?");
+  Fresh();
+  screen = Run(adjust + "9999\rN");
+  EXPECT_EQ(Row(screen, 22), " NO ACCOUNT WAS MADE: TYPE ANOTHER CODE.");
+  EXPECT_EQ(Row(screen, 24), " LEDGER ACCOUNT OF THE ADJUSTMENT? 9999");
+  ExpectOnlySideFile();
+  Fresh();
+  screen = Run(adjust + "9999\rYADJUSTMENTS\rIN\r");
+  EXPECT_NE(Row(screen, 22).find("RECONCILED TO 06/30/87: 3 ENTRIES MARKED"), std::string::npos)
+      << Row(screen, 22);
+  EXPECT_EQ(Entry(20).ledger_account(), "9999");
+  EXPECT_EQ(Entry(20).reconcile_mark(), kStatementMark);
+  ExpectRebuilt();
+  // The list picks an account, which Enter then takes; the next adjustment
+  // proposes it.
+  Fresh();
+  screen = Run(adjust + "?" + KeySequence(NavKey::kHome) + "\r");
+  EXPECT_EQ(Row(screen, 22), " ENTER TAKES 1000 FOR THE ADJUSTMENT.");
+  EXPECT_EQ(Row(screen, 24), " LEDGER ACCOUNT OF THE ADJUSTMENT [1000]?");
+  ExpectOnlySideFile();
+  Fresh();
+  Run(adjust + "?" + KeySequence(NavKey::kHome) + "\r\rN");
   EXPECT_EQ(Entry(20).ledger_account(), "1000");
   screen = Run("073187\r2000\r107\rFA");
   EXPECT_EQ(Row(screen, 24).substr(0, 41), " LEDGER ACCOUNT OF THE ADJUSTMENT [1000]?");
@@ -400,23 +430,26 @@ TEST_F(ReconcileScreenTest, UndoLeavesWhatWasChangedSince) {
   EXPECT_EQ(Entry(14).reconcile_mark(), "* ");
 }
 
-TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
-  struct Case {
-    const char* what;
-    std::function<Status(Store&, AccountRecords&)> change;
-    std::vector<int> ticked;
-    const char* message;
-  } cases[] = {
+// Changes another session makes to a register whose entries 13 and 14 are
+// ticked, what becomes of the ticks, and the line that says so.
+struct Meanwhile {
+  const char* what;
+  std::function<Status(Store&, const AccountRecords&)> change;
+  std::vector<int> ticked;
+  const char* message;  // "": no tick is dropped
+};
+const std::vector<Meanwhile>& ChangesMeanwhile() {
+  static const std::vector<Meanwhile> cases = {
       {"an earlier entry deleted",
-       [](Store& s, AccountRecords&) { return s.DeleteEntry(12); },
+       [](Store& s, const AccountRecords&) { return s.DeleteEntry(12); },
        {12, 13},
        ""},
       {"the ticked check deleted",
-       [](Store& s, AccountRecords&) { return s.DeleteEntry(13); },
+       [](Store& s, const AccountRecords&) { return s.DeleteEntry(13); },
        {13},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, IS NO LONGER IN THE REGISTER: ITS TICK"},
       {"its amount changed",
-       [](Store& s, AccountRecords& b) {
+       [](Store& s, const AccountRecords& b) {
          CheckEntry e = b.entry(13);
          SetAmountBytes(&e, Decimal("86.00").ToMbf());
          return s.ChangeEntry(13, e);
@@ -424,7 +457,7 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
        {14},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, WAS CHANGED: ITS TICK IS DROPPED."},
       {"its memo changed",
-       [](Store& s, AccountRecords& b) {
+       [](Store& s, const AccountRecords& b) {
          CheckEntry e = b.entry(13);
          e.set_description("CHECK-UP AND X-RAY");
          return s.ChangeEntry(13, e);
@@ -432,7 +465,7 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
        {13, 14},
        ""},
       {"marked reconciled by hand",
-       [](Store& s, AccountRecords& b) {
+       [](Store& s, const AccountRecords& b) {
          CheckEntry e = b.entry(13);
          e.set_reconcile_mark("* ");
          return s.ChangeEntry(13, e);
@@ -440,15 +473,14 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
        {14},
        " RECORD 13, CHECK 106 DR. MORGAN $85.00, IS RECONCILED ALREADY: ITS TICK IS"},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
+  for (const Meanwhile& c : ChangesMeanwhile()) {
     Fresh();
     Run(kStatement + kTicks + "E");
-    {
-      StoreFor store(fake().files);
-      AccountRecords book;
-      ASSERT_TRUE(store->Load(&book).ok());
-      ASSERT_TRUE(c.change(store.store, book).ok()) << c.what;
-    }
+    ChangeMeanwhile(fake().files, c.change);
     std::string screen = Run("R");
     if (*c.message) {
       EXPECT_EQ(Row(screen, 22).substr(0, std::string(c.message).size()), c.message) << c.what;
@@ -458,6 +490,95 @@ TEST_F(ReconcileScreenTest, TicksOfEntriesChangedOrDeletedMeanwhile) {
     Run("RE");
     EXPECT_EQ(Ticked(Side()), c.ticked) << c.what;
   }
+}
+
+TEST_F(ReconcileScreenTest, TicksOfEntriesAnotherSessionChangesWhileTicking) {
+  for (const Meanwhile& c : ChangesMeanwhile()) {
+    Fresh();
+    std::string shown;
+    RunWith([&](InterleavedConsole& keys) {
+      keys.Type(kStatement + kTicks);
+      keys.Then([&] { ChangeMeanwhile(fake().files, c.change); });
+      keys.Type(kDown);
+      keys.Then([&] { shown = fake().console.ScreenText(); });
+      keys.Type("E");
+    });
+    if (*c.message) {
+      EXPECT_EQ(Row(shown, 22).substr(0, std::string(c.message).size()), c.message) << c.what;
+    } else {
+      EXPECT_EQ(Row(shown, 22).find("DROPPED"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(Ticked(Side()), c.ticked) << c.what;
+  }
+  // A finish after an earlier entry went marks the ticked entries where
+  // they are now.
+  Fresh();
+  RunWith([&](InterleavedConsole& keys) {
+    keys.Type(kStatement + kTicks);
+    keys.Then([&] { ChangeMeanwhile(fake().files, ChangesMeanwhile()[0].change); });
+    keys.Type("FN");
+  });
+  EXPECT_EQ(Entry(12).payee(), Field("DR. MORGAN", 20));
+  EXPECT_EQ(Entry(12).reconcile_mark(), kStatementMark);
+  EXPECT_EQ(Entry(13).reconcile_mark(), kStatementMark);
+  EXPECT_EQ(Entry(14).reconcile_mark(), "  ");
+  ExpectRebuilt();
+}
+
+TEST_F(ReconcileScreenTest, ATickedEntryChangedInTheEntryFormLosesItsTick) {
+  std::string up6;
+  for (int i = 0; i < 6; ++i) up6 += KeySequence(NavKey::kUp);
+  // Ticks kept, check 106's amount changed in the register, then resumed.
+  const std::string changed = "R" + kStatement + kTicks + "E" + up6 + "\r\r\r\r\r86\r\r\r\r\r";
+  std::string screen = RunRegister(changed + "RRE");
+  EXPECT_EQ(Row(screen, 22),
+            " THE STATEMENT OF 06/30/87 IS KEPT WITH 1 ENTRY TICKED: R RESUMES IT.");
+  EXPECT_EQ(Ticked(Side()), (std::vector<int>{14}));
+}
+
+TEST_F(ReconcileScreenTest, ANumberTwoEntriesHaveAsksWhichOne) {
+  // Check 106 once more, as record 20, dated before the statement.
+  auto book = [&] {
+    Fresh();
+    ChangeMeanwhile(fake().files, [](Store& s, const AccountRecords& b) {
+      CheckEntry again = b.entry(13);
+      again.set_payee("DR. MORGAN AGAIN");
+      again.set_date("062687");
+      int first = 0;
+      return s.AddEntries({again}, &first);
+    });
+  };
+  book();
+  std::string screen = Run(kStatement + "106\r");
+  EXPECT_EQ(Row(screen, 22) + Row(screen, 23),
+            " NUMBER 106 IS RECORDS 13 CHECK 106 DR. MORGAN $85.00; 20 CHECK 106 DR. MORGAN "
+            "AGAIN $85.00");
+  EXPECT_EQ(Row(screen, 24), " TICK OR UNTICK WHICH RECORD?");
+  EXPECT_EQ(Row(screen, 25), " ONE OF 13, 20   ESC TICKS NONE");
+  struct Case {
+    std::string keys;
+    std::vector<int> ticked;
+    const char* message;
+  } cases[] = {
+      {"20\r", {20}, " TICKED: RECORD 20, CHECK 106 DR. MORGAN AGAIN $85.00"},
+      {"13\r", {13}, " TICKED: RECORD 13, CHECK 106 DR. MORGAN $85.00"},
+      {"14\r20\r", {20}, " TICKED: RECORD 20, CHECK 106 DR. MORGAN AGAIN $85.00"},
+      {"\r13\r", {13}, " TICKED: RECORD 13, CHECK 106 DR. MORGAN $85.00"},
+      {"\x1b", {}, " NOTHING WAS TICKED OR UNTICKED."},
+      {"13\r106\r13\r", {}, " UNTICKED: RECORD 13, CHECK 106 DR. MORGAN $85.00"},
+  };
+  for (const Case& c : cases) {
+    book();
+    screen = Run(kStatement + "106\r" + c.keys);
+    EXPECT_EQ(Row(screen, 22), c.message) << c.keys;
+    book();
+    Run(kStatement + "106\r" + c.keys + "E");
+    EXPECT_EQ(Ticked(Side()), c.ticked) << c.keys;
+  }
+  // A ticked one says so in the list.
+  book();
+  screen = Run(kStatement + "106\r13\r106\r");
+  EXPECT_NE(Row(screen, 22).find("13 (TICKED) CHECK 106"), std::string::npos) << Row(screen, 22);
 }
 
 TEST_F(ReconcileScreenTest, TheStatementCanBeChangedAndTheDateMoved) {

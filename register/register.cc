@@ -52,6 +52,9 @@ class RegisterScreen {
   Flow Delete();
   Flow Find();
   Flow Saved(const Status& s, int record, const std::string& done);
+  // Whether entry `record` is still `read` just before it is changed; when
+  // not, the records are read again and the message says so after `nothing`.
+  bool Unchanged(int record, const CheckEntry& read, const std::string& nothing);
 
   Ui& ui_;
   ListView view_;
@@ -114,6 +117,14 @@ Flow RegisterScreen::Saved(const Status& s, int record, const std::string& done)
   return Flow::kGoOn;
 }
 
+bool RegisterScreen::Unchanged(int record, const CheckEntry& read, const std::string& nothing) {
+  Status s = ui_.StillAsRead(record, read);
+  if (s.ok()) return true;
+  message_ = nothing + s.message();
+  Follow(record);
+  return false;
+}
+
 Flow RegisterScreen::Void() {
   const int record = Chosen();
   if (!record) return Flow::kGoOn;
@@ -121,7 +132,8 @@ Flow RegisterScreen::Void() {
     message_ = "THE BALANCE FORWARD IS NOT VOIDED: ENTER CHANGES ITS AMOUNT.";
     return Flow::kGoOn;
   }
-  CheckEntry e = ui_.records.entry(record);
+  const CheckEntry read = ui_.records.entry(record);
+  CheckEntry e = read;
   if (IsVoid(e)) {
     message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
     return Flow::kGoOn;
@@ -133,6 +145,7 @@ Flow RegisterScreen::Void() {
     message_ = "NOTHING WAS CHANGED.";
     return Flow::kGoOn;
   }
+  if (!Unchanged(record, read, "NOTHING WAS CHANGED: ")) return Flow::kGoOn;
   VoidEntry(&e);
   Flow f = Saved(ui_.store.ChangeEntry(record, e), record, "");
   if (message_.empty()) {
@@ -157,6 +170,7 @@ Flow RegisterScreen::Delete() {
     message_ = "NOTHING WAS DELETED.";
     return Flow::kGoOn;
   }
+  if (!Unchanged(record, e, "NOTHING WAS DELETED: ")) return Flow::kGoOn;
   return Saved(ui_.store.DeleteEntry(record), std::min(record, ui_.records.last_record() - 1),
                "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
 }
@@ -190,6 +204,15 @@ Flow RegisterScreen::Run() {
     std::optional<Key> key = ui_.screen.WaitAnyKey();
     if (!key) return Flow::kInputEnded;
     message_.clear();
+    // What another session saved meanwhile is shown before the key acts.
+    bool reloaded = false;
+    Status r = ui_.ReloadIfChanged(&reloaded);
+    if (ui_.store.stopped()) return Flow::kStop;
+    if (reloaded) {
+      Refresh();
+      message_ =
+          r.ok() ? "ANOTHER SESSION CHANGED THE ACCOUNT: THE REGISTER IS READ AGAIN." : r.message();
+    }
     if (view_.Move(*key)) continue;
     const Key& k = *key;
     char c = k.is_char() ? static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch))) : 0;
@@ -260,7 +283,7 @@ int RunIn(Platform& platform, Mode mode) {
   Screen& screen = run->screen;
   Canvas canvas(screen);
   Store store(run->files(), run->catalogue, run->book, settings.current_date);
-  Ui ui{run->platform, screen, canvas, settings, store, {}, {}, platform.clock.Today()};
+  Ui ui{run->platform, screen, canvas, settings, store, {}, {}, platform.clock.Today(), {}};
   Status s = CheckCurrentAccount(settings);
   if (!s.ok()) return Refuse(ui, mode, FitLines(s.message() + " NOTHING WAS CHANGED.", 78));
   s = ui.Reload();

@@ -14,6 +14,7 @@
 #include "foundation/golden_testing.h"
 #include "foundation/key_sequence.h"
 #include "foundation/text.h"
+#include "register/two_sessions_testing.h"
 
 namespace checkbook::check_register {
 namespace {
@@ -76,6 +77,15 @@ class RegisterTest : public testing::Test {
     EXPECT_EQ(Snapshot(other.files), now);
   }
   void ExpectUnchanged() { EXPECT_EQ(Snapshot(fake_->files), before_); }
+  // REGISTER over the keys `script` gives, with another session's changes
+  // between them.
+  std::string RunWith(const std::function<void(InterleavedConsole&)>& script) {
+    InterleavedConsole keys(fake_->console);
+    script(keys);
+    Platform platform = WithConsole(*fake_, keys);
+    status_ = check_register::Run(platform);
+    return fake_->console.ScreenText();
+  }
 
   std::unique_ptr<FakePlatform> fake_;
   FileSnapshot before_;
@@ -320,9 +330,225 @@ TEST_F(RegisterTest, ACheckNumberUsedBeforeIsPointedOut) {
   std::string screen = Run("C105\r");
   EXPECT_EQ(Row(screen, 13), "\u2551   CHECK NUMBER     105     CHECK 105 IS RECORD 11 TOO" +
                                  std::string(24, ' ') + "\u2551");
+}
+
+TEST_F(RegisterTest, ACheckNumberTakenIsAskedBeforeTheSave) {
+  const std::string typed = "C105\r\rZED\r5\r2000\r\r\r";
+  std::string screen = Run(typed);
+  EXPECT_EQ(Row(screen, 22), " RECORD 11 IS CHECK 105 CORNER MARKET $71.85 OF 06/22/87.");
+  EXPECT_EQ(Row(screen, 24), " CHECK 105 IS ALREADY RECORD 11. ENTER IT ANYWAY (Y/N)?");
+  ExpectUnchanged();
+  struct Case {
+    std::string keys;
+    const char* number;  // of record 20; none when nothing is saved
+    const char* message;
+  } cases[] = {
+      {typed + "Y", "  105", " RECORD 20 SAVED: CHECK ZED $5.00.  BALANCE $2750.00"},
+      {typed + "y", "  105", " RECORD 20 SAVED: CHECK ZED $5.00.  BALANCE $2750.00"},
+      {typed + "N", nullptr,
+       " NOTHING WAS SAVED YET: TYPE ANOTHER NUMBER; THE NEXT CHECK NUMBER IS 111."},
+      {typed + "N120\r\x13", "  120", " RECORD 20 SAVED: CHECK ZED $5.00.  BALANCE $2750.00"},
+      {"C105\r\rOAK\x13Y", "  105",
+       " RECORD 20 SAVED: CHECK OAK STREET APTS $650.00.  BALANCE $2105.00"},
+      // A phone number repeats.
+      {"P900\r\rBELL\r\r\r\r\r", "  900",
+       " RECORD 20 SAVED: PHONE PAYMENT BELL TELEPHONE $31.20.  BALANCE $2723.80"},
+  };
+  for (const Case& c : cases) {
+    Book(-1);
+    screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 22), c.message) << c.keys;
+    if (c.number) {
+      ASSERT_EQ(Records(), 20) << c.keys;
+      EXPECT_EQ(Entry(Check(), 20).check_number(), c.number) << c.keys;
+    } else {
+      EXPECT_EQ(Row(screen, 24), " CHECK NUMBER [105]?") << c.keys;
+      ExpectUnchanged();
+    }
+  }
+  // Check 106 given check 105's number in a change form; check 105 changed
+  // keeping it.
   Book(-1);
-  Run("C105\r\rZED\r5\r2000\r\r\r");  // and taken as typed
-  EXPECT_EQ(Entry(Check(), 20).check_number(), "  105");
+  screen = Run(kUp + kUp + kUp + kUp + kUp + kUp + "\r\r105\r\x13");
+  EXPECT_EQ(Row(screen, 24), " CHECK 105 IS ALREADY RECORD 11. ENTER IT ANYWAY (Y/N)?");
+  Book(-1);
+  screen =
+      Run(kHome + kDown + kDown + kDown + kDown + kDown + kDown + kDown + kDown + kDown + "\r\x13");
+  EXPECT_EQ(Row(screen, 22).substr(0, 20), " RECORD 11 CHANGED: ");
+}
+
+TEST_F(RegisterTest, ANumberOfferedAndTakenMeanwhileIsAskedToo) {
+  const CheckEntry check = Entry(before_[kCheck], 17);  // number 108
+  auto take_111 = [&] {
+    ChangeMeanwhile(fake_->files, [&](Store& store, const AccountRecords&) {
+      CheckEntry e = check;
+      e.set_check_number("  111");
+      int first = 0;
+      return store.AddEntries({e}, &first);
+    });
+  };
+  auto taken = [&](const std::string& after) {
+    return [&, after](InterleavedConsole& keys) {
+      keys.Type("C\r\rZED\r5\r2000\r\r");
+      keys.Then(take_111);
+      keys.Type("\r" + after);
+    };
+  };
+  std::string screen = RunWith(taken(""));
+  EXPECT_EQ(Row(screen, 24), " CHECK 111 IS ALREADY RECORD 20. ENTER IT ANYWAY (Y/N)?");
+  EXPECT_EQ(Records(), 20) << "the other session's check alone";
+  // N goes back to the number, which stays until another is typed.
+  Book(-1);
+  screen = RunWith(taken("N"));
+  EXPECT_EQ(Row(screen, 22),
+            " NOTHING WAS SAVED YET: TYPE ANOTHER NUMBER; THE NEXT CHECK NUMBER IS 112.");
+  EXPECT_EQ(Row(screen, 24), " CHECK NUMBER [111]?");
+  Book(-1);
+  RunWith(taken("N112\r\x13"));
+  ASSERT_EQ(Records(), 21);
+  EXPECT_EQ(Entry(Check(), 20).check_number(), "  111");
+  EXPECT_EQ(Entry(Check(), 21).check_number(), "  112");
+  EXPECT_EQ(Entry(Check(), 21).payee(), Field("ZED", 20));
+  ExpectRebuilt();
+}
+
+TEST_F(RegisterTest, TheBalanceAfterTheEntryInTheForm) {
+  struct Case {
+    std::string keys;
+    const char* amount_row;  // row 16 from the amount on
+  } cases[] = {
+      {kUp + kUp + "\r", "$58.20          BALANCE AFTER IT $4005.00"},
+      {kUp + kUp + "\r\r\r\r\r60\r", "$60.00          BALANCE AFTER IT $4003.20"},
+      {kHome + kDown + kDown + "\r\r\r\r\r600\r", "$600.00         BALANCE AFTER IT $1850.00"},
+      {kUp + "\r", "$300.00         A MEMO: THE BALANCE STAYS $4005.00"},
+      {"C\r\rZED\r5\r", "$5.00           BALANCE AFTER IT $2750.00"},
+  };
+  for (const Case& c : cases) {
+    Book(-1);
+    std::string row = Row(Run(c.keys), 16);
+    const size_t at = row.find('$');
+    ASSERT_NE(at, std::string::npos) << c.keys;
+    EXPECT_EQ(Trim(row.substr(at, row.rfind("\u2551") - at)), c.amount_row) << c.keys;
+  }
+}
+
+// Another session's changes, as REGISTER's own store makes them.
+Status AddCheck(Store& store, const AccountRecords& book) {
+  CheckEntry e = book.entry(17);
+  e.set_check_number("  111");
+  e.set_payee("ANOTHER SESSION");
+  int first = 0;
+  return store.AddEntries({e}, &first);
+}
+Status NewAmount(Store& store, const AccountRecords& book, int record) {
+  CheckEntry e = book.entry(record);
+  MbfBytes amount;
+  EXPECT_TRUE(EncodeDecimalAmount("86.00", &amount).ok());
+  SetAmountBytes(&e, amount);
+  return store.ChangeEntry(record, e);
+}
+Status NewMemo(Store& store, const AccountRecords& book, int record) {
+  CheckEntry e = book.entry(record);
+  e.set_description("CHANGED ELSEWHERE");
+  return store.ChangeEntry(record, e);
+}
+
+TEST_F(RegisterTest, WhatAnotherSessionSavedShowsAtTheNextKey) {
+  std::string before;
+  std::string screen = RunWith([&](InterleavedConsole& keys) {
+    keys.Type(kUp);
+    keys.Then([&] {
+      before = fake_->console.ScreenText();
+      ChangeMeanwhile(fake_->files, AddCheck);
+    });
+    keys.Type(kDown + kDown);
+  });
+  EXPECT_EQ(Row(before, 3).substr(48), "RECORD 18 OF 19");
+  EXPECT_EQ(Row(screen, 3).substr(48), "RECORD 20 OF 20");
+  EXPECT_NE(Row(screen, 20).find("ANOTHER SESSION"), std::string::npos) << Row(screen, 20);
+  EXPECT_EQ(Row(screen, 23), " BALANCE $2696.80    RECONCILED $2951.70    OUTSTANDING 8");
+  // The key after the one that read them again finds nothing new to say.
+  EXPECT_EQ(Row(screen, 22).find("ANOTHER SESSION CHANGED"), std::string::npos);
+  Book(-1);
+  screen = RunWith([&](InterleavedConsole& keys) {
+    keys.Then([&] { ChangeMeanwhile(fake_->files, AddCheck); });
+    keys.Type(kUp);
+  });
+  EXPECT_EQ(Row(screen, 22), " ANOTHER SESSION CHANGED THE ACCOUNT: THE REGISTER IS READ AGAIN.");
+}
+
+TEST_F(RegisterTest, AnEntryChangedMeanwhileIsNotOverwritten) {
+  struct Case {
+    const char* what;
+    std::function<Status(Store&, const AccountRecords&)> change;
+    const char* message;  // none: the save goes through
+  } cases[] = {
+      {"its amount", [](Store& s, const AccountRecords& b) { return NewAmount(s, b, 17); },
+       " NOTHING WAS SAVED: ANOTHER SESSION CHANGED RECORD 17 MEANWHILE."},
+      {"its memo alone", [](Store& s, const AccountRecords& b) { return NewMemo(s, b, 17); },
+       " NOTHING WAS SAVED: ANOTHER SESSION CHANGED RECORD 17 MEANWHILE."},
+      {"an earlier entry deleted",
+       [](Store& s, const AccountRecords&) { return s.DeleteEntry(12); },
+       " NOTHING WAS SAVED: ANOTHER SESSION CHANGED RECORD 17 MEANWHILE."},
+      {"another entry changed",
+       [](Store& s, const AccountRecords& b) { return NewAmount(s, b, 13); }, nullptr},
+      {"an entry added", AddCheck, nullptr},
+  };
+  for (const Case& c : cases) {
+    Book(-1);
+    FileSnapshot theirs;
+    std::string screen = RunWith([&](InterleavedConsole& keys) {
+      keys.Type(kUp + kUp + "\r\r\r\r\r60\r");
+      keys.Then([&] {
+        ChangeMeanwhile(fake_->files, c.change);
+        theirs = Snapshot(fake_->files);
+      });
+      keys.Type("\r\r\r\r");
+    });
+    if (c.message) {
+      EXPECT_EQ(Row(screen, 22), c.message) << c.what;
+      EXPECT_EQ(Snapshot(fake_->files), theirs) << c.what;
+      // The register shows the entry as the other session left it.
+      EXPECT_EQ(Row(screen, 3).substr(48).substr(0, 9), "RECORD 17") << c.what;
+      const size_t line = screen.find("\u2551\u00bb   17 ");
+      ASSERT_NE(line, std::string::npos) << c.what;
+      EXPECT_EQ(screen.substr(line, screen.find('\n', line) - line).find("-$60.00"),
+                std::string::npos)
+          << c.what;
+    } else {
+      EXPECT_EQ(Row(screen, 22).substr(0, 20), " RECORD 17 CHANGED: ") << c.what;
+      EXPECT_EQ(AmountBytes(Entry(Check(), 17)), Amount("60.00")) << c.what;
+    }
+    ExpectRebuilt();
+  }
+}
+
+TEST_F(RegisterTest, VoidAndDeleteOfAnEntryChangedMeanwhileAreRefused) {
+  struct Case {
+    const char* key;
+    const char* message;
+  } cases[] = {
+      {"V", " NOTHING WAS CHANGED: ANOTHER SESSION CHANGED RECORD 19 MEANWHILE."},
+      {"X", " NOTHING WAS DELETED: ANOTHER SESSION CHANGED RECORD 19 MEANWHILE."},
+  };
+  for (const Case& c : cases) {
+    for (int changed : {19, 18}) {  // 19 rewritten, or 18 deleted so that 19 moves up
+      Book(-1);
+      FileSnapshot theirs;
+      std::string screen = RunWith([&](InterleavedConsole& keys) {
+        keys.Type(c.key);
+        keys.Then([&] {
+          ChangeMeanwhile(fake_->files, [&](Store& s, const AccountRecords& b) {
+            return changed == 19 ? NewMemo(s, b, 19) : s.DeleteEntry(18);
+          });
+          theirs = Snapshot(fake_->files);
+        });
+        keys.Type("Y");
+      });
+      EXPECT_EQ(Row(screen, 22), c.message) << c.key << changed;
+      EXPECT_EQ(Snapshot(fake_->files), theirs) << c.key << changed;
+    }
+  }
 }
 
 TEST_F(RegisterTest, TheBalanceForwardTakesASignedAmount) {

@@ -8,13 +8,41 @@ namespace checkbook::check_register {
 
 Status Ui::Reload() {
   // Records that cannot be read again leave the ones shown: an empty register
-  // on the screen would invite a balance forward into a full one.
+  // on the screen would invite a balance forward into a full one. The stamp
+  // is taken first, so that a change between the two is read at the next
+  // look rather than missed.
+  ChangeStamp now;
+  const bool stamped =
+      TakeChangeStamp(store.files(), store.account_book(), store.current_date(), &now).ok();
   AccountRecords fresh;
   Status s = store.Load(&fresh);
   if (!s.ok()) return s;
   records = std::move(fresh);
   tally = Count(records);
+  stamp = stamped ? now : ChangeStamp();
   return s;
+}
+
+Status Ui::ReloadIfChanged(bool* reloaded) {
+  ChangeStamp now;
+  *reloaded = false;
+  if (TakeChangeStamp(store.files(), store.account_book(), store.current_date(), &now).ok() &&
+      now == stamp) {
+    return Status::Ok();
+  }
+  *reloaded = true;
+  return Reload();
+}
+
+Status Ui::StillAsRead(int record, const CheckEntry& read) {
+  CHECKBOOK_RETURN_IF_ERROR(Reload());
+  if (record <= records.last_record()) {
+    CheckEntry now = records.entry(record);
+    now.set_chain_link(read.chain_link());
+    if (now.bytes() == read.bytes()) return Status::Ok();
+  }
+  return Status::InvalidArgument("ANOTHER SESSION CHANGED RECORD " + std::to_string(record) +
+                                 " MEANWHILE.");
 }
 
 void Ui::Heading(const std::string& name, const std::string& what) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book/account_records.h"
+#include "book/change_stamp.h"
 #include "book/store.h"
 #include "foundation/console.h"
 #include "foundation/flow.h"
@@ -26,10 +27,19 @@ struct Ui {
   AccountRecords records;
   Tally tally;
   std::string today;  // MMDDYY, from the clock
+  ChangeStamp stamp;  // the files as the records were read
 
   // Reads the records again after a change; the tally follows. When it cannot be
   // read, the records as last read stays.
   Status Reload();
+  // Reads them again only when the files' stamp says that another process
+  // changed them since; `*reloaded` tells whether it did.
+  Status ReloadIfChanged(bool* reloaded);
+  // Reads them again just before a change of entry `record` that was shown
+  // as `read`: InvalidArgument, "ANOTHER SESSION CHANGED RECORD 17
+  // MEANWHILE.", when the entry there now is another (its chain link aside,
+  // which the rebuild sets), or the register is shorter.
+  Status StillAsRead(int record, const CheckEntry& read);
   // The heading with the screen's name on row 1, the account on row 2 and
   // `what` on row 3.
   void Heading(const std::string& name, const std::string& what);
