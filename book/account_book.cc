@@ -86,6 +86,7 @@ constexpr SideFileInfo kSideFileInfo[] = {
     {SideFile::kReconcile, BesideFile::kCheck, ".RCN", kReconcileRecordLength, "RECONCILE FILE"},
     {SideFile::kReconcileWork, BesideFile::kCheck, ".RCW", kReconcileRecordLength,
      "RECONCILE WORK FILE"},
+    {SideFile::kUndoHistory, BesideFile::kCheck, ".UND", 1, "HISTORY OF CHANGES"},
 };
 
 constexpr bool InOrder() {

@@ -29,12 +29,13 @@ enum class SideFile {
   kBankIds,        // "B:CHOME.BID": the ids of the bank transactions imported
   kReconcile,      // "B:CHOME.RCN": a reconciliation left or finished
   kReconcileWork,  // "B:CHOME.RCW": its new version before the rename
+  kUndoHistory,    // "B:CHOME.UND": the changes that can be taken back
 };
 constexpr int kBankIdRecordLength = 64;     // one id, blank-filled
 constexpr int kReconcileRecordLength = 88;  // type 1, record 2, entry 85
-constexpr SideFile kSideFiles[] = {SideFile::kRegisterWork, SideFile::kLedgerWork,
-                                   SideFile::kGroupWork,    SideFile::kBankIds,
-                                   SideFile::kReconcile,    SideFile::kReconcileWork};
+constexpr SideFile kSideFiles[] = {
+    SideFile::kRegisterWork, SideFile::kLedgerWork,    SideFile::kGroupWork,  SideFile::kBankIds,
+    SideFile::kReconcile,    SideFile::kReconcileWork, SideFile::kUndoHistory};
 
 class AccountBook {
  public:

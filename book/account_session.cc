@@ -44,7 +44,7 @@ Status AccountSession::Reload() {
 }
 
 Status AccountSession::BeginChange(std::string_view what) {
-  change_.emplace(files_, what);
+  change_.emplace(files_, what, account_->side_file(SideFile::kUndoHistory).name);
   if (!change_->begun().ok()) {
     Status s = change_->begun();
     change_.reset();

@@ -22,7 +22,7 @@ Store::Store(BookFiles& files, Catalogue& catalogue, const AccountBook& book,
     : files_(files), catalogue_(catalogue), book_(book), current_date_(std::move(current_date)) {}
 
 Status Store::Transact(std::string_view what, const std::function<Status()>& body, bool rebuilds) {
-  Change change(files_, what);
+  Change change(files_, what, book_.side_file(SideFile::kUndoHistory).name);
   if (!change.begun().ok()) return Status::IOError(NothingSaved(change.begun()));
   bool already = false;
   // The mark is the sign that programs show at start while a rebuild is

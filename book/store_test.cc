@@ -93,7 +93,7 @@ TEST_F(StoreTest, AnEntryGoesAfterThePointerOverTheStaleRecord) {
   int record = 0;
   ASSERT_TRUE(store->AddEntries({NewCheck()}, &record).ok());
   EXPECT_EQ(record, 20);
-  FileSnapshot after = Snapshot(fake_.files);
+  FileSnapshot after = WithoutHistory(Snapshot(fake_.files));
   EXPECT_EQ(after, Expected([](FileSnapshot* f) {
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
               SetEof(f, kCheckEofRecord, 20);
@@ -114,7 +114,7 @@ TEST_F(StoreTest, TwoEntriesAtOnceMoveThePointerOnce) {
   int record = 0;
   ASSERT_TRUE(store->AddEntries({NewCheck(), second}, &record).ok());
   EXPECT_EQ(record, 20);
-  EXPECT_EQ(Snapshot(fake_.files), Expected([&](FileSnapshot* f) {
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), Expected([&](FileSnapshot* f) {
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 20, NewCheck().bytes());
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 21, second.bytes());
               SetEof(f, kCheckEofRecord, 21);
@@ -129,7 +129,7 @@ TEST_F(StoreTest, AChangedEntryIsRewrittenInPlace) {
   ASSERT_TRUE(ParseAmount("71.86", false, &b).ok());
   SetAmountBytes(&e, b);
   ASSERT_TRUE(store->ChangeEntry(11, e).ok());
-  EXPECT_EQ(Snapshot(fake_.files), Expected([&](FileSnapshot* f) {
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), Expected([&](FileSnapshot* f) {
               PutRecord(&(*f)[kCheck], kCheckRecordLength, 11, e.bytes());
               SetEof(f, kCheckEofRecord, 19);
             }));
@@ -138,7 +138,7 @@ TEST_F(StoreTest, AChangedEntryIsRewrittenInPlace) {
 TEST_F(StoreTest, ADeletionRewritesTheRegisterWithoutTheEntry) {
   StoreFor store(fake_.files);
   ASSERT_TRUE(store->DeleteEntry(5).ok());
-  FileSnapshot after = Snapshot(fake_.files);
+  FileSnapshot after = WithoutHistory(Snapshot(fake_.files));
   EXPECT_EQ(after, Expected([](FileSnapshot* f) {
               std::string& check = (*f)[kCheck];
               check.resize(19u * kCheckRecordLength);  // what lies past the pointer goes too
@@ -155,7 +155,7 @@ TEST_F(StoreTest, TheHeaderAndTheBalanceForwardStay) {
     EXPECT_TRUE(s.IsInvalidArgument()) << record;
   }
   EXPECT_EQ(store->DeleteEntry(2).message(), "RECORDS 1 AND 2 CANNOT BE DELETED.");
-  EXPECT_EQ(Snapshot(fake_.files), before_);
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), before_);
   EXPECT_FALSE(store->stopped());
 }
 
@@ -172,7 +172,7 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
     PutRecord(&(*f)[kLedger], kLedgerRecordLength, 11, gas.bytes());
     SetEof(f, kLedgerEofRecord, 11);
   });
-  EXPECT_EQ(Snapshot(fake_.files), added);
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), added);
 
   before_ = added;
   LedgerRecord renamed(RecordOf(added[kLedger], kLedgerRecordLength, 3));
@@ -183,11 +183,11 @@ TEST_F(StoreTest, LedgerAccountsAddedChangedDeleted) {
     PutRecord(&(*f)[kLedger], kLedgerRecordLength, 3, renamed.bytes());
     SetEof(f, kLedgerEofRecord, 11);
   });
-  EXPECT_EQ(Snapshot(fake_.files), changed);
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), changed);
 
   before_ = changed;
   ASSERT_TRUE(store->DeleteLedger(10).ok());  // GIFTS: no entry posts to it
-  EXPECT_EQ(Snapshot(fake_.files), Expected([&](FileSnapshot* f) {
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), Expected([&](FileSnapshot* f) {
               EraseRecord(&(*f)[kLedger], kLedgerRecordLength, 10);
               SetEof(f, kLedgerEofRecord, 10);
             }));
@@ -206,7 +206,7 @@ TEST_F(StoreTest, LedgerRefusals) {
   EXPECT_EQ(store->DeleteLedger(5).message(),
             "LEDGER ACCOUNT 4000 HAS 1 ENTRY: ONLY AN ACCOUNT WITHOUT ENTRIES CAN GO.")
       << "a ghost posts to its account too";
-  EXPECT_EQ(Snapshot(fake_.files), before_);
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), before_);
 }
 
 TEST_F(StoreTest, GroupsKeepTheirOwnPointer) {
@@ -236,7 +236,7 @@ TEST_F(StoreTest, GroupsKeepTheirOwnPointer) {
   EXPECT_EQ(RecordOf(groups, kGroupRecordLength, 3), bank.bytes());
   EXPECT_FALSE(fake_.files.Has("/data/LHOME.GNW"));
   // The check and ledger files are not touched by groups.
-  FileSnapshot after = Snapshot(fake_.files);
+  FileSnapshot after = WithoutHistory(Snapshot(fake_.files));
   EXPECT_EQ(after[kCheck], before_[kCheck]);
   EXPECT_EQ(after[kLedger], before_[kLedger]);
 }
@@ -247,16 +247,16 @@ TEST_F(StoreTest, AFullRegisterSaysSoAndSuggestsSplit) {
     check += RecordOf(before_[kCheck], kCheckRecordLength, 4);
   }
   fake_.files.SetContents(kCheck, check);
-  FileSnapshot files = Snapshot(fake_.files);
+  FileSnapshot files = WithoutHistory(Snapshot(fake_.files));
   SetEof(&files, kCheckEofRecord, kMaxRecords);
   fake_.files.SetContents(kHelp, files[kHelp]);
-  FileSnapshot full = Snapshot(fake_.files);
+  FileSnapshot full = WithoutHistory(Snapshot(fake_.files));
   StoreFor store(fake_.files);
   int record = 0;
   Status s = store->AddEntries({NewCheck()}, &record);
   EXPECT_EQ(s.message(), kRegisterFull);
   EXPECT_EQ(record, 0);
-  EXPECT_EQ(Snapshot(fake_.files), full);
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), full);
 }
 
 TEST_F(StoreTest, AFullLedgerFileSaysSo) {
@@ -268,17 +268,17 @@ TEST_F(StoreTest, AFullLedgerFileSaysSo) {
     ledger += filler.bytes();
   }
   fake_.files.SetContents(kLedger, ledger);
-  FileSnapshot files = Snapshot(fake_.files);
+  FileSnapshot files = WithoutHistory(Snapshot(fake_.files));
   SetEof(&files, kLedgerEofRecord, kMaxLedgerAccounts);
   fake_.files.SetContents(kHelp, files[kHelp]);
-  FileSnapshot full = Snapshot(fake_.files);
+  FileSnapshot full = WithoutHistory(Snapshot(fake_.files));
   StoreFor store(fake_.files);
   LedgerRecord one;
   one.set_code("ZZZZ");
   int record = 0;
   EXPECT_EQ(store->AddLedger(one, &record).message(),
             "THE LEDGER FILE IS FULL (32,766 ACCOUNTS): DELETE UNUSED ONES.");
-  EXPECT_EQ(Snapshot(fake_.files), full);
+  EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), full);
 }
 
 TEST_F(StoreTest, APointerPastTheFileCountsAsItsEnd) {
@@ -369,7 +369,7 @@ TEST_F(StoreTest, AnEntryIsNotCountedUntilThePointerMoves) {
   StoreFor reader(fake_.files);
   ASSERT_TRUE(reader->Load(&book).ok());
   EXPECT_EQ(book.last_record(), 19);
-  EXPECT_EQ(Eof(Snapshot(fake_.files), kCheckEofRecord), 19);
+  EXPECT_EQ(Eof(WithoutHistory(Snapshot(fake_.files)), kCheckEofRecord), 19);
 }
 
 TEST_F(StoreTest, MissingFilesAreNamed) {

@@ -125,6 +125,13 @@ struct StoreFor {
   Store store;
 };
 
+// The files without the history of changes to take back, which the tests of
+// undo look at on their own.
+inline FileSnapshot WithoutHistory(FileSnapshot files) {
+  files.erase(std::string(FakeFiles::kDataDir) + "/CHOME.UND");
+  return files;
+}
+
 // Record n of a file's bytes as a check-file entry.
 inline CheckEntry EntryOf(const std::string& file, int record) {
   return CheckEntry(std::string(RecordAt(file, kCheckRecordLength, record)));

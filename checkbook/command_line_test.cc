@@ -127,7 +127,7 @@ TEST(CommandLineTest, UsageAndHelpCoverEveryCommand) {
                {"split", "SPLIT"},       {"register", "REGISTER"}, {"add", nullptr},
                {"change", nullptr},      {"void", nullptr},        {"delete", nullptr},
                {"import", nullptr},      {"export", nullptr},      {"show", nullptr},
-               {"verify", nullptr}};
+               {"verify", nullptr},      {"undo", nullptr}};
   std::vector<std::string> texts = {Usage()};
   for (const Case& c : cases) {
     EXPECT_NE(Usage().find(std::string("checkbook ") + c.word), std::string::npos) << c.word;

@@ -3,6 +3,7 @@
 #include "exchange/add_command.h"
 #include "exchange/change_command.h"
 #include "exchange/reply.h"
+#include "exchange/undo_command.h"
 
 namespace checkbook::exchange {
 
@@ -15,7 +16,8 @@ int EntryCommand(Platform& p, const std::vector<std::string>& args, std::string*
   } kCommands[] = {{"add", AddCommand},
                    {"change", ChangeCommand},
                    {"void", VoidCommand},
-                   {"delete", DeleteCommand}};
+                   {"delete", DeleteCommand},
+                   {"undo", UndoCommand}};
   const std::string word = args.empty() ? "" : args[0];
   for (const auto& c : kCommands) {
     if (word == c.word) return c.run(p, {args.begin() + 1, args.end()}, out, err);

@@ -131,6 +131,15 @@ constexpr CommandWord kCommandTable[] = {
      "move up one record. It prints the record and what it was. Records 1 and 2\n"
      "(the header and the balance forward) are refused: one line on standard\n"
      "error, nothing changed, exit 1. It asks nothing.\n"},
+    {"undo", CommandKind::kEntry, nullptr, "checkbook undo [--list]", "",
+     "take the last change back (--list: what can be)",
+     "Takes back the last change of the current account's typed data, newest\n"
+     "first: an entry, a ledger account or a group saved, changed or deleted, a\n"
+     "whole import, a reconcile finish. Every file it wrote is then byte for byte\n"
+     "as it was before it. The history keeps the last changes (at least 50) since\n"
+     "the last year-end split, which clears it. --list lists them, newest first.\n"
+     "A change that cannot be taken back (another program wrote its files since)\n"
+     "is refused: one line on standard error, nothing changed, exit 1.\n"},
     {"import", CommandKind::kData, nullptr,
      "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
      "[--dry-run]",

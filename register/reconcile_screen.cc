@@ -653,7 +653,8 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
   s = AdjustmentEntry(rec_, now, code, &entry);
   const std::vector<TickedEntry> before = TickedEntries(ui_.records, rec_.ticked);
   if (s.ok()) {
-    finish_.emplace(ui_.store.files(), "RECONCILE FINISH");
+    finish_.emplace(ui_.store.files(), "RECONCILE FINISH",
+                    account().side_file(SideFile::kUndoHistory).name);
     s = finish_->begun();
   }
   int record = 0;
@@ -740,7 +741,9 @@ Flow ReconcileScreen::AskAdjustmentLedger(std::string* code) {
 
 Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   *finished = false;
-  if (!finish_) finish_.emplace(ui_.store.files(), "RECONCILE FINISH");
+  if (!finish_)
+    finish_.emplace(ui_.store.files(), "RECONCILE FINISH",
+                    account().side_file(SideFile::kUndoHistory).name);
   if (!finish_->begun().ok()) {
     *said = "NOT FINISHED: " + finish_->begun().message();
     finish_.reset();

@@ -627,7 +627,7 @@ class StoppedFinishTest : public ReconcileScreenTest {
  protected:
   StoppedFinishTest() {
     Run(kStatement + kTicks + "FN");
-    finished_ = Snapshot(fake().files);
+    finished_ = WithoutHistory(Snapshot(fake().files));
     Fresh();
   }
   std::string RunOn(Files& files, const std::string& keys) {
@@ -678,7 +678,7 @@ TEST_F(StoppedFinishTest, ARebuildStoppedAfterTheMarksTakesTheFinishBack) {
   EXPECT_FALSE(Side().finishing);
   EXPECT_EQ(Ticked(Side()), (std::vector<int>{13, 14}));
   Run("RF");
-  EXPECT_TRUE(Snapshot(fake().files) == finished_);
+  EXPECT_TRUE(WithoutHistory(Snapshot(fake().files)) == finished_);
 }
 
 TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
@@ -697,7 +697,7 @@ TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
       book.header.reconcile_date()};
   fake().files.SetContents(kSide, EncodeReconcileFile(side, "HOME"));
   Run("");
-  EXPECT_TRUE(Snapshot(fake().files) == finished_);
+  EXPECT_TRUE(WithoutHistory(Snapshot(fake().files)) == finished_);
   // Killed after the register's rename: the marks are there, undated.
   Fresh();
   std::string marked = fake().files.Contents(kCheck);
@@ -711,7 +711,8 @@ TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
   help.WriteTo(fake().files);
   fake().files.SetContents(kSide, EncodeReconcileFile(side, "HOME"));
   Run("");
-  EXPECT_TRUE(Snapshot(fake().files) == finished_) << "the register's change dated, the header set";
+  EXPECT_TRUE(WithoutHistory(Snapshot(fake().files)) == finished_)
+      << "the register's change dated, the header set";
   // Had a ticked entry changed meanwhile, the statement is resumed instead.
   Fresh();
   side.session->ticked[0].entry.set_payee("SOMEONE ELSE");

@@ -83,7 +83,17 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   if (!change.begun().ok())
     return Fail(change.begun(), {change.begun().message(), NothingChanged()});
   Outcome o = Rewrite(plan);
+  // Last year's changes can no longer be taken back one by one.
+  const std::string history = book_.side_file(SideFile::kUndoHistory).name;
+  bool had_history = false;
+  if (o.ok() && files_.Exists(history, &had_history).ok() && had_history) {
+    Status cleared = files_.Delete(history);
+    if (!cleared.ok()) o = Fail(cleared, {cleared.message(), NothingChanged()});
+  }
   Status committed = change.Commit();
+  if (o.ok() && committed.ok() && had_history) {
+    screen_.out().Line("THE HISTORY OF CHANGES TO TAKE BACK IS CLEARED WITH THE YEAR.");
+  }
   if (o.ok() && !committed.ok()) return Fail(committed, {committed.message(), NothingChanged()});
   return o;
 }

@@ -1,0 +1,170 @@
+#include "book/undo_history.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "book/store_testing.h"
+#include "foundation/fake_platform.h"
+#include "foundation/invariants_testing.h"
+#include "foundation/text.h"
+
+namespace checkbook {
+namespace {
+
+constexpr char kHistory[] = "A:CHOME.UND";
+
+class UndoTest : public testing::Test {
+ protected:
+  UndoTest() {
+    fake_.clock.set_today(kBookToday);
+    WriteTestBook(fake_.platform);
+    before_ = Snapshot(fake_.files);
+  }
+
+  FakePlatform fake_;
+  FileSnapshot before_;
+};
+
+CheckEntry ACheck() {
+  CheckEntry e = RegisterEntries()[3].Record();
+  e.set_check_number("  111");
+  e.set_payee("HARDWARE STORE");
+  return e;
+}
+
+struct Kind {
+  const char* what;
+  std::function<Status(Store&)> change;
+};
+
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds = {
+      {"an entry added",
+       [](Store& s) {
+         int r = 0;
+         return s.AddEntries({ACheck()}, &r);
+       }},
+      {"an entry changed", [](Store& s) { return s.ChangeEntry(11, ACheck()); }},
+      {"an entry deleted", [](Store& s) { return s.DeleteEntry(5); }},
+      {"reconcile marks", [](Store& s) {
+         AccountRecords r;
+         CHECKBOOK_RETURN_IF_ERROR(s.Load(&r));
+         return s.SetReconcileMarks({{13, r.entry(13), "R "}, {14, r.entry(14), "R "}});
+       }},
+      {"a ledger account added",
+       [](Store& s) {
+         LedgerRecord gas;
+         gas.set_code("4100");
+         gas.set_name("GASOLINE");
+         gas.set_class_code("AU");
+         int r = 0;
+         return s.AddLedger(gas, &r);
+       }},
+      {"a ledger account deleted", [](Store& s) { return s.DeleteLedger(10); }},
+      {"a group added",
+       [](Store& s) {
+         GroupRecord g;
+         g.set_code("AU");
+         g.set_title("AUTOMOBILE");
+         int r = 0;
+         return s.AddGroup(g, &r);
+       }},
+      {"a group deleted", [](Store& s) { return s.DeleteGroup(2); }},
+  };
+  return kinds;
+}
+
+TEST_F(UndoTest, EachKindOfChangeTakenBackLeavesTheBookAsItWas) {
+  for (const Kind& k : Kinds()) {
+    FakePlatform run;
+    for (const auto& [path, bytes] : before_) run.files.SetContents(path, bytes);
+    StoreFor store(run.files);
+    ASSERT_TRUE(k.change(store.store).ok()) << k.what;
+    ASSERT_NE(WithoutHistory(Snapshot(run.files)), before_) << k.what << " changed nothing";
+    std::string what;
+    Status s = UndoLastChange(store.book_files, kHistory, &what);
+    ASSERT_TRUE(s.ok()) << k.what << ": " << s.message();
+    EXPECT_EQ(Snapshot(run.files), before_) << k.what;
+    EXPECT_FALSE(what.empty()) << k.what;
+  }
+}
+
+TEST_F(UndoTest, ChangesGoBackNewestFirstAndNoFurther) {
+  StoreFor store(fake_.files);
+  std::vector<FileSnapshot> states = {Snapshot(fake_.files)};
+  for (const Kind& k : Kinds()) {
+    ASSERT_TRUE(k.change(store.store).ok()) << k.what;
+    states.push_back(WithoutHistory(Snapshot(fake_.files)));
+  }
+  std::vector<UndoStep> steps;
+  ASSERT_TRUE(ReadUndoHistory(fake_.files, kHistory, &steps).ok());
+  EXPECT_EQ(steps.size(), Kinds().size());
+  for (size_t n = Kinds().size(); n > 0; --n) {
+    std::string what;
+    ASSERT_TRUE(UndoLastChange(store.book_files, kHistory, &what).ok()) << n;
+    EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), states[n - 1]) << "back to step " << n - 1;
+  }
+  EXPECT_EQ(Snapshot(fake_.files), before_);
+  std::string what;
+  const FileSnapshot now = Snapshot(fake_.files);
+  EXPECT_EQ(UndoLastChange(store.book_files, kHistory, &what).message(),
+            "THERE IS NO CHANGE TO TAKE BACK.");
+  EXPECT_EQ(Snapshot(fake_.files), now);
+}
+
+// Bytes kept for a file that something else wrote since would not take the
+// change back: refused, nothing changed.
+TEST_F(UndoTest, AFileWrittenSinceRefusesTheUndo) {
+  StoreFor store(fake_.files);
+  int r = 0;
+  ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
+  std::string index = fake_.files.Contents("CHOME.NDX");
+  index[0] = 'X';
+  fake_.files.SetContents("CHOME.NDX", index);
+  const FileSnapshot now = Snapshot(fake_.files);
+  std::string what;
+  Status s = UndoLastChange(store.book_files, kHistory, &what);
+  EXPECT_NE(s.message().find("CANNOT BE TAKEN BACK: A:CHOME.NDX WAS WRITTEN SINCE."),
+            std::string::npos)
+      << s.message();
+  EXPECT_EQ(Snapshot(fake_.files), now);
+}
+
+TEST_F(UndoTest, TheHistoryKeepsTheNewestStepsWithinItsBounds) {
+  StoreFor store(fake_.files);
+  GroupRecord g;
+  g.set_code("AU");
+  for (int i = 0; i < kMostUndoSteps + 5; ++i) {
+    g.set_title("TITLE " + std::to_string(i));
+    ASSERT_TRUE(store->ChangeGroup(2, g).ok()) << i;
+  }
+  std::vector<UndoStep> steps;
+  ASSERT_TRUE(ReadUndoHistory(fake_.files, kHistory, &steps).ok());
+  ASSERT_EQ(steps.size(), static_cast<size_t>(kMostUndoSteps));
+  std::string what;
+  ASSERT_TRUE(UndoLastChange(store.book_files, kHistory, &what).ok());
+  AccountRecords records;
+  ASSERT_TRUE(store->Load(&records).ok());
+  EXPECT_EQ(records.groups[0].title(), Field("TITLE " + std::to_string(kMostUndoSteps + 3), 30));
+}
+
+TEST(UndoCodecTest, AHistoryCutShortEndsAtItsLastWholeStep) {
+  UndoStep a{"ENTRY 20 ADDED", {{"A:CHOME.TXT", true, 10, true, 7, {{0, "abc"}, {9, "z"}}}}};
+  UndoStep b{"LEDGER GROUP 2 CHANGED", {{"A:LHOME.GRP", false, 0, true, 9, {}}}};
+  const std::string one = EncodeUndoStep(a), both = one + EncodeUndoStep(b);
+  for (size_t cut = 0; cut <= both.size(); ++cut) {
+    std::vector<UndoStep> steps;
+    ASSERT_TRUE(DecodeUndoHistory(both.substr(0, cut), &steps).ok());
+    EXPECT_EQ(steps.size(), cut == both.size() ? 2u : cut >= one.size() ? 1u : 0u) << cut;
+  }
+  std::vector<UndoStep> steps;
+  ASSERT_TRUE(DecodeUndoHistory(both, &steps).ok());
+  EXPECT_EQ(steps[0].files[0].ranges[1], (std::pair<int64_t, std::string>{9, "z"}));
+  EXPECT_EQ(steps[1].what, "LEDGER GROUP 2 CHANGED");
+}
+
+}  // namespace
+}  // namespace checkbook
