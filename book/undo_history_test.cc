@@ -49,7 +49,8 @@ const std::vector<Kind>& Kinds() {
        }},
       {"an entry changed", [](Store& s) { return s.ChangeEntry(11, ACheck()); }},
       {"an entry deleted", [](Store& s) { return s.DeleteEntry(5); }},
-      {"reconcile marks", [](Store& s) {
+      {"reconcile marks",
+       [](Store& s) {
          AccountRecords r;
          CHECKBOOK_RETURN_IF_ERROR(s.Load(&r));
          return s.SetReconcileMarks({{13, r.entry(13), "R "}, {14, r.entry(14), "R "}});

@@ -67,7 +67,10 @@ int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& ar
   if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
   AccountSession session(p, "checkbook " + reply.word);
   Status s = session.Open();
-  if (s.ok()) s = session.BeginChange("ENTRY " + std::to_string(record) + " " + reply.word);
+  if (s.ok()) {
+    s = session.BeginChange("ENTRY " + std::to_string(record) +
+                            (reply.word == "void" ? " VOIDED" : " DELETED"));
+  }
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
   s = refuse(records, record);
