@@ -6,6 +6,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/startup.h"
+#include "book/undo_history.h"
 #include "foundation/console.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
@@ -50,6 +51,7 @@ class RegisterScreen {
   Flow Form(const FormResult& r);
   Flow Void();
   Flow Delete();
+  Flow Undo();
   Flow Find();
   Flow Saved(const Status& s, int record, const std::string& done);
   // Whether entry `record` is still `read` just before it is changed; when
@@ -97,7 +99,7 @@ void RegisterScreen::Draw() {
                   std::to_string(ui_.tally.outstanding));
   c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST  A ADD");
   c.Row(kKeys2Row,
-        " ENTER CHANGE  V VOID  X DELETE  F FIND  L LEDGER ACCOUNTS  R RECONCILE  E EXIT");
+        " ENTER CHANGE  V VOID  X DELETE  U UNDO  F FIND  L LEDGER  R RECONCILE  E EXIT");
   c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
 }
 
@@ -123,6 +125,29 @@ bool RegisterScreen::Unchanged(int record, const CheckEntry& read, const std::st
   message_ = nothing + s.message();
   Follow(record);
   return false;
+}
+
+// The last change of the history taken back, once the user has seen what it
+// was and said Y.
+Flow RegisterScreen::Undo() {
+  const std::string history = ui_.store.account_book().side_file(SideFile::kUndoHistory).name;
+  std::vector<UndoStep> steps;
+  Status s = ReadUndoHistory(ui_.store.files(), history, &steps);
+  if (!s.ok() || steps.empty()) {
+    message_ = s.ok() ? "THERE IS NO CHANGE TO TAKE BACK." : s.message();
+    return Flow::kGoOn;
+  }
+  std::optional<bool> yes =
+      AskYes(ui_.screen, ui_.canvas, kKeysRow, "TAKE BACK THE LAST CHANGE, " + steps.back().what);
+  if (!yes) return Flow::kInputEnded;
+  if (!*yes) {
+    message_ = "NOTHING WAS TAKEN BACK.";
+    return Flow::kGoOn;
+  }
+  std::string what;
+  s = UndoLastChange(ui_.store.files(), history, &what);
+  return Saved(s.ok() ? s : Status::IOError(s.message() + " NOTHING WAS CHANGED."), Chosen(),
+               "TAKEN BACK: " + what + ".");
 }
 
 Flow RegisterScreen::Void() {
@@ -228,6 +253,8 @@ Flow RegisterScreen::Run() {
       f = Void();
     } else if (c == 'X' || k.is(NavKey::kDelete)) {
       f = Delete();
+    } else if (c == 'U') {
+      f = Undo();
     } else if (c == 'F') {
       f = Find();
     } else if (c == 'L') {

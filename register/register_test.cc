@@ -559,6 +559,20 @@ TEST_F(RegisterTest, TheBalanceForwardTakesASignedAmount) {
   ExpectRebuilt();
 }
 
+// U asks, then takes the last change back: the book as before it, and the
+// next U says there is nothing left.
+TEST_F(RegisterTest, UndoTakesTheLastChangeBackAfterAsking) {
+  Run("VY");
+  ASSERT_NE(Snapshot(fake_->files), before_);
+  std::string screen = Run("UN");
+  EXPECT_EQ(Row(screen, 22), " NOTHING WAS TAKEN BACK.");
+  screen = Run("UY");
+  EXPECT_EQ(Row(screen, 22).rfind(" TAKEN BACK: ENTRY 19 CHANGED.", 0), 0u) << Row(screen, 22);
+  EXPECT_EQ(Snapshot(fake_->files), before_);
+  screen = Run("U");
+  EXPECT_EQ(Row(screen, 22), " THERE IS NO CHANGE TO TAKE BACK.");
+}
+
 TEST_F(RegisterTest, VoidKeepsNumberDateAndPayee) {
   std::string screen = Run("VY");
   EXPECT_EQ(Row(screen, 22), " RECORD 19 IS VOID.  BALANCE $4005.00");
