@@ -352,6 +352,16 @@ Status BookFiles::NoteWhole(std::string_view name) {
   return Note(std::move(e));
 }
 
+Status BookFiles::NoteIfMissing(std::string_view name) {
+  if (noted_.count(Key(name))) return Status::Ok();
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
+  if (exists) return Status::Ok();
+  JournalEntry e;
+  e.name = std::string(name);
+  return Note(std::move(e));
+}
+
 Status BookFiles::BeforeWrite(const std::string& name, int64_t bytes_from) {
   if (depth_ == 0) return Status::Ok();
   auto it = noted_.find(Key(name));
@@ -387,15 +397,7 @@ Status BookFiles::Open(std::string_view name, int record_length, OpenMode mode,
   if (depth_ == 0 || mode == OpenMode::kReadOnly) {
     return base_.Open(name, record_length, mode, file);
   }
-  if (mode == OpenMode::kCreate && !noted_.count(Key(name))) {
-    bool exists = false;
-    CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
-    if (!exists) {
-      JournalEntry e;
-      e.name = std::string(name);
-      CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e)));
-    }
-  }
+  if (mode == OpenMode::kCreate) CHECKBOOK_RETURN_IF_ERROR(NoteIfMissing(name));
   std::unique_ptr<RecordFile> opened;
   CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, &opened));
   *file = std::make_unique<JournaledRecordFile>(std::move(opened), *this, std::string(name));
@@ -416,15 +418,7 @@ Status BookFiles::Replace(std::string_view from, std::string_view to) {
 }
 
 Status BookFiles::CreateLike(std::string_view name, std::string_view like) {
-  if (depth_ > 0 && !noted_.count(Key(name))) {
-    bool exists = false;
-    CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
-    if (!exists) {
-      JournalEntry e;
-      e.name = std::string(name);
-      CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e)));
-    }
-  }
+  if (depth_ > 0) CHECKBOOK_RETURN_IF_ERROR(NoteIfMissing(name));
   return base_.CreateLike(name, like);
 }
 

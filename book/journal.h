@@ -135,6 +135,8 @@ class BookFiles : public ForwardingFiles {
   };
   // Journals the file as it is now, unless it is already.
   Status NoteWhole(std::string_view name);
+  // Journals that the file is not there, when it is not and is not noted.
+  Status NoteIfMissing(std::string_view name);
   Status Note(JournalEntry entry);
   static std::string Key(std::string_view name);
   void LetGo();

@@ -42,14 +42,9 @@ bool ListAccount(ReportOutput& out, const LedgerListing& listing) {
 
 Flow SummaryOfAccounts(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
-  std::unique_ptr<FileLock> reading;
-  Flow refused = Flow::kGoOn;
-  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
-  Status s = files.LoadIndex();
-  if (s.ok()) s = files.LoadLedger();
+  Status s = ReadFiles(r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger});
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  reading.reset();
   const AccountSummary summary = BuildAccountSummary(files);
   if (summary.index_empty) return Flow::kGoOn;
   if (!r.out.AccountLines(summary.accounts)) return Flow::kInputEnded;
@@ -62,15 +57,10 @@ Flow SummaryOfAccounts(Reporting& r) {
 
 Flow OneAccount(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
-  std::unique_ptr<FileLock> reading;
-  Flow refused = Flow::kGoOn;
-  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
-  Status s = files.LoadIndex();
-  if (s.ok()) s = files.LoadLedger();
-  if (s.ok()) s = files.LoadChecks();
+  Status s = ReadFiles(
+      r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks});
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  reading.reset();
   for (;;) {
     r.screen.Clear();
     std::optional<std::string> answer =
@@ -131,15 +121,10 @@ bool AccountBlock(ReportOutput& out, const LedgerListing& listing, bool separate
 
 Flow AllAccounts(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
-  std::unique_ptr<FileLock> reading;
-  Flow refused = Flow::kGoOn;
-  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
-  Status s = files.LoadIndex();
-  if (s.ok()) s = files.LoadChecks();
-  if (s.ok()) s = files.LoadLedger();
+  Status s = ReadFiles(
+      r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadChecks, &AccountFiles::LoadLedger});
   if (!s.ok()) return SayFileTrouble(r.out, s);
-  reading.reset();
   if (files.index_end() < 2) return Flow::kGoOn;
   bool separate_pages = false;
   if (r.out.to_printer()) {

@@ -155,18 +155,13 @@ Flow RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
 Flow IncomeStatement(Reporting& r) {
   r.screen.Clear();
   if (!r.out.Choose()) return Flow::kInputEnded;
-  std::unique_ptr<FileLock> reading;
-  Flow refused = Flow::kGoOn;
-  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
-  Status s = files.LoadIndex();
-  if (s.ok()) s = files.LoadChecks();
-  if (s.ok()) s = files.LoadLedger();
-  if (s.ok()) s = files.LoadGroups();
+  Status s = ReadFiles(r, &files,
+                       {&AccountFiles::LoadIndex, &AccountFiles::LoadChecks,
+                        &AccountFiles::LoadLedger, &AccountFiles::LoadGroups});
   if (!s.ok()) return SayFileTrouble(r.out, s);
   if (!RegisterUnit(r, kLedgerUnit, r.book.ledger_catalogue_name())) return Flow::kStop;
   int last_record = ScanEnd(r.catalogue.unit(kLedgerUnit).eof_pointer, files.ledger_records());
-  reading.reset();
   r.out.set_lines(1);
   Flow o = RunStatement(r, files, last_record);
   (void)r.catalogue.Release(kLedgerUnit);  // never modified: writes nothing

@@ -31,15 +31,11 @@ std::optional<bool> SeparatePages(Reporting& r) {
 // far its entries go; `listings` runs with the last entry to scan.
 template <typename Listings>
 Flow OverEntries(Reporting& r, Listings listings) {
-  std::unique_ptr<FileLock> reading;
-  Flow refused = Flow::kGoOn;
-  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
-  Status s = files.LoadChecks();
+  Status s = ReadFiles(r, &files, {&AccountFiles::LoadChecks});
   if (!s.ok()) return SayFileTrouble(r.out, s);
   if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Flow::kStop;
   int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
-  reading.reset();
   Flow o = last < kFirstListedEntry ? Flow::kGoOn : listings(files, last);
   (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
   return o;
@@ -173,13 +169,10 @@ std::optional<std::string> FourCharacterEntry(Screen& screen) {
 }
 
 Flow DeductionSummary(Reporting& r) {
-  std::unique_ptr<FileLock> reading;
-  Flow refused = Flow::kGoOn;
-  if (!BeginReading(r, &reading, &refused)) return refused;
   AccountFiles files(r.files, r.book);
-  Status s = files.LoadIndex();
-  if (s.ok() && files.index_end() >= 2) s = files.LoadLedger();
-  reading.reset();
+  Status s = ReadFiles(r, &files, {&AccountFiles::LoadIndex});
+  // A book without accounts never has its ledger file read.
+  if (s.ok() && files.index_end() >= 2) s = ReadFiles(r, &files, {&AccountFiles::LoadLedger});
   if (!s.ok()) return SayFileTrouble(r.out, s);
   // A book without accounts ends the report before its output question, and
   // before its ledger file is read.

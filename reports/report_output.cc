@@ -25,11 +25,12 @@ Flow SayFileTrouble(ReportOutput& out, const Status& status) {
   return out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }
 
-bool BeginReading(Reporting& r, std::unique_ptr<FileLock>* lock, Flow* flow) {
-  Status s = r.files.BeginReading(lock);
-  if (s.ok()) return true;
-  *flow = SayFileTrouble(r.out, s);
-  return false;
+Status ReadFiles(Reporting& r, AccountFiles* files,
+                 std::initializer_list<Status (AccountFiles::*)()> loads) {
+  std::unique_ptr<FileLock> reading;
+  CHECKBOOK_RETURN_IF_ERROR(r.files.BeginReading(&reading));
+  for (auto load : loads) CHECKBOOK_RETURN_IF_ERROR((files->*load)());
+  return Status::Ok();
 }
 
 bool RegisterUnit(Reporting& r, int unit, const std::string& name) {

@@ -5,6 +5,7 @@
 #ifndef CHECKBOOK_REPORTS_REPORT_OUTPUT_H_
 #define CHECKBOOK_REPORTS_REPORT_OUTPUT_H_
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "book/account_book.h"
+#include "book/account_files.h"
 #include "book/journal.h"
 #include "book/report_figures.h"
 #include "foundation/catalogue.h"
@@ -127,10 +129,11 @@ Flow SayFileTrouble(ReportOutput& out, const Status& status);
 // already open), or HELP.DAT could not be read, which is said here.
 bool RegisterUnit(Reporting& r, int unit, const std::string& name);
 
-// The book's shared lock for one pass of reading, so that no change is seen
-// half made; held while `*lock` lives, never across a wait for a key. A
-// failure is said as SayFileTrouble says it; false then.
-bool BeginReading(Reporting& r, std::unique_ptr<FileLock>* lock, Flow* flow);
+// Loads the files a report reads, by `loads` in turn, in one pass under the
+// book's shared lock, so that no change is seen half made (never held across
+// a wait for a key). The first failure is the result.
+Status ReadFiles(Reporting& r, AccountFiles* files,
+                 std::initializer_list<Status (AccountFiles::*)()> loads);
 
 // "END" or "end": the answer that leaves a report's question.
 bool IsEnd(std::string_view answer);
