@@ -12,11 +12,9 @@ namespace {
 // Text for the journal: UTF-8, control bytes and `drop` as blanks, runs of
 // blanks as one (two blanks end an account name there).
 std::string Clean(std::string_view cp437, std::string_view drop = "") {
-  std::string bytes(cp437);
+  std::string bytes = Printable(cp437);
   for (char& c : bytes) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127 || drop.find(c) != std::string_view::npos) {
-      c = ' ';
-    }
+    if (drop.find(c) != std::string_view::npos) c = ' ';
   }
   std::string single;
   for (char c : Trim(bytes)) {

@@ -21,11 +21,8 @@ namespace {
 
 // Text of the files as UTF-8, control bytes as "?".
 std::string Text(std::string_view cp437) {
-  std::string t(cp437);
+  std::string t = Printable(cp437, '?');
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  for (char& c : t) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
   return Cp437ToUtf8(t);
 }
 

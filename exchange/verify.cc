@@ -34,11 +34,8 @@ std::string Amount(std::string_view bytes, size_t offset) {
 }
 
 std::string Shown(std::string_view field) {
-  std::string t(field);
+  std::string t = Printable(field, '?');
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  for (char& c : t) {
-    if (static_cast<unsigned char>(c) < 32) c = '?';
-  }
   return "\"" + t + "\"";
 }
 
