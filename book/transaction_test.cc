@@ -1,0 +1,177 @@
+// The store's changes as transactions, cut at every write they make: a kill
+// there leaves what the next start puts back as it was (or, past the commit,
+// leaves as the change made it); a full disk there refuses the change and
+// leaves the book as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/journal.h"
+#include "book/store_testing.h"
+#include "foundation/fake_platform.h"
+#include "foundation/forwarding_files.h"
+#include "foundation/invariants_testing.h"
+
+namespace checkbook {
+namespace {
+
+// Files that see every write, delete and rename of the disk below: before
+// each, `at_write` is called with its number (from 1); a non-ok answer is
+// that write's failure, as a full disk gives it.
+class EveryWrite : public ForwardingFiles {
+ public:
+  EveryWrite(Files& base, std::function<Status(int)> at_write)
+      : ForwardingFiles(base), at_write_(std::move(at_write)) {}
+  Status Open(std::string_view name, int record_length, OpenMode mode,
+              std::unique_ptr<RecordFile>* file) override {
+    // Making a file is a write; reading one is not.
+    if (mode == OpenMode::kCreate) CHECKBOOK_RETURN_IF_ERROR(Next());
+    CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, file));
+    *file = std::make_unique<Watched>(std::move(*file), *this);
+    return Status::Ok();
+  }
+  Status Delete(std::string_view name) override {
+    CHECKBOOK_RETURN_IF_ERROR(Next());
+    return base_.Delete(name);
+  }
+  Status Replace(std::string_view from, std::string_view to) override {
+    CHECKBOOK_RETURN_IF_ERROR(Next());
+    return base_.Replace(from, to);
+  }
+  Status CreateLike(std::string_view name, std::string_view like) override {
+    CHECKBOOK_RETURN_IF_ERROR(Next());
+    return base_.CreateLike(name, like);
+  }
+  int writes() const { return writes_; }
+
+ private:
+  class Watched : public ForwardingRecordFile {
+   public:
+    Watched(std::unique_ptr<RecordFile> f, EveryWrite& files)
+        : ForwardingRecordFile(std::move(f)), files_(files) {}
+    Status WriteRange(int first, std::string_view bytes) override {
+      CHECKBOOK_RETURN_IF_ERROR(files_.Next());
+      return ForwardingRecordFile::WriteRange(first, bytes);
+    }
+
+   private:
+    EveryWrite& files_;
+  };
+  Status Next() { return at_write_(++writes_); }
+
+  std::function<Status(int)> at_write_;
+  int writes_ = 0;
+};
+
+CheckEntry ACheck() {
+  CheckEntry e = RegisterEntries()[3].Record();
+  e.set_check_number("  111");
+  e.set_payee("HARDWARE STORE");
+  return e;
+}
+
+struct Transaction {
+  const char* what;
+  std::function<Status(Store&)> run;
+};
+
+const std::vector<Transaction>& Transactions() {
+  static const std::vector<Transaction> all = {
+      {"an entry added",
+       [](Store& s) {
+         int r = 0;
+         return s.AddEntries({ACheck(), ACheck()}, &r);
+       }},
+      {"an entry changed", [](Store& s) { return s.ChangeEntry(11, ACheck()); }},
+      {"an entry deleted", [](Store& s) { return s.DeleteEntry(5); }},
+      {"reconcile marks",
+       [](Store& s) {
+         AccountRecords r;
+         CHECKBOOK_RETURN_IF_ERROR(s.Load(&r));
+         return s.SetReconcileMarks({{13, r.entry(13), "R "}, {14, r.entry(14), "R "}});
+       }},
+      {"a ledger account deleted", [](Store& s) { return s.DeleteLedger(10); }},
+      {"a group deleted", [](Store& s) { return s.DeleteGroup(2); }},
+  };
+  return all;
+}
+
+class TransactionTest : public testing::Test {
+ protected:
+  TransactionTest() {
+    FakePlatform fake;
+    fake.clock.set_today(kBookToday);
+    WriteTestBook(fake.platform);
+    before_ = Snapshot(fake.files);
+  }
+  std::unique_ptr<FakePlatform> Fresh() const {
+    auto fake = std::make_unique<FakePlatform>();
+    for (const auto& [path, bytes] : before_) fake->files.SetContents(path, bytes);
+    return fake;
+  }
+
+  FileSnapshot before_;
+};
+
+TEST_F(TransactionTest, AKillAtAnyWriteLeavesTheBookAsItWasOrChanged) {
+  for (const Transaction& t : Transactions()) {
+    auto run = Fresh();
+    std::vector<FileSnapshot> states;
+    EveryWrite watched(run->files, [&](int) {
+      states.push_back(Snapshot(run->files));
+      return Status::Ok();
+    });
+    {
+      StoreFor store(watched);
+      ASSERT_TRUE(t.run(store.store).ok()) << t.what;
+    }
+    const FileSnapshot after = Snapshot(run->files);
+    ASSERT_GT(states.size(), 5u) << t.what;
+    for (size_t i = 0; i < states.size(); ++i) {
+      FakePlatform next;
+      for (const auto& [path, bytes] : states[i]) next.files.SetContents(path, bytes);
+      std::string said;
+      ASSERT_TRUE(RecoverBook(next.files, &said).ok()) << t.what << ", write " << i + 1;
+      const FileSnapshot now = Snapshot(next.files);
+      EXPECT_TRUE(now == before_ || now == after)
+          << t.what << ": killed before write " << i + 1 << " of " << states.size()
+          << ", the next start leaves the book neither as it was nor changed";
+    }
+  }
+}
+
+TEST_F(TransactionTest, AFullDiskAtAnyWriteRefusesTheChangeAndChangesNothing) {
+  for (const Transaction& t : Transactions()) {
+    int total = 0;
+    {
+      auto run = Fresh();
+      EveryWrite counting(run->files, [](int) { return Status::Ok(); });
+      StoreFor store(counting);
+      ASSERT_TRUE(t.run(store.store).ok()) << t.what;
+      total = counting.writes();
+    }
+    int refused = 0;
+    for (int nth = 1; nth <= total; ++nth) {
+      auto run = Fresh();
+      EveryWrite full(run->files, [&](int n) {
+        return n == nth ? Status::IOError("No space left on device") : Status::Ok();
+      });
+      Status s;
+      {
+        StoreFor store(full);
+        s = t.run(store.store);
+      }
+      if (s.ok()) continue;  // a write whose failure the change can do without
+      ++refused;
+      EXPECT_EQ(Snapshot(run->files), before_)
+          << t.what << ": write " << nth << " of " << total << " failed: " << s.message();
+    }
+    EXPECT_GT(refused, total / 2) << t.what << ": most writes cannot fail unseen";
+  }
+}
+
+}  // namespace
+}  // namespace checkbook
