@@ -8,6 +8,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/reconcile_file.h"
+#include "book/undo_history.h"
 #include "foundation/text.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
@@ -19,6 +20,9 @@
 namespace checkbook::check_register {
 
 namespace {
+
+// A finish with its adjustment, as the book's journal and history name it.
+constexpr char kFinishChange[] = "RECONCILE FINISH";
 
 // Rows 7-16 the entries, row 17 a rule, rows 18-20 the figures.
 constexpr int kListRows = 10, kFiguresRuleRow = kFirstLineRow + kListRows;
@@ -653,7 +657,7 @@ Flow ReconcileScreen::Adjust(const Figures& f, bool* added) {
   s = AdjustmentEntry(rec_, now, code, &entry);
   const std::vector<TickedEntry> before = TickedEntries(ui_.records, rec_.ticked);
   if (s.ok()) {
-    finish_.emplace(ui_.store.files(), "RECONCILE FINISH",
+    finish_.emplace(ui_.store.files(), kFinishChange,
                     account().side_file(SideFile::kUndoHistory).name);
     s = finish_->begun();
   }
@@ -742,7 +746,7 @@ Flow ReconcileScreen::AskAdjustmentLedger(std::string* code) {
 Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   *finished = false;
   if (!finish_)
-    finish_.emplace(ui_.store.files(), "RECONCILE FINISH",
+    finish_.emplace(ui_.store.files(), kFinishChange,
                     account().side_file(SideFile::kUndoHistory).name);
   if (!finish_->begun().ok()) {
     *said = "NOT FINISHED: " + finish_->begun().message();
@@ -947,7 +951,16 @@ Flow ReconcileScreen::Undo(bool* reopened) {
     message_ = "NOTHING WAS UNDONE.";
     return Flow::kGoOn;
   }
-  Status s = ui_.store.SetReconcileMarks(changes);
+  // The finish is the history's newest step while nothing wrote its files
+  // since: taken back as `checkbook undo` takes it, its adjustment with it.
+  // Else its marks alone go, as far as they are still in place.
+  const std::string history = account().side_file(SideFile::kUndoHistory).name;
+  std::vector<UndoStep> steps;
+  Status s = ReadUndoHistory(files(), history, &steps);
+  std::string what;
+  const bool whole = s.ok() && !steps.empty() && steps.back().what == kFinishChange &&
+                     UndoLastChange(ui_.store.files(), history, &what).ok();
+  s = whole ? Status::Ok() : ui_.store.SetReconcileMarks(changes);
   if (ui_.store.stopped()) return Flow::kStop;
   Status r = ui_.Reload();
   if (ui_.store.stopped()) return Flow::kStop;
@@ -955,6 +968,7 @@ Flow ReconcileScreen::Undo(bool* reopened) {
     message_ = "NOTHING WAS UNDONE: " + s.message();
     return Flow::kGoOn;
   }
+  std::erase_if(ticks, [&](int record) { return record > ui_.records.last_record(); });
   rec_ = Reconciliation();
   rec_.statement_date = last.statement_date;
   rec_.statement_balance = last.statement_balance;

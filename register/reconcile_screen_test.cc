@@ -386,8 +386,9 @@ TEST_F(ReconcileScreenTest, UndoTakesTheLastFinishBackInOneStep) {
   screen = Run("UY");
   EXPECT_EQ(Row(screen, 22),
             " UNDONE: RECONCILED BALANCE BACK TO $2951.70; ITS 2 ENTRIES ARE TICKED AGAIN.");
-  // The register is as it was, header and all (the day is the same).
-  EXPECT_EQ(Check(), Records(before_.at(kCheck), 1, 19));
+  // The finish is taken back as checkbook undo takes it: the register is as
+  // it was byte for byte, header, stale record past the pointer and all.
+  EXPECT_EQ(Check(), before_.at(kCheck));
   ExpectRebuilt();
   // The statement is open again with its ticks, to be put right.
   ReconcileFile side = Side();
