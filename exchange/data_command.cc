@@ -103,6 +103,12 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   if (word == "export") return Export(p, args, reply);
   if (word != "show" && word != "verify") return reply.Misuse("unknown subcommand");
   if (args.size() > 1) return reply.Misuse("unexpected argument '" + args[1] + "'");
+  // Both read the book in one pass under its shared lock: no change is seen
+  // half made.
+  BookFiles book(p.files, "checkbook " + word);
+  std::unique_ptr<FileLock> reading;
+  Status locked = book.BeginReading(&reading);
+  if (!locked.ok()) return reply.Fail(locked.message());
   if (word == "show") {
     std::string listing;
     Status s = Show(p.files, &listing);

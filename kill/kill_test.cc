@@ -303,7 +303,7 @@ TEST_F(KillTest, SplitLeavesTheBookAsItWasOrSplitAndLosesNoEntry) {
   EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }
 
-// A killed REBUILD (its complete rebuild, or choice 1 alone): the choice is
+// A killed REBUILD (its complete rebuild, choice 1 or choice 6): the choice is
 // one change of the book, so the next start leaves it as it was or as the
 // choice leaves it, without the mark; a complete rebuild then gives the bytes
 // of an uninterrupted one.
@@ -316,7 +316,7 @@ TEST_F(KillTest, AKilledRebuildLeavesTheBookAsItWasOrRebuilt) {
   struct Case {
     const char* keys;
     int kills;
-  } cases[] = {{"5", 60}, {"1", 40}};
+  } cases[] = {{"5", 60}, {"1", 40}, {"6", 30}};
   for (const Case& c : cases) {
     const double span = Span("rebuild", c.keys);
     const FileSnapshot done = Read(run_);
@@ -332,6 +332,9 @@ TEST_F(KillTest, AKilledRebuildLeavesTheBookAsItWasOrRebuilt) {
                   Differ(Data(after), Data(done)).empty())
           << c.keys << ", kill " << k << ": the book is part old, part new ("
           << Differ(Data(after), Data(done)) << ")";
+      // Choice 6 moves the end-of-file pointers, which a complete rebuild
+      // after it keeps: only the others end as one complete rebuild does.
+      if (std::string(c.keys) == "6") continue;
       RunWhole("rebuild", run_, "5", {}, screen);
       EXPECT_EQ(Differ(Read(run_), rebuilt), "") << c.keys << ", kill " << k;
     }
@@ -428,6 +431,27 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
   RunWhole("checkbook", run_, "", {"verify"});
 }
 
+// An entry deleted from the shell, killed at random instants: the register is
+// rewritten without it, the later entries moved up, and the book rebuilt; the
+// next start leaves all of it as it was or all of it done.
+TEST_F(KillTest, AKilledDeleteLeavesTheBookAsItWasOrDeleted) {
+  const std::vector<std::string> del = {"delete", "3"};
+  const double span = Span("checkbook", "", del);
+  const FileSnapshot before = Data(Read(book_)), done = Data(Read(run_));
+  ASSERT_NE(Differ(done, before), "") << "the delete did nothing";
+  int killed = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("checkbook", run_, "", Instant(span), del);
+    Recover(run_);
+    const FileSnapshot after = Data(Read(run_));
+    EXPECT_TRUE(Differ(after, before).empty() || Differ(after, done).empty())
+        << "kill " << k << ": the book is neither as it was (" << Differ(after, before)
+        << ") nor as the delete leaves it (" << Differ(after, done) << ")";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the delete ran";
+}
+
 // Two shells adding entries at once, a hundred each, with the next check
 // number by default: every add told saved is there, once, each check under
 // a number of its own, and verify finds nothing.
@@ -469,7 +493,7 @@ TEST_F(KillTest, TwoShellsAddingAtOnceLoseNothing) {
 // uninterrupted run left it, and importing again (when none of it is there)
 // ends as the uninterrupted run did.
 TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
-  constexpr int kImportRows = 300;
+  constexpr int kImportRows = 500;
   const std::string csv = temp_.path() + "/import.csv";
   {
     std::ofstream out(csv, std::ios::binary);
