@@ -244,6 +244,8 @@ class KillTest : public testing::Test {
   }
   // The kill instants: uniform over the span an uninterrupted run takes.
   double Instant(double span) { return std::uniform_real_distribution<double>(0, span)(rng_); }
+  // A reconcile finish killed at random instants (the test below).
+  void FinishKilled(bool adjusted);
 
   // The span of an uninterrupted run on a fresh copy of the book, the
   // shortest of three: a run slowed by a busy machine must not push the
@@ -562,6 +564,15 @@ bool StartToFinish(const std::string& dir, const std::string& keys,
 // uninterrupted run.
 TEST_F(KillTest, AKilledReconcileFinishLeavesTheBookAsItWasOrFinished) {
   RunWhole("rebuild", book_, "5");
+  // Once balancing, once a dollar off: the finish then adds its adjustment
+  // first, in the same change.
+  for (const bool adjusted : {false, true}) {
+    SCOPED_TRACE(adjusted ? "with an adjustment" : "balancing");
+    FinishKilled(adjusted);
+  }
+}
+
+void KillTest::FinishKilled(bool adjusted) {
   const FileSnapshot before = Read(book_);
   const std::string& reg = before.at("CHOME.TXT");
   auto entry = [&](int r) {
@@ -580,13 +591,20 @@ TEST_F(KillTest, AKilledReconcileFinishLeavesTheBookAsItWasOrFinished) {
     if (e.IsGhost() || !(e.IsReconciled() || ticked.count(r))) continue;
     ASSERT_TRUE(cleared.Add(e.IsDebit() ? -e.amount() : e.amount()).ok());
   }
+  if (adjusted) {
+    MbfBytes dollar;
+    ASSERT_TRUE(EncodeDecimalAmount("1.00", &dollar).ok());
+    ASSERT_TRUE(cleared.Add(Amount::FromMbf(std::string(dollar.begin(), dollar.end()), 0)).ok());
+  }
   std::string keys = "123187\r" + Trimmed(FormatEditPattern("########.##", {cleared})) + "\r";
   for (int r : ticked) keys += Trimmed(entry(r).check_number()) + "\r";
-  keys += "FN";
+  keys += adjusted ? "FA" + Code(0) + "\rN" : "FN";
   const std::vector<std::string> reconcile = {"reconcile"};
   const double span = Span("checkbook", keys, reconcile);
   const FileSnapshot done = Read(run_);
   ASSERT_EQ(done.at("CHOME.RCN")[kSideRecord], 'L') << "the finish did not end";
+  ASSERT_EQ(done.at("CHOME.TXT").find("BALANCE ADJUSTMENT") != std::string::npos, adjusted)
+      << "the adjustment is not what the statement asks";
   auto entries = [](const std::string& file) { return file.substr(kCheckRecordLength); };
   ASSERT_NE(entries(done.at("CHOME.TXT")), entries(reg)) << "no mark was written";
   // How long the finish takes, from the side file's word to the end: the
