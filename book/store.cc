@@ -168,7 +168,19 @@ Status Store::Append(int unit, const FileSpec& file, int end, int n, const std::
                          s.message());
 }
 
-Status Store::ChangeEntry(int record, const CheckEntry& entry) {
+Status Store::StillAsRead(std::string_view bytes, int record, const CheckEntry* was) {
+  if (!was) return Status::Ok();
+  const size_t at = static_cast<size_t>(record - 1) * kCheckRecordLength;
+  if (bytes.size() >= at + kCheckRecordLength) {
+    CheckEntry now(std::string(bytes.substr(at, kCheckRecordLength)));
+    now.set_chain_link(was->chain_link());
+    if (now.bytes() == was->bytes()) return Status::Ok();
+  }
+  return Status::InvalidArgument("ANOTHER SESSION CHANGED RECORD " + std::to_string(record) +
+                                 " MEANWHILE.");
+}
+
+Status Store::ChangeEntry(int record, const CheckEntry& entry, const CheckEntry* was) {
   return Transact("ENTRY " + std::to_string(record) + " CHANGED", [&]() -> Status {
     const FileSpec check = book_.check_file();
     int end = 0;
@@ -178,8 +190,12 @@ Status Store::ChangeEntry(int record, const CheckEntry& entry) {
       s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " +
                            std::to_string(record) + ".");
     } else {
-      s = WriteRecords(files_, check, record, entry.bytes());
-      if (!s.ok()) s = Status::IOError(NothingSaved(s));
+      std::string now;
+      if (was) s = ReadRecords(files_, check, 1, record, IfMissing::kNotFound, &now);
+      if (s.ok()) s = StillAsRead(now, record, was);
+      if (!s.ok()) s = Status::InvalidArgument(NothingSaved(s));
+      if (s.ok()) s = WriteRecords(files_, check, record, entry.bytes());
+      if (!s.ok() && s.message().rfind("NOTHING", 0) != 0) s = Status::IOError(NothingSaved(s));
     }
     // The pointer stays; its date says the file changed.
     Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
@@ -193,7 +209,7 @@ Status Store::RewriteAside(const FileSpec& file, SideFile work, const std::strin
   return WriteAside(files_, {file, book_.side_file(work), ""}, bytes);
 }
 
-Status Store::DeleteEntry(int record) {
+Status Store::DeleteEntry(int record, const CheckEntry* was) {
   return Transact("ENTRY " + std::to_string(record) + " DELETED", [&]() -> Status {
     const FileSpec check = book_.check_file();
     int end = 0;
@@ -206,6 +222,10 @@ Status Store::DeleteEntry(int record) {
                                                                    std::to_string(record) + ".");
     } else {
       s = ReadWhole(check, end, &bytes);
+      if (s.ok()) s = StillAsRead(bytes, record, was);
+      if (!s.ok() && s.message().rfind("ANOTHER", 0) == 0) {
+        s = Status::InvalidArgument("NOTHING WAS DELETED: " + s.message());
+      }
     }
     if (!s.ok()) {
       (void)ReleaseUnit(kCheckUnit, -1);

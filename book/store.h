@@ -52,11 +52,14 @@ class Store {
   // record number of the first. A register that would pass kMaxRecords is
   // refused, nothing written.
   Status AddEntries(const std::vector<CheckEntry>& entries, int* first);
-  // Rewrites entry `record` (2 to the pointer) in place.
-  Status ChangeEntry(int record, const CheckEntry& entry);
+  // Rewrites entry `record` (2 to the pointer) in place. With `was`, the
+  // entry as the caller read it, refused under the book's lock when the
+  // record is no longer that (its chain link aside): another session changed
+  // it meanwhile.
+  Status ChangeEntry(int record, const CheckEntry& entry, const CheckEntry* was = nullptr);
   // Rewrites the register without entry `record` (3 to the pointer): the
-  // header and the balance-forward entry stay.
-  Status DeleteEntry(int record);
+  // header and the balance-forward entry stay. `was` as for ChangeEntry.
+  Status DeleteEntry(int record, const CheckEntry* was = nullptr);
 
   // A reconcile mark to write: entry `record` as the caller read it gets
   // `mark` (two bytes).
@@ -108,6 +111,9 @@ class Store {
   Status ReleaseUnit(int unit, int new_pointer);
   // The file rewritten as `bytes` aside and put in its place in one rename.
   Status RewriteAside(const FileSpec& file, SideFile work, const std::string& bytes);
+  // Ok when record `record` of the register's bytes is `was`, its chain link
+  // aside.
+  static Status StillAsRead(std::string_view bytes, int record, const CheckEntry* was);
   // The unit's file, records 1 to `end`, every one of them.
   Status ReadWhole(const FileSpec& file, int end, std::string* bytes);
   // Takes `record` out of `bytes` (the file's records 1 to `end`), puts the

@@ -432,5 +432,22 @@ TEST_F(StoreTest, ACatalogueWithoutTheAccountIsFatal) {
                                       "There is something seriously wrong. Abort!"}));
 }
 
+// What the caller read is compared under the book's lock: an entry another
+// session changed or moved meanwhile is not written over.
+TEST_F(StoreTest, AnEntryChangedMeanwhileIsNotWrittenOver) {
+  StoreFor store(fake_.files);
+  AccountRecords read;
+  ASSERT_TRUE(store->Load(&read).ok());
+  const CheckEntry was = read.entry(11);
+  ASSERT_TRUE(store->DeleteEntry(10).ok());  // record 11 moves up to 10
+  const FileSnapshot now = Snapshot(fake_.files);
+  Status s = store->ChangeEntry(11, NewCheck(), &was);
+  EXPECT_EQ(s.message(), "NOTHING WAS SAVED: ANOTHER SESSION CHANGED RECORD 11 MEANWHILE.");
+  s = store->DeleteEntry(11, &was);
+  EXPECT_EQ(s.message(), "NOTHING WAS DELETED: ANOTHER SESSION CHANGED RECORD 11 MEANWHILE.");
+  EXPECT_EQ(Snapshot(fake_.files), now);
+  EXPECT_TRUE(store->ChangeEntry(10, NewCheck(), &was).ok()) << "the entry where it is now";
+}
+
 }  // namespace
 }  // namespace checkbook

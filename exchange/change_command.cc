@@ -110,7 +110,7 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
     s = ApplyEntryOptions(records, options, record, &entry);
   }
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
-  s = session.store().ChangeEntry(record, entry);
+  s = session.store().ChangeEntry(record, entry, &records.entry(record));
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   reply.Say("RECORD " + std::to_string(record) + " IS NOW " + Cp437ToUtf8(DescribeEntry(entry)) +

@@ -416,7 +416,7 @@ FormResult Form::Save() {
   if (new_) {
     s = ui_.store.AddEntries({draft_}, &result.record);
   } else {
-    s = ui_.store.ChangeEntry(record_, draft_);
+    s = ui_.store.ChangeEntry(record_, draft_, &read_);
     result.record = record_;
   }
   if (ui_.store.stopped()) return {Flow::kStop, 0, s.message()};

@@ -172,7 +172,7 @@ Flow RegisterScreen::Void() {
   }
   if (!Unchanged(record, read, "NOTHING WAS CHANGED: ")) return Flow::kGoOn;
   VoidEntry(&e);
-  Flow f = Saved(ui_.store.ChangeEntry(record, e), record, "");
+  Flow f = Saved(ui_.store.ChangeEntry(record, e, &read), record, "");
   if (message_.empty()) {
     message_ =
         "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " + AmountText(ui_.tally.balance);
@@ -196,7 +196,7 @@ Flow RegisterScreen::Delete() {
     return Flow::kGoOn;
   }
   if (!Unchanged(record, e, "NOTHING WAS DELETED: ")) return Flow::kGoOn;
-  return Saved(ui_.store.DeleteEntry(record), std::min(record, ui_.records.last_record() - 1),
+  return Saved(ui_.store.DeleteEntry(record, &e), std::min(record, ui_.records.last_record() - 1),
                "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
 }
 
