@@ -1,8 +1,9 @@
 // REGISTER's own side file for reconciling, beside the check file on the
 // checkbook drive: "B:CHOME.RCN" for the account HOME. It keeps a statement
-// left unfinished (its date, balance and ticked entries), says when a finish
-// was under way, and remembers the last finish so that it can be undone and
-// reported. No other program reads it; without it nothing is lost but those.
+// left unfinished (its date, balance and ticked entries) and remembers the
+// last finish so that it can be undone and reported; a finish under way is
+// the book's journal's to take back, though a file from before may still say
+// that one was. No other program reads it; without it nothing is lost but those.
 // It is written aside ("B:CHOME.RCW", with the check file's mode, since it
 // holds entries), flushed and put in place in a single rename, so that it is
 // at every moment wholly old or wholly new. The layout is in doc/formats.md.

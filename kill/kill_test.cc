@@ -542,13 +542,14 @@ char SideState(const std::string& dir) {
   return bytes.size() > kSideRecord ? bytes[kSideRecord] : '-';
 }
 
-// Starts a program and waits until its side file says a finish is under way;
-// false (the program reaped) when it ended first.
+// Starts a program and waits until a change of the book is under way (its
+// journal is there), which for the reconcile below is the finish; false (the
+// program reaped) when it ended first.
 bool StartToFinish(const std::string& dir, const std::string& keys,
                    const std::vector<std::string>& args, pid_t* pid) {
   *pid = Start("checkbook", dir, keys, args);
   for (;;) {
-    if (SideState(dir) == 'F') return true;
+    if (fs::exists(dir + "/CHECKBOOK.JOURNAL")) return true;
     int status = 0;
     if (waitpid(*pid, &status, WNOHANG) == *pid) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -557,8 +558,8 @@ bool StartToFinish(const std::string& dir, const std::string& keys,
 
 // A statement reconciled from the shell: 60 outstanding checks ticked by
 // their numbers and the finish, killed at random instants of the whole run
-// and, more often, of the finish itself (from the moment the side file says
-// it is under way). The finish is one change of the book: after every kill
+// and, more often, of the finish itself (from the moment its journal is
+// there). The finish is one change of the book: after every kill
 // the next start leaves it as it was (a statement perhaps left with its
 // ticks) or finished, and reconciling again then ends with the bytes of an
 // uninterrupted run.

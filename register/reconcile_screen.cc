@@ -753,23 +753,15 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
     finish_.reset();
     return Flow::kGoOn;
   }
+  // The journal takes a finish cut off back whole: the side file needs no
+  // word of its own that one is under way (a book from before that holds one
+  // is still completed).
   const FinishStart start = side_.finishing.value_or(FinishStart{
       kStatementMark, HeaderReconciled(ui_.records.header), ui_.records.header.reconcile_date()});
-  // First the side file says what is being finished, so that a stop from
-  // here on is completed by the next reconcile.
-  side_.session = SessionOf(ui_.records, rec_);
-  side_.finishing = start;
-  Status s = WriteSide();
-  if (!s.ok()) {
-    side_.finishing.reset();
-    *said = "NOT FINISHED: " + s.message();
-    TakeBackFinish();
-    return Flow::kGoOn;
-  }
   std::vector<Store::MarkChange> changes;
   for (int record : rec_.ticked) changes.push_back({record, ui_.records.entry(record), start.mark});
   const std::vector<TickedEntry> held = TickedEntries(ui_.records, rec_.ticked);
-  s = ui_.store.SetReconcileMarks(changes);
+  Status s = ui_.store.SetReconcileMarks(changes);
   if (ui_.store.stopped()) return Flow::kStop;
   if (!s.ok()) {
     side_.finishing.reset();

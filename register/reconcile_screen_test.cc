@@ -653,11 +653,13 @@ TEST_F(StoppedFinishTest, MarksThatCannotBeWrittenChangeNothing) {
   EXPECT_EQ(Ticked(side), (std::vector<int>{13, 14}));
 }
 
+// The side file is written last in a finish: when it cannot be, the marks
+// already written go back with it.
 TEST_F(StoppedFinishTest, ASideFileThatCannotBeWrittenFinishesNothing) {
   Run(kStatement + kTicks + "E");
   const FileSnapshot left = Snapshot(fake().files);
   FaultyFiles faulty(fake().files);
-  faulty.FailReplace();
+  faulty.FailWriteOfRecord("A:CHOME.RCW", 1);
   RunOn(faulty, "RF");
   EXPECT_TRUE(Starts(Row(fake().console.ScreenText(), 22),
                      " NOT FINISHED: THE RECONCILE FILE A:CHOME.RCN WAS NOT WRITTEN:"))
