@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ class Allocation {
   Flow Warned();
   std::optional<AccountBook::Drives> AskDrives();
   Status RecordDrives(const AccountBook::Drives& drives);
+  // `body` as one change of the book: in whole, or taken back.
+  Status InChange(std::string_view what, const std::function<Status()>& body);
   std::optional<bool> LastConfirmation();
   Status WriteIndexFiles(const AccountBook& book);
   Status WriteCheckFile(const AccountBook& book);
@@ -87,7 +90,9 @@ int Allocation::Run() {
   screen_.out().Line("Account: " + settings_.current_account);
   std::optional<AccountBook::Drives> drives = AskDrives();
   if (!drives) return kInputEnded;
-  Status s = RecordDrives(*drives);
+  // Each group of writes is one change of the book, under its lock; the
+  // questions between them wait for keys without it.
+  Status s = InChange("DRIVES RECORDED", [&] { return RecordDrives(*drives); });
   if (!s.ok()) return Fail(s, "Nothing was changed.");
 
   std::optional<bool> go = LastConfirmation();
@@ -100,17 +105,19 @@ int Allocation::Run() {
 
   screen_.Clear();
   screen_.out().Line("INITIALIZING INDEX FILES");
-  const std::string kept = "The files written so far stay; the account is not marked initialized.";
   const AccountBook book = run_.book.OnDrives(*drives);
-  if (!(s = WriteIndexFiles(book)).ok()) return Fail(s, kept);
-  if (!(s = WriteCheckFile(book)).ok()) return Fail(s, kept);
-  if (!(s = WriteGroupFile(book)).ok()) return Fail(s, kept);
+  s = InChange("ACCOUNT FILES MADE", [&] {
+    CHECKBOOK_RETURN_IF_ERROR(WriteIndexFiles(book));
+    CHECKBOOK_RETURN_IF_ERROR(WriteCheckFile(book));
+    return WriteGroupFile(book);
+  });
+  if (!s.ok()) return Fail(s, "Nothing was changed; the account is not marked initialized.");
   screen_.out().Line("INITIALIZATION OF FILES COMPLETED");
   screen_.out().Text("ENTER TO CONTINUE");
   if (!screen_.WaitKey()) return kInputEnded;
 
   bool slot_found = false;
-  s = MarkInitialized(&slot_found);
+  s = InChange("ACCOUNT MARKED INITIALIZED", [&] { return MarkInitialized(&slot_found); });
   if (!s.ok()) return Fail(s, "The account's files are written; run ALLOCATE again to mark it.");
   if (!slot_found) {
     screen_.out().EndLine();
@@ -159,6 +166,14 @@ std::optional<AccountBook::Drives> Allocation::AskDrives() {
     if (!errors) return std::nullopt;
     if (*errors != "Y") return letters;
   }
+}
+
+Status Allocation::InChange(std::string_view what, const std::function<Status()>& body) {
+  Change change(run_.files(), what);
+  CHECKBOOK_RETURN_IF_ERROR(change.begun());
+  Status s = body();
+  if (!s.ok()) return s;
+  return change.Commit();
 }
 
 Status Allocation::RecordDrives(const AccountBook::Drives& drives) {

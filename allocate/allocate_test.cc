@@ -90,11 +90,12 @@ TEST_F(AllocateTest, CompletedRunWritesEveryFileAndReturnsToChecks) {
   EXPECT_EQ(fake_.files.Contents("CHOME.TXT"), header);
   EXPECT_EQ(fake_.files.Contents("LHOME.GRP"),
             std::string("\x01\x00", 2) + "EOF POINTER" + std::string(19, ' '));
-  EXPECT_EQ(std::vector<std::string>(fake_.files.created().begin() + created_before,
-                                     fake_.files.created().end()),
-            (std::vector<std::string>{"/data/LHOME.NDX", "/data/CHOME.NDX", "/data/PHOME.NDX",
-                                      "/data/GHOME.NDX", "/data/DHOME.NDX", "/data/CHOME.TXT",
-                                      "/data/LHOME.GRP"}));
+  std::vector<std::string> created(fake_.files.created().begin() + created_before,
+                                   fake_.files.created().end());
+  std::erase(created, "/data/CHECKBOOK.JOURNAL");  // the changes' own, gone at their ends
+  EXPECT_EQ(created, (std::vector<std::string>{
+                         "/data/LHOME.NDX", "/data/CHOME.NDX", "/data/PHOME.NDX", "/data/GHOME.NDX",
+                         "/data/DHOME.NDX", "/data/CHOME.TXT", "/data/LHOME.GRP"}));
   // HELP.DAT: exactly the drive letters, the toggle and the slot's flag.
   std::string after = Help();
   ASSERT_EQ(after.size(), before.size());
@@ -296,6 +297,8 @@ TEST_F(AllocateTest, ReinitializationKeepsEntries) {
   EXPECT_EQ(ndx.substr(7), index.substr(7));
 }
 
+// The account's files are one change: one that cannot be made takes the
+// others back with it.
 TEST_F(AllocateTest, FileThatCannotBeWrittenIsNamedAndNothingMarked) {
   FaultyFiles files(fake_.files);
   files.FailOpen("A:PHOME.NDX");
@@ -304,8 +307,8 @@ TEST_F(AllocateTest, FileThatCannotBeWrittenIsNamedAndNothingMarked) {
   EXPECT_EQ(allocate::Run(p), 1);
   // The whole screen, so that a line too long for 80 columns shows as two.
   EXPECT_TRUE(MatchesGolden(Screen(), "file_failure.txt"));
-  EXPECT_TRUE(fake_.files.Has("LHOME.NDX"));
-  EXPECT_TRUE(fake_.files.Has("CHOME.NDX"));
+  EXPECT_FALSE(fake_.files.Has("LHOME.NDX"));
+  EXPECT_FALSE(fake_.files.Has("CHOME.NDX"));
   EXPECT_FALSE(fake_.files.Has("CHOME.TXT"));
   EXPECT_EQ(AccountRecord(Record(3)).toggle(), '0');
   EXPECT_TRUE(fake_.starter.started().empty());
