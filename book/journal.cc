@@ -394,10 +394,12 @@ Status BookFiles::BeforeWrite(const std::string& name, int64_t bytes_from) {
 
 Status BookFiles::Open(std::string_view name, int record_length, OpenMode mode,
                        std::unique_ptr<RecordFile>* file) {
-  if (depth_ == 0 || mode == OpenMode::kReadOnly) {
+  if (mode == OpenMode::kReadOnly || name == kJournalFile) {
     return base_.Open(name, record_length, mode, file);
   }
-  if (mode == OpenMode::kCreate) CHECKBOOK_RETURN_IF_ERROR(NoteIfMissing(name));
+  // A file opened before a change and written in it (HELP.DAT, held by an
+  // editor across its questions) is journaled from the change's first write.
+  if (depth_ > 0 && mode == OpenMode::kCreate) CHECKBOOK_RETURN_IF_ERROR(NoteIfMissing(name));
   std::unique_ptr<RecordFile> opened;
   CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, &opened));
   *file = std::make_unique<JournaledRecordFile>(std::move(opened), *this, std::string(name));

@@ -89,6 +89,7 @@ class AccountList {
   Status PlanAdd(const std::string& name, AddPlan* plan, std::string* refusal);
   Status FindFree(const RangesRecord& r12, const AddPlan& plan, int* f);
   Status WriteAdd(int k, const std::string& name, const AddPlan& plan);
+  Status WriteAddRecords(int k, const std::string& name, const AddPlan& plan);
   Outcome Kill(int k, const std::string& victim);
   Status LookUp(const std::string& n, int* record, bool* in_use);
   // The ranges checked against the end of HELP.DAT; `*refusal` says why not.
@@ -240,6 +241,10 @@ Status AccountList::FindFree(const RangesRecord& r12, const AddPlan& plan, int* 
 // The EOF records first, then the second range's bounds (record 6, which the
 // data programs read, before record 12), then the slot.
 Status AccountList::WriteAdd(int k, const std::string& name, const AddPlan& plan) {
+  return Save(s_, "ACCOUNT " + name + " ADDED", [&] { return WriteAddRecords(k, name, plan); });
+}
+
+Status AccountList::WriteAddRecords(int k, const std::string& name, const AddPlan& plan) {
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
   for (size_t i = 0; i < kNames; ++i) {
     const int f = plan.records[i];
@@ -284,14 +289,16 @@ Outcome AccountList::Kill(int k, const std::string& victim) {
     s_.out().Line("KILLing " + n);
   }
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s_.files(), &help_));
-  CHECKBOOK_RETURN_IF_ERROR(help_->Update<AccountListRecord>(
-      kAccountListRecord, [k](AccountListRecord* r11) { r11->set_slot_name(k, ""); }));
-  for (int r : records) {
-    if (r == 0) continue;
-    CHECKBOOK_RETURN_IF_ERROR(
-        help_->Update<EofRecord>(r, [](EofRecord* e) { e->set_in_use(false); }));
-  }
-  return Status::Ok();
+  return Save(s_, "ACCOUNT " + victim + " DELETED", [&] {
+    CHECKBOOK_RETURN_IF_ERROR(help_->Update<AccountListRecord>(
+        kAccountListRecord, [k](AccountListRecord* r11) { r11->set_slot_name(k, ""); }));
+    for (int r : records) {
+      if (r == 0) continue;
+      CHECKBOOK_RETURN_IF_ERROR(
+          help_->Update<EofRecord>(r, [](EofRecord* e) { e->set_in_use(false); }));
+    }
+    return Status::Ok();
+  });
 }
 
 // The catalogue's look-up of `n`, its "was not found!" shown: the record

@@ -161,7 +161,8 @@ Outcome EditCheckFormat(Session& s) {
   CHECKBOOK_RETURN_IF_ERROR(help->Read(kCheckFormatRecord, &bytes));
   CheckFormatRecord format(bytes);
   if (!FormatEditor(s, &format).Run()) return Flow::kInputEnded;
-  CHECKBOOK_RETURN_IF_ERROR(help->Write(kCheckFormatRecord, format.bytes()));
+  CHECKBOOK_RETURN_IF_ERROR(Save(s, "CHECK FORMAT SAVED",
+                                 [&] { return help->Write(kCheckFormatRecord, format.bytes()); }));
   return CloseHelp(&help);
 }
 

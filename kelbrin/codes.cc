@@ -105,7 +105,10 @@ Outcome EditCodes(Session& s) {
     } else if (*key == 'B' || *key == 'b') {
       if (!EditBackspace(s, &r7, &changed)) return Flow::kInputEnded;
     }
-    if (changed) CHECKBOOK_RETURN_IF_ERROR(help->Write(kCodesRecord, r7.bytes()));
+    if (changed) {
+      CHECKBOOK_RETURN_IF_ERROR(
+          Save(s, "CODES SAVED", [&] { return help->Write(kCodesRecord, r7.bytes()); }));
+    }
   }
 }
 

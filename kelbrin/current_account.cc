@@ -53,9 +53,11 @@ Outcome ChooseCurrentAccount(Session& s) {
       if (!s.screen.LineEntry("<ENTER> to continue")) return Flow::kInputEnded;
       continue;
     }
-    CHECKBOOK_RETURN_IF_ERROR(help->Update<AccountRecord>(kAccountRecord, [&](AccountRecord* r) {
-      r->set_current_account(list.slot_name(k));
-      r->set_toggle(list.slot_flag(k));
+    CHECKBOOK_RETURN_IF_ERROR(Save(s, "CURRENT ACCOUNT SET", [&] {
+      return help->Update<AccountRecord>(kAccountRecord, [&](AccountRecord* r) {
+        r->set_current_account(list.slot_name(k));
+        r->set_toggle(list.slot_flag(k));
+      });
     }));
   }
 }
@@ -77,8 +79,10 @@ Outcome SetInitializeToggle(Session& s) {
     if (!okay) return Flow::kInputEnded;
     if (*okay != "Y" && *okay != "y") continue;
     char toggle = answer->empty() ? ' ' : (*answer)[0];
-    CHECKBOOK_RETURN_IF_ERROR(help->Update<AccountRecord>(
-        kAccountRecord, [toggle](AccountRecord* r) { r->set_toggle(toggle); }));
+    CHECKBOOK_RETURN_IF_ERROR(Save(s, "INITIALIZE TOGGLE SET", [&] {
+      return help->Update<AccountRecord>(kAccountRecord,
+                                         [toggle](AccountRecord* r) { r->set_toggle(toggle); });
+    }));
     return CloseHelp(&help);
   }
 }

@@ -43,10 +43,12 @@ Outcome EditDrives(Session& s) {
     std::optional<std::string> errors = s.screen.LineEntry("ANY ERRORS");
     if (!errors) return Flow::kInputEnded;
     if (*errors == "Y") continue;
-    CHECKBOOK_RETURN_IF_ERROR(help->Update<DriveRecord>(kDriveRecord, [&](DriveRecord* r) {
-      for (int i = 0; i < kDrives; ++i) {
-        if (!answers[i].empty()) r->set_drive(DriveAt(i), answers[i][0]);
-      }
+    CHECKBOOK_RETURN_IF_ERROR(Save(s, "DRIVES SAVED", [&] {
+      return help->Update<DriveRecord>(kDriveRecord, [&](DriveRecord* r) {
+        for (int i = 0; i < kDrives; ++i) {
+          if (!answers[i].empty()) r->set_drive(DriveAt(i), answers[i][0]);
+        }
+      });
     }));
     return CloseHelp(&help);
   }

@@ -165,7 +165,10 @@ Outcome EofEditor::EditRange(int first, int last, bool* stopped) {
       *stopped = true;
       break;
     }
-    if (copy.changed) CHECKBOOK_RETURN_IF_ERROR(help_->Write(r, PutBack(copy, bytes)));
+    if (copy.changed) {
+      CHECKBOOK_RETURN_IF_ERROR(Save(s_, "EOF RECORD " + std::to_string(r) + " SAVED",
+                                     [&] { return help_->Write(r, PutBack(copy, bytes)); }));
+    }
   }
   return Status::Ok();
 }
@@ -177,15 +180,18 @@ Outcome EditEofRecords(Session& s) { return EofEditor(s).Run(); }
 Outcome ResetCatalogue(Session& s) {
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(s.files(), &help));
-  CHECKBOOK_RETURN_IF_ERROR(help->Update<EofRecord>(kResetMarkRecord, MarkResetRecord23));
-  CHECKBOOK_RETURN_IF_ERROR(help->Update<RangesRecord>(kRangesRecord, [](RangesRecord* r12) {
-    DriveRecord unused;
-    ResetCatalogueRanges(r12, &unused);
-  }));
-  CHECKBOOK_RETURN_IF_ERROR(help->Update<DriveRecord>(kDriveRecord, [](DriveRecord* r6) {
-    RangesRecord unused;
-    ResetCatalogueRanges(&unused, r6);
-  }));
+  Status reset = Save(s, "CATALOGUE RESET", [&] {
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<EofRecord>(kResetMarkRecord, MarkResetRecord23));
+    CHECKBOOK_RETURN_IF_ERROR(help->Update<RangesRecord>(kRangesRecord, [](RangesRecord* r12) {
+      DriveRecord unused;
+      ResetCatalogueRanges(r12, &unused);
+    }));
+    return help->Update<DriveRecord>(kDriveRecord, [](DriveRecord* r6) {
+      RangesRecord unused;
+      ResetCatalogueRanges(&unused, r6);
+    });
+  });
+  CHECKBOOK_RETURN_IF_ERROR(reset);
   return CloseHelp(&help);
 }
 

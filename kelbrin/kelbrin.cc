@@ -133,7 +133,7 @@ int Run(Platform& platform) {
   if (!run) return kProgramFailed;
   // The second menu shows an empty fourth title line.
   run->settings.titles[3] = std::string(1, ' ');
-  Session session{platform, run->screen, run->catalogue, run->settings};
+  Session session{run->platform, run->screen, run->catalogue, run->settings, run->files()};
   return MainMenu(session);
 }
 

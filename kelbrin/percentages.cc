@@ -67,7 +67,8 @@ Outcome EditPercentages(Session& s, PercentTable table) {
     if (!value) return Flow::kInputEnded;
     values[k] = Field(*value, PercentRecord::kValueWidth);
     Put(table, values, &r5);
-    CHECKBOOK_RETURN_IF_ERROR(help->Write(kPercentRecord, r5.bytes()));
+    CHECKBOOK_RETURN_IF_ERROR(
+        Save(s, "PERCENTAGES SAVED", [&] { return help->Write(kPercentRecord, r5.bytes()); }));
   }
 }
 

@@ -62,6 +62,13 @@ Outcome ShowRefusal(Screen& screen, const std::string& line) {
   return Status::Ok();
 }
 
+Status Save(Session& s, std::string_view what, const std::function<Status()>& write) {
+  Change change(s.book_files, what);
+  CHECKBOOK_RETURN_IF_ERROR(change.begun());
+  CHECKBOOK_RETURN_IF_ERROR(write());
+  return change.Commit();
+}
+
 Status CloseHelp(std::unique_ptr<HelpFile>* help, Status s) {
   if (!*help) return s;
   Status c = (*help)->Close();

@@ -4,11 +4,13 @@
 #ifndef CHECKBOOK_KELBRIN_SESSION_H_
 #define CHECKBOOK_KELBRIN_SESSION_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "book/journal.h"
 #include "foundation/catalogue.h"
 #include "foundation/console.h"
 #include "foundation/flow.h"
@@ -23,14 +25,19 @@ namespace checkbook::kelbrin {
 // The run's context. The settings are the start-up values (title line 4
 // already a blank); the catalogue's unit table lives for the whole run.
 struct Session {
-  Platform& platform;
+  Platform& platform;  // over book_files
   Screen& screen;
   Catalogue& catalogue;
   const StartupSettings& settings;
+  BookFiles& book_files;
 
   Files& files() { return platform.files; }
   LineOutput& out() { return screen.out(); }
 };
+
+// `write` as one change of the book, under its lock: in whole, or taken
+// back. The editors ask their questions first, without the lock.
+Status Save(Session& s, std::string_view what, const std::function<Status()>& write);
 
 // END or end: the answer that leaves an editor.
 bool IsEnd(std::string_view answer);

@@ -713,6 +713,7 @@ TEST_F(KillTest, KelbrinAccountAddAndDeleteLeaveHelpWhole) {
     for (int k = 0; k < 30; ++k) {
       CopyBook(book_, run_);
       RunAndKill("kelbrin", run_, c.keys, Instant(span));
+      Recover(run_);
       ExpectHelpWhole(before, ReadFile(run_ + "/HELP.DAT"), k);
       RunWhole("kelbrin", run_, "6END\nE");
     }
@@ -732,6 +733,7 @@ TEST_F(KillTest, KelbrinAccountAddAfterAKilledOneCompletesTheAccount) {
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
     RunAndKill("kelbrin", run_, add, Instant(span));
+    Recover(run_);
     // The user sees the slot still free and adds the account again.
     if (ReadFile(run_ + "/HELP.DAT").substr(10 * 64 + 8, 7) != "CASH   ") {
       RunWhole("kelbrin", run_, add);
