@@ -11,60 +11,12 @@
 
 #include "book/journal.h"
 #include "book/store_testing.h"
+#include "foundation/fake_faults.h"
 #include "foundation/fake_platform.h"
-#include "foundation/forwarding_files.h"
 #include "foundation/invariants_testing.h"
 
 namespace checkbook {
 namespace {
-
-// Files that see every write, delete and rename of the disk below: before
-// each, `at_write` is called with its number (from 1); a non-ok answer is
-// that write's failure, as a full disk gives it.
-class EveryWrite : public ForwardingFiles {
- public:
-  EveryWrite(Files& base, std::function<Status(int)> at_write)
-      : ForwardingFiles(base), at_write_(std::move(at_write)) {}
-  Status Open(std::string_view name, int record_length, OpenMode mode,
-              std::unique_ptr<RecordFile>* file) override {
-    // Making a file is a write; reading one is not.
-    if (mode == OpenMode::kCreate) CHECKBOOK_RETURN_IF_ERROR(Next());
-    CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, file));
-    *file = std::make_unique<Watched>(std::move(*file), *this);
-    return Status::Ok();
-  }
-  Status Delete(std::string_view name) override {
-    CHECKBOOK_RETURN_IF_ERROR(Next());
-    return base_.Delete(name);
-  }
-  Status Replace(std::string_view from, std::string_view to) override {
-    CHECKBOOK_RETURN_IF_ERROR(Next());
-    return base_.Replace(from, to);
-  }
-  Status CreateLike(std::string_view name, std::string_view like) override {
-    CHECKBOOK_RETURN_IF_ERROR(Next());
-    return base_.CreateLike(name, like);
-  }
-  int writes() const { return writes_; }
-
- private:
-  class Watched : public ForwardingRecordFile {
-   public:
-    Watched(std::unique_ptr<RecordFile> f, EveryWrite& files)
-        : ForwardingRecordFile(std::move(f)), files_(files) {}
-    Status WriteRange(int first, std::string_view bytes) override {
-      CHECKBOOK_RETURN_IF_ERROR(files_.Next());
-      return ForwardingRecordFile::WriteRange(first, bytes);
-    }
-
-   private:
-    EveryWrite& files_;
-  };
-  Status Next() { return at_write_(++writes_); }
-
-  std::function<Status(int)> at_write_;
-  int writes_ = 0;
-};
 
 CheckEntry ACheck() {
   CheckEntry e = RegisterEntries()[3].Record();
@@ -120,7 +72,7 @@ TEST_F(TransactionTest, AKillAtAnyWriteLeavesTheBookAsItWasOrChanged) {
   for (const Transaction& t : Transactions()) {
     auto run = Fresh();
     std::vector<FileSnapshot> states;
-    EveryWrite watched(run->files, [&](int) {
+    EveryWriteFiles watched(run->files, [&](int) {
       states.push_back(Snapshot(run->files));
       return Status::Ok();
     });
@@ -148,7 +100,7 @@ TEST_F(TransactionTest, AFullDiskAtAnyWriteRefusesTheChangeAndChangesNothing) {
     int total = 0;
     {
       auto run = Fresh();
-      EveryWrite counting(run->files, [](int) { return Status::Ok(); });
+      EveryWriteFiles counting(run->files, [](int) { return Status::Ok(); });
       StoreFor store(counting);
       ASSERT_TRUE(t.run(store.store).ok()) << t.what;
       total = counting.writes();
@@ -156,7 +108,7 @@ TEST_F(TransactionTest, AFullDiskAtAnyWriteRefusesTheChangeAndChangesNothing) {
     int refused = 0;
     for (int nth = 1; nth <= total; ++nth) {
       auto run = Fresh();
-      EveryWrite full(run->files, [&](int n) {
+      EveryWriteFiles full(run->files, [&](int n) {
         return n == nth ? Status::IOError("No space left on device") : Status::Ok();
       });
       Status s;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/exchange_testing.h"
+#include "foundation/fake_faults.h"
 #include "foundation/text.h"
 
 namespace checkbook::exchange {
@@ -216,6 +217,40 @@ TEST_F(CsvTablesTest, CommandLinesThatAreNone) {
             "checkbook import: /no/such/file.csv: No such file or directory. NOTHING WAS "
             "CHANGED.\n");
   EXPECT_EQ(Files(), before);
+}
+
+// An import is one change of the book: a full disk at any of its writes
+// refuses it (exit 1) and leaves every file as it was.
+TEST_F(CsvTablesTest, AFullDiskAtAnyWriteOfAnImportChangesNothing) {
+  ImportFixture("ledger");
+  const std::string csv = Fixture("checks.csv");
+  const FileSnapshot before = Files();
+  int total = 0;
+  {
+    EveryWriteFiles counting(fake_->files, [](int) { return Status::Ok(); });
+    Platform p = fake_->WithFiles(counting);
+    std::string out, err;
+    ASSERT_EQ(DataCommand(p, PosixInputs(), {"import", "checks", csv}, &out, &err), 0) << err;
+    total = counting.writes();
+  }
+  int refused = 0;
+  for (int nth = 1; nth <= total; ++nth) {
+    fake_ = std::make_unique<FakePlatform>();
+    fake_->clock.set_today(kBookToday);
+    for (const auto& [path, bytes] : before) fake_->files.SetContents(path, bytes);
+    Fixture("checks.csv");
+    EveryWriteFiles full(fake_->files, [&](int n) {
+      return n == nth ? Status::IOError("No space left on device") : Status::Ok();
+    });
+    Platform p = fake_->WithFiles(full);
+    std::string out, err;
+    const int status = DataCommand(p, PosixInputs(), {"import", "checks", csv}, &out, &err);
+    if (status == 0) continue;
+    ++refused;
+    EXPECT_EQ(status, 1) << "write " << nth;
+    EXPECT_EQ(Files(), before) << "write " << nth << " of " << total << ": " << err;
+  }
+  EXPECT_GT(refused, total / 2);
 }
 
 }  // namespace

@@ -58,6 +58,54 @@ class FaultyFiles : public ForwardingFiles {
   std::map<std::string, int> written_;
 };
 
+// Files that see every write, delete and rename of the disk below: before
+// each, `at_write` is called with its number (from 1); a non-ok answer is
+// that write's failure, as a full disk gives it.
+class EveryWriteFiles : public ForwardingFiles {
+ public:
+  EveryWriteFiles(Files& base, std::function<Status(int)> at_write)
+      : ForwardingFiles(base), at_write_(std::move(at_write)) {}
+  Status Open(std::string_view name, int record_length, OpenMode mode,
+              std::unique_ptr<RecordFile>* file) override {
+    // Making a file is a write; reading one is not.
+    if (mode == OpenMode::kCreate) CHECKBOOK_RETURN_IF_ERROR(Next());
+    CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, file));
+    *file = std::make_unique<Watched>(std::move(*file), *this);
+    return Status::Ok();
+  }
+  Status Delete(std::string_view name) override {
+    CHECKBOOK_RETURN_IF_ERROR(Next());
+    return base_.Delete(name);
+  }
+  Status Replace(std::string_view from, std::string_view to) override {
+    CHECKBOOK_RETURN_IF_ERROR(Next());
+    return base_.Replace(from, to);
+  }
+  Status CreateLike(std::string_view name, std::string_view like) override {
+    CHECKBOOK_RETURN_IF_ERROR(Next());
+    return base_.CreateLike(name, like);
+  }
+  int writes() const { return writes_; }
+
+ private:
+  class Watched : public ForwardingRecordFile {
+   public:
+    Watched(std::unique_ptr<RecordFile> f, EveryWriteFiles& files)
+        : ForwardingRecordFile(std::move(f)), files_(files) {}
+    Status WriteRange(int first, std::string_view bytes) override {
+      CHECKBOOK_RETURN_IF_ERROR(files_.Next());
+      return ForwardingRecordFile::WriteRange(first, bytes);
+    }
+
+   private:
+    EveryWriteFiles& files_;
+  };
+  Status Next() { return at_write_(++writes_); }
+
+  std::function<Status(int)> at_write_;
+  int writes_ = 0;
+};
+
 }  // namespace checkbook
 
 #endif  // CHECKBOOK_FOUNDATION_FAKE_FAULTS_H_

@@ -19,6 +19,7 @@
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
 #include "foundation/int16.h"
+#include "foundation/invariants_testing.h"
 #include "foundation/progress_line.h"
 #include "foundation/screen_grid.h"
 
@@ -682,40 +683,35 @@ TEST(SplitTest, FailureScreen) {
 }
 
 // After the register was replaced, a HELP.DAT that cannot take the new
-// pointer is said with what it may hold, and with the REBUILD choice that
-// corrects the pointer.
-TEST(SplitTest, HelpFileThatCannotBeUpdatedAfterTheSplitIsSaid) {
+// pointer is said, and the split is taken back whole.
+TEST(SplitTest, HelpFileThatCannotBeUpdatedAfterTheSplitTakesItBack) {
   struct Case {
     const char* what;
     std::function<void(FaultyFiles&)> fault;
-    int pointer;  // what HELP.DAT holds afterwards
-    const char* said;
+    std::string said;
   } cases[] = {
       {"HELP.DAT cannot be opened for writing",
-       [](FaultyFiles& f) { f.FailOpenForWriting("HELP.DAT"); }, 8,
-       "opening HELP.DAT: permission denied\r\n"
-       "THE END-OF-FILE POINTER OF B:CHOME.TXT STILL SAYS 8 INSTEAD OF 5.\r\n"},
-      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("HELP.DAT", 1); }, 8,
-       "writing HELP.DAT: the disk is full\r\n"
-       "THE END-OF-FILE POINTER OF B:CHOME.TXT MAY STILL SAY 8 INSTEAD OF 5.\r\n"},
-      {"the write is torn", [](FaultyFiles& f) { f.TearWriteOfRecord("HELP.DAT", 1); }, 5,
-       "writing HELP.DAT: the disk is full\r\n"
-       "THE END-OF-FILE POINTER OF B:CHOME.TXT MAY STILL SAY 8 INSTEAD OF 5.\r\n"},
+       [](FaultyFiles& f) { f.FailOpenForWriting("HELP.DAT"); },
+       "opening HELP.DAT: permission denied\r\n"},
+      {"the write fails", [](FaultyFiles& f) { f.FailWriteOfRecord("HELP.DAT", 1); },
+       "writing HELP.DAT: the disk is full\r\n"},
+      {"the write is torn", [](FaultyFiles& f) { f.TearWriteOfRecord("HELP.DAT", 1); },
+       "writing HELP.DAT: the disk is full\r\n"},
   };
   for (const Case& c : cases) {
     Book book;
     FaultyFiles files(book.fake.files);
     c.fault(files);
     Platform platform = book.fake.WithFiles(files);
+    const std::string help = book.Help();
     EXPECT_EQ(book.Run(SplitKeys('1'), platform), 1) << c.what;
-    EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
-    EXPECT_EQ(book.fake.files.Contents(kOld).size(), 5u * 85) << c.what;
-    EXPECT_EQ(EofRecord(book.Record(kEofRecord)).eof_pointer(), c.pointer) << c.what;
-    EXPECT_TRUE(book.Shown(std::string("THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE "
-                                       "UPDATED:\r\n") +
-                           c.said +
-                           "CORRECT IT WITH 'REBUILD', CHOICE 6 (RESET END-OF-FILE POINTERS),\r\n"
-                           "THEN RUN 'REBUILD' ON THE CURRENT ACCOUNT AS AFTER EVERY SPLIT.\r\n"))
+    // The split is one change: a HELP.DAT that cannot take the new pointer
+    // takes the split back with it.
+    EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records)) << c.what;
+    EXPECT_FALSE(book.fake.files.Has(kOld)) << c.what;
+    EXPECT_EQ(book.Help(), help) << c.what;
+    EXPECT_TRUE(book.Shown("HELP.DAT COULD NOT BE UPDATED:\r\n" + c.said +
+                           "NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE.\r\n"))
         << c.what << "\n"
         << book.Output();
     EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
@@ -727,6 +723,42 @@ TEST(SplitTest, HelpFileMissingAtStart) {
   EXPECT_EQ(split::Run(fake.platform), 1);
   EXPECT_NE(fake.console.output().find("HELP.DAT"), std::string::npos);
   EXPECT_TRUE(fake.starter.started().empty());
+}
+
+// The split is one change of the book: a full disk at any of its writes
+// leaves the register, the old checks file and HELP.DAT as they were.
+TEST(SplitTest, AFullDiskAtAnyWriteChangesNothing) {
+  int total = 0;
+  {
+    Book book;
+    EveryWriteFiles counting(book.fake.files, [](int) { return Status::Ok(); });
+    Platform platform = book.fake.WithFiles(counting);
+    ASSERT_EQ(book.Run(SplitKeys('1'), platform), 0);
+    total = counting.writes();
+  }
+  int refused = 0;
+  for (int nth = 1; nth <= total; ++nth) {
+    Book book;
+    const FileSnapshot before = Snapshot(book.fake.files);
+    EveryWriteFiles full(book.fake.files, [&](int n) {
+      return n == nth ? Status::IOError("No space left on device") : Status::Ok();
+    });
+    Platform platform = book.fake.WithFiles(full);
+    if (book.Run(SplitKeys('1'), platform) == 0) continue;
+    ++refused;
+    EXPECT_EQ(Snapshot(book.fake.files), before) << "write " << nth << " of " << total;
+  }
+  EXPECT_GT(refused, total / 2);
+}
+
+// Last year's changes can no longer be taken back one by one: the split
+// clears the history, in its own change, and says so.
+TEST(SplitTest, TheSplitClearsTheHistoryOfChanges) {
+  Book book;
+  book.fake.files.SetContents("/data/B/CHOME.UND", "UNDO");
+  EXPECT_EQ(book.Run(SplitKeys('1')), 0);
+  EXPECT_FALSE(book.fake.files.Has("/data/B/CHOME.UND"));
+  EXPECT_TRUE(book.Shown("THE HISTORY OF CHANGES TO TAKE BACK IS CLEARED WITH THE YEAR."));
 }
 
 }  // namespace

@@ -83,19 +83,18 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   if (!change.begun().ok())
     return Fail(change.begun(), {change.begun().message(), NothingChanged()});
   Outcome o = Rewrite(plan);
+  if (!o.ok()) return o;  // `change` ends unfinished: every file goes back
   // Last year's changes can no longer be taken back one by one.
   const std::string history = book_.side_file(SideFile::kUndoHistory).name;
   bool had_history = false;
-  if (o.ok() && files_.Exists(history, &had_history).ok() && had_history) {
+  if (files_.Exists(history, &had_history).ok() && had_history) {
     Status cleared = files_.Delete(history);
-    if (!cleared.ok()) o = Fail(cleared, {cleared.message(), NothingChanged()});
+    if (!cleared.ok()) return Fail(cleared, {cleared.message(), NothingChanged()});
   }
   Status committed = change.Commit();
-  if (o.ok() && committed.ok() && had_history) {
-    screen_.out().Line("THE HISTORY OF CHANGES TO TAKE BACK IS CLEARED WITH THE YEAR.");
-  }
-  if (o.ok() && !committed.ok()) return Fail(committed, {committed.message(), NothingChanged()});
-  return o;
+  if (!committed.ok()) return Fail(committed, {committed.message(), NothingChanged()});
+  // The closing words wait for a key, the change made and the lock let go.
+  return Closing(had_history);
 }
 
 Status YearEndSplit::Prepare(std::string* records, bool* leftover,
@@ -225,20 +224,14 @@ Outcome YearEndSplit::Rewrite(SplitPlan& plan) {
   if (!s.ok()) return RollBack(s, work_left);
 
   Unit& unit = catalogue_.unit(kCheckUnit);
-  int old_pointer = unit.eof_pointer;
   unit.eof_pointer = static_cast<int>(kept.size() / kCheckRecordLength);
   unit.modified = true;
-  bool wrote = false;
-  s = catalogue_.Release(kCheckUnit, &wrote);
+  s = catalogue_.Release(kCheckUnit);
+  // The split is taken back whole as its change ends unfinished.
   if (!s.ok()) {
-    return Fail(s, {"THE ACCOUNT HAS BEEN SPLIT, BUT HELP.DAT COULD NOT BE UPDATED:", s.message(),
-                    "THE END-OF-FILE POINTER OF " + check +
-                        (wrote ? " MAY STILL SAY " : " STILL SAYS ") + std::to_string(old_pointer) +
-                        " INSTEAD OF " + std::to_string(unit.eof_pointer) + ".",
-                    "CORRECT IT WITH 'REBUILD', CHOICE 6 (RESET END-OF-FILE POINTERS),",
-                    "THEN RUN 'REBUILD' ON THE CURRENT ACCOUNT AS AFTER EVERY SPLIT."});
+    return Fail(s, {"HELP.DAT COULD NOT BE UPDATED:", s.message(), NothingChanged()});
   }
-  return Closing();
+  return Status::Ok();
 }
 
 std::string YearEndSplit::NothingChanged() const {
@@ -283,9 +276,12 @@ Outcome YearEndSplit::Fail(const Status& cause, const std::vector<std::string>& 
   return cause;
 }
 
-Outcome YearEndSplit::Closing() {
+Outcome YearEndSplit::Closing(bool history_cleared) {
   screen_.Clear();
   for (const char* line : kClosingLines) screen_.out().Line(line);
+  if (history_cleared) {
+    screen_.out().Line("THE HISTORY OF CHANGES TO TAKE BACK IS CLEARED WITH THE YEAR.");
+  }
   screen_.out().EndLine().Text(kReturnPrompt);
   if (!screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten)) return Flow::kInputEnded;
   return Status::Ok();

@@ -65,7 +65,7 @@ class YearEndSplit {
   // Says `cause` and removes the old checks file this split began;
   // `work_left` is why the work file could not be removed, ok when it was.
   Outcome RollBack(const Status& cause, const Status& work_left = Status::Ok());
-  Outcome Closing();
+  Outcome Closing(bool history_cleared);
   std::string NothingChanged() const;
 
   BookFiles& files_;
