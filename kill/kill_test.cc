@@ -8,6 +8,7 @@
 // fixed, so a failure comes back the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,12 +169,15 @@ void CopyBook(const std::string& from, const std::string& to) {
 // its name, and its screen written to `screen` (thrown away by default); its
 // own settings only.
 pid_t Start(const std::string& program, const std::string& dir, const std::string& keys,
-            std::vector<std::string> args = {}, const std::string& screen = "/dev/null") {
+            std::vector<std::string> args = {}, const std::string& screen = "/dev/null",
+            rlim_t file_size_limit = RLIM_INFINITY) {
   std::ofstream(dir + "/keys.txt", std::ios::binary) << keys;
   const std::string exe = std::string(CHECKBOOK_BIN_DIR) + "/" + program;
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(dir.c_str()) != 0) _exit(126);
+  const struct rlimit limit = {file_size_limit, file_size_limit};
+  if (file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   if (!freopen("keys.txt", "rb", stdin) || !freopen(screen.c_str(), "wb", stdout) ||
       !freopen("/dev/null", "wb", stderr)) {
     _exit(126);
@@ -452,6 +456,30 @@ TEST_F(KillTest, AKilledDeleteLeavesTheBookAsItWasOrDeleted) {
         << ") nor as the delete leaves it (" << Differ(after, done) << ")";
   }
   EXPECT_GE(killed, 10) << "too few kills came while the delete ran";
+}
+
+// A file size limit that an import meets (the rows, or the journal that
+// keeps the files as they were) is a failed write, not a signal: exit 1, and
+// after the next start every file as it was.
+TEST_F(KillTest, AFileSizeLimitRefusesAnImportAndChangesNothing) {
+  const std::string csv = temp_.path() + "/limit.csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    out << "kind,number,date,payee,amount,ledger,description,reconciled,account\r\n";
+    for (int i = 0; i < 400; ++i) {
+      out << "C," << 6000 + i << ",1988-04-01,LIMITED " << i << ",1.00," << Code(0) << ",,N,\r\n";
+    }
+  }
+  CopyBook(book_, run_);
+  const FileSnapshot before = Data(Read(run_));
+  const rlim_t limit = ReadFile(run_ + "/CHOME.TXT").size() + 100 * kCheckRecordLength;
+  pid_t pid = Start("checkbook", run_, "", {"import", "checks", csv}, "/dev/null", limit);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the limit killed the program: signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  Recover(run_);
+  EXPECT_EQ(Differ(Data(Read(run_)), before), "");
 }
 
 // Two shells adding entries at once, a hundred each, with the next check
