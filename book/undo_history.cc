@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/help_file.h"
+
 namespace checkbook {
 
 namespace {
@@ -226,13 +228,17 @@ Status UndoLastChange(BookFiles& files, std::string_view history, std::string* w
   if (steps.empty()) return Status::NotFound("THERE IS NO CHANGE TO TAKE BACK.");
   const UndoStep& step = steps.back();
   // Every file first as the change left it: else something else wrote it
-  // since, and the bytes kept would not take the change back.
+  // since, and the bytes kept would not take the change back. HELP.DAT is
+  // the suite's, not the account's: its other records (today's date, a
+  // rebuild's date of change since) may differ, and only the bytes the
+  // change wrote go back.
   std::vector<std::string> now(step.files.size());
   for (size_t i = 0; i < step.files.size(); ++i) {
     const UndoStep::File& f = step.files[i];
     bool exists = false;
     CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now[i]));
-    if (exists != f.exists_after || (exists && Crc32(now[i]) != f.after_crc)) {
+    const bool help = Upper(f.name.substr(f.name.find(':') + 1)) == kHelpFileName;
+    if (exists != f.exists_after || (exists && !help && Crc32(now[i]) != f.after_crc)) {
       return Status::InvalidArgument("THE LAST CHANGE (" + step.what +
                                      ") CANNOT BE TAKEN BACK: " + f.name + " WAS WRITTEN SINCE.");
     }

@@ -8,6 +8,7 @@
 
 #include "book/store_testing.h"
 #include "foundation/fake_platform.h"
+#include "foundation/help_image_testing.h"
 #include "foundation/invariants_testing.h"
 #include "foundation/text.h"
 
@@ -132,6 +133,27 @@ TEST_F(UndoTest, AFileWrittenSinceRefusesTheUndo) {
             std::string::npos)
       << s.message();
   EXPECT_EQ(Snapshot(fake_.files), now);
+}
+
+// REBUILD's runs are no steps: one between a change and its undo (the same
+// day, on a sound book, so writing every byte as it was) keeps the change
+// within reach, and the next start of a program (which dates HELP.DAT)
+// does too.
+TEST_F(UndoTest, AChangeGoesBackAfterARebuildAndAnotherStart) {
+  StoreFor store(fake_.files);
+  int r = 0;
+  ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
+  CompleteRebuild(fake_.platform);
+  HelpImage help = HelpImage::Of(fake_.files);
+  help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date("070587"); });
+  help.WriteTo(fake_.files);
+  std::string what;
+  Status s = UndoLastChange(store.book_files, kHistory, &what);
+  ASSERT_TRUE(s.ok()) << s.message();
+  help = HelpImage::Of(fake_.files);
+  help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date(kBookToday); });
+  help.WriteTo(fake_.files);
+  EXPECT_EQ(Snapshot(fake_.files), before_);
 }
 
 TEST_F(UndoTest, TheHistoryKeepsTheNewestStepsWithinItsBounds) {
