@@ -6,6 +6,7 @@
 
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
+#include "book/undo_history.h"
 #include "foundation/rebuild_mark.h"
 #include "foundation/write_aside.h"
 
@@ -520,6 +521,12 @@ Status Store::DeleteGroup(int record) {
         return s.ok() ? s : Status::IOError("NOTHING WAS DELETED: " + s.message());
       },
       /*rebuilds=*/false);
+}
+
+Status Store::UndoLast(std::string* what, bool* rebuilt) {
+  return UndoLastChange(
+      files_, book_.side_file(SideFile::kUndoHistory).name,
+      [&] { return Rebuild("NOTHING WAS TAKEN BACK: "); }, what, rebuilt);
 }
 
 Status Store::Rebuild(const std::string& nothing) {

@@ -92,6 +92,10 @@ class Store {
   Status ChangeGroup(int record, const GroupRecord& group);
   Status DeleteGroup(int record);
 
+  // The newest change of the history taken back (book/undo_history.h); a
+  // book written since by a REBUILD is rebuilt after it (`*rebuilt`).
+  Status UndoLast(std::string* what, bool* rebuilt);
+
   const AccountBook& account_book() const { return book_; }
   BookFiles& files() { return files_; }
   const std::string& current_date() const { return current_date_; }

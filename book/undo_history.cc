@@ -219,8 +219,10 @@ Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& st
   return WriteHistory(files, history, steps);
 }
 
-Status UndoLastChange(BookFiles& files, std::string_view history, std::string* what) {
+Status UndoLastChange(BookFiles& files, std::string_view history,
+                      const std::function<Status()>& rebuild, std::string* what, bool* rebuilt) {
   what->clear();
+  *rebuilt = false;
   Change change(files, "UNDO");
   if (!change.begun().ok()) return change.begun();
   std::vector<UndoStep> steps;
@@ -238,10 +240,12 @@ Status UndoLastChange(BookFiles& files, std::string_view history, std::string* w
     bool exists = false;
     CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now[i]));
     const bool help = Upper(f.name.substr(f.name.find(':') + 1)) == kHelpFileName;
-    if (exists != f.exists_after || (exists && !help && Crc32(now[i]) != f.after_crc)) {
+    const bool written = exists && !help && Crc32(now[i]) != f.after_crc;
+    if (exists != f.exists_after || (written && !rebuild)) {
       return Status::InvalidArgument("THE LAST CHANGE (" + step.what +
                                      ") CANNOT BE TAKEN BACK: " + f.name + " WAS WRITTEN SINCE.");
     }
+    *rebuilt = *rebuilt || written;
   }
   for (size_t i = 0; i < step.files.size(); ++i) {
     const UndoStep::File& f = step.files[i];
@@ -259,6 +263,7 @@ Status UndoLastChange(BookFiles& files, std::string_view history, std::string* w
     }
     CHECKBOOK_RETURN_IF_ERROR(PutFileBack(files, f.name, was));
   }
+  if (*rebuilt) CHECKBOOK_RETURN_IF_ERROR(rebuild());
   *what = step.what;
   steps.pop_back();
   CHECKBOOK_RETURN_IF_ERROR(WriteHistory(files, history, steps));

@@ -11,6 +11,7 @@
 #define CHECKBOOK_BOOK_UNDO_HISTORY_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,11 +55,16 @@ Status ReadUndoHistory(Files& files, std::string_view history, std::vector<UndoS
 Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& step);
 
 // Takes the newest step back as one change of the book: every file it names
-// as it was before that change, and the step out of the history. Refused,
-// nothing changed, when the history is empty or a file is no longer what the
-// change left (something other than REGISTER's commands wrote it since).
-// `*what` gets the change taken back.
-Status UndoLastChange(BookFiles& files, std::string_view history, std::string* what);
+// as it was before that change, and the step out of the history; `*what`
+// gets the change taken back. A file that is no longer what the change left
+// was written since by what is no step (a REBUILD on a later day re-dates
+// the register's header): its bytes go back all the same and then `rebuild`
+// runs, so that what is derived from the entries is whole again, and
+// `*rebuilt` says so; without a `rebuild` that is refused. Refused, nothing
+// changed, when the history is empty or a file it names was made or removed
+// since.
+Status UndoLastChange(BookFiles& files, std::string_view history,
+                      const std::function<Status()>& rebuild, std::string* what, bool* rebuilt);
 
 }  // namespace checkbook
 

@@ -87,8 +87,10 @@ TEST_F(UndoTest, EachKindOfChangeTakenBackLeavesTheBookAsItWas) {
     ASSERT_TRUE(k.change(store.store).ok()) << k.what;
     ASSERT_NE(WithoutHistory(Snapshot(run.files)), before_) << k.what << " changed nothing";
     std::string what;
-    Status s = UndoLastChange(store.book_files, kHistory, &what);
+    bool rebuilt = true;
+    Status s = store->UndoLast(&what, &rebuilt);
     ASSERT_TRUE(s.ok()) << k.what << ": " << s.message();
+    EXPECT_FALSE(rebuilt) << k.what;
     EXPECT_EQ(Snapshot(run.files), before_) << k.what;
     EXPECT_FALSE(what.empty()) << k.what;
   }
@@ -106,33 +108,64 @@ TEST_F(UndoTest, ChangesGoBackNewestFirstAndNoFurther) {
   EXPECT_EQ(steps.size(), Kinds().size());
   for (size_t n = Kinds().size(); n > 0; --n) {
     std::string what;
-    ASSERT_TRUE(UndoLastChange(store.book_files, kHistory, &what).ok()) << n;
+    bool rebuilt = false;
+    ASSERT_TRUE(store->UndoLast(&what, &rebuilt).ok()) << n;
     EXPECT_EQ(WithoutHistory(Snapshot(fake_.files)), states[n - 1]) << "back to step " << n - 1;
   }
   EXPECT_EQ(Snapshot(fake_.files), before_);
   std::string what;
+  bool rebuilt = false;
   const FileSnapshot now = Snapshot(fake_.files);
-  EXPECT_EQ(UndoLastChange(store.book_files, kHistory, &what).message(),
-            "THERE IS NO CHANGE TO TAKE BACK.");
+  EXPECT_EQ(store->UndoLast(&what, &rebuilt).message(), "THERE IS NO CHANGE TO TAKE BACK.");
   EXPECT_EQ(Snapshot(fake_.files), now);
 }
 
-// Bytes kept for a file that something else wrote since would not take the
-// change back: refused, nothing changed.
-TEST_F(UndoTest, AFileWrittenSinceRefusesTheUndo) {
+// A file written since by what is no step (a REBUILD, a damage REBUILD
+// mends): without a rebuild to follow, refused and nothing changed; with the
+// store's, the bytes go back and the book is rebuilt whole.
+TEST_F(UndoTest, AFileWrittenSinceIsRebuiltAfterTheUndo) {
   StoreFor store(fake_.files);
   int r = 0;
   ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
   std::string index = fake_.files.Contents("CHOME.NDX");
-  index[0] = 'X';
+  index[8] = 'X';  // an entry's key, which a rebuild writes anew
   fake_.files.SetContents("CHOME.NDX", index);
   const FileSnapshot now = Snapshot(fake_.files);
   std::string what;
-  Status s = UndoLastChange(store.book_files, kHistory, &what);
+  bool rebuilt = false;
+  Status s = UndoLastChange(store.book_files, kHistory, nullptr, &what, &rebuilt);
   EXPECT_NE(s.message().find("CANNOT BE TAKEN BACK: A:CHOME.NDX WAS WRITTEN SINCE."),
             std::string::npos)
       << s.message();
   EXPECT_EQ(Snapshot(fake_.files), now);
+  Status undone = store->UndoLast(&what, &rebuilt);
+  ASSERT_TRUE(undone.ok()) << undone.message();
+  EXPECT_TRUE(rebuilt);
+  EXPECT_EQ(Snapshot(fake_.files), before_);
+}
+
+// A REBUILD on a later day re-dates the register's header: the change before
+// it still goes back, the book rebuilt after it, its entries and ledger as
+// they were before the change.
+TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
+  StoreFor store(fake_.files);
+  int r = 0;
+  ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
+  HelpImage help = HelpImage::Of(fake_.files);
+  help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date("070587"); });
+  help.WriteTo(fake_.files);
+  CompleteRebuild(fake_.platform);
+  StoreFor later(fake_.files);
+  std::string what;
+  bool rebuilt = false;
+  ASSERT_TRUE(later->UndoLast(&what, &rebuilt).ok());
+  EXPECT_TRUE(rebuilt);
+  const FileSnapshot now = Snapshot(fake_.files);
+  for (const char* file : {"/data/LHOME.TXT", "/data/CHOME.NDX", "/data/LHOME.NDX"}) {
+    EXPECT_EQ(now.at(file), before_.at(file)) << file;
+  }
+  EXPECT_EQ(now.at("/data/CHOME.TXT").substr(kCheckRecordLength),
+            before_.at("/data/CHOME.TXT").substr(kCheckRecordLength));
 }
 
 // REBUILD's runs are no steps: one between a change and its undo (the same
@@ -148,8 +181,10 @@ TEST_F(UndoTest, AChangeGoesBackAfterARebuildAndAnotherStart) {
   help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date("070587"); });
   help.WriteTo(fake_.files);
   std::string what;
-  Status s = UndoLastChange(store.book_files, kHistory, &what);
+  bool rebuilt = true;
+  Status s = store->UndoLast(&what, &rebuilt);
   ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_FALSE(rebuilt);
   help = HelpImage::Of(fake_.files);
   help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date(kBookToday); });
   help.WriteTo(fake_.files);
@@ -168,7 +203,8 @@ TEST_F(UndoTest, TheHistoryKeepsTheNewestStepsWithinItsBounds) {
   ASSERT_TRUE(ReadUndoHistory(fake_.files, kHistory, &steps).ok());
   ASSERT_EQ(steps.size(), static_cast<size_t>(kMostUndoSteps));
   std::string what;
-  ASSERT_TRUE(UndoLastChange(store.book_files, kHistory, &what).ok());
+  bool rebuilt = false;
+  ASSERT_TRUE(store->UndoLast(&what, &rebuilt).ok());
   AccountRecords records;
   ASSERT_TRUE(store->Load(&records).ok());
   EXPECT_EQ(records.groups[0].title(), Field("TITLE " + std::to_string(kMostUndoSteps + 3), 30));

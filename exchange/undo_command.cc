@@ -32,9 +32,12 @@ int UndoCommand(Platform& p, const std::vector<std::string>& args, std::string* 
     return kDone;
   }
   std::string what;
-  s = UndoLastChange(session.files(), history, &what);
+  bool rebuilt = false;
+  s = session.store().UndoLast(&what, &rebuilt);
   if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
-  reply.Say("TAKEN BACK: " + what + ". THE BOOK IS AS IT WAS BEFORE IT.\n");
+  reply.Say("TAKEN BACK: " + what +
+            (rebuilt ? ". A REBUILD HAD WRITTEN THE BOOK SINCE: IT IS REBUILT.\n"
+                     : ". THE BOOK IS AS IT WAS BEFORE IT.\n"));
   return kDone;
 }
 

@@ -950,8 +950,9 @@ Flow ReconcileScreen::Undo(bool* reopened) {
   std::vector<UndoStep> steps;
   Status s = ReadUndoHistory(files(), history, &steps);
   std::string what;
+  bool rebuilt = false;
   const bool whole = s.ok() && !steps.empty() && steps.back().what == kFinishChange &&
-                     UndoLastChange(ui_.store.files(), history, &what).ok();
+                     UndoLastChange(ui_.store.files(), history, nullptr, &what, &rebuilt).ok();
   s = whole ? Status::Ok() : ui_.store.SetReconcileMarks(changes);
   if (ui_.store.stopped()) return Flow::kStop;
   Status r = ui_.Reload();

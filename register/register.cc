@@ -145,9 +145,10 @@ Flow RegisterScreen::Undo() {
     return Flow::kGoOn;
   }
   std::string what;
-  s = UndoLastChange(ui_.store.files(), history, &what);
+  bool rebuilt = false;
+  s = ui_.store.UndoLast(&what, &rebuilt);
   return Saved(s.ok() ? s : Status::IOError(s.message() + " NOTHING WAS CHANGED."), Chosen(),
-               "TAKEN BACK: " + what + ".");
+               "TAKEN BACK: " + what + (rebuilt ? ", THE BOOK REBUILT." : "."));
 }
 
 Flow RegisterScreen::Void() {
