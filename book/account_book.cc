@@ -7,7 +7,9 @@
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
 #include "foundation/file_name.h"
+#include "foundation/help_file.h"
 #include "foundation/ledger_file.h"
+#include "foundation/rebuild_mark.h"
 
 namespace checkbook {
 
@@ -109,6 +111,17 @@ FileSpec AccountBook::side_file(SideFile file) const {
 
 const char* AccountBook::SideFileTitle(SideFile file) {
   return kSideFileInfo[static_cast<size_t>(file)].title;
+}
+
+std::vector<std::string> AccountBook::RebuiltFiles() const {
+  std::vector<std::string> names = {check_file().name, ledger_file().name};
+  for (IndexKind kind : kIndexKinds) {
+    names.push_back(index_file(kind).name);
+    names.push_back(WorkFile(kind).name);
+  }
+  names.push_back(kHelpFileName);
+  names.push_back(kRebuildMarkFile);
+  return names;
 }
 
 FileSpec AccountBook::WorkFile(IndexKind kind) {

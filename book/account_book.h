@@ -78,6 +78,11 @@ class AccountBook {
   // ("CIX.TXT"); "" when none would.
   std::string SharedWorkFile(Files& files) const;
 
+  // Every file a complete rebuild of the account writes: the check file,
+  // the ledger file, the indices, the sort work files, HELP.DAT and the
+  // rebuild mark.
+  std::vector<std::string> RebuiltFiles() const;
+
   // The catalogue names of the check file and the ledger file.
   std::string check_catalogue_name() const;   // "CHOME"
   std::string ledger_catalogue_name() const;  // "LHOME"

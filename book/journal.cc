@@ -20,7 +20,9 @@ constexpr int64_t kRecordsAtOnce = 1 << 24;
 
 }  // namespace
 
-uint32_t Crc32(std::string_view bytes) {
+namespace {
+
+uint32_t Crc32Update(uint32_t crc, std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
     std::array<uint32_t, 256> t{};
     for (uint32_t i = 0; i < 256; ++i) {
@@ -30,10 +32,14 @@ uint32_t Crc32(std::string_view bytes) {
     }
     return t;
   }();
-  uint32_t c = 0xFFFFFFFFu;
+  uint32_t c = crc ^ 0xFFFFFFFFu;
   for (char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
+
+}  // namespace
+
+uint32_t Crc32(std::string_view bytes) { return Crc32Update(0, bytes); }
 
 namespace {
 
@@ -118,15 +124,21 @@ std::string EncodeJournalHeader(std::string_view what) {
   return Sealed(std::move(out));
 }
 
-std::string EncodeJournalEntry(const JournalEntry& e) {
+namespace {
+
+// An entry's bytes before its file's: kind, name, length, bytes' length.
+std::string EntryPrefix(const JournalEntry& e) {
   std::string out(1, static_cast<char>(e.kind));
   PutInt(&out, e.name.size(), 4);
   out += e.name;
   PutInt(&out, static_cast<uint64_t>(e.length), 8);
   PutInt(&out, e.bytes.size(), 8);
-  out += e.bytes;
-  return Sealed(std::move(out));
+  return out;
 }
+
+}  // namespace
+
+std::string EncodeJournalEntry(const JournalEntry& e) { return Sealed(EntryPrefix(e) + e.bytes); }
 
 Status DecodeJournal(std::string_view in, Journal* journal) {
   *journal = Journal();
@@ -323,17 +335,30 @@ Status BookFiles::Begin(std::string_view what, std::string_view history) {
   journaled_ = Journal{std::string(what), {}};
   history_ = std::string(history);
   noted_.clear();
+  moved_.clear();
   depth_ = 1;
   return Status::Ok();
 }
 
-Status BookFiles::Note(JournalEntry entry) {
-  const std::string bytes = EncodeJournalEntry(entry);
-  Status s = journal_->WriteRange(static_cast<int>(journal_end_ + 1), bytes);
-  if (s.ok()) s = journal_->Flush();
+Status BookFiles::Note(JournalEntry entry, bool flush) {
+  // Written in its parts, so that a whole file's bytes are not copied again.
+  const std::string prefix = EntryPrefix(entry);
+  std::string crc;
+  PutInt(&crc, Crc32Update(Crc32(prefix), entry.bytes), 4);
+  int64_t at = journal_end_;
+  Status s;
+  for (std::string_view part :
+       {std::string_view(prefix), std::string_view(entry.bytes), std::string_view(crc)}) {
+    if (s.ok() && !part.empty()) s = journal_->WriteRange(static_cast<int>(at + 1), part);
+    at += static_cast<int64_t>(part.size());
+  }
+  if (s.ok() && flush) s = journal_->Flush();
   if (!s.ok()) return s;
-  journal_end_ += static_cast<int64_t>(bytes.size());
+  journal_end_ = at;
   noted_[Key(entry.name)] = {entry.kind, entry.length};
+  if (entry.kind != JournalEntry::Kind::kWhole && entry.kind != JournalEntry::Kind::kLength) {
+    moved_.insert(entry.name);
+  }
   // The history's step is made from them at the commit.
   if (history_.empty()) entry.bytes.clear();
   journaled_.entries.push_back(std::move(entry));
@@ -350,6 +375,23 @@ Status BookFiles::NoteWhole(std::string_view name) {
   e.kind = exists ? JournalEntry::Kind::kWhole : JournalEntry::Kind::kAbsent;
   e.length = static_cast<int64_t>(e.bytes.size());
   return Note(std::move(e));
+}
+
+Status BookFiles::JournalAhead(const std::vector<std::string>& names) {
+  if (depth_ == 0) return Status::Ok();
+  bool wrote = false;
+  for (const std::string& name : names) {
+    if (noted_.count(Key(name))) continue;
+    JournalEntry e;
+    e.name = name;
+    bool exists = false;
+    CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(base_, name, &exists, &e.bytes));
+    e.kind = exists ? JournalEntry::Kind::kWhole : JournalEntry::Kind::kAbsent;
+    e.length = static_cast<int64_t>(e.bytes.size());
+    CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e), /*flush=*/false));
+    wrote = true;
+  }
+  return wrote ? journal_->Flush() : Status::Ok();
 }
 
 Status BookFiles::NoteIfMissing(std::string_view name) {
@@ -407,7 +449,10 @@ Status BookFiles::Open(std::string_view name, int record_length, OpenMode mode,
 }
 
 Status BookFiles::Delete(std::string_view name) {
-  if (depth_ > 0) CHECKBOOK_RETURN_IF_ERROR(NoteWhole(name));
+  if (depth_ > 0) {
+    CHECKBOOK_RETURN_IF_ERROR(NoteWhole(name));
+    moved_.insert(std::string(name));
+  }
   return base_.Delete(name);
 }
 
@@ -415,6 +460,8 @@ Status BookFiles::Replace(std::string_view from, std::string_view to) {
   if (depth_ > 0) {
     CHECKBOOK_RETURN_IF_ERROR(NoteWhole(from));
     CHECKBOOK_RETURN_IF_ERROR(NoteWhole(to));
+    moved_.insert(std::string(from));
+    moved_.insert(std::string(to));
   }
   return base_.Replace(from, to);
 }
@@ -429,6 +476,7 @@ void BookFiles::LetGo() {
   journal_.reset();
   lock_.reset();
   noted_.clear();
+  moved_.clear();
   journaled_ = Journal();
   history_.clear();
   depth_ = 0;
@@ -451,18 +499,26 @@ Status BookFiles::Commit() {
   // Every file the change touched must be on the disk before the journal
   // that could take it back goes.
   std::set<std::string> done;
-  const std::vector<JournalEntry> touched = journaled_.entries;
-  for (const JournalEntry& e : touched) {
-    if (!s.ok() || !done.insert(Key(e.name)).second) continue;
+  std::vector<std::string> names;
+  for (const JournalEntry& e : journaled_.entries) names.push_back(e.name);
+  for (const std::string& name : names) {
+    if (!s.ok() || !done.insert(Key(name)).second) continue;
     bool exists = false;
-    s = base_.Exists(e.name, &exists);
+    s = base_.Exists(name, &exists);
     if (s.ok() && exists) {
       std::unique_ptr<RecordFile> file;
-      s = base_.Open(e.name, 1, OpenMode::kExisting, &file);
+      s = base_.Open(name, 1, OpenMode::kExisting, &file);
       if (s.ok()) s = file->Flush();
       if (file) (void)file->Close();
     }
-    if (s.ok()) s = base_.FlushDirectory(e.name);
+  }
+  // A directory needs pushing only where a name came or went, once a drive.
+  std::set<char> drives;
+  for (const std::string& name : moved_) {
+    const char drive = name.size() > 1 && name[1] == ':'
+                           ? static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))
+                           : '\0';
+    if (s.ok() && drives.insert(drive).second) s = base_.FlushDirectory(name);
   }
   if (s.ok()) {
     (void)journal_->Close();

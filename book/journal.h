@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,10 @@ class BookFiles : public ForwardingFiles {
   // of the lock; a later Commit of the same change fails.
   Status Abort();
   bool in_change() const { return depth_ > 0; }
+  // Journals these files as they are now, those not journaled yet, with one
+  // push to the disk for all: for a change that will write them all (a
+  // rebuild), instead of one push before each file's first write.
+  Status JournalAhead(const std::vector<std::string>& names);
 
   // A pass of reading: the shared lock, so that no change is half seen. Held
   // while `*lock` lives; nothing is taken inside a change, which has the
@@ -137,7 +142,7 @@ class BookFiles : public ForwardingFiles {
   Status NoteWhole(std::string_view name);
   // Journals that the file is not there, when it is not and is not noted.
   Status NoteIfMissing(std::string_view name);
-  Status Note(JournalEntry entry);
+  Status Note(JournalEntry entry, bool flush = true);
   static std::string Key(std::string_view name);
   void LetGo();
 
@@ -151,6 +156,7 @@ class BookFiles : public ForwardingFiles {
   int64_t journal_end_ = 0;
   Journal journaled_;
   std::map<std::string, Noted> noted_;  // by Key
+  std::set<std::string> moved_;         // names made, removed or renamed in the change
 };
 
 // One change over BookFiles, begun on construction and taken back on

@@ -28,7 +28,10 @@ Status Store::Transact(std::string_view what, const std::function<Status()>& bod
   bool already = false;
   // The mark is the sign that programs show at start while a rebuild is
   // owed: in place before the first write, gone once the rebuild is done.
-  Status s = rebuilds ? AddToRebuildMark(files_, book_.account(), &already) : Status::Ok();
+  // A change that rebuilds writes every file of the book: all journaled with
+  // one push to the disk.
+  Status s = rebuilds ? files_.JournalAhead(book_.RebuiltFiles()) : Status::Ok();
+  if (s.ok() && rebuilds) s = AddToRebuildMark(files_, book_.account(), &already);
   if (s.ok()) s = body();
   if (s.ok()) {
     s = change.Commit();

@@ -44,6 +44,12 @@ Outcome RunChoice(BookFiles& files, Session& session, int choice) {
   }
   Outcome o = Status::Ok();
   if (choice == 5) {
+    // It writes every file of the book: all journaled with one push.
+    Status ahead = files.JournalAhead(session.book().RebuiltFiles());
+    if (!ahead.ok()) {
+      session.ReportFailure(ahead, {"Nothing was changed."});
+      return ahead;
+    }
     o = CompleteRebuild(session);
   } else {
     Outcome (*const steps[])(Session&) = {BuildCheckIndices, SetLedgerPointers, CalculateBalances,

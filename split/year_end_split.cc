@@ -1,5 +1,6 @@
 #include "split/year_end_split.h"
 
+#include "foundation/help_file.h"
 #include "foundation/progress_line.h"
 #include "foundation/text.h"
 #include "foundation/write_aside.h"
