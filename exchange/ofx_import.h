@@ -23,6 +23,10 @@ namespace checkbook::exchange {
 struct OfxOptions {
   std::string ledger;  // the default ledger code; "" for none
   bool dry_run = false;
+  // The account of a download of several (or of a card or investment
+  // statement): its number in the download's list, from 1, or its id.
+  int from_account = 0;  // 0 for none
+  std::string from_account_id;
 };
 
 // The file of bank ids imported into the account: on the checkbook drive, `C`,

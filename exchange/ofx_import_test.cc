@@ -79,8 +79,8 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
   fake_->files.SetContents(kBankIds, "");
   const FileSnapshot before = Files();
   ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
-  EXPECT_NE(out().find("SKIP 2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT: THE REGISTER "
-                       "HAS ITS NUMBER, DATE AND AMOUNT\n"),
+  EXPECT_NE(out().find("MATCH 2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT: RECORD 21 "
+                       "(SAME AMOUNT AND PAYEE, SAME DAY)\n"),
             std::string::npos)
       << out();
   EXPECT_NE(out().find("0 ENTRIES ADDED, 8 ALREADY IN THE REGISTER.\n"), std::string::npos);
@@ -123,8 +123,7 @@ TEST_F(OfxImportTest, RefusalsChangeNothing) {
        "checkbook import: --ledger: THERE IS NO LEDGER ACCOUNT 9999. NOTHING WAS CHANGED.\n"},
       {{"import", "ofx", Fixture("broken.ofx"), "--ledger", "7000"},
        "checkbook import: " + TestData("broken.ofx") +
-           " is no bank statement download (OFX or QFX) libofx can read. NOTHING WAS "
-           "CHANGED.\n"},
+           " is refused: it ends before its closing </OFX>, cut off. NOTHING WAS CHANGED.\n"},
       {{"import", "ofx", garbage, "--ledger", "7000"},
        "checkbook import: " + garbage +
            " is no bank statement download (OFX or QFX) libofx can read. NOTHING WAS "
