@@ -277,12 +277,13 @@ std::string AccountList(const Statement& statement) {
   std::string list;
   for (size_t i = 0; i < statement.accounts.size(); ++i) {
     const BankAccount& a = statement.accounts[i];
-    list += "\n  " + std::to_string(i + 1) + ". BANK " + (a.bank_id.empty() ? "-" : a.bank_id) +
-            " ACCOUNT " + (a.number.empty() ? a.account_id : a.number) + " " +
-            (a.type.empty() ? "?" : a.type) + ", " + std::to_string(a.transactions) +
+    list += (i ? "; " : " (") + std::to_string(i + 1) + ". BANK " +
+            (a.bank_id.empty() ? "-" : a.bank_id) + " ACCOUNT " +
+            (a.number.empty() ? a.account_id : a.number) + " " + (a.type.empty() ? "?" : a.type) +
+            ", " + std::to_string(a.transactions) +
             (a.transactions == 1 ? " TRANSACTION" : " TRANSACTIONS");
   }
-  return list;
+  return list.empty() ? list : list + ")";
 }
 
 // The account of the download to import, or a refusal listing them.
@@ -290,8 +291,8 @@ Status ChooseAccount(const Statement& statement, const OfxOptions& options,
                      const BankAccount** chosen) {
   *chosen = nullptr;
   const auto& accounts = statement.accounts;
-  const std::string choose =
-      ": CHOOSE ONE WITH --from-account N OR --from-account-id ID." + AccountList(statement) + "\n";
+  const std::string list = AccountList(statement);
+  const std::string choose = list + ": CHOOSE ONE WITH --from-account N OR --from-account-id ID.";
   if (options.from_account > 0) {
     if (options.from_account > static_cast<int>(accounts.size())) {
       return Status::InvalidArgument("--from-account " + std::to_string(options.from_account) +
@@ -322,9 +323,8 @@ Status ChooseAccount(const Statement& statement, const OfxOptions& options,
                                                                 : nullptr;
     // A register is a bank account's: another kind only when asked for.
     if (what) {
-      return Status::InvalidArgument(std::string("THE DOWNLOAD IS ") + what +
-                                     ", NO BANK ACCOUNT'S: IMPORT IT WITH --from-account 1." +
-                                     AccountList(statement) + "\n");
+      return Status::InvalidArgument(std::string("THE DOWNLOAD IS ") + what + list +
+                                     ", NO BANK ACCOUNT'S: IMPORT IT WITH --from-account 1.");
     }
     *chosen = &accounts[0];
   }
@@ -348,11 +348,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   }
   const BankAccount* account = nullptr;
   Status chosen = ChooseAccount(statement, options, &account);
-  if (!chosen.ok()) {
-    std::string message = chosen.message();
-    if (message.ends_with("\n")) message.pop_back();
-    return Status::InvalidArgument(message + "\n" + (kNothingChanged + 1));
-  }
+  if (!chosen.ok()) return Status::InvalidArgument(chosen.message() + kNothingChanged);
   const FileSpec ids_file = BankIdFile(session.account());
   std::set<std::string> known;
   int id_records = 0;
