@@ -1,6 +1,7 @@
 // The data tool's subcommands, run by `checkbook`:
 //   checkbook import checks|ledger|groups FILE
-//   checkbook import ofx FILE [--ledger CODE] [--dry-run]
+//   checkbook import ofx FILE [--ledger CODE] [--from-account N|--from-account-id ID]
+//                             [--dry-run]
 //   checkbook export checks|ledger|groups|journal
 //   checkbook show
 //   checkbook verify

@@ -27,8 +27,7 @@ std::string Transactions(int n) {
 
 TEST(ScanDownloadTest, TakesWhatABankSends) {
   const std::string cases[] = {
-      ReadFile(TestData("bank.ofx")),
-      ReadFile(TestData("accounts.ofx")),
+      ReadFile(TestData("bank.ofx")), ReadFile(TestData("accounts.ofx")),
       // 63 aggregates inside <OFX>, leaves in both SGML's and XML's way.
       Nested(63, "<CODE>0\n<NAME>X</NAME>\n<EMPTY/>\n"),
       "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\"?>\n<OFX><A><B>1</B></A></OFX>",
