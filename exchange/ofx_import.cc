@@ -171,7 +171,7 @@ int64_t DayNumber(int y, int m, int d) {
 }
 
 std::string Upper(std::string text) {
-  for (char& c : Trim(text)) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return Trim(text);
 }
 
@@ -235,6 +235,8 @@ class Matcher {
     if (!best) {
       for (Known& k : entries_) {
         if (k.taken || k.cents != t.cents || std::llabs(k.day - day) > kDays) continue;
+        // Two numbers that differ are two checks.
+        if (!check.empty() && !k.check.empty()) continue;
         if (!PayeeAgrees(FromBank(t.payee), records_.entry(k.record).payee())) continue;
         if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
       }

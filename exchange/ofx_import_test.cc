@@ -193,6 +193,15 @@ TEST_F(OfxImportTest, DownloadsAsBanksSendThemImportOnce) {
         "MATCH 1987-06-18 -24.10 SHELL OIL 1234 SPRINGFIELD: RECORD 9 (SAME AMOUNT AND PAYEE, 2 "
         "DAYS APART)\n",
         "0 ENTRIES WOULD BE ADDED, 2 ALREADY IN THE REGISTER, 1 LEFT OUT AS CONFLICTS."}},
+      // At the window's edges, payees that agree and one that does not.
+      {{"near.ofx", "--ledger", "3100"},
+       {"MATCH 1987-07-10 -58.20 CORNER MARKET #12: RECORD 17 (SAME AMOUNT AND PAYEE, 7 DAYS "
+        "APART)\n",
+        "ADD  W       07/10/87 OAK STREET APTS          650.00 3000\n",
+        "MATCH 1987-06-09 -48.75 Power Company: RECORD 6 (SAME AMOUNT AND PAYEE, 1 DAY APART)\n",
+        "ADD  P       06/12/87 PACIFIC BELL              31.20 3100\n",
+        // Check 108 of the same amount is another check.
+        "ADD  C   111 07/05/87 CHECK 111                 58.20 3100\n"}},
       {{"coffees.ofx", "--ledger", "2000"},
        {"ADD  W       07/06/87 BEAN THERE COFFEE          3.75 2000\n",
         "DRY RUN: 3 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER."}},
