@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "exchange/data_command.h"
 #include "exchange/statement.h"
@@ -177,7 +178,8 @@ Status ScanDownload(std::string_view bytes) {
   int transactions = 0;
   bool opened = false, closed = false;
   // Aggregates open: a tag followed by another tag. SGML leaves a leaf's tag
-  // unclosed, XML closes it; either way only an aggregate's close pops.
+  // unclosed, XML closes it; an aggregate's close also closes an empty leaf
+  // within it, which looked like one.
   std::vector<std::string_view> open;
   size_t at = 0;
   while ((at = bytes.find('<', at)) != std::string_view::npos) {
@@ -192,7 +194,8 @@ Status ScanDownload(std::string_view bytes) {
     while (n < tag.size() && IsNameByte(tag[n])) ++n;
     tag = tag.substr(0, n);
     if (closing) {
-      if (!open.empty() && open.back() == tag) open.pop_back();
+      const auto it = std::find(open.rbegin(), open.rend(), tag);
+      if (it != open.rend()) open.erase(std::next(it).base(), open.end());
       if (tag == "OFX") closed = true;
       continue;
     }

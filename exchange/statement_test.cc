@@ -32,6 +32,13 @@ TEST(ScanDownloadTest, TakesWhatABankSends) {
       Nested(63, "<CODE>0\n<NAME>X</NAME>\n<EMPTY/>\n"),
       "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\"?>\n<OFX><A><B>1</B></A></OFX>",
       Transactions(kMaxDownloadTransactions),
+      // Empty SGML leaves, each like an aggregate until its parent closes.
+      Nested(61,
+             [] {
+               std::string list;
+               for (int i = 0; i < 100; ++i) list += "<STMTTRN>\n<MEMO>\n<NAME>X\n</STMTTRN>\n";
+               return list;
+             }()),
       "no download at all",  // left for libofx to say
   };
   for (const std::string& bytes : cases) {
