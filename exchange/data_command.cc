@@ -63,9 +63,8 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!s.ok()) return reply.Fail(s.message());
   if (ofx) {
     Statement statement;
-    if (!p.files.ReadOutside(words[1], &text).ok()) {
-      return reply.Fail(words[1] + " cannot be read. NOTHING WAS CHANGED.");
-    }
+    // Not read through the platform first: the reader stops a huge file
+    // after its first megabytes.
     s = inputs.read_statement(words[1], &statement);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     s = ImportStatement(session, statement, options, &report);

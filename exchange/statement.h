@@ -48,9 +48,10 @@ constexpr int kMaxDownloadDepth = 64;
 // tags nested deeper than the limits, or without its closing </OFX> (cut off).
 Status ScanDownload(std::string_view bytes);
 
-// Reads the download at `path` with libofx. InvalidArgument naming the file
-// for one larger than kMaxDownloadBytes or refused by ScanDownload, for one
-// that is no OFX or QFX download (a file that is not there included), or
+// Reads the download at `path` with libofx. IOError "PATH cannot be read"
+// for a file that cannot be opened; InvalidArgument naming the file for one
+// larger than kMaxDownloadBytes or refused by ScanDownload, for one that is
+// no OFX or QFX download, or
 // whose transaction lacks a date or an amount. What libofx reads despite a
 // recoverable error is kept, with a warning.
 Status ReadStatement(const std::string& path, Statement* statement);

@@ -229,10 +229,7 @@ Status ReadStatement(const std::string& path, Statement* statement) {
   };
   // Read before libofx does, so that a hostile file costs milliseconds.
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    return Status::InvalidArgument(path +
-                                   " is no bank statement download (OFX or QFX) libofx can read");
-  }
+  if (!f) return Status::IOError(path + " cannot be read");
   std::string bytes;
   char buf[65536];
   size_t got;
