@@ -68,12 +68,24 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
   EXPECT_EQ(Files(), once);
 
   // The next month's download repeats two transactions.
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx"), "--dry-run"}), 0) << err();
+  EXPECT_NE(out().find("SKIP 2026-01-31 -3.50 MONTHLY SERVICE FEE: ALREADY IMPORTED (BANK ID "
+                       "202601310008)\n"),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Files(), once);
   ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx")}), 0) << err();
   EXPECT_NE(out().find("ADD  W       02/03/26 CORNER MARKET             71.85 2000\n"),
             std::string::npos)
       << out();
   EXPECT_NE(out().find("1 ENTRY ADDED: RECORD 28, 2 ALREADY IN THE REGISTER.\n"), std::string::npos)
       << out();
+  const FileSnapshot next_month = Files();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx")}), 0) << err();
+  EXPECT_NE(out().find("0 ENTRIES ADDED, 3 ALREADY IN THE REGISTER.\n"), std::string::npos)
+      << out();
+  EXPECT_EQ(Files(), next_month);
+  EXPECT_EQ(Run({"verify"}), 0) << out();
 
   // Without the bank ids, the number, date and amount still find each one.
   fake_->files.SetContents(kBankIds, "");
