@@ -17,14 +17,26 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
            const Reply& reply) {
   std::vector<std::string> words;
   OfxOptions options;
-  bool ledger_given = false;
+  bool ofx_only = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--dry-run") {
       options.dry_run = true;
     } else if (args[i] == "--ledger") {
       if (i + 1 >= args.size()) return reply.Misuse("--ledger needs a ledger code");
       options.ledger = args[++i];
-      ledger_given = true;
+      ofx_only = true;
+    } else if (args[i] == "--from-account" || args[i] == "--from-account-id") {
+      if (i + 1 >= args.size()) return reply.Misuse(args[i] + " needs an account");
+      const std::string& v = args[++i];
+      if (args[i - 1] == "--from-account-id") {
+        options.from_account_id = v;
+      } else if (v.empty() || v.size() > 4 ||
+                 v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) == 0) {
+        return reply.Misuse("--from-account needs the account's number in the download's list");
+      } else {
+        options.from_account = std::stoi(v);
+      }
+      ofx_only = true;
     } else if (args[i].starts_with("--")) {
       return reply.Misuse("unknown option " + args[i]);
     } else {
@@ -37,7 +49,7 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!ofx && !TableNamed(words[0], &table)) {
     return reply.Misuse("there is no table '" + words[0] + "'");
   }
-  if (!ofx && (options.dry_run || ledger_given)) {
+  if (!ofx && (options.dry_run || ofx_only)) {
     return reply.Misuse("--ledger and --dry-run are for ofx only");
   }
   AccountSession session(p, "checkbook import");
@@ -51,9 +63,8 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   if (!s.ok()) return reply.Fail(s.message());
   if (ofx) {
     Statement statement;
-    if (!p.files.ReadOutside(words[1], &text).ok()) {
-      return reply.Fail(words[1] + " cannot be read. NOTHING WAS CHANGED.");
-    }
+    // Not read through the platform first: the reader stops a huge file
+    // after its first megabytes.
     s = inputs.read_statement(words[1], &statement);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     s = ImportStatement(session, statement, options, &report);

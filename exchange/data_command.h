@@ -1,6 +1,7 @@
 // The data tool's subcommands, run by `checkbook`:
 //   checkbook import checks|ledger|groups FILE
-//   checkbook import ofx FILE [--ledger CODE] [--dry-run]
+//   checkbook import ofx FILE [--ledger CODE] [--from-account N|--from-account-id ID]
+//                             [--dry-run]
 //   checkbook export checks|ledger|groups|journal
 //   checkbook show
 //   checkbook verify
@@ -19,9 +20,8 @@
 namespace checkbook::exchange {
 
 // What the tool reads from outside the book beyond the platform's files: a
-// bank statement download, which libofx reads from its path itself. The
-// command reads the file through Files::ReadOutside first, so that one that
-// cannot be read is said as such.
+// bank statement download, which libofx reads from its path itself. IOError
+// "PATH cannot be read" for a file that cannot be opened.
 struct Inputs {
   std::function<Status(const std::string& path, Statement* statement)> read_statement;
 };

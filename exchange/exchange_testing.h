@@ -57,8 +57,7 @@ class DataTest : public testing::Test {
     fake_->files.SetOutside(path, text);
   }
   // The path of the test data file `name`, given to the in-memory files too:
-  // libofx reads a download from the disk, after the command has read it
-  // through the platform.
+  // libofx reads a download from the disk itself.
   std::string Fixture(const std::string& name) {
     Give(TestData(name), ReadFile(TestData(name)));
     return TestData(name);

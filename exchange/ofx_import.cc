@@ -1,10 +1,11 @@
 #include "exchange/ofx_import.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <vector>
 
 #include "book/date.h"
@@ -18,12 +19,6 @@ namespace checkbook::exchange {
 namespace {
 
 constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
-
-// An entry already in the register for the number, date and signed amount.
-using Match = std::tuple<std::string, std::string, std::string, bool>;
-Match MatchOf(const CheckEntry& e) {
-  return {e.check_number(), e.date(), e.bytes().substr(CheckEntry::kAmountOffset, 8), e.IsDebit()};
-}
 
 // A bank id as its record holds it: the account's and the transaction's id,
 // or, for one too long for the record, a digest of them.
@@ -113,16 +108,21 @@ class Importer {
     SetAmountBytes(&e, amount);
     e.set_payee(Cut(FromBank(t.payee), CheckEntry::kPayeeWidth, "PAYEE", j));
     e.set_description(Cut(FromBank(t.memo), CheckEntry::kDescriptionWidth, "MEMO", j));
-    const int last = LastWithPayee(records_, e.payee());
+    e.set_reconcile_mark("  ");
+    return Status::Ok();
+  }
+
+  // The ledger code of a new entry: only one the register lacks needs one.
+  Status Code(int n, const BankTransaction& t, CheckEntry* e) const {
+    const int last = LastWithPayee(records_, e->payee());
     std::string code = last ? records_.entry(last).ledger_account() : "";
     if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
     if (code.empty()) {
-      return Status::InvalidArgument(which +
-                                     "THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH "
+      return Status::InvalidArgument("TRANSACTION " + std::to_string(n) + " (" + Shown(t) +
+                                     "): THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH "
                                      "--ledger CODE.");
     }
-    e.set_ledger_account(code);
-    e.set_reconcile_mark("  ");
+    e->set_ledger_account(code);
     return Status::Ok();
   }
 
@@ -161,6 +161,178 @@ std::string EntryLine(const CheckEntry& e) {
   return buf;
 }
 
+// Days since a fixed day, to measure how far apart two dates lie.
+int64_t DayNumber(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return Trim(text);
+}
+
+// The register's payee as the bank would write it: equal, or holding the
+// bank's first word (banks add store numbers and towns after it).
+bool PayeeAgrees(const std::string& bank, const std::string& register_payee) {
+  const std::string b = Upper(bank), r = Upper(register_payee);
+  if (b.empty() || r.empty()) return false;
+  if (b == r) return true;
+  const std::string first = b.substr(0, b.find(' '));
+  return r.find(first) != std::string::npos;
+}
+
+// Register entries a download's transactions may be: each at most once.
+class Matcher {
+ public:
+  static constexpr int kDays = 7;
+
+  explicit Matcher(const AccountRecords& records) : records_(records) {
+    // Record 2 is the balance forward, no transaction of a bank.
+    for (int r = 3; r <= records.last_record(); ++r) {
+      const CheckEntry& e = records.entry(r);
+      if (e.kind_letter() == kGhostKind) continue;
+      Known k;
+      k.record = r;
+      k.cents = std::llround(SignedAmount(e).ToDouble() * 100);
+      const std::optional<Date> date = Date::FromMmddyy(e.date());
+      k.day = date ? DayNumber(date->year(), date->month(), date->day()) : 0;
+      k.check = e.kind_letter() == kCheckKind ? Trim(e.check_number()) : "";
+      entries_.push_back(k);
+    }
+  }
+
+  enum class Result { kNone, kMatched, kConflict };
+
+  // The record `t` is, claimed for it (`*record`), with `*why`. A check goes
+  // by number and amount (banks post checks weeks late); a conflict is a
+  // check whose number the register has with another amount (`*record` that
+  // entry).
+  Result Find(const BankTransaction& t, const std::string& check, int* record, std::string* why) {
+    const int64_t day = DayNumber(t.year, t.month, t.day);
+    Known* best = nullptr;
+    if (!check.empty()) {
+      Known* other = nullptr;
+      for (Known& k : entries_) {
+        if (k.check != check) continue;
+        if (k.taken || k.cents != t.cents) {
+          if (!other) other = &k;
+          continue;
+        }
+        if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
+      }
+      if (!best && other) {
+        *record = other->record;
+        *why = "CHECK " + check + " IS RECORD " + std::to_string(other->record) + " FOR " +
+               CentsText(EntryAmount(records_.entry(other->record)));
+        return Result::kConflict;
+      }
+      if (best) *why = "CHECK " + check + " OF THE SAME AMOUNT";
+    }
+    if (!best) {
+      for (Known& k : entries_) {
+        if (k.taken || k.cents != t.cents || std::llabs(k.day - day) > kDays) continue;
+        // Two numbers that differ are two checks.
+        if (!check.empty() && !k.check.empty()) continue;
+        if (!PayeeAgrees(FromBank(t.payee), records_.entry(k.record).payee())) continue;
+        if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
+      }
+      if (best) {
+        const int64_t apart = std::llabs(best->day - day);
+        *why = "SAME AMOUNT AND PAYEE, " +
+               (apart == 0 ? std::string("SAME DAY")
+                           : std::to_string(apart) + (apart == 1 ? " DAY" : " DAYS") + " APART");
+      }
+    }
+    if (!best) return Result::kNone;
+    best->taken = true;
+    *record = best->record;
+    return Result::kMatched;
+  }
+
+ private:
+  struct Known {
+    int record = 0;
+    int64_t cents = 0;
+    int64_t day = 0;
+    std::string check;  // "" unless a check
+    bool taken = false;
+  };
+  const AccountRecords& records_;
+  std::vector<Known> entries_;
+};
+
+// The register's number of a downloaded check, "" for none.
+std::string CheckNumberOf(const BankTransaction& t) {
+  std::string number;
+  if (t.cents >= 0 || Trim(t.check_number).empty() ||
+      !ParseNumber(t.check_number, true, &number).ok()) {
+    return "";
+  }
+  return Trim(number);
+}
+
+std::string AccountList(const Statement& statement) {
+  std::string list;
+  for (size_t i = 0; i < statement.accounts.size(); ++i) {
+    const BankAccount& a = statement.accounts[i];
+    list += (i ? "; " : " (") + std::to_string(i + 1) + ". BANK " +
+            (a.bank_id.empty() ? "-" : a.bank_id) + " ACCOUNT " +
+            (a.number.empty() ? a.account_id : a.number) + " " + (a.type.empty() ? "?" : a.type) +
+            ", " + std::to_string(a.transactions) +
+            (a.transactions == 1 ? " TRANSACTION" : " TRANSACTIONS");
+  }
+  return list.empty() ? list : list + ")";
+}
+
+// The account of the download to import, or a refusal listing them.
+Status ChooseAccount(const Statement& statement, const OfxOptions& options,
+                     const BankAccount** chosen) {
+  *chosen = nullptr;
+  const auto& accounts = statement.accounts;
+  const std::string list = AccountList(statement);
+  const std::string choose = list + ": CHOOSE ONE WITH --from-account N OR --from-account-id ID.";
+  if (options.from_account > 0) {
+    if (options.from_account > static_cast<int>(accounts.size())) {
+      return Status::InvalidArgument("--from-account " + std::to_string(options.from_account) +
+                                     ": THE DOWNLOAD HOLDS " + std::to_string(accounts.size()) +
+                                     (accounts.size() == 1 ? " ACCOUNT" : " ACCOUNTS") + choose);
+    }
+    *chosen = &accounts[static_cast<size_t>(options.from_account - 1)];
+    return Status::Ok();
+  }
+  if (!options.from_account_id.empty()) {
+    for (const BankAccount& a : accounts) {
+      if (a.number == options.from_account_id || a.account_id == options.from_account_id) {
+        *chosen = &a;
+        return Status::Ok();
+      }
+    }
+    return Status::InvalidArgument("--from-account-id " + options.from_account_id +
+                                   ": THE DOWNLOAD HAS NO SUCH ACCOUNT" + choose);
+  }
+  if (accounts.size() > 1) {
+    return Status::InvalidArgument("THE DOWNLOAD HOLDS " + std::to_string(accounts.size()) +
+                                   " ACCOUNTS" + choose);
+  }
+  if (accounts.size() == 1) {
+    const std::string& type = accounts[0].type;
+    const char* what = type == "CREDITCARD"                     ? "A CREDIT CARD STATEMENT"
+                       : type == "INVESTMENT" || type == "401K" ? "AN INVESTMENT STATEMENT"
+                                                                : nullptr;
+    // A register is a bank account's: another kind only when asked for.
+    if (what) {
+      return Status::InvalidArgument(std::string("THE DOWNLOAD IS ") + what + list +
+                                     ", NO BANK ACCOUNT'S: IMPORT IT WITH --from-account 1.");
+    }
+    *chosen = &accounts[0];
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 FileSpec BankIdFile(const AccountBook& account) { return account.side_file(SideFile::kBankIds); }
@@ -176,23 +348,32 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     }
     if (!s.ok()) return Status::InvalidArgument("--ledger: " + s.message() + kNothingChanged);
   }
+  const BankAccount* account = nullptr;
+  Status chosen = ChooseAccount(statement, options, &account);
+  if (!chosen.ok()) return Status::InvalidArgument(chosen.message() + kNothingChanged);
   const FileSpec ids_file = BankIdFile(session.account());
   std::set<std::string> known;
   int id_records = 0;
   CHECKBOOK_RETURN_IF_ERROR(ReadBankIds(session.files(), ids_file, &known, &id_records));
-  std::map<Match, int> unmatched;
-  for (const CheckEntry& e : records.entries) ++unmatched[MatchOf(e)];
 
   Importer importer(records, ledger);
+  Matcher matcher(records);
   std::vector<CheckEntry> added;
   std::string lines, new_ids;
-  int skipped = 0, zero = 0;
+  for (const std::string& w : statement.warnings) lines += "NOTE " + w + "\n";
+  int imported = 0, matched = 0, conflicts = 0, zero = 0;
   for (size_t i = 0; i < statement.transactions.size(); ++i) {
     const BankTransaction& t = statement.transactions[i];
+    if (account && t.account_id != account->account_id) continue;
     const std::string id = t.bank_id.empty() ? "" : BankIdKey(t);
+    const std::string check = CheckNumberOf(t);
+    int record = 0;
+    std::string why;
     if (!id.empty() && known.count(id)) {
+      // Its entry is claimed too, so that no other transaction takes it.
+      matcher.Find(t, check, &record, &why);
       lines += "SKIP " + Shown(t) + ": ALREADY IMPORTED (BANK ID " + t.bank_id + ")\n";
-      ++skipped;
+      ++imported;
       continue;
     }
     if (t.cents == 0) {
@@ -200,24 +381,32 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
       ++zero;
       continue;
     }
+    const int n = static_cast<int>(i) + 1;
     Judged j;
-    Status s = importer.Judge(static_cast<int>(i) + 1, t, &j);
+    Status s = importer.Judge(n, t, &j);
     if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);
+    const Matcher::Result found = matcher.Find(t, check, &record, &why);
+    if (found == Matcher::Result::kConflict) {
+      lines += "CONFLICT " + Shown(t) + ": " + why + ", LEFT OUT\n";
+      ++conflicts;
+      continue;
+    }
     if (!id.empty()) {
       known.insert(id);
       new_ids += id;
     }
-    auto m = unmatched.find(MatchOf(j.entry));
-    if (m != unmatched.end() && m->second > 0) {
-      --m->second;
-      lines += "SKIP " + Shown(t) + ": THE REGISTER HAS ITS NUMBER, DATE AND AMOUNT\n";
-      ++skipped;
+    if (found == Matcher::Result::kMatched) {
+      lines += "MATCH " + Shown(t) + ": RECORD " + std::to_string(record) + " (" + why + ")\n";
+      ++matched;
       continue;
     }
+    s = importer.Code(n, t, &j.entry);
+    if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);
     lines += "ADD  " + EntryLine(j.entry) + "\n";
     for (const std::string& note : j.notes) lines += "     " + note + "\n";
     added.push_back(std::move(j.entry));
   }
+  const int skipped = imported + matched;
   std::vector<CheckEntry> to_add;
   if (!added.empty() && !records.has_balance_forward()) {
     to_add.push_back(ZeroBalanceForward(added.front().date()));
@@ -232,8 +421,10 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
                                    std::to_string(to_add.size()) + "." + kNothingChanged);
   }
   std::string counts = std::to_string(added.size()) + (added.size() == 1 ? " ENTRY" : " ENTRIES");
-  std::string tail = ", " + std::to_string(skipped) + " ALREADY IN THE REGISTER" +
-                     (zero ? ", " + std::to_string(zero) + " WITHOUT AN AMOUNT" : "") + ".";
+  std::string tail =
+      ", " + std::to_string(skipped) + " ALREADY IN THE REGISTER" +
+      (zero ? ", " + std::to_string(zero) + " WITHOUT AN AMOUNT" : "") +
+      (conflicts ? ", " + std::to_string(conflicts) + " LEFT OUT AS CONFLICTS" : "") + ".";
   if (options.dry_run) {
     *report = lines + "DRY RUN: " + counts + " WOULD BE ADDED" + tail + kNothingChanged + "\n";
     return Status::Ok();

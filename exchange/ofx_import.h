@@ -1,14 +1,18 @@
-// `checkbook import ofx FILE [--ledger CODE] [--dry-run]`: a bank statement
-// download into the register. Each transaction becomes an entry of its kind:
-// money in a deposit (D); money out a check (C, with its number) when the bank
-// says CHECK or gives a number, a service charge (S) for FEE and SRVCHG, a
-// phone payment (P) for PAYMENT and REPEATPMT, a withdrawal (W) otherwise.
-// Payee and memo (the description) are cut to their fields with a line saying
-// so. The ledger code is that of the payee's last entry, else `--ledger`'s.
-// A transaction already in the register is skipped and counted: one whose
-// bank id an earlier import recorded (in the bank id file beside the check
-// file), or one with the same number, date and signed amount as an entry not
-// yet matched; importing one download twice adds nothing.
+// `checkbook import ofx FILE [--ledger CODE] [--from-account N|--from-account-id
+// ID] [--dry-run]`: a bank statement download into the register. Each
+// transaction becomes an entry of its kind: money in a deposit (D); money out
+// a check (C, with its number) when the bank says CHECK or gives a number, a
+// service charge (S) for FEE and SRVCHG, a phone payment (P) for PAYMENT and
+// REPEATPMT, a withdrawal (W) otherwise. Payee and memo (the description) are
+// cut to their fields with a line saying so.
+// A transaction is matched with a register entry, each entry at most once: a
+// check with a check of its number and signed amount at any date, any other
+// with an entry of its signed amount within 7 days whose payee agrees, the
+// nearest date first. A match is not added; its bank id is recorded (in the
+// bank id file beside the check file) like an added one's, and a transaction
+// whose id is recorded is skipped. A check whose number the register has with
+// another amount is a conflict, left out. Only an added entry needs a ledger
+// code: that of the payee's last entry, else `--ledger`'s.
 #ifndef CHECKBOOK_EXCHANGE_OFX_IMPORT_H_
 #define CHECKBOOK_EXCHANGE_OFX_IMPORT_H_
 
@@ -23,6 +27,10 @@ namespace checkbook::exchange {
 struct OfxOptions {
   std::string ledger;  // the default ledger code; "" for none
   bool dry_run = false;
+  // The account of a download of several (or of a card or investment
+  // statement): its number in the download's list, from 1, or its id.
+  int from_account = 0;  // 0 for none
+  std::string from_account_id;
 };
 
 // The file of bank ids imported into the account: on the checkbook drive, `C`,

@@ -68,19 +68,31 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
   EXPECT_EQ(Files(), once);
 
   // The next month's download repeats two transactions.
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx"), "--dry-run"}), 0) << err();
+  EXPECT_NE(out().find("SKIP 2026-01-31 -3.50 MONTHLY SERVICE FEE: ALREADY IMPORTED (BANK ID "
+                       "202601310008)\n"),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Files(), once);
   ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx")}), 0) << err();
   EXPECT_NE(out().find("ADD  W       02/03/26 CORNER MARKET             71.85 2000\n"),
             std::string::npos)
       << out();
   EXPECT_NE(out().find("1 ENTRY ADDED: RECORD 28, 2 ALREADY IN THE REGISTER.\n"), std::string::npos)
       << out();
+  const FileSnapshot next_month = Files();
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank2.qfx")}), 0) << err();
+  EXPECT_NE(out().find("0 ENTRIES ADDED, 3 ALREADY IN THE REGISTER.\n"), std::string::npos)
+      << out();
+  EXPECT_EQ(Files(), next_month);
+  EXPECT_EQ(Run({"verify"}), 0) << out();
 
   // Without the bank ids, the number, date and amount still find each one.
   fake_->files.SetContents(kBankIds, "");
   const FileSnapshot before = Files();
   ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
-  EXPECT_NE(out().find("SKIP 2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT: THE REGISTER "
-                       "HAS ITS NUMBER, DATE AND AMOUNT\n"),
+  EXPECT_NE(out().find("MATCH 2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT: RECORD 21 "
+                       "(SAME AMOUNT AND PAYEE, SAME DAY)\n"),
             std::string::npos)
       << out();
   EXPECT_NE(out().find("0 ENTRIES ADDED, 8 ALREADY IN THE REGISTER.\n"), std::string::npos);
@@ -123,8 +135,7 @@ TEST_F(OfxImportTest, RefusalsChangeNothing) {
        "checkbook import: --ledger: THERE IS NO LEDGER ACCOUNT 9999. NOTHING WAS CHANGED.\n"},
       {{"import", "ofx", Fixture("broken.ofx"), "--ledger", "7000"},
        "checkbook import: " + TestData("broken.ofx") +
-           " is no bank statement download (OFX or QFX) libofx can read. NOTHING WAS "
-           "CHANGED.\n"},
+           " is refused: it ends before its closing </OFX>, cut off. NOTHING WAS CHANGED.\n"},
       {{"import", "ofx", garbage, "--ledger", "7000"},
        "checkbook import: " + garbage +
            " is no bank statement download (OFX or QFX) libofx can read. NOTHING WAS "
@@ -155,6 +166,138 @@ TEST_F(OfxImportTest, ARegisterWithoutEntriesGetsItsBalanceForwardFirst) {
   EXPECT_EQ(Entry(2).payee(), Field("BALANCE FORWARD", 20));
   EXPECT_EQ(Entry(3).kind(), "W ");  // a check without its number
   EXPECT_EQ(Files(), RebuiltCopy(Files()));
+}
+
+// Each download as some bank sends it, against the register of June and July
+// 1987: what the dry run and the import say of it; the second import of it
+// adds nothing, and the book stays whole.
+TEST_F(OfxImportTest, DownloadsAsBanksSendThemImportOnce) {
+  struct Case {
+    std::vector<std::string> args;  // the fixture first
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"accounts.ofx", "--from-account", "2", "--ledger", "7000"},
+       {"ADD  D       07/31/87 INTEREST PAID              4.12 7000\n",
+        "ADD  W       07/06/87 TRANSFER TO CHECKING     200.00 7000\n"}},
+      {{"accounts.ofx", "--from-account-id", "0001112223"},
+       // 19 days from the register's: too far to be it.
+       {"ADD  W       07/05/87 SHELL STATION             24.10 2000\n"}},
+      // A charge is money out, a payment to the card money in.
+      {{"card.ofx", "--from-account", "1", "--ledger", "2000"},
+       {"ADD  W       07/06/87 CORNER MARKET             45.00 2000\n",
+        "ADD  D       07/20/87 PAYMENT THANK YOU        200.00 2000\n"}},
+      {{"invest.ofx", "--from-account", "1", "--ledger", "7000"},
+       {"ADD  D       07/10/87 CASH DEPOSIT             500.00 7000\n"}},
+      {{"recoverable.ofx"},
+       {"NOTE libofx found an error in the file and read past it: 2 transactions read\n",
+        "ADD  W       07/06/87 CORNER MARKET             12.00 2000\n",
+        "ADD  W       07/07/87 CORNER MARKET              8.00 2000\n"}},
+      {{"decimals.ofx"},
+       {"NOTE transaction 1 (bank id 87070601): amount -12.3456 rounded to the cent\n",
+        "ADD  W       07/06/87 CORNER MARKET             12.35 2000\n"}},
+      {{"noname.ofx"},
+       {"NOTE transaction 1 (bank id 87070601): no NAME, the memo is its payee\n",
+        "ADD  W       07/06/87 COMPUTER STORE            19.99 6000\n"}},
+      // Nothing new: no ledger code is wanted.
+      {{"late_check.ofx"},
+       {"MATCH 1987-07-24 -1250.00 CHECK 110: RECORD 19 (CHECK 110 OF THE SAME AMOUNT)\n",
+        "CONFLICT 1987-07-10 -58.02 CHECK 108: CHECK 108 IS RECORD 17 FOR 58.20, LEFT OUT\n",
+        "MATCH 1987-06-18 -24.10 SHELL OIL 1234 SPRINGFIELD: RECORD 9 (SAME AMOUNT AND PAYEE, 2 "
+        "DAYS APART)\n",
+        "0 ENTRIES WOULD BE ADDED, 2 ALREADY IN THE REGISTER, 1 LEFT OUT AS CONFLICTS."}},
+      // At the window's edges, payees that agree and one that does not.
+      {{"near.ofx", "--ledger", "3100"},
+       {"MATCH 1987-07-10 -58.20 CORNER MARKET #12: RECORD 17 (SAME AMOUNT AND PAYEE, 7 DAYS "
+        "APART)\n",
+        "ADD  W       07/10/87 OAK STREET APTS          650.00 3000\n",
+        "MATCH 1987-06-09 -48.75 Power Company: RECORD 6 (SAME AMOUNT AND PAYEE, 1 DAY APART)\n",
+        "ADD  P       06/12/87 PACIFIC BELL              31.20 3100\n",
+        // Check 108 of the same amount is another check.
+        "ADD  C   111 07/05/87 CHECK 111                 58.20 3100\n"}},
+      {{"coffees.ofx", "--ledger", "2000"},
+       {"ADD  W       07/06/87 BEAN THERE COFFEE          3.75 2000\n",
+        "DRY RUN: 3 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER."}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.args[0];
+    Use(RegisterBook());
+    std::vector<std::string> args = {"import", "ofx", Fixture(name)};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    const FileSnapshot before = Files();
+    ASSERT_EQ(Run(dry), 0) << name << ": " << err();
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(out().find(line), std::string::npos) << name << ": " << line << "\n" << out();
+    }
+    EXPECT_EQ(Files(), before) << name;
+
+    ASSERT_EQ(Run(args), 0) << name << ": " << err();
+    for (const std::string& line : c.lines) {
+      if (line.starts_with("DRY RUN") || line.find("WOULD BE") != std::string::npos) continue;
+      EXPECT_NE(out().find(line), std::string::npos) << name << ": " << line << "\n" << out();
+    }
+    const FileSnapshot once = Files();
+    ASSERT_EQ(Run(args), 0) << name << ": " << err();
+    EXPECT_NE(out().find("0 ENTRIES ADDED"), std::string::npos) << name << ": " << out();
+    EXPECT_EQ(Files(), once) << name;
+    EXPECT_EQ(Run({"verify"}), 0) << name << ": " << out();
+  }
+}
+
+TEST_F(OfxImportTest, AnAccountOfSeveralOrNotABanksIsImportedOnlyWhenChosen) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"accounts.ofx"},
+       "THE DOWNLOAD HOLDS 2 ACCOUNTS (1. BANK 021000021 ACCOUNT 0001112223 CHECKING, 1 "
+       "TRANSACTION; 2. BANK 021000021 ACCOUNT 0009998887 SAVINGS, 2 TRANSACTIONS): CHOOSE ONE "
+       "WITH --from-account N OR --from-account-id ID. NOTHING WAS CHANGED.\n"},
+      {{"accounts.ofx", "--from-account", "3"},
+       "--from-account 3: THE DOWNLOAD HOLDS 2 ACCOUNTS (1. BANK"},
+      {{"accounts.ofx", "--from-account-id", "0001112224"},
+       "--from-account-id 0001112224: THE DOWNLOAD HAS NO SUCH ACCOUNT (1. BANK"},
+      {{"card.ofx", "--ledger", "2000"},
+       "THE DOWNLOAD IS A CREDIT CARD STATEMENT (1. BANK - ACCOUNT 4000123412341234 CREDITCARD, "
+       "2 TRANSACTIONS), NO BANK ACCOUNT'S: IMPORT IT WITH --from-account 1. NOTHING WAS "
+       "CHANGED.\n"},
+      {{"invest.ofx", "--ledger", "2000"},
+       "THE DOWNLOAD IS AN INVESTMENT STATEMENT (1. BANK - ACCOUNT 77001 INVESTMENT, 1 "
+       "TRANSACTION), NO BANK ACCOUNT'S: IMPORT IT WITH --from-account 1. NOTHING WAS "
+       "CHANGED.\n"},
+  };
+  const FileSnapshot before = Files();
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"import", "ofx", Fixture(c.args[0])};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const std::string name = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(Run(args), 1) << name;
+    EXPECT_NE(err().find("checkbook import: " + c.error), std::string::npos)
+        << name << ": " << err();
+    EXPECT_EQ(Files(), before) << name;
+  }
+  for (const char* bad : {"0", "x", "-1", ""}) {
+    EXPECT_EQ(Run({"import", "ofx", Fixture("accounts.ofx"), "--from-account", bad}), 2) << bad;
+  }
+}
+
+TEST_F(OfxImportTest, IdenticalPurchasesTakeOneEntryEach) {
+  ASSERT_EQ(Run({"import", "ofx", Fixture("coffees.ofx"), "--ledger", "2000"}), 0) << err();
+  ASSERT_NE(out().find("3 ENTRIES ADDED: RECORDS 20 TO 22"), std::string::npos) << out();
+  // Without the bank ids, each finds an entry of its own, and no more.
+  fake_->files.SetContents(kBankIds, "");
+  const std::string check_file = fake_->files.Contents(kCheck);
+  ASSERT_EQ(Run({"import", "ofx", Fixture("coffees.ofx")}), 0) << err();
+  for (const char* line : {"MATCH 1987-07-06 -3.75 BEAN THERE COFFEE: RECORD 20 (",
+                           "MATCH 1987-07-06 -3.75 BEAN THERE COFFEE: RECORD 21 (",
+                           "MATCH 1987-07-06 -3.75 BEAN THERE COFFEE: RECORD 22 (",
+                           "0 ENTRIES ADDED, 3 ALREADY IN THE REGISTER."}) {
+    EXPECT_NE(out().find(line), std::string::npos) << line << "\n" << out();
+  }
+  EXPECT_EQ(fake_->files.Contents(kCheck), check_file);
+  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 3u * kBankIdRecordLength);
+  EXPECT_EQ(Run({"verify"}), 0) << out();
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // A bank statement download (OFX or QFX) as the data tool uses it: the
-// transactions of one or more bank accounts, read by libofx.
+// transactions of one or more accounts, read by libofx.
 #ifndef CHECKBOOK_EXCHANGE_STATEMENT_H_
 #define CHECKBOOK_EXCHANGE_STATEMENT_H_
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/status.h"
@@ -18,17 +19,41 @@ struct BankTransaction {
   std::string check_number;          // as given, "" when none
   int year = 0, month = 0, day = 0;  // the date posted
   int64_t cents = 0;                 // signed: below 0 money leaves the account
-  std::string payee, memo;           // UTF-8, as given
+  std::string payee, memo;           // UTF-8, as given; payee the memo when NAME is missing
+};
+
+struct BankAccount {
+  std::string account_id;  // as BankTransaction::account_id names it
+  std::string bank_id;     // BANKID, "" for a card or an investment account
+  std::string number;      // ACCTID
+  std::string type;        // CHECKING, SAVINGS, ..., CREDITCARD, INVESTMENT, 401K
+  int transactions = 0;    // of this account in the download
 };
 
 struct Statement {
+  std::vector<BankAccount> accounts;          // in the download's order
   std::vector<BankTransaction> transactions;  // in the download's order
+  // What was read but not as a bank writes it: a recoverable error of
+  // libofx, an amount rounded to the cent, a payee taken from the memo.
+  std::vector<std::string> warnings;
 };
 
-// Reads the download at `path` with libofx. InvalidArgument naming the file
-// for one that is no OFX or QFX download (a file that is not there included),
-// or whose transaction lacks a date or an amount, or has an amount of more
-// than two decimals.
+// The limits of a bank download, beyond which a file is refused unread.
+constexpr int64_t kMaxDownloadBytes = 5 * 1024 * 1024;
+constexpr int kMaxDownloadTransactions = 32767;
+constexpr int kMaxDownloadDepth = 64;
+
+// A cheap look at the bytes of a download before libofx reads them:
+// InvalidArgument saying why for one with more transactions (<STMTTRN>) or
+// tags nested deeper than the limits, or without its closing </OFX> (cut off).
+Status ScanDownload(std::string_view bytes);
+
+// Reads the download at `path` with libofx. IOError "PATH cannot be read"
+// for a file that cannot be opened; InvalidArgument naming the file for one
+// larger than kMaxDownloadBytes or refused by ScanDownload, for one that is
+// no OFX or QFX download, or
+// whose transaction lacks a date or an amount. What libofx reads despite a
+// recoverable error is kept, with a warning.
 Status ReadStatement(const std::string& path, Statement* statement);
 
 }  // namespace checkbook::exchange

@@ -2,8 +2,12 @@
 // reader sits beside the platform's other POSIX files.
 #include <libofx/libofx.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "exchange/data_command.h"
 #include "exchange/statement.h"
@@ -56,10 +60,57 @@ const char* TypeName(TransactionType t) {
   return "";
 }
 
+const char* AccountTypeName(OfxAccountData::AccountType t) {
+  switch (t) {
+    case OfxAccountData::OFX_CHECKING:
+      return "CHECKING";
+    case OfxAccountData::OFX_SAVINGS:
+      return "SAVINGS";
+    case OfxAccountData::OFX_MONEYMRKT:
+      return "MONEYMRKT";
+    case OfxAccountData::OFX_CREDITLINE:
+      return "CREDITLINE";
+    case OfxAccountData::OFX_CMA:
+      return "CMA";
+    case OfxAccountData::OFX_CREDITCARD:
+      return "CREDITCARD";
+    case OfxAccountData::OFX_INVESTMENT:
+      return "INVESTMENT";
+    case OfxAccountData::OFX_401K:
+      return "401K";
+  }
+  return "";
+}
+
 struct Collect {
   Statement* statement;
   std::string fault;
 };
+
+bool Blank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+BankAccount* AccountOf(Statement* s, const std::string& id) {
+  for (BankAccount& a : s->accounts) {
+    if (a.account_id == id) return &a;
+  }
+  return nullptr;
+}
+
+int OnAccount(const struct OfxAccountData data, void* context) {
+  auto* c = static_cast<Collect*>(context);
+  const std::string id = data.account_id_valid ? data.account_id : "";
+  // libofx may tell of one account more than once.
+  if (AccountOf(c->statement, id)) return 0;
+  BankAccount a;
+  a.account_id = id;
+  if (data.bank_id_valid) a.bank_id = data.bank_id;
+  if (data.account_number_valid) a.number = data.account_number;
+  if (data.account_type_valid) a.type = AccountTypeName(data.account_type);
+  c->statement->accounts.push_back(std::move(a));
+  return 0;
+}
 
 int OnTransaction(const struct OfxTransactionData data, void* context) {
   auto* c = static_cast<Collect*>(context);
@@ -87,9 +138,8 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
   t.month = tm.tm_mon + 1;
   t.day = tm.tm_mday;
   const double cents = data.amount * 100;
-  if (!std::isfinite(cents) || std::fabs(cents) > 1e15 ||
-      std::fabs(cents - std::round(cents)) > 1e-6 * std::max(1.0, std::fabs(cents))) {
-    c->fault = "transaction " + std::to_string(n) + " has an amount of more than two decimals";
+  if (!std::isfinite(cents) || std::fabs(cents) > 1e15) {
+    c->fault = "transaction " + std::to_string(n) + " has an amount out of range";
     return 0;
   }
   t.cents = static_cast<int64_t>(std::llround(cents));
@@ -99,25 +149,112 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
     t.payee = data.payee_id;
   }
   if (data.memo_valid) t.memo = data.memo;
+  const std::string which = "transaction " + std::to_string(n) +
+                            (t.bank_id.empty() ? "" : " (bank id " + t.bank_id + ")");
+  // Some banks write amounts of a tenth of a cent; the register holds cents.
+  if (std::fabs(cents - std::round(cents)) > 1e-6 * std::max(1.0, std::fabs(cents))) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.6g", data.amount);
+    c->statement->warnings.push_back(which + ": amount " + shown + " rounded to the cent");
+  }
+  if (Blank(t.payee) && !Blank(t.memo)) {
+    t.payee = t.memo;
+    c->statement->warnings.push_back(which + ": no NAME, the memo is its payee");
+  }
+  if (BankAccount* a = AccountOf(c->statement, t.account_id)) ++a->transactions;
   c->statement->transactions.push_back(std::move(t));
   return 0;
+}
+
+bool IsNameByte(char c) {
+  return c != '>' && c != '<' && c != '/' && !std::isspace(static_cast<unsigned char>(c));
 }
 
 }  // namespace
 
 Inputs PosixInputs() { return {ReadStatement}; }
 
+Status ScanDownload(std::string_view bytes) {
+  int transactions = 0;
+  bool opened = false, closed = false;
+  // Aggregates open: a tag followed by another tag. SGML leaves a leaf's tag
+  // unclosed, XML closes it; an aggregate's close also closes an empty leaf
+  // within it, which looked like one.
+  std::vector<std::string_view> open;
+  size_t at = 0;
+  while ((at = bytes.find('<', at)) != std::string_view::npos) {
+    const size_t end = bytes.find('>', at);
+    if (end == std::string_view::npos) break;
+    std::string_view tag = bytes.substr(at + 1, end - at - 1);
+    at = end + 1;
+    if (tag.empty() || tag[0] == '?' || tag[0] == '!' || tag.back() == '/') continue;
+    const bool closing = tag[0] == '/';
+    if (closing) tag.remove_prefix(1);
+    size_t n = 0;
+    while (n < tag.size() && IsNameByte(tag[n])) ++n;
+    tag = tag.substr(0, n);
+    if (closing) {
+      const auto it = std::find(open.rbegin(), open.rend(), tag);
+      if (it != open.rend()) open.erase(std::next(it).base(), open.end());
+      if (tag == "OFX") closed = true;
+      continue;
+    }
+    if (tag == "OFX") opened = true;
+    if (tag == "STMTTRN" && ++transactions > kMaxDownloadTransactions) {
+      return Status::InvalidArgument("it holds more than " +
+                                     std::to_string(kMaxDownloadTransactions) +
+                                     " transactions, more than a bank download does");
+    }
+    size_t next = at;
+    while (next < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[next]))) ++next;
+    if (next < bytes.size() && bytes[next] != '<') continue;  // a leaf and its value
+    open.push_back(tag);
+    if (static_cast<int>(open.size()) > kMaxDownloadDepth) {
+      return Status::InvalidArgument("its tags nest deeper than " +
+                                     std::to_string(kMaxDownloadDepth) +
+                                     " levels, deeper than a bank download does");
+    }
+  }
+  // Without <OFX> it is no download at all, which libofx says.
+  if (opened && !closed)
+    return Status::InvalidArgument("it ends before its closing </OFX>, cut off");
+  return Status::Ok();
+}
+
 Status ReadStatement(const std::string& path, Statement* statement) {
   *statement = Statement();
+  const auto refused = [&](const std::string& why) {
+    *statement = Statement();
+    return Status::InvalidArgument(path + " is refused: " + why);
+  };
+  // Read before libofx does, so that a hostile file costs milliseconds.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return Status::IOError(path + " cannot be read");
+  std::string bytes;
+  char buf[65536];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    bytes.append(buf, got);
+    if (static_cast<int64_t>(bytes.size()) > kMaxDownloadBytes) break;
+  }
+  std::fclose(f);
+  if (static_cast<int64_t>(bytes.size()) > kMaxDownloadBytes) {
+    return refused("it is larger than 5 MB, larger than a bank download is");
+  }
+  Status scanned = ScanDownload(bytes);
+  if (!scanned.ok()) return refused(scanned.message());
+
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
       ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg =
           ofx_ERROR_msg = 0;
   Collect collect{statement, ""};
   LibofxContextPtr context = libofx_get_new_context();
+  ofx_set_account_cb(context, OnAccount, &collect);
   ofx_set_transaction_cb(context, OnTransaction, &collect);
   const int result = libofx_proc_file(context, path.c_str(), AUTODETECT);
   libofx_free_context(context);
-  if (result != 0) {
+  // 1 is an error libofx recovered from: what it read still stands.
+  if (result < 0 || (result != 0 && statement->accounts.empty())) {
     *statement = Statement();
     return Status::InvalidArgument(path +
                                    " is no bank statement download (OFX or QFX) libofx can read");
@@ -125,6 +262,12 @@ Status ReadStatement(const std::string& path, Statement* statement) {
   if (!collect.fault.empty()) {
     *statement = Statement();
     return Status::InvalidArgument(path + ": " + collect.fault);
+  }
+  if (result != 0) {
+    statement->warnings.insert(statement->warnings.begin(),
+                               "libofx found an error in the file and read past it: " +
+                                   std::to_string(statement->transactions.size()) +
+                                   " transactions read");
   }
   return Status::Ok();
 }

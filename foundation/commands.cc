@@ -157,10 +157,15 @@ constexpr CommandWord kCommandTable[] = {
      "row is named by line and column and nothing is changed.\n"
      "\n"
      "  checkbook import ofx FILE [--ledger CODE] [--dry-run]\n"
+     "                           [--from-account N | --from-account-id ID]\n"
      "imports a bank's statement download (OFX or QFX): each transaction an entry\n"
-     "of its kind, the ledger code of the payee's last entry or CODE; what the\n"
-     "register has already is skipped and counted. --dry-run shows what would be\n"
-     "added and changes nothing. It asks nothing; exit 1 on a refusal.\n"},
+     "of its kind, the ledger code of the payee's last entry or CODE. A check\n"
+     "matches a register check of its number and amount, any other an entry of\n"
+     "its amount within 7 days whose payee agrees; a match is not added again.\n"
+     "A file of several accounts, or a card's or investment statement, is listed\n"
+     "and refused until one is chosen with --from-account or --from-account-id.\n"
+     "--dry-run says what each would be and changes nothing. It asks nothing;\n"
+     "exit 1 on a refusal.\n"},
     {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal",
      " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"
