@@ -87,7 +87,7 @@ class Importer {
     std::string number;
     const bool numbered =
         !Trim(t.check_number).empty() && ParseNumber(t.check_number, true, &number).ok();
-    const char kind = KindOf(t, numbered);
+    const char kind = t.kind ? t.kind : KindOf(t, numbered);
     if (t.type == "CHECK" && !numbered && t.cents < 0) {
       j->notes.push_back("A CHECK WITHOUT A NUMBER 1-99999, ENTERED AS A WITHDRAWAL (W)");
     }
@@ -114,7 +114,7 @@ class Importer {
     e.set_payee(Cut(FromBank(t.payee), CheckEntry::kPayeeWidth, "PAYEE", j));
     e.set_description(Cut(FromBank(t.memo), CheckEntry::kDescriptionWidth, "MEMO", j));
     const int last = LastWithPayee(records_, e.payee());
-    std::string code = last ? records_.entry(last).ledger_account() : "";
+    std::string code = t.ledger.empty() && last ? records_.entry(last).ledger_account() : t.ledger;
     if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
     if (code.empty()) {
       return Status::InvalidArgument(which +
@@ -188,7 +188,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   std::string lines, new_ids;
   int skipped = 0, zero = 0;
   for (size_t i = 0; i < statement.transactions.size(); ++i) {
-    const BankTransaction& t = statement.transactions[i];
+    const BankTransaction t = Placed(options.rules, statement.transactions[i]);
     const std::string id = t.bank_id.empty() ? "" : BankIdKey(t);
     if (!id.empty() && known.count(id)) {
       lines += "SKIP " + Shown(t) + ": ALREADY IMPORTED (BANK ID " + t.bank_id + ")\n";

@@ -4,7 +4,8 @@
 // says CHECK or gives a number, a service charge (S) for FEE and SRVCHG, a
 // phone payment (P) for PAYMENT and REPEATPMT, a withdrawal (W) otherwise.
 // Payee and memo (the description) are cut to their fields with a line saying
-// so. The ledger code is that of the payee's last entry, else `--ledger`'s.
+// so. The payee rules name payee, ledger code, kind or description first;
+// else the ledger code is that of the payee's last entry, else `--ledger`'s.
 // A transaction already in the register is skipped and counted: one whose
 // bank id an earlier import recorded (in the bank id file beside the check
 // file), or one with the same number, date and signed amount as an entry not
@@ -16,6 +17,7 @@
 
 #include "book/account_book.h"
 #include "book/account_session.h"
+#include "exchange/bank_rules.h"
 #include "exchange/statement.h"
 
 namespace checkbook::exchange {
@@ -23,6 +25,8 @@ namespace checkbook::exchange {
 struct OfxOptions {
   std::string ledger;  // the default ledger code; "" for none
   bool dry_run = false;
+  // Placed before the payee's history; null for none.
+  const PayeeRules* rules = nullptr;
 };
 
 // The file of bank ids imported into the account: on the checkbook drive, `C`,
