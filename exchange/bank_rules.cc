@@ -45,8 +45,7 @@ Status ParseLines(std::string_view text, std::string_view name, PayeeRules* rule
     const std::string trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     auto fail = [&](const std::string& why) {
-      return Status::InvalidArgument(std::string(name) + " line " + std::to_string(n) + ": " +
-                                     why);
+      return Status::InvalidArgument(std::string(name) + " line " + std::to_string(n) + ": " + why);
     };
     std::string word, rest;
     SplitRule(trimmed, &word, &rest);
@@ -56,6 +55,7 @@ Status ParseLines(std::string_view text, std::string_view name, PayeeRules* rule
       // `if` lines in a row are one block's alternatives.
       if (!in_block || block_has_settings) {
         rules->blocks.emplace_back();
+        rules->blocks.back().file = name;
         rules->blocks.back().line = n;
         block_has_settings = false;
       }
@@ -98,11 +98,18 @@ Status ParseLines(std::string_view text, std::string_view name, PayeeRules* rule
 }
 
 const std::map<std::string, Column, std::less<>>& ColumnNames() {
-  static const auto* names = new std::map<std::string, Column, std::less<>>{
-      {"_", Column::kSkip},           {"date", Column::kDate},     {"number", Column::kNumber},
-      {"payee", Column::kPayee},      {"description", Column::kDescription},
-      {"amount", Column::kAmount},    {"in", Column::kIn},         {"out", Column::kOut},
-      {"kind", Column::kKind},        {"ledger", Column::kLedger}, {"customer", Column::kCustomer}};
+  static const auto* names =
+      new std::map<std::string, Column, std::less<>>{{"_", Column::kSkip},
+                                                     {"date", Column::kDate},
+                                                     {"number", Column::kNumber},
+                                                     {"payee", Column::kPayee},
+                                                     {"description", Column::kDescription},
+                                                     {"amount", Column::kAmount},
+                                                     {"in", Column::kIn},
+                                                     {"out", Column::kOut},
+                                                     {"kind", Column::kKind},
+                                                     {"ledger", Column::kLedger},
+                                                     {"customer", Column::kCustomer}};
   return *names;
 }
 
@@ -151,8 +158,7 @@ bool FieldsRule(const std::string& rest, CsvRules* rules, std::string* why) {
   return true;
 }
 
-bool CsvRule(const std::string& word, const std::string& rest, CsvRules* rules,
-             std::string* why) {
+bool CsvRule(const std::string& word, const std::string& rest, CsvRules* rules, std::string* why) {
   if (word == "skip") {
     if (!AllDigits(rest) || rest.size() > 4) {
       *why = "skip needs a number of lines";
@@ -253,11 +259,11 @@ Status ParsePayeeRules(std::string_view text, std::string_view name, PayeeRules*
 
 Status ParseCsvRules(std::string_view text, std::string_view name, CsvRules* rules) {
   *rules = CsvRules();
-  CHECKBOOK_RETURN_IF_ERROR(ParseLines(
-      text, name, &rules->payee_rules,
-      [rules](const std::string& word, const std::string& rest, std::string* why) {
-        return CsvRule(word, rest, rules, why);
-      }));
+  CHECKBOOK_RETURN_IF_ERROR(
+      ParseLines(text, name, &rules->payee_rules,
+                 [rules](const std::string& word, const std::string& rest, std::string* why) {
+                   return CsvRule(word, rest, rules, why);
+                 }));
   const std::string where = std::string(name) + ": ";
   if (!Has(*rules, Column::kDate)) {
     return Status::InvalidArgument(where + "the fields rule must name a date column");
@@ -281,9 +287,7 @@ Status ParseBankDate(std::string_view text, DateFormat format, int* year, int* m
     if (t.size() != 8 || !AllDigits(t)) return refuse("is not YYYYMMDD");
     parts = {t.substr(0, 4), t.substr(4, 2), t.substr(6, 2)};
   } else {
-    const char sep = format == DateFormat::kIso      ? '-'
-                     : format == DateFormat::kDotted ? '.'
-                                                     : '/';
+    const char sep = format == DateFormat::kIso ? '-' : format == DateFormat::kDotted ? '.' : '/';
     size_t at = 0;
     while (at <= t.size()) {
       size_t end = t.find(sep, at);
@@ -299,13 +303,22 @@ Status ParseBankDate(std::string_view text, DateFormat format, int* year, int* m
   int y = 2, m = 0, d = 1;
   size_t year_digits = 4;
   switch (format) {
-    case DateFormat::kMdy: break;
+    case DateFormat::kMdy:
+      break;
     case DateFormat::kDmy:
-    case DateFormat::kDotted: m = 1, d = 0; break;
-    case DateFormat::kMdyy: year_digits = 2; break;
-    case DateFormat::kDmyy: m = 1, d = 0, year_digits = 2; break;
+    case DateFormat::kDotted:
+      m = 1, d = 0;
+      break;
+    case DateFormat::kMdyy:
+      year_digits = 2;
+      break;
+    case DateFormat::kDmyy:
+      m = 1, d = 0, year_digits = 2;
+      break;
     case DateFormat::kIso:
-    case DateFormat::kCompact: y = 0, m = 1, d = 2; break;
+    case DateFormat::kCompact:
+      y = 0, m = 1, d = 2;
+      break;
   }
   if (parts.size() != 3 || !fits(y, year_digits, year_digits) || !fits(m, 1, 2) || !fits(d, 1, 2)) {
     return refuse("does not fit the date format");

@@ -19,6 +19,7 @@ namespace checkbook::exchange {
 // A block: `if TEXT` lines (any of them matches), then indented lines
 // `payee P`, `ledger CODE`, `kind K`, `description T` setting what they name.
 struct PayeeRule {
+  std::string file;                   // the rules file's name, for messages
   int line = 0;                       // of its first `if`
   std::vector<std::string> patterns;  // in capitals
   std::string payee, description;     // "" for not named
@@ -41,8 +42,19 @@ BankTransaction Placed(const PayeeRules* rules, const BankTransaction& t);
 // `checkbook.rules`: only blocks. `name` is the file's name for messages.
 Status ParsePayeeRules(std::string_view text, std::string_view name, PayeeRules* rules);
 
-enum class Column { kSkip, kDate, kNumber, kPayee, kDescription, kAmount, kIn, kOut,
-                    kKind, kLedger, kCustomer };
+enum class Column {
+  kSkip,
+  kDate,
+  kNumber,
+  kPayee,
+  kDescription,
+  kAmount,
+  kIn,
+  kOut,
+  kKind,
+  kLedger,
+  kCustomer
+};
 
 enum class DateFormat { kMdy, kDmy, kMdyy, kDmyy, kIso, kCompact, kDotted };
 

@@ -37,8 +37,8 @@ TEST(BankRulesTest, GoodLinesSetTheirRule) {
 TEST(BankRulesTest, FieldsNameTheColumnsInOrder) {
   CsvRules rules;
   ASSERT_TRUE(ParseCsvRules("fields date,_, number ,payee,_,out,in\r\n", "b.rules", &rules).ok());
-  const std::vector<Column> want = {Column::kDate,  Column::kSkip, Column::kNumber, Column::kPayee,
-                                    Column::kSkip,  Column::kOut,  Column::kIn};
+  const std::vector<Column> want = {Column::kDate, Column::kSkip, Column::kNumber, Column::kPayee,
+                                    Column::kSkip, Column::kOut,  Column::kIn};
   EXPECT_EQ(rules.fields, want);
 }
 
@@ -52,9 +52,10 @@ TEST(BankRulesTest, BadLinesAreNamedByTheirLine) {
       {"fields date, amount\nseparator |\n", "b.rules line 2: the separator is , or ; or tab"},
       {"fields date, amount\nencoding latin-1\n",
        "b.rules line 2: the encoding is utf-8 or windows-1252"},
-      {"# banks\nfields date, cost\n", "b.rules line 2: unknown field 'cost' (date, number, "
-                                       "payee, description, amount, in, out, kind, ledger, "
-                                       "customer or _)"},
+      {"# banks\nfields date, cost\n",
+       "b.rules line 2: unknown field 'cost' (date, number, "
+       "payee, description, amount, in, out, kind, ledger, "
+       "customer or _)"},
       {"fields date, amount, date\n", "b.rules line 1: the field date is named twice"},
       {"fields date, amount\ndate-format D/M/Y\n",
        "b.rules line 2: unknown date format 'D/M/Y' (MM/DD/YYYY, DD/MM/YYYY, MM/DD/YY, DD/MM/YY, "
@@ -62,8 +63,9 @@ TEST(BankRulesTest, BadLinesAreNamedByTheirLine) {
       {"fields date, amount\namount-sign negative\n",
        "b.rules line 2: amount-sign is out-negative or out-positive"},
       {"fields date, amount\ncurrency USD\n", "b.rules line 2: unknown rule 'currency'"},
-      {"fields date, amount\n  payee X\n", "b.rules line 2: an indented line belongs under an "
-                                           "if line"},
+      {"fields date, amount\n  payee X\n",
+       "b.rules line 2: an indented line belongs under an "
+       "if line"},
       {"fields date, amount\nif SAFEWAY\n  split 2000 10.00\n",
        "b.rules line 3: split entries are not yet supported"},
       {"fields date, amount\nif SAFEWAY\n  colour red\n",
@@ -73,12 +75,15 @@ TEST(BankRulesTest, BadLinesAreNamedByTheirLine) {
       {"fields date, amount\nif SAFEWAY\n", "b.rules line 2: an if block sets nothing"},
       {"fields date, amount\nif\n", "b.rules line 2: if needs the text to look for"},
       {"fields payee, amount\n", "b.rules: the fields rule must name a date column"},
-      {"fields date, payee\n", "b.rules: the fields rule must name either amount or both in "
-                               "and out"},
-      {"fields date, in\n", "b.rules: the fields rule must name either amount or both in "
-                            "and out"},
-      {"fields date, amount, in, out\n", "b.rules: the fields rule must name either amount or "
-                                         "both in and out"},
+      {"fields date, payee\n",
+       "b.rules: the fields rule must name either amount or both in "
+       "and out"},
+      {"fields date, in\n",
+       "b.rules: the fields rule must name either amount or both in "
+       "and out"},
+      {"fields date, amount, in, out\n",
+       "b.rules: the fields rule must name either amount or "
+       "both in and out"},
   };
   for (const Case& c : cases) {
     CsvRules rules;
@@ -151,10 +156,14 @@ TEST(BankRulesTest, DatesAreReadByTheFormat) {
     int year, month, day;
   };
   const Case cases[] = {
-      {"03/04/2026", DateFormat::kMdy, 2026, 3, 4},  {"03/04/2026", DateFormat::kDmy, 2026, 4, 3},
-      {"3/4/26", DateFormat::kMdyy, 2026, 3, 4},     {"3/4/99", DateFormat::kDmyy, 1999, 4, 3},
-      {"2026-3-04", DateFormat::kIso, 2026, 3, 4},   {"20260304", DateFormat::kCompact, 2026, 3, 4},
-      {"4.3.2026", DateFormat::kDotted, 2026, 3, 4}, {" 12/31/2025 ", DateFormat::kMdy, 2025, 12, 31},
+      {"03/04/2026", DateFormat::kMdy, 2026, 3, 4},
+      {"03/04/2026", DateFormat::kDmy, 2026, 4, 3},
+      {"3/4/26", DateFormat::kMdyy, 2026, 3, 4},
+      {"3/4/99", DateFormat::kDmyy, 1999, 4, 3},
+      {"2026-3-04", DateFormat::kIso, 2026, 3, 4},
+      {"20260304", DateFormat::kCompact, 2026, 3, 4},
+      {"4.3.2026", DateFormat::kDotted, 2026, 3, 4},
+      {" 12/31/2025 ", DateFormat::kMdy, 2025, 12, 31},
   };
   for (const Case& c : cases) {
     int y = 0, m = 0, d = 0;
@@ -170,18 +179,22 @@ TEST(BankRulesTest, DatesTheFormatDoesNotFitAreRefused) {
     DateFormat format;
   };
   const Case cases[] = {
-      {"2026-03-04", DateFormat::kMdy}, {"13/04/2026", DateFormat::kMdy},
-      {"04/13/2026", DateFormat::kDmy}, {"3/4/2026", DateFormat::kMdyy},
-      {"2026034", DateFormat::kCompact}, {"4.3.26", DateFormat::kDotted},
-      {"02/30/2026", DateFormat::kMdy}, {"01/01/2100", DateFormat::kMdy},
-      {"", DateFormat::kIso},           {"1/2/3/2026", DateFormat::kMdy},
+      {"2026-03-04", DateFormat::kMdy},
+      {"13/04/2026", DateFormat::kMdy},
+      {"04/13/2026", DateFormat::kDmy},
+      {"3/4/2026", DateFormat::kMdyy},
+      {"2026034", DateFormat::kCompact},
+      {"4.3.26", DateFormat::kDotted},
+      {"02/30/2026", DateFormat::kMdy},
+      {"01/01/2100", DateFormat::kMdy},
+      {"", DateFormat::kIso},
+      {"1/2/3/2026", DateFormat::kMdy},
   };
   for (const Case& c : cases) {
     int y = 0, m = 0, d = 0;
     Status s = ParseBankDate(c.text, c.format, &y, &m, &d);
     EXPECT_FALSE(s.ok()) << c.text;
-    EXPECT_NE(s.message().find(std::string("'") + c.text + "'"), std::string::npos)
-        << s.message();
+    EXPECT_NE(s.message().find(std::string("'") + c.text + "'"), std::string::npos) << s.message();
   }
 }
 
@@ -191,9 +204,9 @@ TEST(BankRulesTest, AmountsAsBanksWriteThem) {
     int64_t cents;
   };
   const Case cases[] = {
-      {"12", 1200},         {"12.5", 1250},     {"-62.40", -6240},     {"62.40-", -6240},
-      {"$1,234.56", 123456}, {"-$1,234,567.00", -123456700}, {"$-3.50", -350},
-      {" +7.01 ", 701},     {"0.00", 0},
+      {"12", 1200},      {"12.5", 1250},        {"-62.40", -6240},
+      {"62.40-", -6240}, {"$1,234.56", 123456}, {"-$1,234,567.00", -123456700},
+      {"$-3.50", -350},  {" +7.01 ", 701},      {"0.00", 0},
   };
   for (const Case& c : cases) {
     int64_t cents = 1;
@@ -208,7 +221,9 @@ TEST(BankRulesTest, AmountsAsBanksWriteThem) {
 }
 
 TEST(BankRulesTest, Windows1252BecomesUtf8) {
-  EXPECT_EQ(Windows1252ToUtf8("Caf\xE9 \x80" "5 \x93ok\x94"), "Caf\u00e9 \u20ac5 \u201cok\u201d");
+  EXPECT_EQ(Windows1252ToUtf8("Caf\xE9 \x80"
+                              "5 \x93ok\x94"),
+            "Caf\u00e9 \u20ac5 \u201cok\u201d");
 }
 
 }  // namespace

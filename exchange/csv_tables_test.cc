@@ -194,10 +194,10 @@ TEST_F(CsvTablesTest, CommandLinesThatAreNone) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"import"}, "checkbook import: a table (or ofx) and a file are wanted; usage: "},
+      {{"import"}, "checkbook import: a table (or ofx or csv) and a file are wanted; usage: "},
       {{"import", "payees", "x.csv"}, "checkbook import: there is no table 'payees'"},
       {{"import", "checks", "x.csv", "--dry-run"},
-       "checkbook import: --ledger and --dry-run are for ofx only"},
+       "checkbook import: --ledger and --dry-run are for ofx and csv only"},
       {{"import", "ofx", "x.ofx", "--ledger"}, "checkbook import: --ledger needs a ledger code"},
       {{"import", "checks", "x.csv", "--force"}, "checkbook import: unknown option --force"},
       {{"export"}, "checkbook export: one table is wanted"},

@@ -123,6 +123,7 @@ class Importer {
     }
     e.set_ledger_account(code);
     e.set_reconcile_mark("  ");
+    e.set_account(t.customer);
     return Status::Ok();
   }
 

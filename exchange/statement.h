@@ -23,6 +23,7 @@ struct BankTransaction {
   // choose: a kind letter (0 for none) and a ledger code ("" for none).
   char kind = 0;
   std::string ledger;
+  std::string customer;  // the customer account field, "" for none
 };
 
 struct Statement {
