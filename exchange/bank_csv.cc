@@ -54,6 +54,16 @@ std::string AccountOfPath(const std::string& csv_path) {
   return name;
 }
 
+Status CheckRuleLedgers(const AccountRecords& records, const PayeeRules& rules) {
+  for (const PayeeRule& b : rules.blocks) {
+    if (!b.ledger.empty() && FindLedger(records, b.ledger) == 0) {
+      return Status::InvalidArgument(b.file + " line " + std::to_string(b.line) +
+                                     ": there is no ledger account " + Trim(b.ledger));
+    }
+  }
+  return Status::Ok();
+}
+
 Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::string& account,
                    std::string_view name, Statement* statement, std::vector<int>* lines) {
   statement->transactions.clear();
@@ -81,11 +91,20 @@ Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::stri
       const std::string value = Trim(row.fields[i]);
       Status s;
       switch (rules.fields[i]) {
-        case Column::kSkip: break;
-        case Column::kDate: s = ParseBankDate(value, rules.date_format, &t.year, &t.month, &t.day); break;
-        case Column::kNumber: t.check_number = value; break;
-        case Column::kPayee: t.payee = value; break;
-        case Column::kDescription: t.memo = value; break;
+        case Column::kSkip:
+          break;
+        case Column::kDate:
+          s = ParseBankDate(value, rules.date_format, &t.year, &t.month, &t.day);
+          break;
+        case Column::kNumber:
+          t.check_number = value;
+          break;
+        case Column::kPayee:
+          t.payee = value;
+          break;
+        case Column::kDescription:
+          t.memo = value;
+          break;
         case Column::kAmount:
           s = ParseBankAmount(value, &t.cents);
           if (rules.out_positive) t.cents = -t.cents;
@@ -132,13 +151,8 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
   const AccountRecords& records = session.records();
   PayeeRules all = rules.payee_rules;
   all.blocks.insert(all.blocks.end(), book_rules.blocks.begin(), book_rules.blocks.end());
-  for (const PayeeRule& b : all.blocks) {
-    if (!b.ledger.empty() && FindLedger(records, b.ledger) == 0) {
-      return Status::InvalidArgument(b.file + " line " + std::to_string(b.line) +
-                                     ": there is no ledger account " + Trim(b.ledger) + "." +
-                                     kNothingChanged);
-    }
-  }
+  Status checked = CheckRuleLedgers(records, all);
+  if (!checked.ok()) return Status::InvalidArgument(checked.message() + "." + kNothingChanged);
   std::string fallback = rules.ledger;
   if (!fallback.empty() && FindLedger(records, fallback) == 0) {
     return Status::InvalidArgument("the rules' ledger code " + Trim(fallback) +
@@ -155,13 +169,13 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
       if (code.empty()) code = fallback;
       char buf[200];
       std::snprintf(buf, sizeof buf, "LINE %d: %s %c %5s %-20s %10s %-4s %s\n", lines[i],
-                    Iso(t).c_str(), t.kind ? t.kind : ' ', t.check_number.c_str(),
-                    t.payee.c_str(), SignedCents(t.cents).c_str(),
-                    code.empty() ? "?" : Trim(code).c_str(), t.memo.c_str());
+                    Iso(t).c_str(), t.kind ? t.kind : ' ', t.check_number.c_str(), t.payee.c_str(),
+                    SignedCents(t.cents).c_str(), code.empty() ? "?" : Trim(code).c_str(),
+                    t.memo.c_str());
       shown += buf;
     }
-    *report = shown + std::to_string(statement.transactions.size()) + " ROWS." + kNothingChanged +
-              "\n";
+    *report =
+        shown + std::to_string(statement.transactions.size()) + " ROWS." + kNothingChanged + "\n";
     return Status::Ok();
   }
   // Every row that nothing places, named at once so one run tells every rule

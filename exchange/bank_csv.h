@@ -36,6 +36,10 @@ std::string AccountOfPath(const std::string& csv_path);
 Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::string& account,
                    std::string_view name, Statement* statement, std::vector<int>* lines);
 
+// InvalidArgument naming the rule's file and line for a block whose ledger
+// code no ledger account of `records` has.
+Status CheckRuleLedgers(const AccountRecords& records, const PayeeRules& rules);
+
 struct BankCsvOptions {
   std::string ledger;  // --ledger, "" for none
   bool dry_run = false;

@@ -65,9 +65,9 @@ TEST_F(BankCsvTest, TheExamplesImportOnceAndOnlyOnce) {
     Use(RegisterBook());
     Fixture(std::string(c.csv) + ".rules");
     const std::string csv = Fixture(c.csv);
-    const std::vector<std::string> extra =
-        std::string(c.csv) == "card.csv" ? std::vector<std::string>{"--ledger", "7000"}
-                                         : std::vector<std::string>{};
+    const std::vector<std::string> extra = std::string(c.csv) == "card.csv"
+                                               ? std::vector<std::string>{"--ledger", "7000"}
+                                               : std::vector<std::string>{};
     auto run = [&](std::vector<std::string> args) {
       args.insert(args.end(), extra.begin(), extra.end());
       return Run(args);
@@ -111,9 +111,8 @@ TEST_F(BankCsvTest, TheLedgerCodeComesFromTheFirstThatPlacesTheRow) {
     SCOPED_TRACE(std::string(c.payee) + " / " + c.csv_rules + " / " + c.book_rules);
     Use(RegisterBook());
     GiveBookRules(c.book_rules);
-    const std::string csv =
-        GiveCsv("03/01/2026,12.00-," + std::string(c.payee) + "\n",
-                std::string("fields date, amount, payee\n") + c.csv_rules);
+    const std::string csv = GiveCsv("03/01/2026,12.00-," + std::string(c.payee) + "\n",
+                                    std::string("fields date, amount, payee\n") + c.csv_rules);
     ASSERT_EQ(Run({"import", "csv", csv, "--ledger", c.option}), 0) << err();
     EXPECT_EQ(Entry(20).ledger_account(), c.ledger) << out();
   }
@@ -199,6 +198,11 @@ TEST_F(BankCsvTest, TheBooksPayeeRulesPlaceADownloadsTransactionsToo) {
   EXPECT_NE(out().find("ADD  W       01/16/26 SHELL                     24.10 4000\n"),
             std::string::npos)
       << out();
+  GiveBookRules("# fuel\nif shell\n  ledger 4100\n");
+  EXPECT_EQ(Run({"import", "ofx", Fixture("bank.ofx")}), 1);
+  EXPECT_EQ(err(),
+            "checkbook import: checkbook.rules line 2: there is no ledger account 4100. "
+            "NOTHING WAS CHANGED.\n");
   GiveBookRules("if shell\n  split 4000 10.00\n");
   EXPECT_EQ(Run({"import", "ofx", Fixture("bank.ofx")}), 1);
   EXPECT_EQ(err(),

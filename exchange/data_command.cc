@@ -127,6 +127,7 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     s = inputs.read_statement(words[1], &statement);
     PayeeRules book_rules;
     if (s.ok()) s = ReadBookRules(p.files, &book_rules);
+    if (s.ok()) s = CheckRuleLedgers(session.records(), book_rules);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     options.rules = &book_rules;
     s = ImportStatement(session, statement, options, &report);
