@@ -1,5 +1,6 @@
 #include "exchange/bank_csv.h"
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -123,7 +124,7 @@ Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::stri
           if (value.size() == 1) {
             s = ParseKind(value, &t.kind);
           } else {
-            for (char c : value) t.type += static_cast<char>(std::toupper(c));
+            for (unsigned char c : value) t.type += static_cast<char>(std::toupper(c));
           }
           break;
         case Column::kLedger:
@@ -136,6 +137,10 @@ Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::stri
       if (!s.ok()) return fail(s.message());
     }
     if (in || out) t.cents = in - out;
+    std::string number;
+    if (t.kind == kCheckKind && !ParseNumber(t.check_number, true, &number).ok()) {
+      return fail("a check (kind C) needs its number, 1-99999");
+    }
     const int n = ++alike[{Iso(t), t.cents, t.payee}];
     t.bank_id = Iso(t) + " " + SignedCents(t.cents) + " " + t.payee + " " + std::to_string(n);
     statement->transactions.push_back(std::move(t));

@@ -152,6 +152,8 @@ TEST_F(BankCsvTest, MistakesAreRefusedWithTheirFileAndLine) {
        "export.csv line 1: the row has 2 fields, the rules name 3."},
       {"03/01/2026,five,X\n", "fields date, amount, payee\n",
        "export.csv line 1: the amount 'five' is no amount of up to two decimals."},
+      {"03/01/2026,-5.00,X,C\n", "fields date, amount, payee, kind\nledger 7000\n",
+       "export.csv line 1: a check (kind C) needs its number, 1-99999."},
       {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nseparator |\n",
        "export.csv.rules line 2: the separator is , or ; or tab."},
       {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nif X\n  ledger 9999\n",

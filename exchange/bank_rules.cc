@@ -244,7 +244,12 @@ BankTransaction Placed(const PayeeRules* rules, const BankTransaction& t) {
   if (!b->payee.empty()) placed.payee = b->payee;
   if (!b->description.empty()) placed.memo = b->description;
   if (!b->ledger.empty()) placed.ledger = b->ledger;
-  if (b->kind) placed.kind = b->kind;
+  // A check is a check by its number: without one the kind is left to the
+  // import, which says so.
+  std::string number;
+  if (b->kind && (b->kind != kCheckKind || ParseNumber(t.check_number, true, &number).ok())) {
+    placed.kind = b->kind;
+  }
   return placed;
 }
 

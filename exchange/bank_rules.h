@@ -36,7 +36,8 @@ struct PayeeRules {
 const PayeeRule* FindPayeeRule(const PayeeRules& rules, std::string_view payee,
                                std::string_view memo);
 
-// `t` with what the first matching block of `rules` (may be null) names.
+// `t` with what the first matching block of `rules` (may be null) names; a
+// kind C only for a transaction with a check number 1-99999.
 BankTransaction Placed(const PayeeRules* rules, const BankTransaction& t);
 
 // `checkbook.rules`: only blocks. `name` is the file's name for messages.

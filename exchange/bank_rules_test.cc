@@ -147,6 +147,13 @@ TEST(BankRulesTest, TheFirstMatchingBlockSetsWhatItNames) {
   BankTransaction t;
   t.payee = "SAFEWAY";
   EXPECT_EQ(Placed(nullptr, t).payee, "SAFEWAY");
+
+  // A rule's check needs the transaction's number.
+  ASSERT_TRUE(ParsePayeeRules("if RENT\n  kind C\n", "checkbook.rules", &rules).ok());
+  t.payee = "RENT";
+  EXPECT_EQ(Placed(&rules, t).kind, 0);
+  t.check_number = "1043";
+  EXPECT_EQ(Placed(&rules, t).kind, 'C');
 }
 
 TEST(BankRulesTest, DatesAreReadByTheFormat) {
