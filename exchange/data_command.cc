@@ -57,7 +57,11 @@ int ImportCsv(Platform& p, const std::string& path, const std::string& rules_giv
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   if (options.show) {
-    s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
+    // Read under the shared lock, as show does: no change is seen half made.
+    std::unique_ptr<FileLock> reading;
+    s = session.files().BeginReading(&reading);
+    if (s.ok()) s = session.Reload();
+    if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
     if (!s.ok()) return reply.Fail(s.message());
     reply.Say(report);
     return kDone;
