@@ -187,6 +187,24 @@ TEST_F(BankCsvTest, ShowPrintsTheFirstRowsAndChangesNothing) {
   EXPECT_EQ(Files(), before);
 }
 
+TEST_F(BankCsvTest, AnOverlappingExportAddsOnlyWhatIsNew) {
+  // One account's exports under two names: the account rule makes them one.
+  const std::string rules = "fields date, amount, payee\naccount checking\nledger 7000\n";
+  Give("/bank/jan.csv", "01/30/2026,-60.00,ATM\n01/31/2026,-60.00,ATM\n01/31/2026,-60.00,ATM\n");
+  Give("/bank/jan.csv.rules", rules);
+  ASSERT_EQ(Run({"import", "csv", "/bank/jan.csv"}), 0) << err();
+  // The next export repeats the last day.
+  Give("/bank/feb.csv",
+       "01/31/2026,-60.00,ATM\n01/31/2026,-60.00,ATM\n02/01/2026,-60.00,ATM\n"
+       "02/01/2026,-60.00,ATM\n");
+  Give("/bank/feb.csv.rules", rules);
+  ASSERT_EQ(Run({"import", "csv", "/bank/feb.csv"}), 0) << err();
+  EXPECT_NE(out().find("2 ENTRIES ADDED: RECORDS 23 TO 24, 2 ALREADY IN THE REGISTER.\n"),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Run({"verify"}), 0) << out();
+}
+
 TEST_F(BankCsvTest, TheRulesFileCanBeNamed) {
   Give("/bank/march.csv", "03/01/2026;-5.00;NEW SHOP\n");
   Give("/rules/bank.rules", "separator ;\nfields date, amount, payee\nledger 7000\n");
