@@ -158,6 +158,13 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
   all.blocks.insert(all.blocks.end(), book_rules.blocks.begin(), book_rules.blocks.end());
   Status checked = CheckRuleLedgers(records, all);
   if (!checked.ok()) return Status::InvalidArgument(checked.message() + "." + kNothingChanged);
+  for (size_t i = 0; i < statement.transactions.size(); ++i) {
+    const BankTransaction& t = statement.transactions[i];
+    if (!t.ledger.empty() && FindLedger(records, t.ledger) == 0) {
+      return Status::InvalidArgument(Described(lines[i], t) + ": there is no ledger account " +
+                                     Trim(t.ledger) + "." + kNothingChanged);
+    }
+  }
   std::string fallback = rules.ledger;
   if (!fallback.empty() && FindLedger(records, fallback) == 0) {
     return Status::InvalidArgument("the rules' ledger code " + Trim(fallback) +

@@ -154,6 +154,8 @@ TEST_F(BankCsvTest, MistakesAreRefusedWithTheirFileAndLine) {
        "export.csv line 1: the amount 'five' is no amount of up to two decimals."},
       {"03/01/2026,-5.00,X,C\n", "fields date, amount, payee, kind\nledger 7000\n",
        "export.csv line 1: a check (kind C) needs its number, 1-99999."},
+      {"03/01/2026,-5.00,X,9999\n", "fields date, amount, payee, ledger\n",
+       "line 1 (2026-03-01 -5.00 X): there is no ledger account 9999."},
       {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nseparator |\n",
        "export.csv.rules line 2: the separator is , or ; or tab."},
       {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nif X\n  ledger 9999\n",
