@@ -1,6 +1,7 @@
 // The data tool's subcommands, run by `checkbook`:
 //   checkbook import checks|ledger|groups FILE
 //   checkbook import ofx FILE [--ledger CODE] [--dry-run]
+//   checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]
 //   checkbook export checks|ledger|groups|journal
 //   checkbook show
 //   checkbook verify
