@@ -57,7 +57,7 @@ bool NeedsQuotes(std::string_view field) {
 
 }  // namespace
 
-Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows) {
+Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows, char separator) {
   rows->clear();
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Spreadsheets offer "Unicode text", which is UTF-16: said as such rather
@@ -68,6 +68,7 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows) {
   }
   Parser parser;
   if (!parser.ok()) return Status::IOError("no memory for the CSV reader");
+  csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
   Reader r;
   r.rows = rows;
   // A byte at a time, so that a row's first line and the line of a fault

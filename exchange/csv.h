@@ -22,7 +22,8 @@ struct CsvRow {
 // InvalidArgument naming the line for a quote that is never closed or one
 // that stands inside an unquoted field or after a closing quote, and for
 // UTF-16 text (its byte order mark, or a NUL in its first two bytes).
-Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows);
+// `separator` parts the fields: ',' as RFC 4180 has it, or a bank's ';' or tab.
+Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows, char separator = ',');
 
 // One row: each field quoted when it must be, the fields joined by commas,
 // and the line ended by CR LF.

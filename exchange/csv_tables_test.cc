@@ -194,12 +194,19 @@ TEST_F(CsvTablesTest, CommandLinesThatAreNone) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"import"}, "checkbook import: a table (or ofx) and a file are wanted; usage: "},
+      {{"import"}, "checkbook import: a table (or ofx or csv) and a file are wanted; usage: "},
       {{"import", "payees", "x.csv"}, "checkbook import: there is no table 'payees'"},
       {{"import", "checks", "x.csv", "--dry-run"},
-       "checkbook import: --ledger and --dry-run are for ofx only"},
+       "checkbook import: --ledger and --dry-run are for ofx and csv only"},
       {{"import", "ofx", "x.ofx", "--ledger"}, "checkbook import: --ledger needs a ledger code"},
       {{"import", "checks", "x.csv", "--force"}, "checkbook import: unknown option --force"},
+      {{"import", "ofx", "x.ofx", "--show"},
+       "checkbook import: --rules and --show are for csv only"},
+      {{"import", "checks", "x.csv", "--rules", "x.rules"},
+       "checkbook import: --rules and --show are for csv only"},
+      {{"import", "csv", "x.csv", "--rules"}, "checkbook import: --rules needs a rules file"},
+      {{"import", "csv", "x.csv", "--show", "--dry-run"},
+       "checkbook import: --show or --dry-run, not both"},
       {{"export"}, "checkbook export: one table is wanted"},
       {{"export", "journal", "x"}, "checkbook export: one table is wanted"},
       {{"export", "payees"}, "checkbook export: there is no table 'payees'"},

@@ -2,6 +2,8 @@
 
 #include "book/account_session.h"
 #include "book/journal.h"
+#include "exchange/bank_csv.h"
+#include "exchange/bank_rules.h"
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
@@ -13,18 +15,83 @@ namespace checkbook::exchange {
 
 namespace {
 
+// The book's payee rules, `checkbook.rules` in the data folder; none when
+// there is no such file.
+Status ReadBookRules(Files& files, PayeeRules* rules) {
+  std::string dir = files.DriveDirectory('\0');
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  std::string text;
+  Status s = files.ReadOutside(dir + "checkbook.rules", &text);
+  if (s.IsNotFound()) return Status::Ok();
+  if (!s.ok()) return s;
+  return ParsePayeeRules(text, "checkbook.rules", rules);
+}
+
+// `import csv`: the rules are read and every row judged before the book is
+// opened for the change.
+int ImportCsv(Platform& p, const std::string& path, const std::string& rules_given,
+              const BankCsvOptions& options, const Reply& reply) {
+  const std::string rules_path = rules_given.empty() ? DefaultRulesPath(path) : rules_given;
+  std::string text, rules_text;
+  Status s = p.files.ReadOutside(path, &text);
+  if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+  s = p.files.ReadOutside(rules_path, &rules_text);
+  if (!s.ok()) {
+    return reply.Fail(s.message() + ": a bank CSV needs its rules file. NOTHING WAS CHANGED.");
+  }
+  const std::string rules_name = rules_path.substr(rules_path.find_last_of('/') + 1);
+  const std::string csv_name = path.substr(path.find_last_of('/') + 1);
+  CsvRules rules;
+  PayeeRules book_rules;
+  Statement statement;
+  std::vector<int> lines;
+  s = ParseCsvRules(rules_text, rules_name, &rules);
+  if (s.ok()) s = ReadBookRules(p.files, &book_rules);
+  if (s.ok()) {
+    s = ReadBankCsv(text, rules, rules.account.empty() ? AccountOfPath(path) : rules.account,
+                    csv_name, &statement, &lines);
+  }
+  if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+  AccountSession session(p, "checkbook import");
+  s = session.Open();
+  if (!s.ok()) return reply.Fail(s.message());
+  std::string report;
+  if (options.show) {
+    // Read under the shared lock, as show does: no change is seen half made.
+    std::unique_ptr<FileLock> reading;
+    s = session.files().BeginReading(&reading);
+    if (s.ok()) s = session.Reload();
+    if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
+    if (!s.ok()) return reply.Fail(s.message());
+    reply.Say(report);
+    return kDone;
+  }
+  s = session.BeginChange("IMPORT CSV");
+  if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
+  if (s.ok()) s = session.Commit();
+  if (!s.ok()) return reply.Fail(s.message());
+  reply.Say(report);
+  return kDone;
+}
+
 int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
            const Reply& reply) {
   std::vector<std::string> words;
   OfxOptions options;
-  bool ofx_only = false;
+  bool ledger_given = false, show = false;
+  std::string rules;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--dry-run") {
       options.dry_run = true;
+    } else if (args[i] == "--show") {
+      show = true;
+    } else if (args[i] == "--rules") {
+      if (i + 1 >= args.size()) return reply.Misuse("--rules needs a rules file");
+      rules = args[++i];
     } else if (args[i] == "--ledger") {
       if (i + 1 >= args.size()) return reply.Misuse("--ledger needs a ledger code");
       options.ledger = args[++i];
-      ofx_only = true;
+      ledger_given = true;
     } else if (args[i] == "--from-account" || args[i] == "--from-account-id") {
       if (i + 1 >= args.size()) return reply.Misuse(args[i] + " needs an account");
       const std::string& v = args[++i];
@@ -36,21 +103,31 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
       } else {
         options.from_account = std::stoi(v);
       }
-      ofx_only = true;
     } else if (args[i].starts_with("--")) {
       return reply.Misuse("unknown option " + args[i]);
     } else {
       words.push_back(args[i]);
     }
   }
-  if (words.size() != 2) return reply.Misuse("a table (or ofx) and a file are wanted");
+  if (words.size() != 2) return reply.Misuse("a table (or ofx or csv) and a file are wanted");
+  if ((show || !rules.empty()) && words[0] != "csv") {
+    return reply.Misuse("--rules and --show are for csv only");
+  }
+  const bool account_chosen = options.from_account != 0 || !options.from_account_id.empty();
+  if (account_chosen && words[0] != "ofx") {
+    return reply.Misuse("--from-account and --from-account-id are for ofx only");
+  }
+  if (words[0] == "csv") {
+    if (show && options.dry_run) return reply.Misuse("--show or --dry-run, not both");
+    return ImportCsv(p, words[1], rules, {options.ledger, options.dry_run, show}, reply);
+  }
   Table table = Table::kChecks;
   const bool ofx = words[0] == "ofx";
   if (!ofx && !TableNamed(words[0], &table)) {
     return reply.Misuse("there is no table '" + words[0] + "'");
   }
-  if (!ofx && (options.dry_run || ofx_only)) {
-    return reply.Misuse("--ledger and --dry-run are for ofx only");
+  if (!ofx && (options.dry_run || ledger_given)) {
+    return reply.Misuse("--ledger and --dry-run are for ofx and csv only");
   }
   AccountSession session(p, "checkbook import");
   Status s = session.Open();
@@ -66,7 +143,11 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     // Not read through the platform first: the reader stops a huge file
     // after its first megabytes.
     s = inputs.read_statement(words[1], &statement);
+    PayeeRules book_rules;
+    if (s.ok()) s = ReadBookRules(p.files, &book_rules);
+    if (s.ok()) s = CheckRuleLedgers(session.records(), book_rules);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+    options.rules = &book_rules;
     s = ImportStatement(session, statement, options, &report);
   } else {
     s = p.files.ReadOutside(words[1], &text);

@@ -2,6 +2,7 @@
 //   checkbook import checks|ledger|groups FILE
 //   checkbook import ofx FILE [--ledger CODE] [--from-account N|--from-account-id ID]
 //                             [--dry-run]
+//   checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]
 //   checkbook export checks|ledger|groups|journal
 //   checkbook show
 //   checkbook verify

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -22,6 +23,10 @@ constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
 
 // A bank id as its record holds it: the account's and the transaction's id,
 // or, for one too long for the record, a digest of them.
+// Records of the bank id file that tie an entry rather than name an id: no
+// id begins so, since an id begins with the bank's account.
+constexpr char kTieMark[] = "\x01ENTRY ";
+
 std::string BankIdKey(const BankTransaction& t) {
   std::string key = t.account_id + " " + t.bank_id;
   if (key.size() <= static_cast<size_t>(kBankIdRecordLength))
@@ -82,7 +87,7 @@ class Importer {
     std::string number;
     const bool numbered =
         !Trim(t.check_number).empty() && ParseNumber(t.check_number, true, &number).ok();
-    const char kind = KindOf(t, numbered);
+    const char kind = t.kind ? t.kind : KindOf(t, numbered);
     if (t.type == "CHECK" && !numbered && t.cents < 0) {
       j->notes.push_back("A CHECK WITHOUT A NUMBER 1-99999, ENTERED AS A WITHDRAWAL (W)");
     }
@@ -109,13 +114,15 @@ class Importer {
     e.set_payee(Cut(FromBank(t.payee), CheckEntry::kPayeeWidth, "PAYEE", j));
     e.set_description(Cut(FromBank(t.memo), CheckEntry::kDescriptionWidth, "MEMO", j));
     e.set_reconcile_mark("  ");
+    e.set_account(t.customer);
     return Status::Ok();
   }
 
-  // The ledger code of a new entry: only one the register lacks needs one.
+  // The ledger code of a new entry: only one the register lacks needs one; a
+  // payee rule's first, else the payee's last entry's.
   Status Code(int n, const BankTransaction& t, CheckEntry* e) const {
     const int last = LastWithPayee(records_, e->payee());
-    std::string code = last ? records_.entry(last).ledger_account() : "";
+    std::string code = t.ledger.empty() && last ? records_.entry(last).ledger_account() : t.ledger;
     if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
     if (code.empty()) {
       return Status::InvalidArgument("TRANSACTION " + std::to_string(n) + " (" + Shown(t) +
@@ -140,16 +147,36 @@ class Importer {
 };
 
 // The ids the file holds; `*records` its records.
-Status ReadBankIds(Files& files, const FileSpec& file, std::set<std::string>* ids, int* records) {
+Status ReadBankIds(Files& files, const FileSpec& file, std::set<std::string>* ids,
+                   std::map<std::string, int>* ties, int* records) {
   std::string bytes;
   int64_t physical = 0;
   CHECKBOOK_RETURN_IF_ERROR(
       ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &bytes, &physical));
   *records = static_cast<int>(bytes.size() / kBankIdRecordLength);
   for (size_t at = 0; at + kBankIdRecordLength <= bytes.size(); at += kBankIdRecordLength) {
-    ids->insert(bytes.substr(at, kBankIdRecordLength));
+    const std::string record = bytes.substr(at, kBankIdRecordLength);
+    if (record.rfind(kTieMark, 0) == 0) {
+      ++(*ties)[record];
+    } else {
+      ids->insert(record);
+    }
   }
   return Status::Ok();
+}
+
+// The record that ties an entry of the register to a bank transaction: the
+// entry's bytes but its chain link and reconcile mark (which a rebuild and a
+// reconcile change), hashed. An entry tied so is no other transaction's.
+std::string TieOf(const CheckEntry& e) {
+  std::string bytes = e.bytes();
+  bytes.replace(CheckEntry::kChainOffset, 2, 2, ' ');
+  bytes.replace(CheckEntry::kMarkOffset, 2, 2, ' ');
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  char text[32];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return Field(std::string(kTieMark) + text, kBankIdRecordLength);
 }
 
 std::string EntryLine(const CheckEntry& e) {
@@ -190,13 +217,20 @@ class Matcher {
  public:
   static constexpr int kDays = 7;
 
-  explicit Matcher(const AccountRecords& records) : records_(records) {
+  // `ties`: the entries already tied to a bank transaction, which no other
+  // takes, by how many of them are alike.
+  Matcher(const AccountRecords& records, std::map<std::string, int> ties) : records_(records) {
     // Record 2 is the balance forward, no transaction of a bank.
     for (int r = 3; r <= records.last_record(); ++r) {
       const CheckEntry& e = records.entry(r);
       if (e.kind_letter() == kGhostKind) continue;
       Known k;
       k.record = r;
+      auto tie = ties.find(TieOf(e));
+      if (tie != ties.end() && tie->second > 0) {
+        --tie->second;
+        k.taken = true;
+      }
       k.cents = std::llround(SignedAmount(e).ToDouble() * 100);
       const std::optional<Date> date = Date::FromMmddyy(e.date());
       k.day = date ? DayNumber(date->year(), date->month(), date->day()) : 0;
@@ -353,25 +387,29 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   if (!chosen.ok()) return Status::InvalidArgument(chosen.message() + kNothingChanged);
   const FileSpec ids_file = BankIdFile(session.account());
   std::set<std::string> known;
+  std::map<std::string, int> ties;
   int id_records = 0;
-  CHECKBOOK_RETURN_IF_ERROR(ReadBankIds(session.files(), ids_file, &known, &id_records));
+  CHECKBOOK_RETURN_IF_ERROR(ReadBankIds(session.files(), ids_file, &known, &ties, &id_records));
+  // A bank id file from before ties no entry: then the entry of a skipped
+  // transaction is claimed as it is found.
+  const bool tied = !ties.empty();
 
   Importer importer(records, ledger);
-  Matcher matcher(records);
+  Matcher matcher(records, ties);
   std::vector<CheckEntry> added;
   std::string lines, new_ids;
   for (const std::string& w : statement.warnings) lines += "NOTE " + w + "\n";
   int imported = 0, matched = 0, conflicts = 0, zero = 0;
   for (size_t i = 0; i < statement.transactions.size(); ++i) {
-    const BankTransaction& t = statement.transactions[i];
-    if (account && t.account_id != account->account_id) continue;
+    if (account && statement.transactions[i].account_id != account->account_id) continue;
+    const BankTransaction t = Placed(options.rules, statement.transactions[i]);
     const std::string id = t.bank_id.empty() ? "" : BankIdKey(t);
     const std::string check = CheckNumberOf(t);
     int record = 0;
     std::string why;
     if (!id.empty() && known.count(id)) {
       // Its entry is claimed too, so that no other transaction takes it.
-      matcher.Find(t, check, &record, &why);
+      if (!tied) matcher.Find(t, check, &record, &why);
       lines += "SKIP " + Shown(t) + ": ALREADY IMPORTED (BANK ID " + t.bank_id + ")\n";
       ++imported;
       continue;
@@ -397,6 +435,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     }
     if (found == Matcher::Result::kMatched) {
       lines += "MATCH " + Shown(t) + ": RECORD " + std::to_string(record) + " (" + why + ")\n";
+      if (!id.empty()) new_ids += TieOf(records.entry(record));
       ++matched;
       continue;
     }
@@ -404,6 +443,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);
     lines += "ADD  " + EntryLine(j.entry) + "\n";
     for (const std::string& note : j.notes) lines += "     " + note + "\n";
+    if (!id.empty()) new_ids += TieOf(j.entry);
     added.push_back(std::move(j.entry));
   }
   const int skipped = imported + matched;

@@ -12,7 +12,8 @@
 // bank id file beside the check file) like an added one's, and a transaction
 // whose id is recorded is skipped. A check whose number the register has with
 // another amount is a conflict, left out. Only an added entry needs a ledger
-// code: that of the payee's last entry, else `--ledger`'s.
+// code: the payee rules' first, else that of the payee's last entry, else
+// `--ledger`'s.
 #ifndef CHECKBOOK_EXCHANGE_OFX_IMPORT_H_
 #define CHECKBOOK_EXCHANGE_OFX_IMPORT_H_
 
@@ -20,6 +21,7 @@
 
 #include "book/account_book.h"
 #include "book/account_session.h"
+#include "exchange/bank_rules.h"
 #include "exchange/statement.h"
 
 namespace checkbook::exchange {
@@ -31,6 +33,8 @@ struct OfxOptions {
   // statement): its number in the download's list, from 1, or its id.
   int from_account = 0;  // 0 for none
   std::string from_account_id;
+  // Placed before the payee's history; null for none.
+  const PayeeRules* rules = nullptr;
 };
 
 // The file of bank ids imported into the account: on the checkbook drive, `C`,

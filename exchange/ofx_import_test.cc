@@ -51,7 +51,8 @@ TEST_F(OfxImportTest, ABankDownloadBecomesEntriesOfTheirKinds) {
   // The ledger code of the payee's last entry wins over --ledger.
   EXPECT_EQ(Entry(20).ledger_account(), "2000");
   EXPECT_EQ(Files(), RebuiltCopy(Files()));
-  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 8u * kBankIdRecordLength);
+  // An id of each transaction, and the tie of the entry it became.
+  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 16u * kBankIdRecordLength);
   EXPECT_EQ(fake_->files.Contents(kBankIds).substr(0, kBankIdRecordLength),
             Field("021000021  0001112223 202601050001", kBankIdRecordLength));
 }
@@ -97,8 +98,8 @@ TEST_F(OfxImportTest, ImportingTheSameDownloadAgainAddsNothing) {
       << out();
   EXPECT_NE(out().find("0 ENTRIES ADDED, 8 ALREADY IN THE REGISTER.\n"), std::string::npos);
   EXPECT_EQ(Snapshot(fake_->files).at("/data/CHOME.TXT"), before.at("/data/CHOME.TXT"));
-  // ... and their ids are recorded again.
-  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 8u * kBankIdRecordLength);
+  // ... and their ids (with their entries' ties) are recorded again.
+  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 16u * kBankIdRecordLength);
 }
 
 TEST_F(OfxImportTest, ADryRunShowsAndChangesNothing) {
@@ -296,7 +297,7 @@ TEST_F(OfxImportTest, IdenticalPurchasesTakeOneEntryEach) {
     EXPECT_NE(out().find(line), std::string::npos) << line << "\n" << out();
   }
   EXPECT_EQ(fake_->files.Contents(kCheck), check_file);
-  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 3u * kBankIdRecordLength);
+  EXPECT_EQ(fake_->files.Contents(kBankIds).size(), 6u * kBankIdRecordLength);  // ids, ties
   EXPECT_EQ(Run({"verify"}), 0) << out();
 }
 

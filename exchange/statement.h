@@ -20,6 +20,11 @@ struct BankTransaction {
   int year = 0, month = 0, day = 0;  // the date posted
   int64_t cents = 0;                 // signed: below 0 money leaves the account
   std::string payee, memo;           // UTF-8, as given; payee the memo when NAME is missing
+  // What a rule or the file itself settles, over what the import would
+  // choose: a kind letter (0 for none) and a ledger code ("" for none).
+  char kind = 0;
+  std::string ledger;
+  std::string customer;  // the customer account field, "" for none
 };
 
 struct BankAccount {

@@ -142,7 +142,8 @@ constexpr CommandWord kCommandTable[] = {
      "is refused: one line on standard error, nothing changed, exit 1.\n"},
     {"import", CommandKind::kData, nullptr,
      "checkbook import checks|ledger|groups FILE | checkbook import ofx FILE [--ledger CODE] "
-     "[--dry-run]",
+     "[--from-account N|--from-account-id ID] [--dry-run] | checkbook import csv FILE "
+     "[--rules RULES] [--ledger CODE] [--dry-run] [--show]",
      " ...", "CSV or a bank download into the current account",
      "Imports into the current account:\n"
      "  checkbook import checks FILE   entries, after the last one\n"
@@ -164,8 +165,17 @@ constexpr CommandWord kCommandTable[] = {
      "its amount within 7 days whose payee agrees; a match is not added again.\n"
      "A file of several accounts, or a card's or investment statement, is listed\n"
      "and refused until one is chosen with --from-account or --from-account-id.\n"
-     "--dry-run says what each would be and changes nothing. It asks nothing;\n"
-     "exit 1 on a refusal.\n"},
+     "--dry-run says what each would be and changes nothing.\n"
+     "\n"
+     "  checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]\n"
+     "imports a bank's CSV export as the rules file RULES (FILE.rules beside it\n"
+     "when not given) describes it: its columns, separator, encoding, date format\n"
+     "and amount sign, as doc/bank-csv.md tells. The ledger code comes from the\n"
+     "rules file's if blocks, then checkbook.rules in the data folder (which the\n"
+     "ofx import follows too), then the payee's last entry, the rules' ledger and\n"
+     "CODE; rows that nothing places are all named and nothing is changed. --show\n"
+     "prints the first rows as they would be entered, to build a rules file by\n"
+     "trial. It asks nothing; exit 1 on a refusal.\n"},
     {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal",
      " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"

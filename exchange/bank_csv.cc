@@ -1,0 +1,218 @@
+#include "exchange/bank_csv.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "book/entry_rules.h"
+#include "exchange/csv.h"
+#include "exchange/ofx_import.h"
+#include "foundation/cp437.h"
+
+namespace checkbook::exchange {
+
+namespace {
+
+constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
+// Enough to judge a rules file by, few enough to read.
+constexpr size_t kShownRows = 10;
+
+std::string SignedCents(int64_t cents) {
+  char buf[32];
+  const long long a = cents < 0 ? -cents : cents;
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", cents < 0 ? "-" : "", a / 100, a % 100);
+  return buf;
+}
+
+std::string Iso(const BankTransaction& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.year % 10000, t.month % 100, t.day % 100);
+  return buf;
+}
+
+// The payee as the entry holds it, for its history.
+std::string StoredPayee(const std::string& utf8) {
+  std::string bytes, bad;
+  if (!Utf8ToCp437(utf8, &bytes, &bad)) return "";
+  return Trim(Trim(bytes).substr(0, CheckEntry::kPayeeWidth));
+}
+
+std::string Described(int line, const BankTransaction& t) {
+  return "line " + std::to_string(line) + " (" + Iso(t) + " " + SignedCents(t.cents) + " " +
+         t.payee + ")";
+}
+
+}  // namespace
+
+std::string DefaultRulesPath(const std::string& csv_path) { return csv_path + ".rules"; }
+
+std::string AccountOfPath(const std::string& csv_path) {
+  const size_t slash = csv_path.find_last_of('/');
+  std::string name = slash == std::string::npos ? csv_path : csv_path.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+Status CheckRuleLedgers(const AccountRecords& records, const PayeeRules& rules) {
+  for (const PayeeRule& b : rules.blocks) {
+    if (!b.ledger.empty() && FindLedger(records, b.ledger) == 0) {
+      return Status::InvalidArgument(b.file + " line " + std::to_string(b.line) +
+                                     ": there is no ledger account " + Trim(b.ledger));
+    }
+  }
+  return Status::Ok();
+}
+
+Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::string& account,
+                   std::string_view name, Statement* statement, std::vector<int>* lines) {
+  statement->transactions.clear();
+  lines->clear();
+  const std::string utf8 = rules.windows_1252 ? Windows1252ToUtf8(text) : std::string(text);
+  std::vector<CsvRow> rows;
+  Status read = ReadCsv(utf8, &rows, rules.separator);
+  if (!read.ok()) return Status::InvalidArgument(std::string(name) + " " + read.message());
+  // Rows alike in date, amount and payee, counted so that each has its id.
+  std::map<std::tuple<std::string, int64_t, std::string>, int> alike;
+  for (const CsvRow& row : rows) {
+    if (row.line <= rules.skip) continue;
+    auto fail = [&](const std::string& why) {
+      return Status::InvalidArgument(std::string(name) + " line " + std::to_string(row.line) +
+                                     ": " + why);
+    };
+    if (row.fields.size() < rules.fields.size()) {
+      return fail("the row has " + std::to_string(row.fields.size()) + " fields, the rules name " +
+                  std::to_string(rules.fields.size()));
+    }
+    BankTransaction t;
+    t.account_id = account;
+    int64_t in = 0, out = 0;
+    for (size_t i = 0; i < rules.fields.size(); ++i) {
+      const std::string value = Trim(row.fields[i]);
+      Status s;
+      switch (rules.fields[i]) {
+        case Column::kSkip:
+          break;
+        case Column::kDate:
+          s = ParseBankDate(value, rules.date_format, &t.year, &t.month, &t.day);
+          break;
+        case Column::kNumber:
+          t.check_number = value;
+          break;
+        case Column::kPayee:
+          t.payee = value;
+          break;
+        case Column::kDescription:
+          t.memo = value;
+          break;
+        case Column::kAmount:
+          s = ParseBankAmount(value, &t.cents);
+          if (rules.out_positive) t.cents = -t.cents;
+          break;
+        // Some banks sign the out column, some do not.
+        case Column::kIn:
+          if (!value.empty()) s = ParseBankAmount(value, &in);
+          in = in < 0 ? -in : in;
+          break;
+        case Column::kOut:
+          if (!value.empty()) s = ParseBankAmount(value, &out);
+          out = out < 0 ? -out : out;
+          break;
+        case Column::kKind:
+          // A letter of the register's, or the bank's word (CHECK, FEE...).
+          if (value.size() == 1) {
+            s = ParseKind(value, &t.kind);
+          } else {
+            for (unsigned char c : value) t.type += static_cast<char>(std::toupper(c));
+          }
+          break;
+        case Column::kLedger:
+          if (!value.empty()) s = ParseLedgerCode(value, &t.ledger);
+          break;
+        case Column::kCustomer:
+          if (!value.empty()) s = ParseCustomerAccount(value, &t.customer);
+          break;
+      }
+      if (!s.ok()) return fail(s.message());
+    }
+    if (in || out) t.cents = in - out;
+    std::string number;
+    if (t.kind == kCheckKind && !ParseNumber(t.check_number, true, &number).ok()) {
+      return fail("a check (kind C) needs its number, 1-99999");
+    }
+    const int n = ++alike[{Iso(t), t.cents, t.payee}];
+    t.bank_id = Iso(t) + " " + SignedCents(t.cents) + " " + t.payee + " " + std::to_string(n);
+    statement->transactions.push_back(std::move(t));
+    lines->push_back(row.line);
+  }
+  return Status::Ok();
+}
+
+Status ImportBankCsv(AccountSession& session, const Statement& statement,
+                     const std::vector<int>& lines, const CsvRules& rules,
+                     const PayeeRules& book_rules, const BankCsvOptions& options,
+                     std::string* report) {
+  const AccountRecords& records = session.records();
+  PayeeRules all = rules.payee_rules;
+  all.blocks.insert(all.blocks.end(), book_rules.blocks.begin(), book_rules.blocks.end());
+  Status checked = CheckRuleLedgers(records, all);
+  if (!checked.ok()) return Status::InvalidArgument(checked.message() + "." + kNothingChanged);
+  for (size_t i = 0; i < statement.transactions.size(); ++i) {
+    const BankTransaction& t = statement.transactions[i];
+    if (!t.ledger.empty() && FindLedger(records, t.ledger) == 0) {
+      return Status::InvalidArgument(Described(lines[i], t) + ": there is no ledger account " +
+                                     Trim(t.ledger) + "." + kNothingChanged);
+    }
+  }
+  std::string fallback = rules.ledger;
+  if (!fallback.empty() && FindLedger(records, fallback) == 0) {
+    return Status::InvalidArgument("the rules' ledger code " + Trim(fallback) +
+                                   " is not in the ledger file." + kNothingChanged);
+  }
+  if (fallback.empty()) fallback = options.ledger;
+  if (options.show) {
+    std::string shown;
+    for (size_t i = 0; i < statement.transactions.size() && i < kShownRows; ++i) {
+      const BankTransaction t = Placed(&all, statement.transactions[i]);
+      std::string code = t.ledger;
+      const int last = code.empty() ? LastWithPayee(records, StoredPayee(t.payee)) : 0;
+      if (last) code = records.entry(last).ledger_account();
+      if (code.empty()) code = fallback;
+      char buf[200];
+      std::snprintf(buf, sizeof buf, "LINE %d: %s %c %5s %-20s %10s %-4s %s\n", lines[i],
+                    Iso(t).c_str(), t.kind ? t.kind : ' ', t.check_number.c_str(), t.payee.c_str(),
+                    SignedCents(t.cents).c_str(), code.empty() ? "?" : Trim(code).c_str(),
+                    t.memo.c_str());
+      shown += buf;
+    }
+    *report =
+        shown + std::to_string(statement.transactions.size()) + " ROWS." + kNothingChanged + "\n";
+    return Status::Ok();
+  }
+  // Every row that nothing places, named at once so one run tells every rule
+  // still missing.
+  if (fallback.empty()) {
+    std::string unplaced;
+    int count = 0;
+    for (size_t i = 0; i < statement.transactions.size(); ++i) {
+      const BankTransaction t = Placed(&all, statement.transactions[i]);
+      if (!t.ledger.empty() || t.cents == 0) continue;
+      const int last = LastWithPayee(records, StoredPayee(t.payee));
+      if (last && FindLedger(records, records.entry(last).ledger_account()) != 0) continue;
+      unplaced += (count++ ? ", " : "") + Described(lines[i], t);
+    }
+    if (count) {
+      return Status::InvalidArgument(
+          "no ledger code for " + std::to_string(count) + (count == 1 ? " row: " : " rows: ") +
+          unplaced + "; give them an if block, a ledger rule or --ledger CODE." + kNothingChanged);
+    }
+  }
+  OfxOptions ofx;
+  ofx.ledger = fallback;
+  ofx.dry_run = options.dry_run;
+  ofx.rules = &all;
+  return ImportStatement(session, statement, ofx, report);
+}
+
+}  // namespace checkbook::exchange

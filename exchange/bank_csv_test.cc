@@ -1,0 +1,236 @@
+#include "exchange/bank_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "exchange/exchange_testing.h"
+#include "foundation/text.h"
+
+namespace checkbook::exchange {
+namespace {
+
+constexpr char kCheck[] = "/data/CHOME.TXT";
+
+class BankCsvTest : public DataTest {
+ protected:
+  BankCsvTest() { Use(RegisterBook()); }
+  CheckEntry Entry(int record) const {
+    return CheckEntry(fake_->files.Contents(kCheck).substr(
+        static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
+  }
+  // The book's payee rules.
+  void GiveBookRules(const std::string& text) {
+    Give(fake_->files.DriveDirectory('\0') + "/checkbook.rules", text);
+  }
+  // A bank CSV and its rules beside it; returns the CSV's path.
+  std::string GiveCsv(const std::string& csv, const std::string& rules) {
+    Give("/bank/export.csv", csv);
+    Give("/bank/export.csv.rules", rules);
+    return "/bank/export.csv";
+  }
+};
+
+// Each example: a dry run changes nothing, the import adds its rows, a second
+// import adds nothing, and the book is consistent after.
+TEST_F(BankCsvTest, TheExamplesImportOnceAndOnlyOnce) {
+  struct Case {
+    const char* csv;
+    const char* dry_run;  // what the dry run says
+  };
+  const Case cases[] = {
+      {"checking.csv",
+       "ADD  C  1042 01/05/26 CORNER MARKET             62.40 2000\n"
+       "ADD  W       01/06/26 SAFEWAY STORE 1234 O      45.10 7000\n"
+       "     PAYEE CUT TO 20 CHARACTERS FROM \"SAFEWAY STORE 1234 OAKLAND CA\"\n"
+       "ADD  D       01/15/26 ACME WIDGET CO PAYRO    1450.00 7000\n"
+       "     PAYEE CUT TO 20 CHARACTERS FROM \"ACME WIDGET CO PAYROLL DEPOSIT\"\n"
+       "ADD  W       01/20/26 ATM WITHDRAWAL            60.00 7000\n"
+       "ADD  W       01/20/26 ATM WITHDRAWAL            60.00 7000\n"
+       "ADD  S       01/31/26 MONTHLY SERVICE FEE        3.50 4200\n"
+       "DRY RUN: 6 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER. NOTHING WAS CHANGED.\n"},
+      {"card.csv",
+       "ADD  P       02/02/26 Bell Telephone            18.25 7000\n"
+       "ADD  W       02/03/26 SAFEWAY STORE 1234 O    1204.99 7000\n"
+       "     PAYEE CUT TO 20 CHARACTERS FROM \"SAFEWAY STORE 1234 OAKLAND CA\"\n"
+       "ADD  W       02/10/26 SHELL                     25.00 4000\n"
+       "ADD  D       02/14/26 TRANSFER FROM SAVING     200.00 7000\n"
+       "     PAYEE CUT TO 20 CHARACTERS FROM \"TRANSFER FROM SAVINGS\"\n"
+       "DRY RUN: 4 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER. NOTHING WAS CHANGED.\n"},
+      {"day_first.csv",
+       "ADD  W       04/03/26 CAF\u00c9 CENTRAL              12.50 2000\n"
+       "ADD  D       04/04/26 ACME SALARY             2100.00 1000\n"
+       "DRY RUN: 2 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER. NOTHING WAS CHANGED.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    Use(RegisterBook());
+    Fixture(std::string(c.csv) + ".rules");
+    const std::string csv = Fixture(c.csv);
+    const std::vector<std::string> extra = std::string(c.csv) == "card.csv"
+                                               ? std::vector<std::string>{"--ledger", "7000"}
+                                               : std::vector<std::string>{};
+    auto run = [&](std::vector<std::string> args) {
+      args.insert(args.end(), extra.begin(), extra.end());
+      return Run(args);
+    };
+    const FileSnapshot before = Files();
+    ASSERT_EQ(run({"import", "csv", csv, "--dry-run"}), 0) << err();
+    EXPECT_EQ(out(), c.dry_run);
+    EXPECT_EQ(Files(), before);
+
+    ASSERT_EQ(run({"import", "csv", csv}), 0) << err();
+    EXPECT_NE(out().find(" ADDED: RECORDS 20 TO "), std::string::npos) << out();
+    const FileSnapshot once = Files();
+    EXPECT_EQ(once, RebuiltCopy(once));
+
+    ASSERT_EQ(run({"import", "csv", csv}), 0) << err();
+    EXPECT_NE(out().find("0 ENTRIES ADDED"), std::string::npos) << out();
+    EXPECT_EQ(out().find("ADD "), std::string::npos) << out();
+    EXPECT_EQ(Files(), once);
+    EXPECT_EQ(Run({"verify"}), 0) << out();
+  }
+}
+
+TEST_F(BankCsvTest, TheLedgerCodeComesFromTheFirstThatPlacesTheRow) {
+  // CORNER MARKET's last entry is on 2000.
+  struct Case {
+    const char* payee;
+    const char* csv_rules;   // added to the rules file
+    const char* book_rules;  // checkbook.rules
+    const char* option;      // --ledger
+    const char* ledger;
+  };
+  const Case cases[] = {
+      {"CORNER MARKET #7", "if corner\n  ledger 3000\n", "if CORNER\n  ledger 3100\n", "7000",
+       "3000"},
+      {"CORNER MARKET #7", "", "if CORNER\n  payee CORNER MARKET\n  ledger 3100\n", "7000", "3100"},
+      {"CORNER MARKET", "ledger 8000\n", "if SAFEWAY\n  ledger 3100\n", "7000", "2000"},
+      {"NEW SHOP", "ledger 8000\n", "", "7000", "8000"},
+      {"NEW SHOP", "", "", "7000", "7000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.payee) + " / " + c.csv_rules + " / " + c.book_rules);
+    Use(RegisterBook());
+    GiveBookRules(c.book_rules);
+    const std::string csv = GiveCsv("03/01/2026,12.00-," + std::string(c.payee) + "\n",
+                                    std::string("fields date, amount, payee\n") + c.csv_rules);
+    ASSERT_EQ(Run({"import", "csv", csv, "--ledger", c.option}), 0) << err();
+    EXPECT_EQ(Entry(20).ledger_account(), c.ledger) << out();
+  }
+}
+
+TEST_F(BankCsvTest, RowsThatNothingPlacesAreAllNamedAndNothingChanges) {
+  const std::string csv = GiveCsv(
+      "Date,Amount,Payee\n"
+      "03/01/2026,-5.00,NEW SHOP\n"
+      "03/02/2026,-7.00,CORNER MARKET\n"
+      "03/03/2026,9.00,OTHER SHOP\n",
+      "skip 1\nfields date, amount, payee\n");
+  const FileSnapshot before = Files();
+  for (const char* dry : {"--dry-run", ""}) {
+    std::vector<std::string> args = {"import", "csv", csv};
+    if (*dry) args.push_back(dry);
+    EXPECT_EQ(Run(args), 1) << dry;
+    EXPECT_EQ(err(),
+              "checkbook import: no ledger code for 2 rows: line 2 (2026-03-01 -5.00 NEW SHOP), "
+              "line 4 (2026-03-03 9.00 OTHER SHOP); give them an if block, a ledger rule or "
+              "--ledger CODE. NOTHING WAS CHANGED.\n")
+        << dry;
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+TEST_F(BankCsvTest, MistakesAreRefusedWithTheirFileAndLine) {
+  struct Case {
+    const char* csv;
+    const char* rules;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"2026-03-01,-5.00,X\n", "fields date, amount, payee\nledger 7000\n",
+       "export.csv line 1: the date '2026-03-01' does not fit the date format."},
+      {"03/01/2026,-5.00\n", "fields date, amount, payee\n",
+       "export.csv line 1: the row has 2 fields, the rules name 3."},
+      {"03/01/2026,five,X\n", "fields date, amount, payee\n",
+       "export.csv line 1: the amount 'five' is no amount of up to two decimals."},
+      {"03/01/2026,-5.00,X,C\n", "fields date, amount, payee, kind\nledger 7000\n",
+       "export.csv line 1: a check (kind C) needs its number, 1-99999."},
+      {"03/01/2026,-5.00,X,9999\n", "fields date, amount, payee, ledger\n",
+       "line 1 (2026-03-01 -5.00 X): there is no ledger account 9999."},
+      {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nseparator |\n",
+       "export.csv.rules line 2: the separator is , or ; or tab."},
+      {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nif X\n  ledger 9999\n",
+       "export.csv.rules line 2: there is no ledger account 9999."},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = GiveCsv(c.csv, c.rules);
+    const FileSnapshot before = Files();
+    EXPECT_EQ(Run({"import", "csv", csv}), 1) << c.error;
+    EXPECT_EQ(err(), "checkbook import: " + std::string(c.error) + " NOTHING WAS CHANGED.\n")
+        << c.csv;
+    EXPECT_EQ(Files(), before);
+  }
+  Give("/bank/alone.csv", "03/01/2026,-5.00,X\n");
+  EXPECT_EQ(Run({"import", "csv", "/bank/alone.csv"}), 1);
+  EXPECT_NE(err().find("a bank CSV needs its rules file"), std::string::npos) << err();
+}
+
+TEST_F(BankCsvTest, ShowPrintsTheFirstRowsAndChangesNothing) {
+  const FileSnapshot before = Files();
+  Fixture("checking.csv.rules");
+  ASSERT_EQ(Run({"import", "csv", Fixture("checking.csv"), "--show"}), 0) << err();
+  EXPECT_EQ(out(),
+            "LINE 2: 2026-01-05    1042 CORNER MARKET            -62.40 2000 \n"
+            "LINE 3: 2026-01-06         SAFEWAY STORE 1234 OAKLAND CA     -45.10 7000 \n"
+            "LINE 4: 2026-01-15         ACME WIDGET CO PAYROLL DEPOSIT    1450.00 7000 \n"
+            "LINE 5: 2026-01-20         ATM WITHDRAWAL           -60.00 7000 \n"
+            "LINE 6: 2026-01-20         ATM WITHDRAWAL           -60.00 7000 \n"
+            "LINE 7: 2026-01-31 S       MONTHLY SERVICE FEE       -3.50 4200 \n"
+            "6 ROWS. NOTHING WAS CHANGED.\n");
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(BankCsvTest, AnOverlappingExportAddsOnlyWhatIsNew) {
+  // One account's exports under two names: the account rule makes them one.
+  const std::string rules = "fields date, amount, payee\naccount checking\nledger 7000\n";
+  Give("/bank/jan.csv", "01/30/2026,-60.00,ATM\n01/31/2026,-60.00,ATM\n01/31/2026,-60.00,ATM\n");
+  Give("/bank/jan.csv.rules", rules);
+  ASSERT_EQ(Run({"import", "csv", "/bank/jan.csv"}), 0) << err();
+  // The next export repeats the last day.
+  Give("/bank/feb.csv",
+       "01/31/2026,-60.00,ATM\n01/31/2026,-60.00,ATM\n02/01/2026,-60.00,ATM\n"
+       "02/01/2026,-60.00,ATM\n");
+  Give("/bank/feb.csv.rules", rules);
+  ASSERT_EQ(Run({"import", "csv", "/bank/feb.csv"}), 0) << err();
+  EXPECT_NE(out().find("2 ENTRIES ADDED: RECORDS 23 TO 24, 2 ALREADY IN THE REGISTER.\n"),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Run({"verify"}), 0) << out();
+}
+
+TEST_F(BankCsvTest, TheRulesFileCanBeNamed) {
+  Give("/bank/march.csv", "03/01/2026;-5.00;NEW SHOP\n");
+  Give("/rules/bank.rules", "separator ;\nfields date, amount, payee\nledger 7000\n");
+  ASSERT_EQ(Run({"import", "csv", "/bank/march.csv", "--rules", "/rules/bank.rules"}), 0) << err();
+  EXPECT_EQ(Entry(20).payee(), Field("NEW SHOP", CheckEntry::kPayeeWidth));
+}
+
+TEST_F(BankCsvTest, TheBooksPayeeRulesPlaceADownloadsTransactionsToo) {
+  GiveBookRules("if shell station\n  payee SHELL\n  ledger 4000\n");
+  ASSERT_EQ(Run({"import", "ofx", Fixture("bank.ofx"), "--ledger", "7000"}), 0) << err();
+  EXPECT_NE(out().find("ADD  W       01/16/26 SHELL                     24.10 4000\n"),
+            std::string::npos)
+      << out();
+  GiveBookRules("# fuel\nif shell\n  ledger 4100\n");
+  EXPECT_EQ(Run({"import", "ofx", Fixture("bank.ofx")}), 1);
+  EXPECT_EQ(err(),
+            "checkbook import: checkbook.rules line 2: there is no ledger account 4100. "
+            "NOTHING WAS CHANGED.\n");
+  GiveBookRules("if shell\n  split 4000 10.00\n");
+  EXPECT_EQ(Run({"import", "ofx", Fixture("bank.ofx")}), 1);
+  EXPECT_EQ(err(),
+            "checkbook import: checkbook.rules line 2: split entries are not yet supported. "
+            "NOTHING WAS CHANGED.\n");
+}
+
+}  // namespace
+}  // namespace checkbook::exchange
