@@ -301,5 +301,33 @@ TEST_F(OfxImportTest, IdenticalPurchasesTakeOneEntryEach) {
   EXPECT_EQ(Run({"verify"}), 0) << out();
 }
 
+// An entry a download added is tied to its transaction: next week's coffee,
+// of the same amount and payee within the match window, is a coffee of its
+// own, not this week's again.
+TEST_F(OfxImportTest, ADownloadsEntryIsNoLaterTransactions) {
+  ASSERT_EQ(Run({"import", "ofx", Fixture("coffees.ofx"), "--ledger", "2000"}), 0) << err();
+  std::string next = ReadFile(TestData("coffees.ofx"));
+  for (const char* fitid : {"87070601", "87070602", "87070603"}) {
+    next.replace(next.find(fitid), 8, std::string("9") + (fitid + 1));
+  }
+  for (size_t at = 0; (at = next.find("<DTPOSTED>19870706", at)) != std::string::npos;) {
+    next.replace(at, 18, "<DTPOSTED>19870709");
+  }
+  TempDir dir;  // libofx reads the download from the disk
+  const std::string path = dir.path() + "/next.ofx";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(next.c_str(), f);
+    std::fclose(f);
+  }
+  Give(path, next);
+  ASSERT_EQ(Run({"import", "ofx", path, "--ledger", "2000"}), 0) << err();
+  EXPECT_NE(out().find("3 ENTRIES ADDED: RECORDS 23 TO 25, 0 ALREADY IN THE REGISTER."),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Run({"verify"}), 0) << out();
+}
+
 }  // namespace
 }  // namespace checkbook::exchange
