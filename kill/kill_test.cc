@@ -250,6 +250,8 @@ class KillTest : public testing::Test {
   double Instant(double span) { return std::uniform_real_distribution<double>(0, span)(rng_); }
   // A reconcile finish killed at random instants (the test below).
   void FinishKilled(bool adjusted);
+  // An import of `rows` rows killed at random instants (the tests below).
+  void ImportKilled(const std::vector<std::string>& import, int rows);
 
   // The span of an uninterrupted run on a fresh copy of the book, the
   // shortest of three: a run slowed by a busy machine must not push the
@@ -534,14 +536,36 @@ TEST_F(KillTest, AKilledImportLeavesNoneOrAllOfItsRows) {
           << ",N,\r\n";
     }
   }
-  const std::vector<std::string> import = {"import", "checks", csv};
+  ImportKilled({"import", "checks", csv}, kImportRows);
+}
+
+// A bank's CSV export as its rules file reads it, killed the same way.
+TEST_F(KillTest, AKilledBankCsvImportLeavesNoneOrAllOfItsRows) {
+  constexpr int kImportRows = 500;
+  const std::string csv = temp_.path() + "/bank.csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    out << "Date,Check,Description,Withdrawal,Deposit\r\n";
+    for (int i = 0; i < kImportRows; ++i) {
+      out << "03/" << 1 + i % 28 << "/1988," << (i % 2 ? std::to_string(7000 + i) : "")
+          << ",BANK ROW " << i << "," << (i % 3 ? std::to_string(10 + i % 90) + ".25" : "") << ","
+          << (i % 3 ? "" : std::to_string(20 + i % 50) + ".00") << "\r\n";
+    }
+  }
+  std::ofstream(csv + ".rules", std::ios::binary)
+      << "skip 1\nfields date, number, payee, out, in\ndate-format MM/DD/YYYY\nledger " << Code(0)
+      << "\n";
+  ImportKilled({"import", "csv", csv}, kImportRows);
+}
+
+void KillTest::ImportKilled(const std::vector<std::string>& import, int rows) {
   const double span = Span("checkbook", "", import);
   const FileSnapshot before = Data(Read(book_)), done = Data(Read(run_));
   const int first = kEntries + 2;  // the last record before the import
   auto pointer = [](const FileSnapshot& b) {
     return EofRecord(b.at("HELP.DAT").substr(21 * 64, 64)).eof_pointer();
   };
-  ASSERT_EQ(pointer(done), first + kImportRows) << "the import did not add every row";
+  ASSERT_EQ(pointer(done), first + rows) << "the import did not add every row";
   int killed = 0, none = 0;
   for (int k = 0; k < 30; ++k) {
     CopyBook(book_, run_);
