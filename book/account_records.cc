@@ -67,6 +67,16 @@ Tally Count(const AccountRecords& records) {
   return t;
 }
 
+Status StillAsRead(const CheckEntry* now, int record, const CheckEntry& was) {
+  if (now) {
+    CheckEntry same = *now;
+    same.set_chain_link(was.chain_link());
+    if (same.bytes() == was.bytes()) return Status::Ok();
+  }
+  return Status::InvalidArgument("ANOTHER SESSION CHANGED RECORD " + std::to_string(record) +
+                                 " MEANWHILE.");
+}
+
 int FindLedger(const AccountRecords& records, std::string_view code) {
   for (size_t i = 0; i < records.ledger.size(); ++i) {
     if (records.ledger[i].code() == code) return static_cast<int>(i) + 1;

@@ -15,6 +15,7 @@
 #include "foundation/check_file.h"
 #include "foundation/ledger_file.h"
 #include "foundation/startup_settings.h"
+#include "foundation/status.h"
 
 namespace checkbook {
 
@@ -43,6 +44,11 @@ Tally Count(const AccountRecords& records);
 // and P.
 Amount EntryAmount(const CheckEntry& entry);
 Amount SignedAmount(const CheckEntry& entry);
+
+// Ok when `now`, record `record` as the files hold it now (null when they no
+// longer hold it), is the entry `was` read before, its chain link aside (a
+// rebuild sets it); else that another session changed it meanwhile.
+Status StillAsRead(const CheckEntry* now, int record, const CheckEntry& was);
 
 // The ledger record (from 1) with this code, all four bytes compared; 0 for none.
 int FindLedger(const AccountRecords& records, std::string_view code);

@@ -175,13 +175,9 @@ Status Store::Append(int unit, const FileSpec& file, int end, int n, const std::
 Status Store::StillAsRead(std::string_view bytes, int record, const CheckEntry* was) {
   if (!was) return Status::Ok();
   const size_t at = static_cast<size_t>(record - 1) * kCheckRecordLength;
-  if (bytes.size() >= at + kCheckRecordLength) {
-    CheckEntry now(std::string(bytes.substr(at, kCheckRecordLength)));
-    now.set_chain_link(was->chain_link());
-    if (now.bytes() == was->bytes()) return Status::Ok();
-  }
-  return Status::InvalidArgument("ANOTHER SESSION CHANGED RECORD " + std::to_string(record) +
-                                 " MEANWHILE.");
+  if (bytes.size() < at + kCheckRecordLength) return checkbook::StillAsRead(nullptr, record, *was);
+  const CheckEntry now(std::string(bytes.substr(at, kCheckRecordLength)));
+  return checkbook::StillAsRead(&now, record, *was);
 }
 
 Status Store::ChangeEntry(int record, const CheckEntry& entry, const CheckEntry* was) {
@@ -431,6 +427,15 @@ Status ReadGroups(Files& files, const FileSpec& file, std::string* bytes, int* e
   return Status::Ok();
 }
 
+// The same, refused with NotFound unless `record` is one of its groups.
+Status ReadGroup(Files& files, const FileSpec& file, int record, std::string* bytes, int* end) {
+  CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files, file, bytes, end));
+  if (record < 2 || record > *end) {
+    return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) + ".");
+  }
+  return Status::Ok();
+}
+
 // Whether another group than `record` has the code.
 bool Taken(const std::string& bytes, int end, int record, const std::string& code) {
   for (int r = 2; r <= end; ++r) {
@@ -490,11 +495,7 @@ Status Store::ChangeGroup(int record, const GroupRecord& group) {
         const FileSpec groups = book_.group_file();
         std::string bytes;
         int end = 0;
-        CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
-        if (record < 2 || record > end) {
-          return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) +
-                                  ".");
-        }
+        CHECKBOOK_RETURN_IF_ERROR(ReadGroup(files_, groups, record, &bytes, &end));
         if (Taken(bytes, end, record, group.code())) {
           return Status::InvalidArgument("THE GROUP CODE " + group.code() + " IS TAKEN.");
         }
@@ -511,11 +512,7 @@ Status Store::DeleteGroup(int record) {
         const FileSpec groups = book_.group_file();
         std::string bytes;
         int end = 0;
-        CHECKBOOK_RETURN_IF_ERROR(ReadGroups(files_, groups, &bytes, &end));
-        if (record < 2 || record > end) {
-          return Status::NotFound("THE LEDGER GROUP FILE HAS NO GROUP " + std::to_string(record) +
-                                  ".");
-        }
+        CHECKBOOK_RETURN_IF_ERROR(ReadGroup(files_, groups, record, &bytes, &end));
         bytes.erase(static_cast<size_t>(record - 1) * kGroupRecordLength, kGroupRecordLength);
         GroupHeader header(bytes.substr(0, kGroupRecordLength));
         header.set_pointer(end - 1);

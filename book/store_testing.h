@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,58 @@ struct StoreFor {
 inline FileSnapshot WithoutHistory(FileSnapshot files) {
   files.erase(std::string(FakeFiles::kDataDir) + "/CHOME.UND");
   return files;
+}
+
+// A check the test register lacks: number 111 to a new payee.
+inline CheckEntry NewCheck111() {
+  CheckEntry e = RegisterEntries()[3].Record();
+  e.set_check_number("  111");
+  e.set_payee("HARDWARE STORE");
+  return e;
+}
+
+// One change of every kind the store makes, on the test register.
+struct StoreChange {
+  const char* what;
+  std::function<Status(Store&)> run;
+};
+
+inline const std::vector<StoreChange>& StoreChanges() {
+  static const std::vector<StoreChange> kinds = {
+      {"an entry added",
+       [](Store& s) {
+         int r = 0;
+         return s.AddEntries({NewCheck111()}, &r);
+       }},
+      {"an entry changed", [](Store& s) { return s.ChangeEntry(11, NewCheck111()); }},
+      {"an entry deleted", [](Store& s) { return s.DeleteEntry(5); }},
+      {"reconcile marks",
+       [](Store& s) {
+         AccountRecords r;
+         CHECKBOOK_RETURN_IF_ERROR(s.Load(&r));
+         return s.SetReconcileMarks({{13, r.entry(13), "R "}, {14, r.entry(14), "R "}});
+       }},
+      {"a ledger account added",
+       [](Store& s) {
+         LedgerRecord gas;
+         gas.set_code("4100");
+         gas.set_name("GASOLINE");
+         gas.set_class_code("AU");
+         int r = 0;
+         return s.AddLedger(gas, &r);
+       }},
+      {"a ledger account deleted", [](Store& s) { return s.DeleteLedger(10); }},
+      {"a group added",
+       [](Store& s) {
+         GroupRecord g;
+         g.set_code("AU");
+         g.set_title("AUTOMOBILE");
+         int r = 0;
+         return s.AddGroup(g, &r);
+       }},
+      {"a group deleted", [](Store& s) { return s.DeleteGroup(2); }},
+  };
+  return kinds;
 }
 
 // Record n of a file's bytes as a check-file entry.

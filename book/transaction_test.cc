@@ -18,39 +18,6 @@
 namespace checkbook {
 namespace {
 
-CheckEntry ACheck() {
-  CheckEntry e = RegisterEntries()[3].Record();
-  e.set_check_number("  111");
-  e.set_payee("HARDWARE STORE");
-  return e;
-}
-
-struct Transaction {
-  const char* what;
-  std::function<Status(Store&)> run;
-};
-
-const std::vector<Transaction>& Transactions() {
-  static const std::vector<Transaction> all = {
-      {"an entry added",
-       [](Store& s) {
-         int r = 0;
-         return s.AddEntries({ACheck(), ACheck()}, &r);
-       }},
-      {"an entry changed", [](Store& s) { return s.ChangeEntry(11, ACheck()); }},
-      {"an entry deleted", [](Store& s) { return s.DeleteEntry(5); }},
-      {"reconcile marks",
-       [](Store& s) {
-         AccountRecords r;
-         CHECKBOOK_RETURN_IF_ERROR(s.Load(&r));
-         return s.SetReconcileMarks({{13, r.entry(13), "R "}, {14, r.entry(14), "R "}});
-       }},
-      {"a ledger account deleted", [](Store& s) { return s.DeleteLedger(10); }},
-      {"a group deleted", [](Store& s) { return s.DeleteGroup(2); }},
-  };
-  return all;
-}
-
 class TransactionTest : public testing::Test {
  protected:
   TransactionTest() {
@@ -69,7 +36,7 @@ class TransactionTest : public testing::Test {
 };
 
 TEST_F(TransactionTest, AKillAtAnyWriteLeavesTheBookAsItWasOrChanged) {
-  for (const Transaction& t : Transactions()) {
+  for (const StoreChange& t : StoreChanges()) {
     auto run = Fresh();
     std::vector<FileSnapshot> states;
     EveryWriteFiles watched(run->files, [&](int) {
@@ -96,7 +63,7 @@ TEST_F(TransactionTest, AKillAtAnyWriteLeavesTheBookAsItWasOrChanged) {
 }
 
 TEST_F(TransactionTest, AFullDiskAtAnyWriteRefusesTheChangeAndChangesNothing) {
-  for (const Transaction& t : Transactions()) {
+  for (const StoreChange& t : StoreChanges()) {
     int total = 0;
     {
       auto run = Fresh();

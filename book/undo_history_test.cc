@@ -29,62 +29,12 @@ class UndoTest : public testing::Test {
   FileSnapshot before_;
 };
 
-CheckEntry ACheck() {
-  CheckEntry e = RegisterEntries()[3].Record();
-  e.set_check_number("  111");
-  e.set_payee("HARDWARE STORE");
-  return e;
-}
-
-struct Kind {
-  const char* what;
-  std::function<Status(Store&)> change;
-};
-
-const std::vector<Kind>& Kinds() {
-  static const std::vector<Kind> kinds = {
-      {"an entry added",
-       [](Store& s) {
-         int r = 0;
-         return s.AddEntries({ACheck()}, &r);
-       }},
-      {"an entry changed", [](Store& s) { return s.ChangeEntry(11, ACheck()); }},
-      {"an entry deleted", [](Store& s) { return s.DeleteEntry(5); }},
-      {"reconcile marks",
-       [](Store& s) {
-         AccountRecords r;
-         CHECKBOOK_RETURN_IF_ERROR(s.Load(&r));
-         return s.SetReconcileMarks({{13, r.entry(13), "R "}, {14, r.entry(14), "R "}});
-       }},
-      {"a ledger account added",
-       [](Store& s) {
-         LedgerRecord gas;
-         gas.set_code("4100");
-         gas.set_name("GASOLINE");
-         gas.set_class_code("AU");
-         int r = 0;
-         return s.AddLedger(gas, &r);
-       }},
-      {"a ledger account deleted", [](Store& s) { return s.DeleteLedger(10); }},
-      {"a group added",
-       [](Store& s) {
-         GroupRecord g;
-         g.set_code("AU");
-         g.set_title("AUTOMOBILE");
-         int r = 0;
-         return s.AddGroup(g, &r);
-       }},
-      {"a group deleted", [](Store& s) { return s.DeleteGroup(2); }},
-  };
-  return kinds;
-}
-
 TEST_F(UndoTest, EachKindOfChangeTakenBackLeavesTheBookAsItWas) {
-  for (const Kind& k : Kinds()) {
+  for (const StoreChange& k : StoreChanges()) {
     FakePlatform run;
     for (const auto& [path, bytes] : before_) run.files.SetContents(path, bytes);
     StoreFor store(run.files);
-    ASSERT_TRUE(k.change(store.store).ok()) << k.what;
+    ASSERT_TRUE(k.run(store.store).ok()) << k.what;
     ASSERT_NE(WithoutHistory(Snapshot(run.files)), before_) << k.what << " changed nothing";
     std::string what;
     bool rebuilt = true;
@@ -99,14 +49,14 @@ TEST_F(UndoTest, EachKindOfChangeTakenBackLeavesTheBookAsItWas) {
 TEST_F(UndoTest, ChangesGoBackNewestFirstAndNoFurther) {
   StoreFor store(fake_.files);
   std::vector<FileSnapshot> states = {Snapshot(fake_.files)};
-  for (const Kind& k : Kinds()) {
-    ASSERT_TRUE(k.change(store.store).ok()) << k.what;
+  for (const StoreChange& k : StoreChanges()) {
+    ASSERT_TRUE(k.run(store.store).ok()) << k.what;
     states.push_back(WithoutHistory(Snapshot(fake_.files)));
   }
   std::vector<UndoStep> steps;
   ASSERT_TRUE(ReadUndoHistory(fake_.files, kHistory, &steps).ok());
-  EXPECT_EQ(steps.size(), Kinds().size());
-  for (size_t n = Kinds().size(); n > 0; --n) {
+  EXPECT_EQ(steps.size(), StoreChanges().size());
+  for (size_t n = StoreChanges().size(); n > 0; --n) {
     std::string what;
     bool rebuilt = false;
     ASSERT_TRUE(store->UndoLast(&what, &rebuilt).ok()) << n;
@@ -126,7 +76,7 @@ TEST_F(UndoTest, ChangesGoBackNewestFirstAndNoFurther) {
 TEST_F(UndoTest, AFileWrittenSinceIsRebuiltAfterTheUndo) {
   StoreFor store(fake_.files);
   int r = 0;
-  ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
+  ASSERT_TRUE(store->AddEntries({NewCheck111()}, &r).ok());
   std::string index = fake_.files.Contents("CHOME.NDX");
   index[8] = 'X';  // an entry's key, which a rebuild writes anew
   fake_.files.SetContents("CHOME.NDX", index);
@@ -150,7 +100,7 @@ TEST_F(UndoTest, AFileWrittenSinceIsRebuiltAfterTheUndo) {
 TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
   StoreFor store(fake_.files);
   int r = 0;
-  ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
+  ASSERT_TRUE(store->AddEntries({NewCheck111()}, &r).ok());
   HelpImage help = HelpImage::Of(fake_.files);
   help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date("070587"); });
   help.WriteTo(fake_.files);
@@ -175,7 +125,7 @@ TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
 TEST_F(UndoTest, AChangeGoesBackAfterARebuildAndAnotherStart) {
   StoreFor store(fake_.files);
   int r = 0;
-  ASSERT_TRUE(store->AddEntries({ACheck()}, &r).ok());
+  ASSERT_TRUE(store->AddEntries({NewCheck111()}, &r).ok());
   CompleteRebuild(fake_.platform);
   HelpImage help = HelpImage::Of(fake_.files);
   help.Edit<DriveRecord>(kDriveRecord, [&](auto* d) { d->set_current_date("070587"); });

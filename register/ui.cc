@@ -36,13 +36,8 @@ Status Ui::ReloadIfChanged(bool* reloaded) {
 
 Status Ui::StillAsRead(int record, const CheckEntry& read) {
   CHECKBOOK_RETURN_IF_ERROR(Reload());
-  if (record <= records.last_record()) {
-    CheckEntry now = records.entry(record);
-    now.set_chain_link(read.chain_link());
-    if (now.bytes() == read.bytes()) return Status::Ok();
-  }
-  return Status::InvalidArgument("ANOTHER SESSION CHANGED RECORD " + std::to_string(record) +
-                                 " MEANWHILE.");
+  return checkbook::StillAsRead(record <= records.last_record() ? &records.entry(record) : nullptr,
+                                record, read);
 }
 
 void Ui::Heading(const std::string& name, const std::string& what) {
