@@ -1,7 +1,9 @@
 #include "book/reconcile_file.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "book/reconcile.h"
 #include "foundation/int16.h"
 #include "foundation/record_io.h"
 #include "foundation/text.h"
@@ -16,7 +18,7 @@ constexpr char kMagic[] = "RECONCILE 1";  // the layout and its version
 
 // Record types, byte 0 of every record.
 constexpr char kHeaderType = 'H', kOpenType = 'S', kFinishingType = 'F', kTickType = 'T';
-constexpr char kLastType = 'L', kMarkedType = 'M';
+constexpr char kLastType = 'L', kMarkedType = 'M', kOfferType = 'O';
 
 // Header: type 1, magic 11, account 7.
 constexpr size_t kMagicOffset = 1, kAccountOffset = 12;
@@ -110,6 +112,16 @@ std::string EncodeReconcileFile(const ReconcileFile& file, std::string_view acco
     out += r;
     for (const TickedEntry& t : s.ticked) out += EntryRecord(kTickType, t);
   }
+  if (file.offer) {
+    const StatementSession& o = *file.offer;
+    std::string r = Blank(kOfferType);
+    PutField(&r, kDateOffset, 6, o.statement_date);
+    o.statement_balance.ToMbf(&r, kBalanceOffset);
+    r[kLaterOffset] = o.show_later ? 'Y' : 'N';
+    PutCount(o.ticked.size(), &r, kCountOffset);
+    out += r;
+    for (const TickedEntry& t : o.ticked) out += EntryRecord(kTickType, t);
+  }
   if (file.last) {
     const FinishedReconciliation& l = *file.last;
     std::string r = Blank(kLastType);
@@ -150,6 +162,15 @@ Status DecodeReconcileFile(std::string_view bytes, ReconcileFile* file) {
     CHECKBOOK_RETURN_IF_ERROR(in.Entries(kTickType, DecodeInt16(r, kCountOffset), &s.ticked));
     f.session = std::move(s);
   }
+  if (in.next_type() == kOfferType) {
+    std::string_view r = in.Take();
+    StatementSession o;
+    o.statement_date = std::string(r.substr(kDateOffset, 6));
+    o.statement_balance = Amount::FromMbf(r, kBalanceOffset);
+    o.show_later = r[kLaterOffset] == 'Y';
+    CHECKBOOK_RETURN_IF_ERROR(in.Entries(kTickType, DecodeInt16(r, kCountOffset), &o.ticked));
+    f.offer = std::move(o);
+  }
   if (in.next_type() == kLastType) {
     std::string_view r = in.Take();
     FinishedReconciliation l;
@@ -168,6 +189,24 @@ Status DecodeReconcileFile(std::string_view bytes, ReconcileFile* file) {
   }
   *file = std::move(f);
   return Status::Ok();
+}
+
+void OfferStatement(const StatementSession& offered, ReconcileFile* file) {
+  if (!file->offer)
+    file->offer =
+        StatementSession{offered.statement_date, offered.statement_balance, offered.show_later, {}};
+  StatementSession& o = *file->offer;
+  if (DateOrder(offered.statement_date) >= DateOrder(o.statement_date)) {
+    o.statement_date = offered.statement_date;
+    o.statement_balance = offered.statement_balance;
+  }
+  for (const TickedEntry& t : offered.ticked) {
+    const bool known = std::any_of(o.ticked.begin(), o.ticked.end(),
+                                   [&](const TickedEntry& k) { return k.record == t.record; });
+    if (!known) o.ticked.push_back(t);
+  }
+  std::sort(o.ticked.begin(), o.ticked.end(),
+            [](const TickedEntry& a, const TickedEntry& b) { return a.record < b.record; });
 }
 
 Status ReadReconcileFile(Files& files, const AccountBook& book, ReconcileFile* file) {

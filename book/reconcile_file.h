@@ -64,9 +64,18 @@ struct ReconcileFile {
   // completed by the next reconcile.
   std::optional<FinishStart> finishing;
   std::optional<FinishedReconciliation> last;
+  // A statement that a bank's download offers (its ending balance and the
+  // entries it shows cleared), for the next reconcile to propose once no
+  // statement is open.
+  std::optional<StatementSession> offer;
 
-  bool empty() const { return !session && !last; }
+  bool empty() const { return !session && !last && !offer; }
 };
+
+// Adds a download's statement to the file's offer: the later statement's
+// date and balance (the new one's on the same day), the ticks of both, each
+// record once.
+void OfferStatement(const StatementSession& offered, ReconcileFile* file);
 
 // "B:CHOME.RCN" and its work name "B:CHOME.RCW".
 FileSpec ReconcileFileSpec(const AccountBook& book);

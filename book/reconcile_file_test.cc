@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "book/entry_rules.h"
 #include "foundation/fake_platform.h"
 #include "foundation/int16.h"
 #include "foundation/invariants_testing.h"
+#include "foundation/text.h"
 
 namespace checkbook {
 namespace {
@@ -99,10 +101,11 @@ TEST(ReconcileFileTest, WhatIsWrittenReadsBack) {
     ReconcileFile file;
   } cases[] = {
       {"everything", Full()},
-      {"a session only", {Full().session, {}, {}}},
-      {"a last finish only", {{}, {}, Full().last}},
+      {"a session only", {Full().session, {}, {}, {}}},
+      {"a last finish only", {{}, {}, Full().last, {}}},
       {"a session without ticks",
-       {StatementSession{"010188", Decimal("-12.50"), false, {}}, {}, {}}},
+       {StatementSession{"010188", Decimal("-12.50"), false, {}}, {}, {}, {}}},
+      {"an offer only", {{}, {}, {}, Full().session}},
   };
   for (const Case& c : cases) {
     ReconcileFile back;
@@ -111,6 +114,74 @@ TEST(ReconcileFileTest, WhatIsWrittenReadsBack) {
     EXPECT_EQ(back.session.has_value(), c.file.session.has_value()) << c.what;
     EXPECT_EQ(back.finishing.has_value(), c.file.finishing.has_value()) << c.what;
     EXPECT_EQ(back.last.has_value(), c.file.last.has_value()) << c.what;
+    EXPECT_EQ(back.offer.has_value(), c.file.offer.has_value()) << c.what;
+  }
+}
+
+// A download's offer stands between the open statement and the last finish,
+// laid out as an open statement is.
+TEST(ReconcileFileTest, AnOfferBesideTheOthers) {
+  ReconcileFile f = Full();
+  f.finishing.reset();
+  f.offer = StatementSession{"073187", Decimal("1384.10"), false, {{21, Entry("SHELL", "  ")}}};
+  const std::string b = EncodeReconcileFile(f, "HOME");
+  ASSERT_EQ(b.size(), 8 * kLength);
+  const std::string o = b.substr(4 * kLength, kLength);
+  EXPECT_EQ(o.substr(0, 7), "O073187");
+  EXPECT_EQ(o.substr(7, 8), Mbf("1384.10"));
+  EXPECT_EQ(o[15], 'N');
+  EXPECT_EQ(DecodeInt16(o, 16), 1);
+  EXPECT_EQ(b.substr(5 * kLength, 3), std::string("T\x15\x00", 3));
+  EXPECT_EQ(b[6 * kLength], 'L');
+  ReconcileFile back;
+  ASSERT_TRUE(DecodeReconcileFile(b, &back).ok());
+  ASSERT_TRUE(back.offer.has_value());
+  EXPECT_EQ(back.offer->ticked.at(0).entry.payee(), Field("SHELL", 20));
+  EXPECT_EQ(EncodeReconcileFile(back, "HOME"), b);
+}
+
+TEST(ReconcileFileTest, OffersOfTwoDownloadsAreOne) {
+  const auto offer = [](const char* date, const char* balance, std::vector<int> records) {
+    StatementSession s{date, Decimal(balance), false, {}};
+    for (int r : records) s.ticked.push_back({r, Entry("R" + std::to_string(r), "  ")});
+    return s;
+  };
+  struct Case {
+    const char* what;
+    StatementSession first, second;
+    const char* date;
+    const char* balance;
+    std::vector<int> records;
+  } cases[] = {
+      {"a later one",
+       offer("063087", "10", {5, 9}),
+       offer("073187", "20", {9, 12}),
+       "073187",
+       "20",
+       {5, 9, 12}},
+      {"an earlier one",
+       offer("073187", "20", {12}),
+       offer("063087", "10", {5}),
+       "073187",
+       "20",
+       {5, 12}},
+      {"the same day",
+       offer("073187", "20", {12}),
+       offer("073187", "25", {}),
+       "073187",
+       "25",
+       {12}},
+  };
+  for (const Case& c : cases) {
+    ReconcileFile f;
+    OfferStatement(c.first, &f);
+    OfferStatement(c.second, &f);
+    ASSERT_TRUE(f.offer.has_value()) << c.what;
+    EXPECT_EQ(f.offer->statement_date, c.date) << c.what;
+    EXPECT_EQ(AmountText(f.offer->statement_balance), AmountText(Decimal(c.balance))) << c.what;
+    std::vector<int> records;
+    for (const TickedEntry& t : f.offer->ticked) records.push_back(t.record);
+    EXPECT_EQ(records, c.records) << c.what;
   }
 }
 

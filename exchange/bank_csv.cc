@@ -190,28 +190,15 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
         shown + std::to_string(statement.transactions.size()) + " ROWS." + kNothingChanged + "\n";
     return Status::Ok();
   }
-  // Every row that nothing places, named at once so one run tells every rule
-  // still missing.
-  if (fallback.empty()) {
-    std::string unplaced;
-    int count = 0;
-    for (size_t i = 0; i < statement.transactions.size(); ++i) {
-      const BankTransaction t = Placed(&all, statement.transactions[i]);
-      if (!t.ledger.empty() || t.cents == 0) continue;
-      const int last = LastWithPayee(records, StoredPayee(t.payee));
-      if (last && FindLedger(records, records.entry(last).ledger_account()) != 0) continue;
-      unplaced += (count++ ? ", " : "") + Described(lines[i], t);
-    }
-    if (count) {
-      return Status::InvalidArgument(
-          "no ledger code for " + std::to_string(count) + (count == 1 ? " row: " : " rows: ") +
-          unplaced + "; give them an if block, a ledger rule or --ledger CODE." + kNothingChanged);
-    }
-  }
   OfxOptions ofx;
   ofx.ledger = fallback;
   ofx.dry_run = options.dry_run;
   ofx.rules = &all;
+  ofx.name = [&](size_t i, const BankTransaction& t) { return Described(lines[i], t); };
+  ofx.unplaced = [](int count, const std::string& list) {
+    return "no ledger code for " + std::to_string(count) + (count == 1 ? " row: " : " rows: ") +
+           list + "; give them an if block, a ledger rule or --ledger CODE.";
+  };
   return ImportStatement(session, statement, ofx, report);
 }
 

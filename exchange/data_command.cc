@@ -69,7 +69,10 @@ int ImportCsv(Platform& p, const std::string& path, const std::string& rules_giv
   s = session.BeginChange("IMPORT CSV");
   if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
   if (s.ok()) s = session.Commit();
-  if (!s.ok()) return reply.Fail(s.message());
+  if (!s.ok()) {
+    reply.Say(report);  // a dry run's, said before its refusal
+    return reply.Fail(s.message());
+  }
   reply.Say(report);
   return kDone;
 }
@@ -143,12 +146,14 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     // Not read through the platform first: the reader stops a huge file
     // after its first megabytes.
     s = inputs.read_statement(words[1], &statement);
+    for (const std::string& w : statement.warnings) reply.Note(w);
     PayeeRules book_rules;
     if (s.ok()) s = ReadBookRules(p.files, &book_rules);
     if (s.ok()) s = CheckRuleLedgers(session.records(), book_rules);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
     options.rules = &book_rules;
     s = ImportStatement(session, statement, options, &report);
+    if (!s.ok()) reply.Say(report);  // a dry run's, said before its refusal
   } else {
     s = p.files.ReadOutside(words[1], &text);
     if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");

@@ -11,6 +11,8 @@
 
 #include "book/date.h"
 #include "book/entry_rules.h"
+#include "book/reconcile.h"
+#include "book/reconcile_file.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -118,19 +120,15 @@ class Importer {
     return Status::Ok();
   }
 
-  // The ledger code of a new entry: only one the register lacks needs one; a
-  // payee rule's first, else the payee's last entry's.
-  Status Code(int n, const BankTransaction& t, CheckEntry* e) const {
+  // The ledger code of a new entry: a payee rule's, else the payee's last
+  // entry's, else the default; false for none.
+  bool Code(const BankTransaction& t, CheckEntry* e) const {
     const int last = LastWithPayee(records_, e->payee());
     std::string code = t.ledger.empty() && last ? records_.entry(last).ledger_account() : t.ledger;
     if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
-    if (code.empty()) {
-      return Status::InvalidArgument("TRANSACTION " + std::to_string(n) + " (" + Shown(t) +
-                                     "): THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH "
-                                     "--ledger CODE.");
-    }
+    if (code.empty()) return false;
     e->set_ledger_account(code);
-    return Status::Ok();
+    return true;
   }
 
  private:
@@ -223,13 +221,16 @@ class Matcher {
     // Record 2 is the balance forward, no transaction of a bank.
     for (int r = 3; r <= records.last_record(); ++r) {
       const CheckEntry& e = records.entry(r);
-      if (e.kind_letter() == kGhostKind) continue;
+      if (e.kind_letter() == kGhostKind) {
+        ghosts_.push_back(r);
+        continue;
+      }
       Known k;
       k.record = r;
       auto tie = ties.find(TieOf(e));
       if (tie != ties.end() && tie->second > 0) {
         --tie->second;
-        k.taken = true;
+        k.state = State::kTied;
       }
       k.cents = std::llround(SignedAmount(e).ToDouble() * 100);
       const std::optional<Date> date = Date::FromMmddyy(e.date());
@@ -246,19 +247,48 @@ class Matcher {
   // check whose number the register has with another amount (`*record` that
   // entry).
   Result Find(const BankTransaction& t, const std::string& check, int* record, std::string* why) {
+    return FindIn(State::kFree, t, check, record, why);
+  }
+
+  // The entry of a transaction imported before, among those tied: 0 for
+  // none found.
+  int FindImported(const BankTransaction& t, const std::string& check) {
+    int record = 0;
+    std::string why;
+    return FindIn(State::kTied, t, check, &record, &why) == Result::kMatched ? record : 0;
+  }
+
+  // A ghost entry of the check's number and amount, which the import leaves
+  // as it is: 0 for none.
+  int GhostOf(const BankTransaction& t, const std::string& check) const {
+    for (int r : ghosts_) {
+      const CheckEntry& e = records_.entry(r);
+      if (Trim(e.check_number()) == check &&
+          std::llround(EntryAmount(e).ToDouble() * 100) == std::llabs(t.cents)) {
+        return r;
+      }
+    }
+    return 0;
+  }
+
+ private:
+  enum class State { kFree, kTied, kTaken };
+
+  Result FindIn(State pool, const BankTransaction& t, const std::string& check, int* record,
+                std::string* why) {
     const int64_t day = DayNumber(t.year, t.month, t.day);
     Known* best = nullptr;
     if (!check.empty()) {
       Known* other = nullptr;
       for (Known& k : entries_) {
         if (k.check != check) continue;
-        if (k.taken || k.cents != t.cents) {
+        if (k.state != pool || k.cents != t.cents) {
           if (!other) other = &k;
           continue;
         }
         if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
       }
-      if (!best && other) {
+      if (!best && other && pool == State::kFree) {
         *record = other->record;
         *why = "CHECK " + check + " IS RECORD " + std::to_string(other->record) + " FOR " +
                CentsText(EntryAmount(records_.entry(other->record)));
@@ -268,7 +298,7 @@ class Matcher {
     }
     if (!best) {
       for (Known& k : entries_) {
-        if (k.taken || k.cents != t.cents || std::llabs(k.day - day) > kDays) continue;
+        if (k.state != pool || k.cents != t.cents || std::llabs(k.day - day) > kDays) continue;
         // Two numbers that differ are two checks.
         if (!check.empty() && !k.check.empty()) continue;
         if (!PayeeAgrees(FromBank(t.payee), records_.entry(k.record).payee())) continue;
@@ -282,21 +312,21 @@ class Matcher {
       }
     }
     if (!best) return Result::kNone;
-    best->taken = true;
+    best->state = State::kTaken;
     *record = best->record;
     return Result::kMatched;
   }
 
- private:
   struct Known {
     int record = 0;
     int64_t cents = 0;
     int64_t day = 0;
     std::string check;  // "" unless a check
-    bool taken = false;
+    State state = State::kFree;
   };
   const AccountRecords& records_;
   std::vector<Known> entries_;
+  std::vector<int> ghosts_;
 };
 
 // The register's number of a downloaded check, "" for none.
@@ -367,6 +397,78 @@ Status ChooseAccount(const Statement& statement, const OfxOptions& options,
   return Status::Ok();
 }
 
+// An entry of the register that a transaction of the download is.
+struct Cleared {
+  int record = 0;
+  const BankTransaction* transaction = nullptr;
+};
+
+std::optional<Amount> CentsAmount(int64_t cents) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(cents) / 100),
+                static_cast<long long>(std::llabs(cents) % 100));
+  Amount a;
+  if (!Amount::FromDecimal(text, &a).ok()) return std::nullopt;
+  return a;
+}
+
+// The download's statement, offered to the next reconcile: the bank's
+// balance and the entries it shows cleared by that day. `*said` tells
+// whether the register agrees, and when the offer comes.
+Status Offer(AccountSession& session, const BankAccount& account,
+             const std::vector<Cleared>& cleared, std::string* said) {
+  const std::optional<Date> asof =
+      Date::FromYmd(account.balance_year, account.balance_month, account.balance_day);
+  const std::optional<Amount> balance = CentsAmount(account.balance_cents);
+  if (!asof || !balance) return Status::Ok();
+  CHECKBOOK_RETURN_IF_ERROR(session.Reload());
+  const AccountRecords& records = session.records();
+  ReconcileFile file;
+  Status read = ReadReconcileFile(session.files(), session.account(), &file);
+  if (!read.ok()) {
+    *said = "NO STATEMENT IS OFFERED TO RECONCILE: " + read.message() + "\n";
+    return Status::Ok();
+  }
+  const int64_t last_day = DayNumber(asof->year(), asof->month(), asof->day());
+  StatementSession offered;
+  offered.statement_date = asof->Mmddyy();
+  offered.statement_balance = *balance;
+  for (const Cleared& c : cleared) {
+    const BankTransaction& t = *c.transaction;
+    if (c.record < 3 || c.record > records.last_record()) continue;
+    if (DayNumber(t.year, t.month, t.day) > last_day) continue;
+    const CheckEntry& e = records.entry(c.record);
+    if (e.IsReconciled() || e.IsGhost()) continue;
+    offered.ticked.push_back({c.record, e});
+  }
+  const std::string before = EncodeReconcileFile(file, session.account().account());
+  OfferStatement(offered, &file);
+  std::vector<std::string> dropped;
+  const Reconciliation r = Resume(records, *file.offer, &dropped);
+  const Figures f = Reckon(records, r);
+  std::string text = "THE BANK'S BALANCE ON " + ShowDate(file.offer->statement_date) + " IS " +
+                     AmountText(file.offer->statement_balance) +
+                     ": THE RECONCILED ENTRIES AND THE " + std::to_string(r.ticked.size()) +
+                     (r.ticked.size() == 1 ? " ENTRY" : " ENTRIES") + " OF THE DOWNLOAD COME TO " +
+                     AmountText(f.cleared);
+  if (f.balanced) {
+    text += ", THE SAME.";
+  } else {
+    const Amount apart = f.difference.IsNegative() ? -f.difference : f.difference;
+    text += ", " + AmountText(apart) + (f.difference.IsNegative() ? " MORE." : " LESS.");
+  }
+  text += file.session ? " RECONCILE OFFERS THEM ONCE THE STATEMENT OF " +
+                             ShowDate(file.session->statement_date) + " LEFT OPEN IS FINISHED."
+                       : " RECONCILE (IN REGISTER) OFFERS THEM AS A STATEMENT.";
+  // The same download again offers nothing new: nothing to write.
+  if (EncodeReconcileFile(file, session.account().account()) != before) {
+    CHECKBOOK_RETURN_IF_ERROR(WriteReconcileFile(session.files(), session.account(), file));
+  }
+  *said = text + "\n";
+  return Status::Ok();
+}
+
 }  // namespace
 
 FileSpec BankIdFile(const AccountBook& account) { return account.side_file(SideFile::kBankIds); }
@@ -397,19 +499,29 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   Importer importer(records, ledger);
   Matcher matcher(records, ties);
   std::vector<CheckEntry> added;
+  std::vector<const BankTransaction*> added_from;
+  std::vector<Cleared> cleared;  // entries of the download already in the register
   std::string lines, new_ids;
-  for (const std::string& w : statement.warnings) lines += "NOTE " + w + "\n";
+  std::vector<std::string> unplaced;
   int imported = 0, matched = 0, conflicts = 0, zero = 0;
+  std::vector<BankTransaction> placed;
+  placed.reserve(statement.transactions.size());
   for (size_t i = 0; i < statement.transactions.size(); ++i) {
     if (account && statement.transactions[i].account_id != account->account_id) continue;
-    const BankTransaction t = Placed(options.rules, statement.transactions[i]);
+    placed.push_back(Placed(options.rules, statement.transactions[i]));
+    const BankTransaction& t = placed.back();
     const std::string id = t.bank_id.empty() ? "" : BankIdKey(t);
     const std::string check = CheckNumberOf(t);
     int record = 0;
     std::string why;
     if (!id.empty() && known.count(id)) {
       // Its entry is claimed too, so that no other transaction takes it.
-      if (!tied) matcher.Find(t, check, &record, &why);
+      if (!tied) {
+        if (matcher.Find(t, check, &record, &why) != Matcher::Result::kMatched) record = 0;
+      } else {
+        record = matcher.FindImported(t, check);
+      }
+      if (record) cleared.push_back({record, &t});
       lines += "SKIP " + Shown(t) + ": ALREADY IMPORTED (BANK ID " + t.bank_id + ")\n";
       ++imported;
       continue;
@@ -429,22 +541,50 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
       ++conflicts;
       continue;
     }
-    if (!id.empty()) {
-      known.insert(id);
-      new_ids += id;
-    }
     if (found == Matcher::Result::kMatched) {
+      if (!id.empty()) {
+        known.insert(id);
+        new_ids += id + TieOf(records.entry(record));
+      }
       lines += "MATCH " + Shown(t) + ": RECORD " + std::to_string(record) + " (" + why + ")\n";
-      if (!id.empty()) new_ids += TieOf(records.entry(record));
+      cleared.push_back({record, &t});
       ++matched;
       continue;
     }
-    s = importer.Code(n, t, &j.entry);
-    if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);
+    if (!importer.Code(t, &j.entry)) {
+      // Named all at once, so that one run tells every rule still missing.
+      unplaced.push_back(options.name ? options.name(i, t)
+                                      : "TRANSACTION " + std::to_string(n) + " (" + Shown(t) + ")");
+      lines += "NO CODE " + Shown(t) + ": NOTHING GIVES IT A LEDGER CODE\n";
+      continue;
+    }
+    if (!id.empty()) {
+      known.insert(id);
+      new_ids += id + TieOf(j.entry);
+    }
     lines += "ADD  " + EntryLine(j.entry) + "\n";
     for (const std::string& note : j.notes) lines += "     " + note + "\n";
-    if (!id.empty()) new_ids += TieOf(j.entry);
+    if (!check.empty()) {
+      if (int ghost = matcher.GhostOf(t, check)) {
+        lines += "     RECORD " + std::to_string(ghost) +
+                 " IS A GHOST ENTRY OF THIS NUMBER AND AMOUNT: IT STAYS AS IT IS\n";
+      }
+    }
     added.push_back(std::move(j.entry));
+    added_from.push_back(&t);
+  }
+  std::string refusal;
+  if (!unplaced.empty()) {
+    std::string list;
+    for (const std::string& u : unplaced) list += (list.empty() ? "" : ", ") + u;
+    const int count = static_cast<int>(unplaced.size());
+    refusal = options.unplaced
+                  ? options.unplaced(count, list)
+                  : "NO LEDGER CODE FOR " + std::to_string(count) +
+                        (count == 1 ? " TRANSACTION: " : " TRANSACTIONS: ") + list +
+                        ": NO PAYEE RULE (checkbook.rules) PLACES THEM AND THEIR PAYEES HAVE NO "
+                        "ENTRY BEFORE: GIVE THEM A RULE, OR A LEDGER CODE WITH --ledger CODE.";
+    if (!options.dry_run) return Status::InvalidArgument(refusal + kNothingChanged);
   }
   const int skipped = imported + matched;
   std::vector<CheckEntry> to_add;
@@ -454,6 +594,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
              "\n     THE BALANCE FORWARD, RECORD 2: "
              "CHANGE IT IN REGISTER\n";
   }
+  const int forward = static_cast<int>(to_add.size());
   to_add.insert(to_add.end(), added.begin(), added.end());
   if (records.last_record() + static_cast<int>(to_add.size()) > kMaxRecords) {
     return Status::InvalidArgument("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
@@ -466,7 +607,14 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
       (zero ? ", " + std::to_string(zero) + " WITHOUT AN AMOUNT" : "") +
       (conflicts ? ", " + std::to_string(conflicts) + " LEFT OUT AS CONFLICTS" : "") + ".";
   if (options.dry_run) {
-    *report = lines + "DRY RUN: " + counts + " WOULD BE ADDED" + tail + kNothingChanged + "\n";
+    const std::string without = unplaced.empty() ? ""
+                                                 : " " + std::to_string(unplaced.size()) +
+                                                       (unplaced.size() == 1 ? " HAS" : " HAVE") +
+                                                       " NO LEDGER CODE.";
+    *report =
+        lines + "DRY RUN: " + counts + " WOULD BE ADDED" + tail + without + kNothingChanged + "\n";
+    // Refused as the import would be, with what it would have done.
+    if (!refusal.empty()) return Status::InvalidArgument(refusal + kNothingChanged);
     return Status::Ok();
   }
   int first = 0;
@@ -479,11 +627,14 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     const int n = static_cast<int>(new_ids.size() / kBankIdRecordLength);
     int at = id_records + 1;
     if (at + n - 1 > kRecordLimit) at = 1;
-    Status s = WriteRecords(session.files(), ids_file, at, new_ids);
-    if (!s.ok()) {
-      return Status::IOError("THE ENTRIES WERE SAVED, BUT NOT THEIR BANK IDS (" + s.message() +
-                             "): A SECOND IMPORT STILL FINDS THEM BY NUMBER, DATE AND AMOUNT.");
-    }
+    CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), ids_file, at, new_ids));
+  }
+  for (size_t k = 0; k < added.size(); ++k) {
+    cleared.push_back({first + forward + static_cast<int>(k), added_from[k]});
+  }
+  std::string offered;
+  if (account && account->has_balance) {
+    CHECKBOOK_RETURN_IF_ERROR(Offer(session, *account, cleared, &offered));
   }
   *report =
       lines + counts + " ADDED" +
@@ -491,7 +642,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
        : to_add.size() == 1 ? ": RECORD " + std::to_string(first)
                             : ": RECORDS " + std::to_string(first) + " TO " +
                                   std::to_string(first + static_cast<int>(to_add.size()) - 1)) +
-      tail + "\n";
+      tail + "\n" + offered;
   return Status::Ok();
 }
 

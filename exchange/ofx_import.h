@@ -11,12 +11,19 @@
 // nearest date first. A match is not added; its bank id is recorded (in the
 // bank id file beside the check file) like an added one's, and a transaction
 // whose id is recorded is skipped. A check whose number the register has with
-// another amount is a conflict, left out. Only an added entry needs a ledger
-// code: the payee rules' first, else that of the payee's last entry, else
-// `--ledger`'s.
+// another amount is a conflict, left out. A ghost entry is matched by none: a
+// check of its number and amount is added beside it, with a line saying so.
+// Only an added entry needs a ledger code: the payee rules' first, else that
+// of the payee's last entry, else `--ledger`'s; the transactions that none
+// places are named all at once.
+// With the bank's balance in the download (LEDGERBAL), the entries the
+// download shows cleared by that day are offered, with that balance, as a
+// statement to the next reconcile (the reconcile file's offer), and the
+// report says whether they agree.
 #ifndef CHECKBOOK_EXCHANGE_OFX_IMPORT_H_
 #define CHECKBOOK_EXCHANGE_OFX_IMPORT_H_
 
+#include <functional>
 #include <string>
 
 #include "book/account_book.h"
@@ -35,6 +42,11 @@ struct OfxOptions {
   std::string from_account_id;
   // Placed before the payee's history; null for none.
   const PayeeRules* rules = nullptr;
+  // How the refusal of transactions that nothing gives a ledger code names
+  // one (by its index in the statement) and says them all; null for the
+  // download's own wording.
+  std::function<std::string(size_t index, const BankTransaction& t)> name;
+  std::function<std::string(int count, const std::string& list)> unplaced;
 };
 
 // The file of bank ids imported into the account: on the checkbook drive, `C`,
@@ -43,7 +55,8 @@ FileSpec BankIdFile(const AccountBook& account);
 
 // `*report`: a line per transaction added, cut or skipped, and the counts.
 // Every transaction is judged before anything is written; a refusal ends
-// "NOTHING WAS CHANGED." With `dry_run` nothing is written at all.
+// "NOTHING WAS CHANGED." With `dry_run` nothing is written at all, and the
+// report is made even when the import would be refused (as it is then).
 Status ImportStatement(AccountSession& session, const Statement& statement,
                        const OfxOptions& options, std::string* report);
 

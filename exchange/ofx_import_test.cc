@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "book/entry_rules.h"
+#include "book/reconcile_file.h"
 #include "exchange/exchange_testing.h"
 #include "foundation/files_testing.h"
 #include "foundation/text.h"
@@ -40,7 +42,11 @@ TEST_F(OfxImportTest, ABankDownloadBecomesEntriesOfTheirKinds) {
       "ADD  W       01/25/26 CHECK                     85.00 7000\n"
       "     A CHECK WITHOUT A NUMBER 1-99999, ENTERED AS A WITHDRAWAL (W)\n"
       "ADD  S       01/31/26 MONTHLY SERVICE FEE        3.50 7000\n"
-      "8 ENTRIES ADDED: RECORDS 20 TO 27, 0 ALREADY IN THE REGISTER.\n");
+      "8 ENTRIES ADDED: RECORDS 20 TO 27, 0 ALREADY IN THE REGISTER.\n"
+      // The bank's account is not the test book's.
+      "THE BANK'S BALANCE ON 01/31/26 IS $1384.10: THE RECONCILED ENTRIES AND THE 8 ENTRIES OF "
+      "THE DOWNLOAD COME TO $4335.50, $2951.40 MORE. RECONCILE (IN REGISTER) OFFERS THEM AS A "
+      "STATEMENT.\n");
   EXPECT_EQ(err(), "");
   EXPECT_EQ(Entries(), 26);  // the stale record 20 was written over
   CheckEntry deposit = Entry(21);
@@ -129,9 +135,13 @@ TEST_F(OfxImportTest, RefusalsChangeNothing) {
     std::string error;
   } cases[] = {
       {{"import", "ofx", Fixture("bank.ofx")},
-       "checkbook import: TRANSACTION 2 (2026-01-15 1450.00 ACME WIDGET CO PAYROLL DEPOSIT): "
-       "THE PAYEE HAS NO ENTRY BEFORE: GIVE A LEDGER CODE WITH --ledger CODE. NOTHING WAS "
-       "CHANGED.\n"},
+       "checkbook import: NO LEDGER CODE FOR 6 TRANSACTIONS: TRANSACTION 2 (2026-01-15 1450.00 "
+       "ACME WIDGET CO PAYROLL DEPOSIT), TRANSACTION 3 (2026-01-16 -24.10 SHELL STATION 0042), "
+       "TRANSACTION 4 (2026-01-18 200.00 TRANSFER FROM SAVINGS), TRANSACTION 5 (2026-01-20 "
+       "-60.00 ATM WITHDRAWAL), TRANSACTION 7 (2026-01-25 -85.00 CHECK), TRANSACTION 8 "
+       "(2026-01-31 -3.50 MONTHLY SERVICE FEE): NO PAYEE RULE (checkbook.rules) PLACES THEM AND "
+       "THEIR PAYEES HAVE NO ENTRY BEFORE: GIVE THEM A RULE, OR A LEDGER CODE WITH --ledger "
+       "CODE. NOTHING WAS CHANGED.\n"},
       {{"import", "ofx", Fixture("bank.ofx"), "--ledger", "9999"},
        "checkbook import: --ledger: THERE IS NO LEDGER ACCOUNT 9999. NOTHING WAS CHANGED.\n"},
       {{"import", "ofx", Fixture("broken.ofx"), "--ledger", "7000"},
@@ -228,14 +238,20 @@ TEST_F(OfxImportTest, DownloadsAsBanksSendThemImportOnce) {
     dry.push_back("--dry-run");
     const FileSnapshot before = Files();
     ASSERT_EQ(Run(dry), 0) << name << ": " << err();
+    // What the download itself holds wrong is told on standard error.
     for (const std::string& line : c.lines) {
-      EXPECT_NE(out().find(line), std::string::npos) << name << ": " << line << "\n" << out();
+      const bool note = line.starts_with("NOTE ");
+      const std::string& said = note ? err() : out();
+      EXPECT_NE(said.find(note ? "checkbook import: " + line : line), std::string::npos)
+          << name << ": " << line << "\n"
+          << said;
     }
     EXPECT_EQ(Files(), before) << name;
 
     ASSERT_EQ(Run(args), 0) << name << ": " << err();
     for (const std::string& line : c.lines) {
       if (line.starts_with("DRY RUN") || line.find("WOULD BE") != std::string::npos) continue;
+      if (line.starts_with("NOTE ")) continue;
       EXPECT_NE(out().find(line), std::string::npos) << name << ": " << line << "\n" << out();
     }
     const FileSnapshot once = Files();
@@ -244,6 +260,59 @@ TEST_F(OfxImportTest, DownloadsAsBanksSendThemImportOnce) {
     EXPECT_EQ(Files(), once) << name;
     EXPECT_EQ(Run({"verify"}), 0) << name << ": " << out();
   }
+}
+
+// statement.ofx clears the outstanding June entries 12 to 14 and July's pay
+// (15) by 07/03/87, when the bank's balance is the book's reconciled
+// $2951.70 with them and a new purchase of $12.00: $4701.20.
+TEST_F(OfxImportTest, TheBanksBalanceIsOfferedToTheNextReconcile) {
+  const auto offer = [&] {
+    ReconcileFile side;
+    Status s = DecodeReconcileFile(fake_->files.Contents("/data/CHOME.RCN"), &side);
+    EXPECT_TRUE(s.ok()) << s.message();
+    return side;
+  };
+  const std::vector<std::string> args = {"import", "ofx", Fixture("statement.ofx"), "--ledger",
+                                         "2000"};
+  ASSERT_EQ(Run(args), 0) << err();
+  EXPECT_NE(out().find("2 ENTRIES ADDED: RECORDS 20 TO 21, 4 ALREADY IN THE REGISTER.\n"
+                       "THE BANK'S BALANCE ON 07/03/87 IS $4701.20: THE RECONCILED ENTRIES AND "
+                       "THE 5 ENTRIES OF THE DOWNLOAD COME TO $4701.20, THE SAME. RECONCILE (IN "
+                       "REGISTER) OFFERS THEM AS A STATEMENT.\n"),
+            std::string::npos)
+      << out();
+  ReconcileFile side = offer();
+  ASSERT_TRUE(side.offer);
+  EXPECT_FALSE(side.session);
+  EXPECT_EQ(side.offer->statement_date, "070387");
+  EXPECT_EQ(PlainAmount(side.offer->statement_balance), "4701.20");
+  std::vector<int> ticked;
+  for (const TickedEntry& t : side.offer->ticked) ticked.push_back(t.record);
+  // The purchase of 07/08, after the balance, is not cleared by it.
+  EXPECT_EQ(ticked, (std::vector<int>{12, 13, 14, 15, 20}));
+  EXPECT_EQ(Run({"verify"}), 0) << out();
+
+  const FileSnapshot once = Files();
+  ASSERT_EQ(Run(args), 0) << err();
+  EXPECT_NE(out().find("0 ENTRIES ADDED, 6 ALREADY IN THE REGISTER.\nTHE BANK'S BALANCE ON "
+                       "07/03/87 IS $4701.20"),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Files(), once) << "the same offer";
+
+  // A statement left open in reconcile keeps its place; the offer waits.
+  Use(RegisterBook());
+  side = ReconcileFile();
+  side.session = StatementSession{"063087", Amount(), false, {}};
+  fake_->files.SetContents("/data/CHOME.RCN", EncodeReconcileFile(side, "HOME"));
+  ASSERT_EQ(Run(args), 0) << err();
+  EXPECT_NE(out().find("RECONCILE OFFERS THEM ONCE THE STATEMENT OF 06/30/87 LEFT OPEN IS "
+                       "FINISHED.\n"),
+            std::string::npos)
+      << out();
+  side = offer();
+  EXPECT_TRUE(side.session);
+  EXPECT_TRUE(side.offer);
 }
 
 TEST_F(OfxImportTest, AnAccountOfSeveralOrNotABanksIsImportedOnlyWhenChosen) {

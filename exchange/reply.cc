@@ -31,6 +31,10 @@ int Reply::Misuse(std::string_view why) const {
   return Fail(std::string(why) + "; usage: " + (c ? c->usage : ""), kUsage);
 }
 
+void Reply::Note(std::string_view what) const {
+  *err += "checkbook " + word + ": NOTE " + Printable(what, '?') + "\n";
+}
+
 void Reply::Say(std::string_view lines) const { *out += PrintableLines(lines); }
 
 }  // namespace checkbook::exchange

@@ -24,6 +24,8 @@ struct Reply {
   int Fail(std::string_view why, int status = kRefused) const;
   // A command line that is not one: `why`, then the command's usage.
   int Misuse(std::string_view why) const;
+  // A line on standard error beside the result: "checkbook WORD: NOTE what".
+  void Note(std::string_view what) const;
   // Lines of a result, each with its line end.
   void Say(std::string_view lines) const;
 };

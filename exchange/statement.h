@@ -33,13 +33,18 @@ struct BankAccount {
   std::string number;      // ACCTID
   std::string type;        // CHECKING, SAVINGS, ..., CREDITCARD, INVESTMENT, 401K
   int transactions = 0;    // of this account in the download
+  // The bank's balance of the account (LEDGERBAL) and the day it stands at.
+  bool has_balance = false;
+  int64_t balance_cents = 0;
+  int balance_year = 0, balance_month = 0, balance_day = 0;
 };
 
 struct Statement {
   std::vector<BankAccount> accounts;          // in the download's order
   std::vector<BankTransaction> transactions;  // in the download's order
   // What was read but not as a bank writes it: a recoverable error of
-  // libofx, an amount rounded to the cent, a payee taken from the memo.
+  // libofx and what libofx said of it (naming the transaction or the line),
+  // an amount rounded to the cent, a payee taken from the memo.
   std::vector<std::string> warnings;
 };
 
@@ -52,6 +57,15 @@ constexpr int kMaxDownloadDepth = 64;
 // InvalidArgument saying why for one with more transactions (<STMTTRN>) or
 // tags nested deeper than the limits, or without its closing </OFX> (cut off).
 Status ScanDownload(std::string_view bytes);
+
+// What libofx said on standard error while it read `bytes` (each message
+// followed by "(Above message occurred on Line L, Column C)", in the copy of
+// the file from <OFX> on) as warnings: one a message, naming the transaction
+// by its place among the file's <STMTTRN> and its FITID, else the line of
+// the file. Notes of no use to a user (a date without its time, which
+// banks may write) are left out; past `kMaxLibofxNotes` one line counts the rest.
+constexpr int kMaxLibofxNotes = 20;
+std::vector<std::string> LibofxNotes(std::string_view bytes, std::string_view said);
 
 // Reads the download at `path` with libofx. IOError "PATH cannot be read"
 // for a file that cannot be opened; InvalidArgument naming the file for one

@@ -1,6 +1,7 @@
 // libofx opens the file itself (it has no way to read from memory), so this
 // reader sits beside the platform's other POSIX files.
 #include <libofx/libofx.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -98,6 +99,17 @@ BankAccount* AccountOf(Statement* s, const std::string& id) {
   return nullptr;
 }
 
+// The day of a libofx time: a date without a time comes as a fixed hour of
+// that day in UTC.
+bool DayOf(time_t when, int* year, int* month, int* day) {
+  std::tm tm{};
+  if (!gmtime_r(&when, &tm)) return false;
+  *year = tm.tm_year + 1900;
+  *month = tm.tm_mon + 1;
+  *day = tm.tm_mday;
+  return true;
+}
+
 int OnAccount(const struct OfxAccountData data, void* context) {
   auto* c = static_cast<Collect*>(context);
   const std::string id = data.account_id_valid ? data.account_id : "";
@@ -127,16 +139,10 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
   if (data.fi_id_valid) t.bank_id = data.fi_id;
   if (data.transactiontype_valid) t.type = TypeName(data.transactiontype);
   if (data.check_number_valid) t.check_number = data.check_number;
-  // A date without a time comes as a fixed hour of that day in UTC.
-  std::tm tm{};
-  const time_t posted = data.date_posted;
-  if (!gmtime_r(&posted, &tm)) {
+  if (!DayOf(data.date_posted, &t.year, &t.month, &t.day)) {
     c->fault = "transaction " + std::to_string(n) + " has a date out of range";
     return 0;
   }
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
   const double cents = data.amount * 100;
   if (!std::isfinite(cents) || std::fabs(cents) > 1e15) {
     c->fault = "transaction " + std::to_string(n) + " has an amount out of range";
@@ -166,6 +172,117 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
   return 0;
 }
 
+int OnStatement(const struct OfxStatementData data, void* context) {
+  auto* c = static_cast<Collect*>(context);
+  BankAccount* a = AccountOf(c->statement, data.account_id_valid ? data.account_id : "");
+  if (!a || !data.ledger_balance_valid || !data.ledger_balance_date_valid) return 0;
+  const double cents = data.ledger_balance * 100;
+  if (!std::isfinite(cents) || std::fabs(cents) > 1e15) return 0;
+  a->has_balance =
+      DayOf(data.ledger_balance_date, &a->balance_year, &a->balance_month, &a->balance_day);
+  a->balance_cents = static_cast<int64_t>(std::llround(cents));
+  return 0;
+}
+
+// libofx writes what it finds wrong on standard error, and nowhere else:
+// caught in a file meanwhile, to be told as warnings of the download.
+class CaughtStderr {
+ public:
+  CaughtStderr() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0 && dup2(fileno(file_), STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  CaughtStderr(const CaughtStderr&) = delete;
+  CaughtStderr& operator=(const CaughtStderr&) = delete;
+  ~CaughtStderr() { (void)Release(); }
+
+  // What was written, and standard error back as it was.
+  std::string Release() {
+    std::string said;
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+      std::rewind(file_);
+      char buf[4096];
+      size_t got;
+      // Enough for every note a user would read.
+      while (said.size() < 1 << 20 && (got = std::fread(buf, 1, sizeof buf, file_)) > 0) {
+        said.append(buf, got);
+      }
+    }
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return said;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+// Where each <STMTTRN> of the file begins and ends, with its FITID.
+struct TransactionSpan {
+  size_t begin = 0, end = 0;
+  std::string fitid;
+};
+
+std::vector<TransactionSpan> TransactionSpans(std::string_view bytes) {
+  std::vector<TransactionSpan> spans;
+  size_t at = 0;
+  while ((at = bytes.find("<STMTTRN>", at)) != std::string_view::npos) {
+    TransactionSpan t;
+    t.begin = at;
+    at += 9;
+    const size_t next = std::min(bytes.find("<STMTTRN>", at), bytes.find("</BANKTRANLIST>", at));
+    const size_t close = bytes.find("</STMTTRN>", at);
+    t.end = close < next ? close + 10 : std::min(next, bytes.size());
+    const size_t fitid = bytes.find("<FITID>", at);
+    if (fitid < t.end) {
+      size_t v = fitid + 7, e = v;
+      while (e < t.end && bytes[e] != '<' && bytes[e] != '\r' && bytes[e] != '\n') ++e;
+      t.fitid = std::string(bytes.substr(v, e - v));
+      while (!t.fitid.empty() && std::isspace(static_cast<unsigned char>(t.fitid.back()))) {
+        t.fitid.pop_back();
+      }
+    }
+    spans.push_back(std::move(t));
+  }
+  return spans;
+}
+
+// One message of libofx as a line: its prefix gone, OpenSP's own text
+// rather than its wrapper; "" for one of no use.
+std::string NoteText(std::string_view message) {
+  std::string text(message);
+  text.erase(0, std::min(text.size(), text.find_first_not_of(" \t\r\n")));
+  if (text.find("unable to parse time part") != std::string::npos) return "";
+  const size_t lost = text.find("The following data was lost: ");
+  if (lost != std::string::npos) {
+    text = "the value " + text.substr(lost + 29) + " was lost";
+  }
+  const size_t sp = text.find(":E: ");
+  if (sp != std::string::npos) text = text.substr(sp + 4);
+  for (const char* prefix : {"LibOFX ERROR: ", "LibOFX WARNING: "}) {
+    if (text.rfind(prefix, 0) == 0) text = text.substr(std::string_view(prefix).size());
+  }
+  std::string line;
+  for (char c : text) {
+    const bool blank =
+        std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c));
+    if (blank && (line.empty() || line.back() == ' ')) continue;
+    line.push_back(blank ? ' ' : c);
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == '.')) line.pop_back();
+  return line;
+}
+
 bool IsNameByte(char c) {
   return c != '>' && c != '<' && c != '/' && !std::isspace(static_cast<unsigned char>(c));
 }
@@ -173,6 +290,67 @@ bool IsNameByte(char c) {
 }  // namespace
 
 Inputs PosixInputs() { return {ReadStatement}; }
+
+std::vector<std::string> LibofxNotes(std::string_view bytes, std::string_view said) {
+  // libofx reads a copy of the file from its <OFX> on: line 1 there is the
+  // line of <OFX> here, the same column but on that line.
+  const size_t ofx = bytes.find("<OFX>");
+  const size_t origin = ofx == std::string_view::npos ? 0 : ofx;
+  std::vector<size_t> line_starts = {0};
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') line_starts.push_back(i + 1);
+  }
+  const size_t origin_line = static_cast<size_t>(
+      std::upper_bound(line_starts.begin(), line_starts.end(), origin) - line_starts.begin());
+  const std::vector<TransactionSpan> spans = TransactionSpans(bytes);
+  std::vector<std::string> notes;
+  int more = 0;
+  constexpr std::string_view kAbove = "(Above message occurred on Line ";
+  size_t from = 0, at;
+  while ((at = said.find(kAbove, from)) != std::string_view::npos) {
+    const std::string text = NoteText(said.substr(from, at - from));
+    unsigned long line = 0, column = 0;
+    const size_t tail = said.find(')', at);
+    const std::string where(said.substr(at + kAbove.size(), tail - at - kAbove.size()));
+    from = tail == std::string_view::npos ? said.size() : tail + 1;
+    if (text.empty() || std::sscanf(where.c_str(), "%lu, Column %lu", &line, &column) != 2)
+      continue;
+    const size_t file_line = origin_line + line - 1;
+    std::string which = "line " + std::to_string(file_line);
+    if (file_line >= 1 && file_line <= line_starts.size()) {
+      const size_t pos =
+          (line == 1 ? origin : line_starts[file_line - 1]) + (column ? column - 1 : 0);
+      const auto line_of = [&](size_t offset) {
+        return static_cast<size_t>(
+            std::upper_bound(line_starts.begin(), line_starts.end(), offset) - line_starts.begin());
+      };
+      // Within a transaction, or on a line of one before it (OpenSP may
+      // place a message at the end of the line).
+      size_t found = spans.size();
+      for (size_t n = 0; n < spans.size() && spans[n].begin <= pos; ++n) {
+        if (pos < spans[n].end) {
+          found = n;
+          break;
+        }
+        if (line_of(spans[n].end - 1) >= file_line) found = n;
+      }
+      if (found < spans.size()) {
+        which = "transaction " + std::to_string(found + 1) +
+                (spans[found].fitid.empty() ? "" : " (bank id " + spans[found].fitid + ")") +
+                ", line " + std::to_string(file_line);
+      }
+    }
+    const std::string note = which + ": libofx: " + text;
+    if (!notes.empty() && notes.back() == note) continue;
+    if (static_cast<int>(notes.size()) < kMaxLibofxNotes) {
+      notes.push_back(note);
+    } else {
+      ++more;
+    }
+  }
+  if (more) notes.push_back("libofx said " + std::to_string(more) + " more");
+  return notes;
+}
 
 Status ScanDownload(std::string_view bytes) {
   int transactions = 0;
@@ -245,13 +423,16 @@ Status ReadStatement(const std::string& path, Statement* statement) {
   if (!scanned.ok()) return refused(scanned.message());
 
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
-      ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg =
-          ofx_ERROR_msg = 0;
+      ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = 0;
+  ofx_WARNING_msg = ofx_ERROR_msg = 1;
   Collect collect{statement, ""};
   LibofxContextPtr context = libofx_get_new_context();
   ofx_set_account_cb(context, OnAccount, &collect);
+  ofx_set_statement_cb(context, OnStatement, &collect);
   ofx_set_transaction_cb(context, OnTransaction, &collect);
+  CaughtStderr caught;
   const int result = libofx_proc_file(context, path.c_str(), AUTODETECT);
+  const std::string said = caught.Release();
   libofx_free_context(context);
   // 1 is an error libofx recovered from: what it read still stands.
   if (result < 0 || (result != 0 && statement->accounts.empty())) {
@@ -263,12 +444,13 @@ Status ReadStatement(const std::string& path, Statement* statement) {
     *statement = Statement();
     return Status::InvalidArgument(path + ": " + collect.fault);
   }
+  std::vector<std::string> notes = LibofxNotes(bytes, said);
   if (result != 0) {
-    statement->warnings.insert(statement->warnings.begin(),
-                               "libofx found an error in the file and read past it: " +
-                                   std::to_string(statement->transactions.size()) +
-                                   " transactions read");
+    notes.insert(notes.begin(), "libofx found an error in the file and read past it: " +
+                                    std::to_string(statement->transactions.size()) +
+                                    " transactions read");
   }
+  statement->warnings.insert(statement->warnings.begin(), notes.begin(), notes.end());
   return Status::Ok();
 }
 

@@ -138,6 +138,7 @@ class ReconcileScreen {
   // The steps.
   Flow CompleteStopped(bool* leave);
   Flow OfferResume(bool* resumed, bool* leave);
+  Flow OfferDownload(bool* taken, bool* leave);
   Flow AskStatement(bool first, bool* leave);
   Flow Loop(std::string* said);
   std::optional<Key> NextKey();
@@ -165,6 +166,9 @@ class ReconcileScreen {
   // the book's lock.
   std::optional<Change> finish_;
   ReconcileFile side_;
+  // The download's offer taken or dropped here, which no later write of the
+  // side file brings back; any other an import made meanwhile stays.
+  std::optional<StatementSession> offer_used_;
   Reconciliation rec_;
   bool active_ = false;  // a statement is given
   bool dirty_ = false;   // ticks the side file does not hold yet
@@ -186,7 +190,17 @@ void ReconcileScreen::ReadSide() {
   }
 }
 
+std::string OfferBytes(const std::optional<StatementSession>& offer) {
+  return offer ? EncodeReconcileFile({{}, {}, {}, offer}, "") : "";
+}
+
 Status ReconcileScreen::WriteSide() {
+  // An import may have offered a statement since the file was read.
+  ReconcileFile now;
+  if (ReadReconcileFile(files(), account(), &now).ok() && now.offer &&
+      OfferBytes(now.offer) != OfferBytes(offer_used_)) {
+    side_.offer = now.offer;
+  }
   Status s = WriteReconcileFile(files(), account(), side_);
   if (!s.ok()) {
     return Status::IOError("THE RECONCILE FILE " + ReconcileFileSpec(account()).name +
@@ -406,8 +420,8 @@ Flow ReconcileScreen::OfferResume(bool* resumed, bool* leave) {
       *resumed = true;
       // Ticks that moved with their entries are kept where they are now.
       dirty_ =
-          !dropped.empty() || EncodeReconcileFile({SessionOf(ui_.records, rec_), {}, {}}, "") !=
-                                  EncodeReconcileFile({side_.session, {}, {}}, "");
+          !dropped.empty() || EncodeReconcileFile({SessionOf(ui_.records, rec_), {}, {}, {}}, "") !=
+                                  EncodeReconcileFile({side_.session, {}, {}, {}}, "");
       if (!dropped.empty()) message_ = DroppedLine(dropped);
       return Flow::kGoOn;
     }
@@ -1065,6 +1079,45 @@ Flow ReconcileScreen::Loop(std::string* said) {
   }
 }
 
+// A statement a bank's download left in the side file: taken, it is the
+// open statement with its ticks, to be confirmed or mended as any other.
+Flow ReconcileScreen::OfferDownload(bool* taken, bool* leave) {
+  *taken = *leave = false;
+  std::vector<std::string> dropped;
+  const Reconciliation offered = Resume(ui_.records, *side_.offer, &dropped);
+  const std::string question = "THE BANK'S DOWNLOAD OFFERS " + ShowDate(offered.statement_date) +
+                               ", " + AmountText(offered.statement_balance) + ", " +
+                               Plural(static_cast<int>(offered.ticked.size()), "ENTRY", "ENTRIES") +
+                               " CLEARED.";
+  for (;;) {
+    std::optional<Key> key =
+        AskKey(question, " Y OR ENTER TAKES IT, TO CONFIRM OR MEND   N DROPS IT   E LEAVES");
+    if (!key) return Flow::kInputEnded;
+    const char c = Upper(*key);
+    if (c == 'Y' || key->is(kEnter) || c == 'N') {
+      offer_used_ = side_.offer;
+      side_.offer.reset();
+    }
+    if (c == 'Y' || key->is(kEnter)) {
+      rec_ = offered;
+      active_ = true;
+      *taken = true;
+      Status s = Keep();
+      message_ = !s.ok() ? s.message() : dropped.empty() ? "" : DroppedLine(dropped);
+      return Flow::kGoOn;
+    }
+    if (c == 'N') {
+      Status s = WriteSide();
+      if (!s.ok()) message_ = s.message();
+      return Flow::kGoOn;
+    }
+    if (c == 'E') {
+      *leave = true;
+      return Flow::kGoOn;
+    }
+  }
+}
+
 Flow ReconcileScreen::Run(std::string* said) {
   said->clear();
   ui_.canvas.Clear();
@@ -1085,7 +1138,14 @@ Flow ReconcileScreen::Run(std::string* said) {
     if (f != Flow::kGoOn) return f;
     if (leave) return Flow::kGoOn;
   }
-  if (!resumed && !active_) {
+  bool taken = false;
+  if (!resumed && !active_ && side_.offer) {
+    bool leave = false;
+    Flow f = OfferDownload(&taken, &leave);
+    if (f != Flow::kGoOn) return f;
+    if (leave) return Flow::kGoOn;
+  }
+  if (!resumed && !taken && !active_) {
     bool leave = false;
     Flow f = AskStatement(true, &leave);
     if (f != Flow::kGoOn) return f;

@@ -314,6 +314,67 @@ TEST_F(ReconcileScreenTest, ANewStatementDropsTheOneLeft) {
   EXPECT_EQ(fake().files.Contents(kSide), kept);
 }
 
+// What `checkbook import ofx` leaves when a download holds the bank's
+// balance: check 106 and the service charge cleared by 06/30/87.
+void OfferInSide(Files& files, const std::string& register_bytes) {
+  ReconcileFile side;
+  StatementSession offer{"063087", Decimal("2863.20"), false, {}};
+  for (int r : {13, 14}) offer.ticked.push_back({r, EntryOf(register_bytes, r)});
+  Status s = ReadReconcileFile(files, AccountBook("HOME", {"B", "C", "D"}), &side);
+  ASSERT_TRUE(s.ok()) << s.message();
+  OfferStatement(offer, &side);
+  s = WriteReconcileFile(files, AccountBook("HOME", {"B", "C", "D"}), side);
+  ASSERT_TRUE(s.ok()) << s.message();
+}
+
+TEST_F(ReconcileScreenTest, TheBanksStatementIsOfferedToConfirmOrMend) {
+  OfferInSide(fake().files, Check());
+  std::string screen = Run("");
+  EXPECT_EQ(Row(screen, 24), " THE BANK'S DOWNLOAD OFFERS 06/30/87, $2863.20, 2 ENTRIES CLEARED.");
+  Run("E");
+  EXPECT_TRUE(Side().offer) << "E leaves it offered";
+
+  // Taken, it is the statement with its ticks; a tick mended as any.
+  Run("Y" + kDown + " E");
+  ReconcileFile side = Side();
+  EXPECT_FALSE(side.offer);
+  ASSERT_TRUE(side.session);
+  EXPECT_EQ(side.session->statement_date, "063087");
+  EXPECT_EQ(Ticked(side), (std::vector<int>{14}));
+  Run("R" + kDown + " F");
+  EXPECT_EQ(Marks(), MarksWith({13, 14}));
+  ExpectRebuilt();
+
+  // Dropped, it is gone, and a statement is asked for as before.
+  Fresh();
+  OfferInSide(fake().files, Check());
+  screen = Run("N");
+  EXPECT_FALSE(HasSide() && Side().offer);
+  EXPECT_NE(Row(screen, 24).find("STATEMENT DATE"), std::string::npos) << Row(screen, 24);
+}
+
+TEST_F(ReconcileScreenTest, TheOfferWaitsForTheStatementLeftOpen) {
+  Run(kStatement + "106\rE");
+  OfferInSide(fake().files, Check());
+  Run("R" + kDown + kDown + " FN");
+  EXPECT_EQ(Marks(), MarksWith({13, 14}));
+  ASSERT_TRUE(Side().offer) << "kept through the finish";
+  // Its ticks are reconciled now: taken, it ticks nothing.
+  std::string screen = Run("Y");
+  EXPECT_NE(Row(screen, 22).find("2 TICKS ARE DROPPED"), std::string::npos) << Row(screen, 22);
+
+  // One made while the screen is open stays, whatever the screen writes.
+  Fresh();
+  RunWith([&](InterleavedConsole& keys) {
+    keys.Type(kStatement + "106\r");
+    keys.Then([&] { OfferInSide(fake().files, Check()); });
+    keys.Type(kDown + kDown + " E");
+  });
+  ReconcileFile side = Side();
+  EXPECT_TRUE(side.offer);
+  EXPECT_EQ(Ticked(side), (std::vector<int>{13, 14}));
+}
+
 TEST_F(ReconcileScreenTest, FromTheRegisterAndBack) {
   std::string screen = RunRegister("R" + kStatement + "106\rE");
   EXPECT_EQ(Row(screen, 22),
