@@ -139,6 +139,18 @@ TEST_F(BankCsvTest, RowsThatNothingPlacesAreAllNamedAndNothingChanges) {
   }
 }
 
+// A row already in the register needs no ledger code: the deposit of
+// 06/24/87, whose payee the bank writes longer, is that entry.
+TEST_F(BankCsvTest, ARowAlreadyInTheRegisterNeedsNoCode) {
+  const std::string csv =
+      GiveCsv("06/24/1987,400.00,SMITH & SONS INC\n", "fields date, amount, payee\n");
+  ASSERT_EQ(Run({"import", "csv", csv, "--dry-run"}), 0) << err();
+  EXPECT_NE(out().find("MATCH 1987-06-24 400.00 SMITH & SONS INC: RECORD 12"), std::string::npos)
+      << out();
+  ASSERT_EQ(Run({"import", "csv", csv}), 0) << err();
+  EXPECT_NE(out().find("0 ENTRIES ADDED, 1 ALREADY IN THE REGISTER."), std::string::npos) << out();
+}
+
 TEST_F(BankCsvTest, MistakesAreRefusedWithTheirFileAndLine) {
   struct Case {
     const char* csv;

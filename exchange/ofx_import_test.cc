@@ -225,6 +225,12 @@ TEST_F(OfxImportTest, DownloadsAsBanksSendThemImportOnce) {
         "ADD  P       06/12/87 PACIFIC BELL              31.20 3100\n",
         // Check 108 of the same amount is another check.
         "ADD  C   111 07/05/87 CHECK 111                 58.20 3100\n"}},
+      // A ghost entry is no bank's transaction: the check goes in beside it.
+      {{"planned_check.ofx", "--ledger", "4000"},
+       {"ADD  C   109 07/15/87 CHECK 109                300.00 4000\n"
+        "     RECORD 18 IS A GHOST ENTRY OF THIS NUMBER AND AMOUNT: IT STAYS AS IT IS\n"}},
+      {{"unknown_tag.ofx", "--ledger", "2000"},
+       {"NOTE transaction 2 (bank id 87070602), line 20: libofx: element \"BOGUS\" undefined\n"}},
       {{"coffees.ofx", "--ledger", "2000"},
        {"ADD  W       07/06/87 BEAN THERE COFFEE          3.75 2000\n",
         "DRY RUN: 3 ENTRIES WOULD BE ADDED, 0 ALREADY IN THE REGISTER."}},
