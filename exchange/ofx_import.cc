@@ -200,12 +200,13 @@ std::string Upper(std::string text) {
   return Trim(text);
 }
 
-// The register's payee as the bank would write it: equal, or holding the
-// bank's first word (banks add store numbers and towns after it).
+// The register's payee as the bank would write it: equal (both empty too:
+// a transaction without id or payee imported before), or holding the bank's
+// first word (banks add store numbers and towns after it).
 bool PayeeAgrees(const std::string& bank, const std::string& register_payee) {
   const std::string b = Upper(bank), r = Upper(register_payee);
-  if (b.empty() || r.empty()) return false;
   if (b == r) return true;
+  if (b.empty() || r.empty()) return false;
   const std::string first = b.substr(0, b.find(' '));
   return r.find(first) != std::string::npos;
 }
