@@ -237,6 +237,55 @@ Status Store::DeleteEntry(int record, const CheckEntry* was) {
   });
 }
 
+Status Store::ReplaceEntries(int first, int last, const std::vector<CheckEntry>& entries,
+                             const std::vector<CheckEntry>* was, const std::string& what) {
+  return Transact(what, [&]() -> Status {
+    const std::string nothing = entries.empty() ? "NOTHING WAS DELETED: " : "NOTHING WAS SAVED: ";
+    const FileSpec check = book_.check_file();
+    int end = 0;
+    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+    const int count = last - first + 1, n = static_cast<int>(entries.size());
+    Status s;
+    std::string bytes;
+    if (first < 3 || last < first || last > end) {
+      s = Status::InvalidArgument(nothing + "THE REGISTER HAS NO ENTRIES " + std::to_string(first) +
+                                  " TO " + std::to_string(last) + ".");
+    } else if (end - count + n > kMaxRecords) {
+      s = Status::InvalidArgument(kRegisterFull);
+    } else if (was && static_cast<int>(was->size()) != count) {
+      s = Status::InvalidArgument(nothing + "ANOTHER SESSION CHANGED RECORDS " +
+                                  std::to_string(first) + " TO " + std::to_string(last) + ".");
+    } else {
+      s = ReadWhole(check, end, &bytes);
+      for (int r = first; s.ok() && was && r <= last; ++r) {
+        s = StillAsRead(bytes, r, &(*was)[static_cast<size_t>(r - first)]);
+        if (!s.ok()) s = Status::InvalidArgument(nothing + s.message());
+      }
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kCheckUnit, -1);
+      return s;
+    }
+    std::string replacement;
+    for (const CheckEntry& e : entries) replacement += e.bytes();
+    const size_t at = static_cast<size_t>(first - 1) * kCheckRecordLength;
+    if (n == count) {
+      s = WriteRecords(files_, check, first, replacement);
+    } else {
+      // What lies past the pointer is no record and goes too.
+      bytes.replace(at, static_cast<size_t>(count) * kCheckRecordLength, replacement);
+      s = RewriteAside(check, SideFile::kRegisterWork, bytes);
+    }
+    if (!s.ok()) {
+      (void)ReleaseUnit(kCheckUnit, -1);
+      return Status::IOError(nothing + s.message());
+    }
+    s = ReleaseUnit(kCheckUnit, end - count + n);
+    if (!s.ok()) return Status::IOError(nothing + s.message());
+    return Rebuild(nothing);
+  });
+}
+
 Status Store::ReadWhole(const FileSpec& file, int end, std::string* bytes) {
   Status s = ReadRecords(files_, file, 1, end, IfMissing::kNotFound, bytes);
   if (s.ok() &&

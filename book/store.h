@@ -61,6 +61,15 @@ class Store {
   // header and the balance-forward entry stay. `was` as for ChangeEntry.
   Status DeleteEntry(int record, const CheckEntry* was = nullptr);
 
+  // Entries `first` to `last` (3 to the pointer) replaced by `entries`, as
+  // many or not: a split entry changed, voided or deleted whole (none for a
+  // deletion). A change of the count rewrites the register aside and puts it
+  // in place in one rename; the later entries move with it. With `was`, the
+  // records as the caller read them, refused under the book's lock when one
+  // is no longer that. `what` names the change ("ENTRY 12 CHANGED").
+  Status ReplaceEntries(int first, int last, const std::vector<CheckEntry>& entries,
+                        const std::vector<CheckEntry>* was, const std::string& what);
+
   // A reconcile mark to write: entry `record` as the caller read it gets
   // `mark` (two bytes).
   struct MarkChange {

@@ -57,8 +57,8 @@ void Check(const std::string& bytes) {
     return DataCommand(fake.platform, PosixInputs(), args, &out, &err);
   };
   // Whichever account it is: the first of several, chosen.
-  const std::vector<std::string> import = {"import",    "ofx",  download.path(), "--ledger",
-                                           "7000",      "--from-account", "1"};
+  const std::vector<std::string> import = {
+      "import", "ofx", download.path(), "--ledger", "7000", "--from-account", "1"};
   std::vector<std::string> dry = import;
   dry.push_back("--dry-run");
   const int tried = run(dry);
