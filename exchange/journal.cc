@@ -1,5 +1,7 @@
 #include "exchange/journal.h"
 
+#include <set>
+
 #include "book/entry_rules.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
@@ -21,6 +23,23 @@ std::string Clean(std::string_view cp437, std::string_view drop = "") {
     if (c != ' ' || single.empty() || single.back() != ' ') single.push_back(c);
   }
   return Cp437ToUtf8(single);
+}
+
+// Comment text read as nothing but text. Ledger takes a word ending in ":"
+// for a tag, which strict mode wants declared, and a "[" before a digit or
+// "=" for a date that moves the transaction: a blank parts them.
+std::string Note(std::string_view cp437) {
+  std::string text = Clean(cp437);
+  // From the end, so that each colon of a run ("A::") is parted in turn.
+  for (size_t i = text.size(); i-- > 1;) {
+    const bool ends_word = i + 1 == text.size() || text[i + 1] == ' ';
+    if (text[i] == ':' && ends_word && text[i - 1] != ' ') text.insert(i, 1, ' ');
+  }
+  for (size_t i = text.find('['); i != std::string::npos; i = text.find('[', i + 1)) {
+    const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+    if ((next >= '0' && next <= '9') || next == '=') text.insert(i + 1, 1, ' ');
+  }
+  return text;
 }
 
 // A part of an account name: no ":" (it separates the parts) nor ";".
@@ -59,32 +78,44 @@ std::string Negated(const std::string& cents) {
   return cents.starts_with('-') ? cents.substr(1) : "-" + cents;
 }
 
+// The account that entry `record` posts to besides the checking account.
+std::string EntryAccount(const AccountRecords& records, int record) {
+  const CheckEntry& e = records.entry(record);
+  if (int r = FindLedger(records, e.ledger_account())) {
+    return JournalAccount(records.ledger[static_cast<size_t>(r - 1)]);
+  }
+  if (Trim(e.ledger_account()).empty()) {
+    return record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
+  }
+  return "Unassigned:" + Part(e.ledger_account());
+}
+
 // The transaction of entry `record`; every line begins with `lead`.
 std::string Transaction(const AccountRecords& records, const StartupSettings& settings, int record,
                         const std::string& lead) {
   const CheckEntry& e = records.entry(record);
   std::string text = lead + IsoDate(e.date()) + (e.IsReconciled() ? " *" : "");
+  // hledger ends the description at a ";". Both tools read a "(" after the
+  // date as a code and a "*" or "!" as a mark: an empty code keeps such a
+  // payee the description.
   const std::string number = Clean(e.check_number(), "()");
-  if (!number.empty()) text += " (" + number + ")";
   const std::string payee = Clean(e.payee(), ";");
-  text += " " + (payee.empty() ? std::string("(no payee)") : payee) + "\n";
-  const std::string memo = Clean(e.description()), customer = Clean(e.account());
+  if (!number.empty()) {
+    text += " (" + number + ")";
+  } else if (!payee.empty() && std::string_view("(*!").find(payee[0]) != std::string_view::npos) {
+    text += " ()";
+  }
+  if (!payee.empty()) text += " " + payee;
+  text += "\n";
+  const std::string memo = Note(e.description()), customer = Note(e.account());
   if (!memo.empty()) text += lead + "    ; " + memo + "\n";
   if (!customer.empty()) text += lead + "    ; customer: " + customer + "\n";
-  std::string account;
-  if (int r = FindLedger(records, e.ledger_account())) {
-    account = JournalAccount(records.ledger[static_cast<size_t>(r - 1)]);
-  } else if (Trim(e.ledger_account()).empty()) {
-    account = record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
-  } else {
-    account = "Unassigned:" + Part(e.ledger_account());
-  }
   // What the balance gains, the ledger account gives. A ghost entry is a
   // check written ahead: shown as one, though no balance counts it.
   const Amount amount = EntryAmount(e);
   const std::string gain = CentsText(e.IsGhost() ? -amount : SignedAmount(e));
-  text += lead + Posting(account, Negated(gain));
-  text += lead + Posting(CheckingAccount(settings), gain);
+  text += lead + Posting(EntryAccount(records, record), "$" + Negated(gain));
+  text += lead + Posting(CheckingAccount(settings), "$" + gain);
   return text;
 }
 
@@ -100,25 +131,36 @@ std::string CheckingAccount(const StartupSettings& settings) {
 }
 
 std::string Journal(const AccountRecords& records, const StartupSettings& settings) {
-  std::string out = "; The register of account " + Clean(settings.account) +
-                    ", one transaction an entry (record numbers in the comments).\n"
-                    "; Ghost entries, which the balances do not count, are comments.\n";
+  // Declared ahead of their use, as strict mode in both tools wants.
+  std::set<std::string> accounts = {CheckingAccount(settings)};
+  bool customers = false;
+  std::string body;
   for (int r = 2; r <= records.last_record(); ++r) {
     const CheckEntry& e = records.entry(r);
-    out += "\n";
+    body += "\n";
     if (IsoDate(e.date()).empty()) {
-      out += "; entry " + std::to_string(r) + " has no valid date (\"" + Clean(e.date()) +
-             "\"): left out\n";
+      body += "; entry " + std::to_string(r) + " has no valid date (\"" + Clean(e.date()) +
+              "\"): left out\n";
       continue;
     }
     if (e.IsGhost()) {
-      out += "; entry " + std::to_string(r) + ", a ghost entry (not counted):\n";
-      out += Transaction(records, settings, r, "; ");
+      body += "; entry " + std::to_string(r) + ", a ghost entry (not counted):\n";
+      body += Transaction(records, settings, r, "; ");
       continue;
     }
-    out += "; entry " + std::to_string(r) + "\n" + Transaction(records, settings, r, "");
+    accounts.insert(EntryAccount(records, r));
+    customers = customers || !Note(e.account()).empty();
+    body += "; entry " + std::to_string(r) + "\n" + Transaction(records, settings, r, "");
   }
-  return out;
+  std::string out = "; The register of account " + Clean(settings.account) +
+                    ", one transaction an entry (record numbers in the comments).\n"
+                    "; Ghost entries, which the balances do not count, are comments.\n"
+                    "\n"
+                    "commodity $\n"
+                    "    format $1,000.00\n";
+  if (customers) out += "tag customer\n";
+  for (const std::string& account : accounts) out += "account " + account + "\n";
+  return out + body;
 }
 
 }  // namespace checkbook::exchange

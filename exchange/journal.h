@@ -1,17 +1,31 @@
 // `checkbook export journal`: the account as a plain-text journal that the
-// ledger and hledger accounting tools read. One transaction an entry, in
-// record order:
+// ledger and hledger accounting tools read, in their strict modes too. First
+// the declarations, then one transaction an entry, in record order:
+//   commodity $
+//       format $1,000.00
+//   tag customer
+//   account Assets:Checking:HOME
+//   account Expenses:FD:2000 GROCERIES
+//
+//   ; entry 5
 //   2024-01-05 * (1042) CORNER MARKET
 //       ; GROCERIES
-//       Expenses:FD:2000 GROCERIES                      62.40
-//       Assets:Checking:HOME                           -62.40
-// the date with its four-digit year (19xx for 80-99, 20xx for 00-79), * for
-// a reconciled entry, the check number as the code, the payee, the
-// description (and the customer account) as comments, a posting to the
-// ledger account, named by its class, code and name, and one to the checking
-// account. Amount out of the account (C, W, S, P) goes to the ledger account;
-// money in comes from it. A ghost entry, which the balances do not count, and
-// an entry without a valid date are written as comments.
+//       Expenses:FD:2000 GROCERIES                          $62.40
+//       Assets:Checking:HOME                               $-62.40
+// The commodity, the customer tag (when an entry has a customer account) and
+// every account a transaction posts to are declared. In a transaction: the
+// date with its four-digit year (19xx for 80-99, 20xx for 00-79), * for a
+// reconciled entry, the check number as the code, the payee as the
+// description, then the description (and the customer account) as comments,
+// a posting to the ledger account, named by its class, code and name, and one
+// to the checking account. Without a check number, an empty code "()" stands
+// before a payee that begins with "(", "*" or "!", so that neither tool reads
+// it as a code or a mark; an entry without a payee has no description. A ";"
+// in a payee is a blank; in the comments a blank parts a ":" from the word it
+// ends and a "[" from a digit or "=" after it, which ledger would read as a
+// tag or a date. Amount out of the account (C, W, S, P) goes to the ledger
+// account; money in comes from it. A ghost entry, which the balances do not
+// count, and an entry without a valid date are written as comments.
 #ifndef CHECKBOOK_EXCHANGE_JOURNAL_H_
 #define CHECKBOOK_EXCHANGE_JOURNAL_H_
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "book/account_session.h"
+#include "exchange/csv.h"
 #include "exchange/exchange_testing.h"
 #include "exchange/tables.h"
 #include "foundation/files_testing.h"
@@ -32,30 +34,51 @@ TEST_F(JournalTest, OneTransactionAnEntry) {
            "; entry 2\n"
            "2026-01-01 * BALANCE FORWARD\n"
            "    ; OPENING BALANCE\n"
-           "    Equity:Balance Forward                               12.50\n"
-           "    Assets:Checking:HOME                                -12.50\n",
+           "    Equity:Balance Forward                              $12.50\n"
+           "    Assets:Checking:HOME                               $-12.50\n",
            // A check: the code, money out of the account into the expense.
            "; entry 5\n"
            "2026-01-05 * (102) CORNER MARKET\n"
            "    ; GROCERIES, MILK\n"
-           "    Expenses:FD:2000 GROCERIES                           62.40\n"
-           "    Assets:Checking:HOME                                -62.40\n",
+           "    Expenses:FD:2000 GROCERIES                          $62.40\n"
+           "    Assets:Checking:HOME                               $-62.40\n",
            // An outstanding deposit with its customer account.
            "; entry 8\n"
            "2026-01-24 SMITH & SONS\n"
            "    ; CONSULTING\n"
            "    ; customer: 2001\n"
-           "    Income:DP:1000 SALARY                              -400.00\n"
-           "    Assets:Checking:HOME                                400.00\n",
+           "    Income:DP:1000 SALARY                             $-400.00\n"
+           "    Assets:Checking:HOME                               $400.00\n",
            // A ghost entry, as comments.
            "; entry 12, a ghost entry (not counted):\n"
            "; 2026-01-28 (105) MAIN ST GARAGE\n"
            ";     ; BRAKES, PLANNED\n"
-           ";     Expenses:AU:4000 CAR REPAIRS                        300.00\n"
-           ";     Assets:Checking:HOME                               -300.00\n",
+           ";     Expenses:AU:4000 CAR REPAIRS                       $300.00\n"
+           ";     Assets:Checking:HOME                              $-300.00\n",
        }) {
     EXPECT_NE(journal.find(block), std::string::npos) << block << "\nnot in\n" << journal;
   }
+}
+
+TEST_F(JournalTest, DeclaresTheCommodityAndEveryAccountItPostsTo) {
+  // Not the ghost's car repairs: a comment posts to nothing.
+  const std::string head =
+      "; The register of account HOME, one transaction an entry (record numbers in the "
+      "comments).\n"
+      "; Ghost entries, which the balances do not count, are comments.\n"
+      "\n"
+      "commodity $\n"
+      "    format $1,000.00\n"
+      "tag customer\n"
+      "account Assets:Checking:HOME\n"
+      "account Deductions:TX:5000 MEDICAL\n"
+      "account Equity:Balance Forward\n"
+      "account Expenses:FD:2000 GROCERIES\n"
+      "account Expenses:HS:3000 RENT\n"
+      "account Income:DP:1000 SALARY\n"
+      "\n"
+      "; entry 2\n";
+  EXPECT_EQ(Export().substr(0, head.size()), head);
 }
 
 TEST_F(JournalTest, NamesAreSafeForTheTools) {
@@ -67,60 +90,166 @@ TEST_F(JournalTest, NamesAreSafeForTheTools) {
   EXPECT_EQ(JournalAccount(LedgerRecord()), "Expenses:-:- -");
 }
 
-// Runs `command`; its standard output and error together.
-std::string Output(const std::string& command, int* status) {
-  std::string text;
-  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return "";
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  *status = pclose(p);
-  return text;
+// Entries whose payee or notes a tool could take for something else, from
+// awkward_checks.csv: each transaction's first lines, and what both tools
+// read from them.
+struct Awkward {
+  int record;
+  const char* lines;
+  const char* mark;
+  const char* code;
+  const char* description;
+};
+const Awkward kAwkward[] = {
+    {3, "2026-01-02\n", "", "", ""},
+    {4, "2026-01-03 * (201)\n", "*", "201", ""},
+    {5, "2026-01-04 () (ABC\n", "", "", "(ABC"},
+    {6, "2026-01-05 (202) (ABC) DEF\n", "", "202", "(ABC) DEF"},
+    {7, "2026-01-06 () *STAR\n", "", "", "*STAR"},
+    {8, "2026-01-07 * () !BANG\n", "*", "", "!BANG"},
+    {9, "2026-01-08 A B\n    ; RE : FOO :X : A : :\n", "", "", "A B"},
+    {10, "2026-01-09 * (203) CORNER MARKET\n    ; PAID [ 1/2] [ =1/3]\n    ; customer: [ 4]\n", "*",
+     "203", "CORNER MARKET"},
+};
+
+class AwkwardJournalTest : public DataTest {
+ protected:
+  AwkwardJournalTest() {
+    ImportFixture("ledger");
+    EXPECT_EQ(Run({"import", "checks", Fixture("awkward_checks.csv")}), 0) << err();
+  }
+};
+
+TEST_F(AwkwardJournalTest, PayeesStayDescriptionsAndNotesStayText) {
+  EXPECT_EQ(Run({"export", "journal"}), 0) << err();
+  for (const Awkward& c : kAwkward) {
+    const std::string block = "; entry " + std::to_string(c.record) + "\n" + c.lines + "    ";
+    EXPECT_NE(out().find(block), std::string::npos) << block << "\nnot in\n" << out();
+  }
 }
 
-bool Installed(const char* tool) {
+struct Ran {
   int status = 0;
-  Output(std::string("command -v ") + tool, &status);
-  return status == 0;
+  std::string out, err;
+};
+
+// Runs `command` through the shell.
+Ran Shell(const std::string& command) {
+  TempDir dir;
+  const std::string err = dir.path() + "/err";
+  Ran ran;
+  std::FILE* p = popen((command + " 2>" + err).c_str(), "r");
+  if (!p) return {-1, "", "popen failed"};
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) ran.out.append(buf, n);
+  ran.status = pclose(p);
+  ran.err = ReadFile(err);
+  return ran;
+}
+
+// Runs a tool in strict mode; both say what strict mode finds on standard
+// error, ledger as warnings with a success status.
+std::string Strict(const std::string& command) {
+  const Ran ran = Shell(command);
+  EXPECT_EQ(ran.status, 0) << command << "\n" << ran.err;
+  EXPECT_EQ(ran.err, "") << command;
+  return ran.out;
+}
+
+bool Installed(const char* tool) { return Shell(std::string("command -v ") + tool).status == 0; }
+
+// `text` in a file of `dir`; its path.
+std::string Saved(const TempDir& dir, const std::string& text) {
+  const std::string path = dir.path() + "/home.journal";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  EXPECT_NE(f, nullptr);
+  if (!f) return path;
+  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+  EXPECT_EQ(std::fclose(f), 0);
+  return path;
+}
+
+TEST_F(AwkwardJournalTest, BothToolsReadThemSo) {
+  const bool ledger = Installed("ledger"), hledger = Installed("hledger");
+  if (!ledger && !hledger) GTEST_SKIP() << "neither ledger nor hledger is installed";
+  ASSERT_EQ(Run({"export", "journal"}), 0) << err();
+  TempDir dir;
+  const std::string path = Saved(dir, out());
+  // date|mark|code|description of each transaction, as a tool read them.
+  std::vector<std::string> wanted = {"2026-01-01|*||BALANCE FORWARD"};
+  for (const Awkward& c : kAwkward) {
+    wanted.push_back(std::string(c.lines, 10) + "|" + c.mark + "|" + c.code + "|" + c.description);
+  }
+  if (ledger) {
+    const std::string text = Strict(
+        "ledger --strict -f " + path +
+        " reg Assets:Checking --date-format %Y-%m-%d"
+        " --format '%(date)|%(cleared ? \"*\" : (pending ? \"!\" : \"\"))|%(code)|%(payee)\\n'");
+    std::vector<std::string> read;
+    for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      std::string line = text.substr(at, end - at);
+      // Ledger's own name for a transaction without one.
+      const std::string none = "<Unspecified payee>";
+      if (line.ends_with("|" + none)) line.resize(line.size() - none.size());
+      read.push_back(line);
+    }
+    EXPECT_EQ(read, wanted) << "ledger";
+  }
+  if (hledger) {
+    std::vector<CsvRow> rows;
+    ASSERT_TRUE(ReadCsv(Strict("hledger -s -f " + path + " print -O csv"), &rows).ok());
+    std::vector<std::string> read;
+    for (const CsvRow& row : rows) {
+      // txnidx, date, date2, status, code, description, comment, account ...
+      ASSERT_GE(row.fields.size(), 8u);
+      if (row.fields[7] != "Assets:Checking:HOME") continue;
+      read.push_back(row.fields[1] + "|" + row.fields[3] + "|" + row.fields[4] + "|" +
+                     row.fields[5]);
+    }
+    EXPECT_EQ(read, wanted) << "hledger";
+  }
+}
+
+// Each account's balance as `tool` sums the journal at `path`, of all
+// entries or the cleared only.
+std::map<std::string, double> Balances(const std::string& tool, const std::string& path,
+                                       bool cleared) {
+  std::vector<CsvRow> rows;
+  if (tool == "ledger") {
+    const std::string text =
+        Strict("ledger --strict -f " + path + (cleared ? " --cleared" : "") +
+               " --flat --no-total bal --format '%(account)|%(quantity(display_total))\\n'");
+    EXPECT_TRUE(ReadCsv(text, &rows, '|').ok()) << text;
+  } else {
+    const std::string text =
+        Strict("hledger -s -f " + path + (cleared ? " -C" : "") + " bal --flat -N -O csv");
+    EXPECT_TRUE(ReadCsv(text, &rows).ok()) << text;
+    if (!rows.empty()) rows.erase(rows.begin());  // the column names
+  }
+  std::map<std::string, double> out;
+  for (const CsvRow& row : rows) {
+    EXPECT_EQ(row.fields.size(), 2u) << tool << " said: " << CsvLine(row.fields);
+    if (row.fields.size() != 2) continue;
+    std::string figure;
+    for (char c : row.fields[1]) {
+      if (c != '$' && c != ',') figure.push_back(c);
+    }
+    out[row.fields[0]] = std::stod(figure);
+  }
+  return out;
 }
 
 TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
-  const bool ledger = Installed("ledger"), hledger = Installed("hledger");
-  if (!ledger && !hledger) GTEST_SKIP() << "neither ledger nor hledger is installed";
+  std::vector<std::string> tools;
+  for (const char* tool : {"ledger", "hledger"}) {
+    if (Installed(tool)) tools.push_back(tool);
+  }
+  if (tools.empty()) GTEST_SKIP() << "neither ledger nor hledger is installed";
   TempDir dir;
-  const std::string path = dir.path() + "/home.journal";
-  {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    const std::string journal = Export();
-    std::fwrite(journal.data(), 1, journal.size(), f);
-    std::fclose(f);
-  }
-  int status = 0;
-  if (hledger) {
-    const std::string said = Output("hledger -f " + path + " check", &status);
-    EXPECT_EQ(status, 0) << said;
-    EXPECT_EQ(said, "");
-  }
-  if (!ledger) return;
-  // Each account's balance, as the tool sums it.
-  auto balances = [&](const std::string& options) {
-    std::map<std::string, double> out;
-    const std::string text =
-        Output("ledger -f " + path + " " + options +
-                   " --flat --no-total bal --format '%(account)|%(quantity(display_total))\\n'",
-               &status);
-    EXPECT_EQ(status, 0) << text;
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find('\n', at), bar = text.find('|', at);
-      EXPECT_TRUE(bar < end) << "ledger said: " << text.substr(at, end - at);
-      if (bar < end)
-        out[text.substr(at, bar - at)] = std::stod(text.substr(bar + 1, end - bar - 1));
-      at = end + 1;
-    }
-    return out;
-  };
+  const std::string path = Saved(dir, Export());
+  if (Installed("hledger")) Strict("hledger check -s -f " + path);
   AccountSession session(fake_->platform);
   ASSERT_TRUE(session.Open().ok());
   const AccountRecords& book = session.records();
@@ -128,28 +257,31 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
       Amount::FromMbf(book.header.bytes(), CheckHeader::kBalanceOffset).ToDouble();
   const double reconciled =
       Amount::FromMbf(book.header.bytes(), CheckHeader::kReconcileBalanceOffset).ToDouble();
-  EXPECT_NEAR(balances("")["Assets:Checking:HOME"], balance, 0.005);
-  EXPECT_NEAR(balances("--cleared")["Assets:Checking:HOME"], reconciled, 0.005);
+  for (const std::string& tool : tools) {
+    SCOPED_TRACE(tool);
+    std::map<std::string, double> all = Balances(tool, path, false);
+    EXPECT_NEAR(all["Assets:Checking:HOME"], balance, 0.005);
+    EXPECT_NEAR(Balances(tool, path, true)["Assets:Checking:HOME"], reconciled, 0.005);
 
-  // A ledger total is the plain sum of the account's Amounts, ghosts
-  // included; the journal's is double-entry, signed, without the ghosts.
-  std::map<std::string, double> all = balances("");
-  for (const LedgerRecord& account : book.ledger) {
-    double signed_sum = 0;
-    bool one_way = true, ghost = false;
-    int debits = 0, credits = 0;
-    for (const CheckEntry& e : book.entries) {
-      if (e.ledger_account() != account.code()) continue;
-      ghost = ghost || e.IsGhost();
-      if (e.IsGhost()) continue;
-      (e.IsDebit() ? debits : credits)++;
-      signed_sum += SignedAmount(e).ToDouble();
-    }
-    one_way = debits == 0 || credits == 0;
-    const double journal = all[JournalAccount(account)];
-    EXPECT_NEAR(journal, -signed_sum, 0.005) << account.code();
-    if (one_way && !ghost) {
-      EXPECT_NEAR(std::fabs(journal), account.total().ToDouble(), 0.005) << account.code();
+    // A ledger total is the plain sum of the account's Amounts, ghosts
+    // included; the journal's is double-entry, signed, without the ghosts.
+    for (const LedgerRecord& account : book.ledger) {
+      double signed_sum = 0;
+      bool one_way = true, ghost = false;
+      int debits = 0, credits = 0;
+      for (const CheckEntry& e : book.entries) {
+        if (e.ledger_account() != account.code()) continue;
+        ghost = ghost || e.IsGhost();
+        if (e.IsGhost()) continue;
+        (e.IsDebit() ? debits : credits)++;
+        signed_sum += SignedAmount(e).ToDouble();
+      }
+      one_way = debits == 0 || credits == 0;
+      const double journal = all[JournalAccount(account)];
+      EXPECT_NEAR(journal, -signed_sum, 0.005) << account.code();
+      if (one_way && !ghost) {
+        EXPECT_NEAR(std::fabs(journal), account.total().ToDouble(), 0.005) << account.code();
+      }
     }
   }
 }
