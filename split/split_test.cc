@@ -155,6 +155,29 @@ TEST(SplitTest, FirstSplitWritesTheRegisterTheOldChecksFileAndHelp) {
   EXPECT_TRUE(MatchesGolden(book.fake.console.ScreenText(), "loading.txt"));
 }
 
+// A split entry's records share its date and reconcile mark: it moves whole
+// or stays whole, and the balance forward takes the signed sum of its parts.
+TEST(SplitTest, ASplitEntryMovesWholeOrStaysWhole) {
+  Book book;
+  auto& r = book.records;
+  r = {r[0],
+       r[1],
+       Entry("C ", "101", "020187", 20, "X "),  // 3-4 a split check, reconciled: moves
+       Entry("C+", "101", "020187", 10, "X "),
+       Entry("D ", "", "030187", 100, "  "),  // 5-6 a paycheck, outstanding: stays
+       Entry("W+", "", "030187", 25, "  "),
+       Entry("D ", "", "040187", 70, "X "),  // 7-8 a deposit less a fee: moves
+       Entry("S+", "", "040187", 30, "X ")};
+  book.SetRegister(r, 8);
+  EXPECT_EQ(book.Run(SplitKeys('1')), 0);
+  // 500 - 20 - 10 + 70 - 30 = 510.
+  std::string forward = r[1];
+  const MbfBytes mbf = Exactly(510).ToMbf();
+  forward.replace(33, 8, reinterpret_cast<const char*>(mbf.data()), 8);
+  EXPECT_EQ(book.fake.files.Contents(kCheck), Join({r[0], forward, r[4], r[5]}));
+  EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[0], r[1], r[2], r[3], r[6], r[7]}));
+}
+
 TEST(SplitTest, SecondarySplitWritesOnlyTheMovedEntriesFromRecordOne) {
   Book book;
   std::string help = book.Help();
