@@ -8,6 +8,7 @@
 #include "book/entry_rules.h"
 #include "exchange/csv.h"
 #include "exchange/ofx_import.h"
+#include "exchange/reply.h"
 #include "foundation/cp437.h"
 
 namespace checkbook::exchange {
@@ -33,9 +34,42 @@ std::string Iso(const BankTransaction& t) {
 
 // The payee as the entry holds it, for its history.
 std::string StoredPayee(const std::string& utf8) {
-  std::string bytes, bad;
-  if (!Utf8ToCp437(utf8, &bytes, &bad)) return "";
-  return Trim(Trim(bytes).substr(0, CheckEntry::kPayeeWidth));
+  return Trim(Trim(Utf8ToCp437Nearest(utf8, nullptr)).substr(0, CheckEntry::kPayeeWidth));
+}
+
+std::string Hex(unsigned char byte) {
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02X", byte);
+  return hex;
+}
+
+// A field as UTF-8, or why the file's encoding cannot be what the rules say:
+// a wrong encoding would put other letters into the book than the bank's.
+Status FieldToUtf8(bool windows_1252, std::string* field) {
+  if (windows_1252) {
+    std::string utf8;
+    size_t bad = 0;
+    if (!Windows1252ToUtf8(*field, &utf8, &bad)) {
+      return Status::InvalidArgument(
+          "THE BYTE " + Hex(static_cast<unsigned char>((*field)[bad])) +
+          " (HEXADECIMAL) IS NOT WINDOWS-1252: THE FILE IS NOT WINDOWS-1252 (SAY \"encoding "
+          "utf-8\" IN THE RULES FILE IF IT IS UTF-8).");
+    }
+    *field = std::move(utf8);
+    return Status::Ok();
+  }
+  for (size_t at = 0; at < field->size();) {
+    char32_t cp = 0;
+    const size_t n = DecodeUtf8(std::string_view(*field).substr(at), &cp);
+    if (n == 0) {
+      return Status::InvalidArgument(
+          "THE BYTE " + Hex(static_cast<unsigned char>((*field)[at])) +
+          " (HEXADECIMAL) IS NOT UTF-8: THE FILE IS NOT UTF-8 (SAY \"encoding windows-1252\" IN "
+          "THE RULES FILE IF IT IS).");
+    }
+    at += n;
+  }
+  return Status::Ok();
 }
 
 std::string Described(int line, const BankTransaction& t) {
@@ -69,18 +103,33 @@ Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::stri
                    std::string_view name, Statement* statement, std::vector<int>* lines) {
   statement->transactions.clear();
   lines->clear();
-  const std::string utf8 = rules.windows_1252 ? Windows1252ToUtf8(text) : std::string(text);
+  if (rules.windows_1252 && text.starts_with("\xEF\xBB\xBF")) {
+    return Status::InvalidArgument(std::string(name) +
+                                   " line 1: THE FILE BEGINS AS UTF-8 DOES, WITH ITS BYTE ORDER "
+                                   "MARK (SAY \"encoding utf-8\" IN THE RULES FILE).");
+  }
+  // Read as bytes: the separators and quotes are ASCII in both encodings, and
+  // a byte the encoding lacks is then named by its field.
   std::vector<CsvRow> rows;
-  Status read = ReadCsv(utf8, &rows, rules.separator);
+  Status read = ReadCsv(text, &rows, rules.separator);
   if (!read.ok()) return Status::InvalidArgument(std::string(name) + " " + read.message());
   // Rows alike in date, amount and payee, counted so that each has its id.
   std::map<std::tuple<std::string, int64_t, std::string>, int> alike;
-  for (const CsvRow& row : rows) {
+  for (CsvRow& row : rows) {
     if (row.line <= rules.skip) continue;
-    auto fail = [&](const std::string& why) {
-      return Status::InvalidArgument(std::string(name) + " line " + std::to_string(row.line) +
-                                     ": " + why);
+    const std::string line = std::string(name) + " line " + std::to_string(row.line);
+    auto fail = [&](const std::string& why) { return Status::InvalidArgument(line + ": " + why); };
+    // "line 4, column 3 (date): ", as import checks names a field.
+    auto fail_at = [&](size_t i, const std::string& why) {
+      const std::string named =
+          i < rules.fields.size() ? std::string(" (") + ColumnName(rules.fields[i]) + ")" : "";
+      return Status::InvalidArgument(line + ", column " + std::to_string(i + 1) + named + ": " +
+                                     why);
     };
+    for (size_t i = 0; i < row.fields.size(); ++i) {
+      Status s = FieldToUtf8(rules.windows_1252, &row.fields[i]);
+      if (!s.ok()) return fail_at(i, s.message());
+    }
     if (row.fields.size() < rules.fields.size()) {
       return fail("the row has " + std::to_string(row.fields.size()) + " fields, the rules name " +
                   std::to_string(rules.fields.size()));
@@ -134,7 +183,7 @@ Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::stri
           if (!value.empty()) s = ParseCustomerAccount(value, &t.customer);
           break;
       }
-      if (!s.ok()) return fail(s.message());
+      if (!s.ok()) return fail_at(i, s.message());
     }
     if (in || out) t.cents = in - out;
     std::string number;
@@ -157,7 +206,7 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
   PayeeRules all = rules.payee_rules;
   all.blocks.insert(all.blocks.end(), book_rules.blocks.begin(), book_rules.blocks.end());
   Status checked = CheckRuleLedgers(records, all);
-  if (!checked.ok()) return Status::InvalidArgument(checked.message() + "." + kNothingChanged);
+  if (!checked.ok()) return Status::InvalidArgument(Sentence(checked.message()) + kNothingChanged);
   for (size_t i = 0; i < statement.transactions.size(); ++i) {
     const BankTransaction& t = statement.transactions[i];
     if (!t.ledger.empty() && FindLedger(records, t.ledger) == 0) {
@@ -177,7 +226,8 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
       const BankTransaction t = Placed(&all, statement.transactions[i]);
       std::string code = t.ledger;
       const int last = code.empty() ? LastWithPayee(records, StoredPayee(t.payee)) : 0;
-      if (last) code = records.entry(last).ledger_account();
+      // The book's code as UTF-8, as the rules' codes are.
+      if (last) code = Cp437ToUtf8(records.entry(last).ledger_account());
       if (code.empty()) code = fallback;
       char buf[200];
       std::snprintf(buf, sizeof buf, "LINE %d: %s %c %5s %-20s %10s %-4s %s\n", lines[i],

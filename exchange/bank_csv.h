@@ -31,8 +31,10 @@ std::string DefaultRulesPath(const std::string& csv_path);
 // name without its folder and extension.
 std::string AccountOfPath(const std::string& csv_path);
 
-// The rows of `text` as `rules` read them; `*lines` gets each one's line.
-// InvalidArgument naming `name` and the line for a row the rules do not fit.
+// The rows of `text` as `rules` read them, their text UTF-8; `*lines` gets
+// each one's line. InvalidArgument naming `name` and the line (and the column
+// of a field) for a row the rules do not fit, and for a byte the rules'
+// encoding has no character for.
 Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::string& account,
                    std::string_view name, Statement* statement, std::vector<int>* lines);
 

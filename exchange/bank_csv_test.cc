@@ -153,17 +153,48 @@ TEST_F(BankCsvTest, ARowAlreadyInTheRegisterNeedsNoCode) {
 
 TEST_F(BankCsvTest, MistakesAreRefusedWithTheirFileAndLine) {
   struct Case {
-    const char* csv;
+    std::string csv;
     const char* rules;
     const char* error;
   };
   const Case cases[] = {
       {"2026-03-01,-5.00,X\n", "fields date, amount, payee\nledger 7000\n",
-       "export.csv line 1: the date '2026-03-01' does not fit the date format."},
+       "export.csv line 1, column 1 (date): the date '2026-03-01' does not fit the date format."},
       {"03/01/2026,-5.00\n", "fields date, amount, payee\n",
        "export.csv line 1: the row has 2 fields, the rules name 3."},
       {"03/01/2026,five,X\n", "fields date, amount, payee\n",
-       "export.csv line 1: the amount 'five' is no amount of up to two decimals."},
+       "export.csv line 1, column 2 (amount): the amount 'five' is no amount of up to two "
+       "decimals."},
+      // A reason that is a sentence of its own keeps its one full stop.
+      {"02/30/2026,-5.00,X\n", "fields date, amount, payee\n",
+       "export.csv line 1, column 1 (date): the date '02/30/2026': FEBRUARY 2026 HAS 28 DAYS."},
+      {"03/01/2026,-5.00,X,Q\n", "fields date, amount, payee, kind\n",
+       "export.csv line 1, column 4 (kind): THE KIND IS ONE OF C D P W S G."},
+      {"03/01/2026,-5.00,X\n", "fields date, amount, payee\nledger 70000\n",
+       "export.csv.rules line 2: A LEDGER CODE HAS AT MOST 4 CHARACTERS."},
+      {std::string("\xFF\xFE"
+                   "0\0"
+                   "3\0",
+                   6),
+       "fields date, amount, payee\n",
+       "export.csv line 1: the file is UTF-16 text; save it as CSV in UTF-8."},
+      // Bytes the rules' encoding has no character for, in any column.
+      {"Date,Payee\n03/01/2026,-5.00,CAF\xC9\n", "skip 1\nfields date, amount, payee\n",
+       "export.csv line 2, column 3 (payee): THE BYTE C9 (HEXADECIMAL) IS NOT UTF-8: THE FILE IS "
+       "NOT UTF-8 (SAY \"encoding windows-1252\" IN THE RULES FILE IF IT IS)."},
+      {"03/01/2026,-5.00,X,\xE9t\xE9\n", "fields date, amount, payee\n",
+       "export.csv line 1, column 4: THE BYTE E9 (HEXADECIMAL) IS NOT UTF-8: THE FILE IS NOT "
+       "UTF-8 (SAY \"encoding windows-1252\" IN THE RULES FILE IF IT IS)."},
+      {"03/01/2026,-5.00,\xC5\x81\xC3\xB3"
+       "D\xC5\xB9\n",
+       "fields date, amount, payee\nencoding windows-1252\n",
+       "export.csv line 1, column 3 (payee): THE BYTE 81 (HEXADECIMAL) IS NOT WINDOWS-1252: THE "
+       "FILE IS NOT WINDOWS-1252 (SAY \"encoding utf-8\" IN THE RULES FILE IF IT IS UTF-8)."},
+      {"\xEF\xBB\xBF"
+       "03/01/2026,-5.00,CAF\xC3\x89\n",
+       "fields date, amount, payee\nencoding windows-1252\n",
+       "export.csv line 1: THE FILE BEGINS AS UTF-8 DOES, WITH ITS BYTE ORDER MARK (SAY "
+       "\"encoding utf-8\" IN THE RULES FILE)."},
       {"03/01/2026,-5.00,X,C\n", "fields date, amount, payee, kind\nledger 7000\n",
        "export.csv line 1: a check (kind C) needs its number, 1-99999."},
       {"03/01/2026,-5.00,X,9999\n", "fields date, amount, payee, ledger\n",
@@ -184,6 +215,47 @@ TEST_F(BankCsvTest, MistakesAreRefusedWithTheirFileAndLine) {
   Give("/bank/alone.csv", "03/01/2026,-5.00,X\n");
   EXPECT_EQ(Run({"import", "csv", "/bank/alone.csv"}), 1);
   EXPECT_NE(err().find("a bank CSV needs its rules file"), std::string::npos) << err();
+}
+
+// A bank's text is taken whatever it holds: what the book's character set
+// lacks becomes the nearest character it has, named once in one note, at
+// most ten of them by name.
+TEST_F(BankCsvTest, ACharacterTheBookLacksBecomesTheNearestWithOneNote) {
+  struct Case {
+    const char* what;
+    std::string csv;
+    const char* rules;
+    std::string payee, description;  // of record 20, as the files hold them
+    const char* note;
+  } cases[] = {
+      {"UTF-8",
+       "03/01/2026,-5.00,\u0141\u00f3d\u017a Caf\u00e9,\u201cDeli\u201d \u2013 10\u20ac\n"
+       "03/02/2026,-7.00,\u0100\u0102\u0104\u0106\u0108\u010a\u010c\u010e\u0110\u0112,\n",
+       "fields date, amount, payee, description\nledger 7000\n",
+       "L\xA2"
+       "dz Caf\x82",
+       "\"Deli\" - 10E",
+       "NOTE 16 CHARACTERS THAT THE BOOK'S CHARACTER SET LACKS WERE REPLACED OR DROPPED: \u0141, "
+       "\u017a, \u201c, \u201d, \u2013, \u20ac, \u0100, \u0102, \u0104, \u0106 AND 6 MORE.\n"},
+      {"Windows-1252",
+       "03/01/2026;5.00;\x93"
+       "Caf\xE9\x94 \x96 \x80"
+       "5;\x85\n",
+       "separator ;\nencoding windows-1252\namount-sign out-positive\n"
+       "fields date, amount, payee, description\nledger 7000\n",
+       "\"Caf\x82\" - E5", "...",
+       "NOTE 5 CHARACTERS THAT THE BOOK'S CHARACTER SET LACKS WERE REPLACED OR DROPPED: \u201c, "
+       "\u201d, \u2013, \u20ac, \u2026.\n"},
+  };
+  for (const Case& c : cases) {
+    Use(RegisterBook());
+    const std::string csv = GiveCsv(c.csv, c.rules);
+    ASSERT_EQ(Run({"import", "csv", csv}), 0) << c.what << ": " << err();
+    EXPECT_NE(out().find(c.note), std::string::npos) << c.what << ": " << out();
+    EXPECT_EQ(Entry(20).payee(), Field(c.payee, CheckEntry::kPayeeWidth)) << c.what;
+    EXPECT_EQ(Entry(20).description(), Field(c.description, CheckEntry::kDescriptionWidth))
+        << c.what;
+  }
 }
 
 TEST_F(BankCsvTest, ShowPrintsTheFirstRowsAndChangesNothing) {

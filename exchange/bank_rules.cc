@@ -5,6 +5,7 @@
 
 #include "book/date.h"
 #include "book/entry_rules.h"
+#include "foundation/cp437.h"
 
 namespace checkbook::exchange {
 
@@ -386,28 +387,33 @@ Status ParseBankAmount(std::string_view text, int64_t* cents) {
   return Status::Ok();
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
+const char* ColumnName(Column column) {
+  for (const auto& [name, c] : ColumnNames()) {
+    if (c == column) return name.c_str();
+  }
+  return "_";
+}
+
+bool Windows1252ToUtf8(std::string_view bytes, std::string* utf8, size_t* bad) {
   // 0x80-0x9F; 0 where the code page has no character.
   static constexpr char16_t kHigh[32] = {
       0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  std::string out;
-  for (unsigned char c : bytes) {
+  utf8->clear();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
     char32_t u = c;
-    if (c >= 0x80 && c < 0xA0) u = kHigh[c - 0x80] ? kHigh[c - 0x80] : U'?';
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
+    if (c >= 0x80 && c < 0xA0) {
+      u = kHigh[c - 0x80];
+      if (u == 0) {
+        *bad = i;
+        return false;
+      }
     }
+    AppendUtf8(u, utf8);
   }
-  return out;
+  return true;
 }
 
 }  // namespace checkbook::exchange

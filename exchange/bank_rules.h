@@ -82,8 +82,12 @@ Status ParseBankDate(std::string_view text, DateFormat format, int* year, int* m
 // "-1,234.56", "$12.00-", "12": signed cents, up to two decimals.
 Status ParseBankAmount(std::string_view text, int64_t* cents);
 
-// Windows-1252 bytes as UTF-8.
-std::string Windows1252ToUtf8(std::string_view bytes);
+// The name of `column` in a fields rule ("date", "_" ...).
+const char* ColumnName(Column column);
+
+// Windows-1252 bytes as UTF-8; false, with `*bad` the offset of the first
+// byte the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+bool Windows1252ToUtf8(std::string_view bytes, std::string* utf8, size_t* bad);
 
 }  // namespace checkbook::exchange
 

@@ -228,9 +228,18 @@ TEST(BankRulesTest, AmountsAsBanksWriteThem) {
 }
 
 TEST(BankRulesTest, Windows1252BecomesUtf8) {
-  EXPECT_EQ(Windows1252ToUtf8("Caf\xE9 \x80"
-                              "5 \x93ok\x94"),
-            "Caf\u00e9 \u20ac5 \u201cok\u201d");
+  std::string utf8;
+  size_t bad = 99;
+  ASSERT_TRUE(
+      Windows1252ToUtf8("Caf\xE9 \x80"
+                        "5 \x93ok\x94 \xFF",
+                        &utf8, &bad));
+  EXPECT_EQ(utf8, "Caf\u00e9 \u20ac5 \u201cok\u201d \u00ff");
+  // The five bytes the code page leaves undefined.
+  for (const char* text : {"ab\x81", "ab\x8D", "ab\x8F", "ab\x90", "ab\x9D"}) {
+    EXPECT_FALSE(Windows1252ToUtf8(text, &utf8, &bad)) << text;
+    EXPECT_EQ(bad, 2u) << text;
+  }
 }
 
 }  // namespace

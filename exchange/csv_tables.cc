@@ -5,6 +5,8 @@
 
 #include "book/entry_rules.h"
 #include "exchange/csv.h"
+#include "exchange/reply.h"
+#include "foundation/cp437.h"
 
 namespace checkbook::exchange {
 
@@ -12,7 +14,9 @@ namespace {
 
 constexpr char kNothingChanged[] = " NOTHING WAS CHANGED.";
 
-Status Refuse(const std::string& why) { return Status::InvalidArgument(why + kNothingChanged); }
+Status Refuse(const std::string& why) {
+  return Status::InvalidArgument(Sentence(why) + kNothingChanged);
+}
 
 std::string Count(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -31,7 +35,7 @@ struct Codes {
   Status Take(Table table, const Row& row, size_t column, const std::string& code) {
     auto [it, fresh] = line.emplace(code, row.line);
     if (fresh) return Status::Ok();
-    const std::string shown = Trim(code);
+    const std::string shown = Cp437ToUtf8(Trim(code));
     return Refuse(Where(table, row, column,
                         it->second == 0 ? "THE CODE " + shown + " IS TAKEN IN THE BOOK."
                                         : "THE CODE " + shown + " IS ON LINE " +

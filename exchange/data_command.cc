@@ -34,7 +34,7 @@ int ImportCsv(Platform& p, const std::string& path, const std::string& rules_giv
   const std::string rules_path = rules_given.empty() ? DefaultRulesPath(path) : rules_given;
   std::string text, rules_text;
   Status s = p.files.ReadOutside(path, &text);
-  if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+  if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
   s = p.files.ReadOutside(rules_path, &rules_text);
   if (!s.ok()) {
     return reply.Fail(s.message() + ": a bank CSV needs its rules file. NOTHING WAS CHANGED.");
@@ -51,7 +51,7 @@ int ImportCsv(Platform& p, const std::string& path, const std::string& rules_giv
     s = ReadBankCsv(text, rules, rules.account.empty() ? AccountOfPath(path) : rules.account,
                     csv_name, &statement, &lines);
   }
-  if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+  if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
   AccountSession session(p, "checkbook import");
   s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
@@ -150,13 +150,13 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     PayeeRules book_rules;
     if (s.ok()) s = ReadBookRules(p.files, &book_rules);
     if (s.ok()) s = CheckRuleLedgers(session.records(), book_rules);
-    if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+    if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
     options.rules = &book_rules;
     s = ImportStatement(session, statement, options, &report);
     if (!s.ok()) reply.Say(report);  // a dry run's, said before its refusal
   } else {
     s = p.files.ReadOutside(words[1], &text);
-    if (!s.ok()) return reply.Fail(s.message() + ". NOTHING WAS CHANGED.");
+    if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
     s = ImportTable(session, table, text, &report);
     if (s.ok()) report += "\n";
   }
@@ -193,7 +193,7 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
     // A change that a program cut off is taken back first, as at any start.
     std::string said;
     Status s = RecoverBook(p.files, &said);
-    if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
+    if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
     if (!said.empty()) *err += "checkbook " + word + ": " + said + "\n";
   }
   if (word == "import") return Import(p, inputs, args, reply);

@@ -2,6 +2,7 @@
 
 #include "book/entry_rules.h"
 #include "exchange/tables.h"
+#include "foundation/cp437.h"
 
 namespace checkbook::exchange {
 
@@ -108,7 +109,8 @@ Status ApplyEntryOptions(const AccountRecords& records, const EntryOptions& o, i
   if (given("--ledger", &text)) {
     CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(text, &field));
     if (FindLedger(records, field) == 0) {
-      return Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) + ".");
+      return Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Cp437ToUtf8(Trim(field)) +
+                                     ".");
     }
     e->set_ledger_account(field);
   }

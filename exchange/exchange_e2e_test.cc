@@ -15,11 +15,12 @@ struct Result {
   std::string out, err;
 };
 
-Result Checkbook(const std::string& dir, const std::string& args) {
+// `env`: more settings, "NAME=VALUE ...".
+Result Checkbook(const std::string& dir, const std::string& args, const std::string& env = "") {
   const std::string err_file = dir + "/stderr.txt";
-  const std::string command = "cd '" + dir + "' && CHECKBOOK_DATA='" + dir +
-                              "' CHECKBOOK_DATE=122226 " + CHECKBOOK_BIN_DIR "/checkbook " + args +
-                              " 2>'" + err_file + "' </dev/null";
+  const std::string command =
+      "cd '" + dir + "' && CHECKBOOK_DATA='" + dir + "' CHECKBOOK_DATE=122226 " + env + " " +
+      CHECKBOOK_BIN_DIR "/checkbook " + args + " 2>'" + err_file + "' </dev/null";
   Result r;
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -55,6 +56,23 @@ TEST(ExchangeE2eTest, ExportVerifyAndARefusalFromTheShell) {
             "checkbook import: no-such.csv: No such file or directory. NOTHING WAS CHANGED.\n");
   Result usage = Checkbook(dir.path(), "export payees");
   EXPECT_EQ(usage.status, 2);
+}
+
+// A terminal set to code page 437 gets the book's text in UTF-8 all the same:
+// what the commands write is for scripts, as what they read is UTF-8.
+TEST(ExchangeE2eTest, TheBooksTextIsUtf8WhateverTheTerminalsCharset) {
+  TempDir dir;
+  ASSERT_EQ(Checkbook(dir.path(), "demo .").status, 0);
+  const std::string cp437 = "CHECKBOOK_CHARSET=cp437";
+  Result changed = Checkbook(dir.path(), "change 13 --payee 'CAF\u00c9'", cp437);
+  EXPECT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ(changed.out, "RECORD 13 IS NOW DEPOSIT CAF\u00c9 $1450.00.\n");
+  Result voided = Checkbook(dir.path(), "void 13", cp437);
+  EXPECT_EQ(voided.out, "RECORD 13, DEPOSIT CAF\u00c9 $1450.00, IS VOID.\n");
+  Result refused = Checkbook(dir.path(), "add C --payee X --amount 1 --ledger '\u00c91'", cp437);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "checkbook add: THERE IS NO LEDGER ACCOUNT \u00c91. NOTHING WAS CHANGED.\n");
 }
 
 }  // namespace

@@ -40,28 +40,30 @@ std::string BankIdKey(const BankTransaction& t) {
   return Field(key.substr(0, kBankIdRecordLength - 17) + digest, kBankIdRecordLength);
 }
 
-// Text from the bank in the files' character set: what has no byte there
-// becomes "?".
-std::string FromBank(const std::string& utf8) {
-  std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    size_t n = 1;
-    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-    std::string bytes, bad;
-    const bool ok = Utf8ToCp437(utf8.substr(i, n), &bytes, &bad);
-    out += ok && static_cast<unsigned char>(bytes[0]) >= 32 ? bytes : "?";
-    i += n;
-  }
-  return Trim(out);
+// Text from the bank in the files' character set: a character it lacks as
+// the nearest one it has, a control as "?".
+std::string FromBank(const std::string& utf8) { return Trim(Utf8ToCp437Nearest(utf8, nullptr)); }
+
+// One line for the whole import, each character once and the first few
+// named, so that a file full of them does not bury its entries.
+std::string LackedNote(const std::vector<std::string>& lacked) {
+  constexpr size_t kNamed = 10;
+  std::string line = "NOTE " + std::to_string(lacked.size()) +
+                     (lacked.size() == 1 ? " CHARACTER THAT THE BOOK'S CHARACTER SET LACKS WAS"
+                                         : " CHARACTERS THAT THE BOOK'S CHARACTER SET LACKS WERE") +
+                     " REPLACED OR DROPPED: ";
+  for (size_t i = 0; i < lacked.size() && i < kNamed; ++i) line += (i ? ", " : "") + lacked[i];
+  if (lacked.size() > kNamed) line += " AND " + std::to_string(lacked.size() - kNamed) + " MORE";
+  return line + ".\n";
 }
 
+// The payee as the entry would hold it, in UTF-8 for the report.
 std::string Shown(const BankTransaction& t) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s%lld.%02lld", t.year, t.month, t.day,
                 t.cents < 0 ? "-" : "", static_cast<long long>(std::llabs(t.cents) / 100),
                 static_cast<long long>(std::llabs(t.cents) % 100));
-  return buf + std::string(" ") + FromBank(t.payee);
+  return buf + std::string(" ") + Cp437ToUtf8(FromBank(t.payee));
 }
 
 struct Judged {
@@ -501,7 +503,8 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   Matcher matcher(records, ties);
   std::vector<CheckEntry> added;
   std::vector<const BankTransaction*> added_from;
-  std::vector<Cleared> cleared;  // entries of the download already in the register
+  std::vector<Cleared> cleared;     // entries of the download already in the register
+  std::vector<std::string> lacked;  // by the added entries' text
   std::string lines, new_ids;
   std::vector<std::string> unplaced;
   int imported = 0, matched = 0, conflicts = 0, zero = 0;
@@ -571,6 +574,8 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
                  " IS A GHOST ENTRY OF THIS NUMBER AND AMOUNT: IT STAYS AS IT IS\n";
       }
     }
+    // Converted again only to learn what the entry's text lacked.
+    for (const std::string* text : {&t.payee, &t.memo}) Utf8ToCp437Nearest(*text, &lacked);
     added.push_back(std::move(j.entry));
     added_from.push_back(&t);
   }
@@ -597,6 +602,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   }
   const int forward = static_cast<int>(to_add.size());
   to_add.insert(to_add.end(), added.begin(), added.end());
+  if (!lacked.empty()) lines += LackedNote(lacked);
   if (records.last_record() + static_cast<int>(to_add.size()) > kMaxRecords) {
     return Status::InvalidArgument("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
                                    std::to_string(records.last_record()) + ", THE DOWNLOAD ADDS " +

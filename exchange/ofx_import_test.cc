@@ -404,5 +404,40 @@ TEST_F(OfxImportTest, ADownloadsEntryIsNoLaterTransactions) {
   EXPECT_EQ(Run({"verify"}), 0) << out();
 }
 
+// What the book's character set lacks becomes the nearest character it has,
+// cut to the field after; one note names each such character once.
+TEST_F(OfxImportTest, ACharacterTheBookLacksBecomesTheNearestWithOneNote) {
+  const std::string ofx = Fixture("accents.ofx");
+  ASSERT_EQ(Run({"import", "ofx", ofx, "--ledger", "7000"}), 0) << err();
+  EXPECT_EQ(out(),
+            "ADD  W       07/06/87 L\u00f3dz Caf\u00e9 \"Deli\"          19.99 7000\n"
+            "ADD  W       07/07/87 PHO SAIGON BISTROT..       8.50 7000\n"
+            "     PAYEE CUT TO 20 CHARACTERS FROM \"PHO SAIGON BISTROT...\"\n"
+            "NOTE 9 CHARACTERS THAT THE BOOK'S CHARACTER SET LACKS WERE REPLACED OR DROPPED: "
+            "\u0141, \u017a, \u201c, \u201d, \u20ac, \u2013, \u2713, \u1ede, \u2026.\n"
+            "2 ENTRIES ADDED: RECORDS 20 TO 21, 0 ALREADY IN THE REGISTER.\n"
+            "THE BANK'S BALANCE ON 07/31/87 IS $0.00: THE RECONCILED ENTRIES AND THE 2 ENTRIES "
+            "OF THE DOWNLOAD COME TO $2923.21, $2923.21 MORE. RECONCILE (IN REGISTER) OFFERS THEM "
+            "AS A STATEMENT.\n");
+  EXPECT_EQ(Entry(20).payee(), Field("L\xA2"
+                                     "dz Caf\x82 \"Deli\"",
+                                     CheckEntry::kPayeeWidth));
+  EXPECT_EQ(Entry(20).description(), Field("10E -  thanks", CheckEntry::kDescriptionWidth));
+  EXPECT_EQ(Entry(21).payee(), "PHO SAIGON BISTROT..");
+  EXPECT_EQ(Entry(21).description(), Field("L\xA2"
+                                           "dz",
+                                           CheckEntry::kDescriptionWidth));
+  // Again: the payee as the entry holds it, in UTF-8; nothing added, no note.
+  ASSERT_EQ(Run({"import", "ofx", ofx}), 0) << err();
+  EXPECT_EQ(out(),
+            "SKIP 1987-07-06 -19.99 L\u00f3dz Caf\u00e9 \"Deli\": ALREADY IMPORTED (BANK ID "
+            "87070601)\n"
+            "SKIP 1987-07-07 -8.50 PHO SAIGON BISTROT...: ALREADY IMPORTED (BANK ID 87070701)\n"
+            "0 ENTRIES ADDED, 2 ALREADY IN THE REGISTER.\n"
+            "THE BANK'S BALANCE ON 07/31/87 IS $0.00: THE RECONCILED ENTRIES AND THE 2 ENTRIES "
+            "OF THE DOWNLOAD COME TO $2923.21, $2923.21 MORE. RECONCILE (IN REGISTER) OFFERS THEM "
+            "AS A STATEMENT.\n");
+}
+
 }  // namespace
 }  // namespace checkbook::exchange

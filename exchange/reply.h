@@ -1,8 +1,11 @@
 // How the data commands answer: the result on standard output, a refusal as
-// one line "checkbook WORD: why" on standard error, and the exit status.
-// Text of the book in either has its control bytes shown as "?", so that a
-// hostile account name or payee cannot move a terminal's cursor, retitle its
-// window or cut a line short; the line ends stay.
+// one line "checkbook WORD: why." on standard error, and the exit status.
+// Both are UTF-8 whatever CHECKBOOK_CHARSET says, as what the commands read
+// is: the book's text that a message quotes as the files hold it (the book's
+// own messages serve the screens too) is shown as UTF-8. Control characters
+// are shown as "?", so that a hostile account name or payee cannot move a
+// terminal's cursor, retitle its window or cut a line short; the line ends
+// stay.
 #ifndef CHECKBOOK_EXCHANGE_REPLY_H_
 #define CHECKBOOK_EXCHANGE_REPLY_H_
 
@@ -15,12 +18,16 @@ namespace checkbook::exchange {
 // line that is not one.
 constexpr int kDone = 0, kRefused = 1, kUsage = 2;
 
+// `why` ending with its full stop, once: a reason that is a sentence of its
+// own ("A CHECK NEEDS ITS NUMBER.") or a clause ("the row has 2 fields").
+std::string Sentence(std::string_view why);
+
 struct Reply {
   std::string word;  // "import", "change", ...
   std::string* out;
   std::string* err;
 
-  // The line of a refusal; returns `status`.
+  // The line of a refusal, ended with its full stop; returns `status`.
   int Fail(std::string_view why, int status = kRefused) const;
   // A command line that is not one: `why`, then the command's usage.
   int Misuse(std::string_view why) const;

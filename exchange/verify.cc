@@ -14,6 +14,7 @@
 #include "foundation/amount.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
+#include "foundation/cp437.h"
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/ledger_file.h"
@@ -36,7 +37,7 @@ std::string Amount(std::string_view bytes, size_t offset) {
 std::string Shown(std::string_view field) {
   std::string t = Printable(field, '?');
   while (!t.empty() && t.back() == ' ') t.pop_back();
-  return "\"" + t + "\"";
+  return "\"" + Cp437ToUtf8(t) + "\"";
 }
 
 class Checker {
@@ -64,7 +65,7 @@ class Checker {
       return;
     }
     for (const std::string& account : accounts) {
-      Say(std::string("THE REBUILD MARK ") + kRebuildMarkFile + " NAMES " + account +
+      Say(std::string("THE REBUILD MARK ") + kRebuildMarkFile + " NAMES " + Cp437ToUtf8(account) +
           ": ITS LAST REBUILD DID NOT FINISH" +
           (account == settings_.account ? "; REBUILD'S 5. COMPLETE REBUILD MENDS IT" : ""));
     }

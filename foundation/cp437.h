@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace checkbook {
 
@@ -43,6 +44,28 @@ class Utf8KeyDecoder {
 // download): false, with `*bad` the first character (as UTF-8) that code page
 // 437 has no byte for or that is not UTF-8 at all.
 bool Utf8ToCp437(std::string_view utf8, std::string* bytes, std::string* bad);
+
+// The code point `text` begins with and its length in bytes; 0 when it begins
+// with no whole UTF-8 character (a stray continuation byte, a lead byte cut
+// short, an overlong form, a surrogate, past U+10FFFF) or is empty.
+size_t DecodeUtf8(std::string_view text, char32_t* cp);
+
+// Text from outside that the files take whatever it holds (a bank's download
+// or CSV export), in code page 437: a character the code page lacks becomes
+// the nearest one it has (a letter without its accent, or with a like one: Ł
+// as L, ő as ö; a typographic quote, dash or space as the plain one; € as E;
+// … as "..."), or is dropped when there is none (✓). A no-break space becomes
+// a blank. A control character (C0, DEL, C1) and a byte that is no UTF-8
+// become "?", as the data commands show them. Each character replaced or
+// dropped is added to `*lacked` (may be null) once, as a message can quote
+// it: its UTF-8, or "U+200B" for one that shows nothing on its own (a space,
+// a joiner, a combining accent).
+std::string Utf8ToCp437Nearest(std::string_view utf8, std::vector<std::string>* lacked);
+
+// Text meant as UTF-8 that may quote the book's bytes as the files hold them:
+// a byte that begins no UTF-8 character is taken as code page 437. The
+// result is UTF-8 whatever the text.
+std::string Utf8OrCp437ToUtf8(std::string_view text);
 
 }  // namespace checkbook
 

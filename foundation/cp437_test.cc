@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace checkbook {
 namespace {
@@ -162,6 +163,137 @@ TEST(Cp437Test, Utf8WithoutAByteIsRefused) {
     EXPECT_FALSE(Utf8ToCp437(c.utf8, &out, &bad)) << c.utf8;
     EXPECT_EQ(bad, c.bad) << c.utf8;
   }
+}
+
+TEST(Cp437Test, DecodeUtf8TakesWholeCharactersOnly) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t length;
+    char32_t code_point;
+  } cases[] = {
+      {"ASCII", "A\xC3", 1, 'A'},
+      {"two bytes", "\xC5\x81x", 2, 0x141},
+      {"three bytes", "\xE2\x82\xAC", 3, 0x20AC},
+      {"four bytes", "\xF0\x9F\x98\x80", 4, 0x1F600},
+      {"the last code point", "\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+      {"empty", "", 0, 0},
+      {"a continuation byte alone", "\xA9", 0, 0},
+      {"a lead byte cut short by ASCII",
+       "\xC3"
+       "A",
+       0, 0},
+      {"a lead byte at the end", "\xE2\x82", 0, 0},
+      {"an overlong form", "\xC1\x81", 0, 0},
+      {"a surrogate", "\xED\xA0\x80", 0, 0},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 0, 0},
+      {"a byte no UTF-8 has", "\xFF", 0, 0},
+  };
+  for (const Case& c : cases) {
+    char32_t cp = 0;
+    EXPECT_EQ(DecodeUtf8(c.text, &cp), c.length) << c.what;
+    if (c.length) {
+      EXPECT_EQ(cp, c.code_point) << c.what;
+    }
+  }
+}
+
+TEST(Cp437Test, ACharacterTheCodePageLacksBecomesTheNearestOrIsDropped) {
+  struct Case {
+    const char* what;
+    const char* utf8;
+    std::string bytes;
+    std::vector<std::string> lacked;
+  } cases[] = {
+      {"what the code page has stays",
+       "Caf\u00e9 \u00c4\u00df \u00bd \u2591",
+       "Caf\x82 \x8E\xE1 \xAB \xB0",
+       {}},
+      {"a letter without its accent",
+       "\u0141\u00f3d\u017a \u00c0 \u0218",
+       "L\xA2"
+       "dz A S",
+       {"\u0141", "\u017a", "\u00c0", "\u0218"}},
+      {"a double acute as the umlaut",
+       "\u0150\u0151\u0170\u0171",
+       "\x99\x94\x9A\x81",
+       {"\u0150", "\u0151", "\u0170", "\u0171"}},
+      {"Vietnamese",
+       "PH\u1edc \u0111\u1eb7c bi\u1ec7t",
+       "PHO dac biet",
+       {"\u1edc", "\u0111", "\u1eb7", "\u1ec7"}},
+      {"typographic quotes",
+       "\u2018a\u2019 \u201cb\u201d \u201ec\u201d",
+       "'a' \"b\" \"c\"",
+       {"\u2018", "\u2019", "\u201c", "\u201d", "\u201e"}},
+      {"dashes and the minus sign",
+       "1\u20132 \u2014 \u22123",
+       "1-2 - -3",
+       {"\u2013", "\u2014", "\u2212"}},
+      {"spaces; the no-break space the code page has",
+       "a\u2009b\u3000c\u00a0d",
+       "a b c d",
+       {"U+2009", "U+3000"}},
+      {"an ellipsis, three points", "WAIT\u2026", "WAIT...", {"\u2026"}},
+      {"the euro sign and fullwidth forms",
+       "\u20ac5 \uff21\uff0a",
+       "E5 A*",
+       {"\u20ac", "\uff21", "\uff0a"}},
+      {"dropped: no near one",
+       "OK\u2713 \u263a\U0001F600 \u0416",
+       "OK  ",
+       {"\u2713", "\u263a", "\U0001F600", "\u0416"}},
+      {"dropped and shown by name: invisible",
+       "a\u200bb\u00adc\ufeffe\u0301",
+       "abce",
+       {"U+200B", "U+00AD", "U+FEFF", "U+0301"}},
+      {"each character listed once", "\u0141\u0142\u0141\u0142", "LlLl", {"\u0141", "\u0142"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lacked;
+    EXPECT_EQ(Utf8ToCp437Nearest(c.utf8, &lacked), c.bytes) << c.what;
+    EXPECT_EQ(lacked, c.lacked) << c.what;
+    EXPECT_EQ(Utf8ToCp437Nearest(c.utf8, nullptr), c.bytes) << c.what;
+  }
+}
+
+TEST(Cp437Test, ControlsAndBytesThatAreNoUtf8BecomeAQuestionMark) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    std::string bytes;
+  } cases[] = {
+      {"C0 controls and DEL", "a\tb\nc\x1b[2J\x7f", "a?b?c?[2J?"},
+      {"C1 controls, which the code page lacks", "a\u0085b\u009bc", "a?b?c"},
+      {"a Windows-1252 byte", "Caf\xE9 X", "Caf? X"},
+      {"a sequence cut short, one mark",
+       "a\xE2\x82"
+       "b",
+       "a?b"},
+      {"stray continuation bytes, one mark",
+       "a\x80\x80\x80"
+       "b",
+       "a?b"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lacked;
+    EXPECT_EQ(Utf8ToCp437Nearest(c.utf8, &lacked), c.bytes) << c.what;
+    EXPECT_TRUE(lacked.empty()) << c.what;
+  }
+}
+
+TEST(Cp437Test, TextThatQuotesTheBooksBytesBecomesUtf8) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string utf8;
+  } cases[] = {
+      {"UTF-8 stays", "CAF\u00c9 \u2713", "CAF\u00c9 \u2713"},
+      {"a payee as the files hold it", "CAF\x90 DE L'\x82T\x82", "CAF\u00c9 DE L'\u00e9T\u00e9"},
+      {"both in one line", "RECORD 3 (\u00e9): CAF\x82", "RECORD 3 (\u00e9): CAF\u00e9"},
+      {"a lead byte cut short", "\xE1X", "\u00dfX"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8OrCp437ToUtf8(c.text), c.utf8) << c.what;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // A bank's CSV export and its rules file as a user may give them, whatever
 // they hold: the rules, the book's payee rules and the rows are read or
 // refused with a message that names where, never more; every row read has a
-// day that exists. Then `checkbook import csv` of them into the test book
-// (a dry run, then for real) leaves a book that verify finds whole, and the
-// same export again adds nothing.
+// day that exists and UTF-8 text. Then `checkbook import csv` of them into
+// the test book (a dry run, then for real) leaves a book that verify finds
+// whole, and the same export again adds nothing.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +14,7 @@
 #include "exchange/bank_csv.h"
 #include "exchange/bank_rules.h"
 #include "exchange/data_command.h"
+#include "foundation/cp437.h"
 
 namespace checkbook::exchange {
 namespace {
@@ -73,6 +74,13 @@ void Check(const std::string& in) {
   if (lines.size() != statement.transactions.size()) Broke("a row without its line");
   for (const BankTransaction& t : statement.transactions) {
     if (!Date::FromYmd(t.year, t.month, t.day)) Broke("a row's day does not exist");
+    for (const std::string* text : {&t.payee, &t.memo}) {
+      char32_t cp = 0;
+      for (size_t at = 0, n = 0; at < text->size(); at += n) {
+        n = DecodeUtf8(std::string_view(*text).substr(at), &cp);
+        if (n == 0) Broke("a row's text is not UTF-8");
+      }
+    }
     (void)Placed(&payee_rules, t);
   }
   ImportWhole(rules_text, rows);
