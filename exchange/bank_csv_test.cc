@@ -237,10 +237,11 @@ TEST_F(BankCsvTest, TheBooksPayeeRulesPlaceADownloadsTransactionsToo) {
   EXPECT_EQ(err(),
             "checkbook import: checkbook.rules line 2: there is no ledger account 4100. "
             "NOTHING WAS CHANGED.\n");
-  GiveBookRules("if shell\n  split 4000 10.00\n");
+  // A split's codes are checked as the rule's own.
+  GiveBookRules("if shell\n  ledger 4000\n  split 4100=10.00\n");
   EXPECT_EQ(Run({"import", "ofx", Fixture("bank.ofx")}), 1);
   EXPECT_EQ(err(),
-            "checkbook import: checkbook.rules line 2: split entries are not yet supported. "
+            "checkbook import: checkbook.rules line 1: there is no ledger account 4100. "
             "NOTHING WAS CHANGED.\n");
 }
 

@@ -64,7 +64,7 @@ TEST_F(CsvTablesTest, AnExportImportedIntoAnEmptyAccountGivesTheSameFiles) {
   }
   EXPECT_EQ(exported["groups"], "code,title\r\nFD,FOOD\r\nHS,HOUSING\r\nAU,AUTOMOBILE\r\n");
   EXPECT_NE(exported["checks"].find("\r\nW,,2026-01-20,CASH WITHDRAWAL,60.00,2000,"
-                                    "\"DINNER AT \"\"JOE'S\"\"\",N,\r\n"),
+                                    "\"DINNER AT \"\"JOE'S\"\"\",N,,\r\n"),
             std::string::npos)
       << exported["checks"];
 
