@@ -111,9 +111,9 @@ Status ChangeShared(const AccountRecords& records, const EntryOptions& options, 
                     EntrySpan span, std::vector<CheckEntry>* now) {
   for (const char* option : {"--amount", "--ledger", "--kind"}) {
     if (!options.Has(option)) continue;
-    return Status::InvalidArgument("RECORD " + std::to_string(record) + " IS OF THE SPLIT ENTRY " +
+    return Status::InvalidArgument("RECORD " + std::to_string(record) + " IS OF A SPLIT ENTRY (" +
                                    RecordsOf(span.first, static_cast<size_t>(span.records())) +
-                                   ": " + option + " GOES WITH --split, WHICH GIVES ITS LINES.");
+                                   "): " + option + " GOES WITH --split, WHICH GIVES ITS LINES.");
   }
   EntryOptions shared = options;
   shared.values.erase("--description");
@@ -141,7 +141,9 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
     return reply.Misuse(why);
   }
   if (!options.words.empty()) return reply.Misuse("unexpected argument '" + options.words[0] + "'");
-  if (options.values.empty()) return reply.Misuse("nothing to change: give a field's option");
+  if (options.values.empty() && options.splits.empty()) {
+    return reply.Misuse("nothing to change: give a field's option");
+  }
 
   const bool split = !options.splits.empty();
   for (const char* alone : {"--ledger", "--description"}) {
