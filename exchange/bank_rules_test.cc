@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "book/split_entry.h"
+
 namespace checkbook::exchange {
 namespace {
 
@@ -102,6 +104,35 @@ TEST(BankRulesTest, BadLinesAreNamedByTheirLine) {
       EXPECT_TRUE(s.message().starts_with("b.rules line 3: ")) << s.message();
     }
   }
+}
+
+// Each split line a part in the block's order, its description all after the
+// second "=", carried to the transaction with where the rule is.
+TEST(BankRulesTest, SplitLinesArePartsOfTheBlock) {
+  PayeeRules rules;
+  ASSERT_TRUE(ParsePayeeRules("if OAK STREET\n  ledger 3000\n  split 4000=75=PARKING=LOT B\n"
+                              "  split 41=$1,000.00\n",
+                              "checkbook.rules", &rules)
+                  .ok());
+  ASSERT_EQ(rules.blocks.size(), 1u);
+  BankTransaction t;
+  t.payee = "OAK STREET APTS";
+  const BankTransaction placed = Placed(&rules, t);
+  ASSERT_EQ(placed.parts.size(), 2u);
+  EXPECT_EQ(placed.parts[0].ledger, "4000");
+  EXPECT_EQ(placed.parts[0].cents, 7500);
+  EXPECT_EQ(placed.parts[0].description, "PARKING=LOT B");
+  EXPECT_EQ(placed.parts[1].ledger, "41  ");
+  EXPECT_EQ(placed.parts[1].cents, 100000);
+  EXPECT_EQ(placed.parts[1].description, "");
+  EXPECT_EQ(placed.parts_rule, "checkbook.rules line 1");
+  t.payee = "ELSEWHERE";
+  EXPECT_TRUE(Placed(&rules, t).parts.empty());
+
+  std::string many = "if X\n";
+  for (int i = 0; i < kMaxSplitLines; ++i) many += "  split 2000=1\n";
+  EXPECT_EQ(ParsePayeeRules(many, "checkbook.rules", &rules).message(),
+            "checkbook.rules line 31: a split has at most 29 parts of fixed amount");
 }
 
 TEST(BankRulesTest, PayeeRulesHoldOnlyBlocks) {
