@@ -3,6 +3,7 @@
 #include <set>
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -73,6 +74,23 @@ std::string Posting(const std::string& account, const std::string& amount) {
   return line + amount + "\n";
 }
 
+// "-12.50" as cents, and back.
+int64_t Cents(const std::string& text) {
+  const bool negative = text.starts_with('-');
+  const std::string digits = negative ? text.substr(1) : text;
+  const size_t point = digits.find('.');
+  const int64_t c =
+      std::stoll(digits.substr(0, point)) * 100 + std::stoll(digits.substr(point + 1));
+  return negative ? -c : c;
+}
+
+std::string CentsOf(int64_t cents) {
+  const int64_t a = cents < 0 ? -cents : cents;
+  std::string fraction = std::to_string(a % 100);
+  if (fraction.size() < 2) fraction.insert(0, "0");
+  return (cents < 0 ? "-" : "") + std::to_string(a / 100) + "." + fraction;
+}
+
 std::string Negated(const std::string& cents) {
   if (cents == "0.00") return cents;
   return cents.starts_with('-') ? cents.substr(1) : "-" + cents;
@@ -90,10 +108,13 @@ std::string EntryAccount(const AccountRecords& records, int record) {
   return "Unassigned:" + Part(e.ledger_account());
 }
 
-// The transaction of entry `record`; every line begins with `lead`.
-std::string Transaction(const AccountRecords& records, const StartupSettings& settings, int record,
-                        const std::string& lead) {
-  const CheckEntry& e = records.entry(record);
+// The transaction of the entry of records `span`; every line begins with
+// `lead`. A split entry posts each record to its ledger account, with the
+// record's description as that posting's comment, and their sum to the
+// checking account.
+std::string Transaction(const AccountRecords& records, const StartupSettings& settings,
+                        EntrySpan span, const std::string& lead) {
+  const CheckEntry& e = records.entry(span.first);
   std::string text = lead + IsoDate(e.date()) + (e.IsReconciled() ? " *" : "");
   // hledger ends the description at a ";". Both tools read a "(" after the
   // date as a code and a "*" or "!" as a mark: an empty code keeps such a
@@ -108,14 +129,22 @@ std::string Transaction(const AccountRecords& records, const StartupSettings& se
   if (!payee.empty()) text += " " + payee;
   text += "\n";
   const std::string memo = Note(e.description()), customer = Note(e.account());
-  if (!memo.empty()) text += lead + "    ; " + memo + "\n";
+  if (!memo.empty() && !span.split()) text += lead + "    ; " + memo + "\n";
   if (!customer.empty()) text += lead + "    ; customer: " + customer + "\n";
   // What the balance gains, the ledger account gives. A ghost entry is a
   // check written ahead: shown as one, though no balance counts it.
-  const Amount amount = EntryAmount(e);
-  const std::string gain = CentsText(e.IsGhost() ? -amount : SignedAmount(e));
-  text += lead + Posting(EntryAccount(records, record), "$" + Negated(gain));
-  text += lead + Posting(CheckingAccount(settings), "$" + gain);
+  // The checking account's posting is the sum of the others' cents, so
+  // that a split balances to the cent whatever its doubles add up to.
+  int64_t gain = 0;
+  for (int r = span.first; r <= span.last; ++r) {
+    const CheckEntry& part = records.entry(r);
+    const std::string cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
+    gain += Cents(cents);
+    text += lead + Posting(EntryAccount(records, r), "$" + Negated(cents));
+    const std::string part_memo = Note(part.description());
+    if (span.split() && !part_memo.empty()) text += lead + "        ; " + part_memo + "\n";
+  }
+  text += lead + Posting(CheckingAccount(settings), "$" + CentsOf(gain));
   return text;
 }
 
@@ -135,22 +164,26 @@ std::string Journal(const AccountRecords& records, const StartupSettings& settin
   std::set<std::string> accounts = {CheckingAccount(settings)};
   bool customers = false;
   std::string body;
-  for (int r = 2; r <= records.last_record(); ++r) {
+  for (const EntrySpan& span : Entries(records)) {
+    const int r = span.first;
     const CheckEntry& e = records.entry(r);
     body += "\n";
+    const std::string which = "; entry " + std::to_string(r) +
+                              (span.split() ? " (records " + std::to_string(r) + " to " +
+                                                  std::to_string(span.last) + ", split)"
+                                            : "");
     if (IsoDate(e.date()).empty()) {
-      body += "; entry " + std::to_string(r) + " has no valid date (\"" + Clean(e.date()) +
-              "\"): left out\n";
+      body += which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
       continue;
     }
     if (e.IsGhost()) {
-      body += "; entry " + std::to_string(r) + ", a ghost entry (not counted):\n";
-      body += Transaction(records, settings, r, "; ");
+      body += which + ", a ghost entry (not counted):\n";
+      body += Transaction(records, settings, span, "; ");
       continue;
     }
-    accounts.insert(EntryAccount(records, r));
+    for (int p = span.first; p <= span.last; ++p) accounts.insert(EntryAccount(records, p));
     customers = customers || !Note(e.account()).empty();
-    body += "; entry " + std::to_string(r) + "\n" + Transaction(records, settings, r, "");
+    body += which + "\n" + Transaction(records, settings, span, "");
   }
   std::string out = "; The register of account " + Clean(settings.account) +
                     ", one transaction an entry (record numbers in the comments).\n"

@@ -24,7 +24,17 @@
 // in a payee is a blank; in the comments a blank parts a ":" from the word it
 // ends and a "[" from a digit or "=" after it, which ledger would read as a
 // tag or a date. Amount out of the account (C, W, S, P) goes to the ledger
-// account; money in comes from it. A ghost entry, which the balances do not
+// account; money in comes from it. A split entry is one transaction: a
+// posting for each of its records, to that record's ledger account with its
+// description as the posting's comment, and one of their sum to the checking
+// account:
+//   ; entry 20 (records 20 to 22, split)
+//   2024-01-06 (1043) SAFEWAY
+//       Expenses:FD:2000 GROCERIES                          $62.40
+//           ; FOOD
+//       Expenses:HS:3000 RENT                               $17.60
+//       Assets:Checking:HOME                               $-80.00
+// A ghost entry, which the balances do not
 // count, and an entry without a valid date are written as comments.
 #ifndef CHECKBOOK_EXCHANGE_JOURNAL_H_
 #define CHECKBOOK_EXCHANGE_JOURNAL_H_

@@ -9,6 +9,7 @@
 
 #include "book/account_session.h"
 #include "exchange/csv.h"
+#include "exchange/entry_command.h"
 #include "exchange/exchange_testing.h"
 #include "exchange/tables.h"
 #include "foundation/files_testing.h"
@@ -241,16 +242,18 @@ std::map<std::string, double> Balances(const std::string& tool, const std::strin
   return out;
 }
 
-TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
+// What each tool installed sums the journal `text` to, against the book REBUILD's
+// totals and balances describe.
+void ExpectTheToolsAgreeWithRebuild(Platform& platform, const std::string& text) {
   std::vector<std::string> tools;
   for (const char* tool : {"ledger", "hledger"}) {
     if (Installed(tool)) tools.push_back(tool);
   }
   if (tools.empty()) GTEST_SKIP() << "neither ledger nor hledger is installed";
   TempDir dir;
-  const std::string path = Saved(dir, Export());
+  const std::string path = Saved(dir, text);
   if (Installed("hledger")) Strict("hledger check -s -f " + path);
-  AccountSession session(fake_->platform);
+  AccountSession session(platform);
   ASSERT_TRUE(session.Open().ok());
   const AccountRecords& book = session.records();
   const double balance =
@@ -284,6 +287,59 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
       }
     }
   }
+}
+
+TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
+  ExpectTheToolsAgreeWithRebuild(fake_->platform, Export());
+}
+
+// A check over two expense accounts and a paycheck less its tax: one
+// transaction each, a posting a record.
+class SplitJournalTest : public JournalTest {
+ protected:
+  SplitJournalTest() {
+    for (const std::vector<std::string>& add : {
+             std::vector<std::string>{"add", "C", "--number", "106", "--date", "2026-01-29",
+                                      "--payee", "SAFEWAY", "--customer", "2001", "--split",
+                                      "2000=62.40=FOOD", "--split",
+                                      "3000=17.60=SOAP: BROOMS [1/2]"},
+             {"add", "D", "--date", "2026-01-30", "--payee", "ACME WIDGET CO", "--split",
+              "1000=2000.00=GROSS PAY", "--split", "W:5000=400.00=TAX WITHHELD", "--split",
+              "W:5000=0.10"},
+         }) {
+      std::string out, err;
+      EXPECT_EQ(EntryCommand(fake_->platform, add, &out, &err), 0) << err;
+    }
+  }
+};
+
+TEST_F(SplitJournalTest, ASplitEntryIsOneTransactionOfAPostingAPart) {
+  const std::string journal = Export();
+  for (const char* block : {
+           "; entry 13 (records 13 to 14, split)\n"
+           "2026-01-29 (106) SAFEWAY\n"
+           "    ; customer: 2001\n"
+           "    Expenses:FD:2000 GROCERIES                          $62.40\n"
+           "        ; FOOD\n"
+           "    Expenses:HS:3000 RENT                               $17.60\n"
+           "        ; SOAP : BROOMS [ 1/2]\n"
+           "    Assets:Checking:HOME                               $-80.00\n"
+           "\n",
+           "; entry 15 (records 15 to 17, split)\n"
+           "2026-01-30 ACME WIDGET CO\n"
+           "    Income:DP:1000 SALARY                            $-2000.00\n"
+           "        ; GROSS PAY\n"
+           "    Deductions:TX:5000 MEDICAL                         $400.00\n"
+           "        ; TAX WITHHELD\n"
+           "    Deductions:TX:5000 MEDICAL                           $0.10\n"
+           "    Assets:Checking:HOME                              $1599.90\n",
+       }) {
+    EXPECT_NE(journal.find(block), std::string::npos) << block << "\nnot in\n" << journal;
+  }
+}
+
+TEST_F(SplitJournalTest, TheToolsReadItAndAgreeWithRebuild) {
+  ExpectTheToolsAgreeWithRebuild(fake_->platform, Export());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 //    the ledger pointers and totals and the header's balances against the
 //    entries;
 //  - two ledger records with one code, entries whose code names no account;
+//  - a part of a split entry whose shared fields (number, date, payee,
+//    reconcile mark, customer account) differ from its entry's first
+//    record's, a part of a ghost entry, a part with no entry before it;
 //  - the rebuild mark naming an account, and a sort, split or REGISTER work
 //    file, left behind by an interrupted run.
 // It reads a damaged book of any shape without failing.
