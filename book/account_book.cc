@@ -89,6 +89,10 @@ constexpr SideFileInfo kSideFileInfo[] = {
     {SideFile::kReconcileWork, BesideFile::kCheck, ".RCW", kReconcileRecordLength,
      "RECONCILE WORK FILE"},
     {SideFile::kUndoHistory, BesideFile::kCheck, ".UND", 1, "HISTORY OF CHANGES"},
+    {SideFile::kTransferLinks, BesideFile::kCheck, ".TRF", kTransferLinkRecordLength,
+     "TRANSFER LINK FILE"},
+    {SideFile::kTransferWork, BesideFile::kCheck, ".TRW", kTransferLinkRecordLength,
+     "TRANSFER LINK WORK FILE"},
 };
 
 constexpr bool InOrder() {

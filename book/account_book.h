@@ -30,12 +30,16 @@ enum class SideFile {
   kReconcile,      // "B:CHOME.RCN": a reconciliation left or finished
   kReconcileWork,  // "B:CHOME.RCW": its new version before the rename
   kUndoHistory,    // "B:CHOME.UND": the changes that can be taken back
+  kTransferLinks,  // "B:CHOME.TRF": each side of a transfer and the other side
+  kTransferWork,   // "B:CHOME.TRW": its new version before the rename
 };
-constexpr int kBankIdRecordLength = 64;     // one id, blank-filled
-constexpr int kReconcileRecordLength = 88;  // type 1, record 2, entry 85
+constexpr int kBankIdRecordLength = 64;        // one id, blank-filled
+constexpr int kReconcileRecordLength = 88;     // type 1, record 2, entry 85
+constexpr int kTransferLinkRecordLength = 48;  // type 1, key 16, account 7, key 16, blanks 8
 constexpr SideFile kSideFiles[] = {
-    SideFile::kRegisterWork, SideFile::kLedgerWork,    SideFile::kGroupWork,  SideFile::kBankIds,
-    SideFile::kReconcile,    SideFile::kReconcileWork, SideFile::kUndoHistory};
+    SideFile::kRegisterWork, SideFile::kLedgerWork,    SideFile::kGroupWork,
+    SideFile::kBankIds,      SideFile::kReconcile,     SideFile::kReconcileWork,
+    SideFile::kUndoHistory,  SideFile::kTransferLinks, SideFile::kTransferWork};
 
 class AccountBook {
  public:
@@ -49,6 +53,9 @@ class AccountBook {
   static AccountBook From(const StartupSettings& settings);
   // The same account on other drives (ALLOCATE's, as typed).
   AccountBook OnDrives(Drives drives) const { return AccountBook(account_, std::move(drives)); }
+  // Another account of the book on the same drives: HELP.DAT holds one set
+  // of drives for all.
+  AccountBook Named(std::string account) const { return AccountBook(std::move(account), drives_); }
 
   const std::string& account() const { return account_; }
   const std::string& drive(DriveRecord::Drive d) const { return drives_[d]; }

@@ -334,10 +334,23 @@ Status BookFiles::Begin(std::string_view what, std::string_view history) {
   journal_end_ = static_cast<int64_t>(header.size());
   journaled_ = Journal{std::string(what), {}};
   history_ = std::string(history);
+  also_histories_.clear();
   noted_.clear();
   moved_.clear();
   depth_ = 1;
   return Status::Ok();
+}
+
+void BookFiles::AddHistory(std::string_view history) {
+  if (depth_ == 0 || history_.empty() || Key(history) == Key(history_)) return;
+  for (const std::string& h : also_histories_) {
+    if (Key(h) == Key(history)) return;
+  }
+  also_histories_.emplace_back(history);
+}
+
+void BookFiles::NameStep(std::string_view what) {
+  if (depth_ > 0) journaled_.what = std::string(what);
 }
 
 Status BookFiles::Note(JournalEntry entry, bool flush) {
@@ -479,6 +492,7 @@ void BookFiles::LetGo() {
   moved_.clear();
   journaled_ = Journal();
   history_.clear();
+  also_histories_.clear();
   depth_ = 0;
 }
 
@@ -493,7 +507,14 @@ Status BookFiles::Commit() {
     depth_ = 1;
     UndoStep step;
     s = MakeUndoStep(base_, journaled_, &step);
-    if (s.ok() && !step.files.empty()) s = AppendUndoStep(*this, history_, step);
+    std::vector<std::string> histories = {history_};
+    histories.insert(histories.end(), also_histories_.begin(), also_histories_.end());
+    for (size_t i = 0; s.ok() && !step.files.empty() && i < histories.size(); ++i) {
+      // Each copy names the others, which its undo takes it out of too.
+      step.also_in = histories;
+      step.also_in.erase(step.also_in.begin() + static_cast<std::ptrdiff_t>(i));
+      s = AppendUndoStep(*this, histories[i], step);
+    }
     depth_ = 0;
   }
   // Every file the change touched must be on the disk before the journal

@@ -105,6 +105,14 @@ class BookFiles : public ForwardingFiles {
   // With a `history` file (book/undo_history.h), the change becomes a step
   // of it when it commits.
   Status Begin(std::string_view what, std::string_view history = "");
+  // Within a change begun with a history: its step goes into `history` too.
+  // A change that writes another account's files (a transfer) is a step of
+  // both accounts' histories, so that neither takes an older step of its own
+  // back over it.
+  void AddHistory(std::string_view history);
+  // The step's name once the change knows what it is ("ENTRY 20 VOIDED" is
+  // a transfer's side voided with the other); the journal keeps the first.
+  void NameStep(std::string_view what);
   // Ends a change begun with Begin. The outermost one pushes every file it
   // touched to the disk, removes the journal and lets go of the lock; when
   // that fails, the change is taken back. A change taken back meanwhile
@@ -148,6 +156,7 @@ class BookFiles : public ForwardingFiles {
 
   std::string who_;
   std::string history_;
+  std::vector<std::string> also_histories_;
   std::function<void(const std::string&)> notice_;
   int depth_ = 0;
   bool aborted_ = false;

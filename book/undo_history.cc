@@ -68,6 +68,14 @@ bool DecodeStep(std::string_view body, UndoStep* step) {
     }
     step->files.push_back(std::move(file));
   }
+  // Steps of before had no other histories.
+  uint64_t histories = 0;
+  if (!r.done() && !r.Int(4, &histories)) return false;
+  for (uint64_t h = 0; h < histories; ++h) {
+    std::string name;
+    if (!r.Text(&name)) return false;
+    step->also_in.push_back(std::move(name));
+  }
   return r.done();
 }
 
@@ -118,6 +126,10 @@ std::string EncodeUndoStep(const UndoStep& step) {
       Put(&body, static_cast<uint64_t>(offset), 8);
       PutText(&body, bytes);
     }
+  }
+  if (!step.also_in.empty()) {
+    Put(&body, step.also_in.size(), 4);
+    for (const std::string& h : step.also_in) PutText(&body, h);
   }
   std::string out = kStepMagic;
   Put(&out, body.size(), 8);
@@ -181,6 +193,18 @@ Status MakeUndoStep(Files& files, const Journal& before, UndoStep* step) {
   return Status::Ok();
 }
 
+namespace {
+
+// One change, whichever history's copy: the copies differ only in the
+// histories each names.
+bool SameChange(UndoStep a, UndoStep b) {
+  a.also_in.clear();
+  b.also_in.clear();
+  return EncodeUndoStep(a) == EncodeUndoStep(b);
+}
+
+}  // namespace
+
 Status ReadUndoHistory(Files& files, std::string_view history, std::vector<UndoStep>* steps) {
   bool exists = false;
   std::string bytes;
@@ -228,7 +252,8 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
   std::vector<UndoStep> steps;
   CHECKBOOK_RETURN_IF_ERROR(ReadUndoHistory(files, history, &steps));
   if (steps.empty()) return Status::NotFound("THERE IS NO CHANGE TO TAKE BACK.");
-  const UndoStep& step = steps.back();
+  const UndoStep step = steps.back();
+  const bool mends = rebuild && step.also_in.empty();
   // Every file first as the change left it: else something else wrote it
   // since, and the bytes kept would not take the change back. HELP.DAT is
   // the suite's, not the account's: its other records (today's date, a
@@ -241,7 +266,7 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
     CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now[i]));
     const bool help = Upper(f.name.substr(f.name.find(':') + 1)) == kHelpFileName;
     const bool written = exists && !help && Crc32(now[i]) != f.after_crc;
-    if (exists != f.exists_after || (written && !rebuild)) {
+    if (exists != f.exists_after || (written && !mends)) {
       return Status::InvalidArgument("THE LAST CHANGE (" + step.what +
                                      ") CANNOT BE TAKEN BACK: " + f.name + " WAS WRITTEN SINCE.");
     }
@@ -267,6 +292,17 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
   *what = step.what;
   steps.pop_back();
   CHECKBOOK_RETURN_IF_ERROR(WriteHistory(files, history, steps));
+  for (const std::string& other : step.also_in) {
+    std::vector<UndoStep> theirs;
+    CHECKBOOK_RETURN_IF_ERROR(ReadUndoHistory(files, other, &theirs));
+    // The newest copy: a later step of that account may stand after it.
+    for (size_t i = theirs.size(); i-- > 0;) {
+      if (!SameChange(theirs[i], step)) continue;
+      theirs.erase(theirs.begin() + static_cast<std::ptrdiff_t>(i));
+      CHECKBOOK_RETURN_IF_ERROR(WriteHistory(files, other, theirs));
+      break;
+    }
+  }
   return change.Commit();
 }
 

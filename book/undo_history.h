@@ -39,6 +39,9 @@ struct UndoStep {
     std::vector<std::pair<int64_t, std::string>> ranges;
   };
   std::vector<File> files;
+  // The other histories that hold the same step: a change over two
+  // accounts' files (a transfer) is a step of both accounts' histories.
+  std::vector<std::string> also_in;
 };
 
 std::string EncodeUndoStep(const UndoStep& step);
@@ -62,7 +65,10 @@ Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& st
 // runs, so that what is derived from the entries is whole again, and
 // `*rebuilt` says so; without a `rebuild` that is refused. Refused, nothing
 // changed, when the history is empty or a file it names was made or removed
-// since.
+// since. A step that other histories hold too (a change over two accounts)
+// goes out of them as well, and is refused when any of its files was
+// written since: `rebuild` mends only its own account, and a step of the
+// other account's history may have written it.
 Status UndoLastChange(BookFiles& files, std::string_view history,
                       const std::function<Status()>& rebuild, std::string* what, bool* rebuilt);
 

@@ -161,8 +161,8 @@ TEST_F(UndoTest, TheHistoryKeepsTheNewestStepsWithinItsBounds) {
 }
 
 TEST(UndoCodecTest, AHistoryCutShortEndsAtItsLastWholeStep) {
-  UndoStep a{"ENTRY 20 ADDED", {{"A:CHOME.TXT", true, 10, true, 7, {{0, "abc"}, {9, "z"}}}}};
-  UndoStep b{"LEDGER GROUP 2 CHANGED", {{"A:LHOME.GRP", false, 0, true, 9, {}}}};
+  UndoStep a{"ENTRY 20 ADDED", {{"A:CHOME.TXT", true, 10, true, 7, {{0, "abc"}, {9, "z"}}}}, {}};
+  UndoStep b{"LEDGER GROUP 2 CHANGED", {{"A:LHOME.GRP", false, 0, true, 9, {}}}, {}};
   const std::string one = EncodeUndoStep(a), both = one + EncodeUndoStep(b);
   for (size_t cut = 0; cut <= both.size(); ++cut) {
     std::vector<UndoStep> steps;
@@ -173,6 +173,23 @@ TEST(UndoCodecTest, AHistoryCutShortEndsAtItsLastWholeStep) {
   ASSERT_TRUE(DecodeUndoHistory(both, &steps).ok());
   EXPECT_EQ(steps[0].files[0].ranges[1], (std::pair<int64_t, std::string>{9, "z"}));
   EXPECT_EQ(steps[1].what, "LEDGER GROUP 2 CHANGED");
+}
+
+// A change over two accounts is a step of both histories, each naming the
+// other; a step of one account keeps the layout it always had.
+TEST(UndoCodecTest, AStepOfTwoHistoriesNamesTheOther) {
+  const UndoStep two{"TRANSFER OF $1.00 FROM HOME TO SAVINGS",
+                     {{"A:CHOME.TXT", true, 10, true, 7, {{0, "abc"}}}},
+                     {"A:CSAVINGS.UND"}};
+  UndoStep one = two;
+  one.also_in.clear();
+  std::vector<UndoStep> steps;
+  ASSERT_TRUE(DecodeUndoHistory(EncodeUndoStep(two) + EncodeUndoStep(one), &steps).ok());
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].also_in, std::vector<std::string>{"A:CSAVINGS.UND"});
+  EXPECT_TRUE(steps[1].also_in.empty());
+  EXPECT_EQ(EncodeUndoStep(two).size(),
+            EncodeUndoStep(one).size() + 4 + 4 + std::string("A:CSAVINGS.UND").size());
 }
 
 }  // namespace

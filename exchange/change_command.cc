@@ -7,6 +7,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/split_entry.h"
+#include "book/transfer.h"
 #include "exchange/entry_options.h"
 #include "exchange/reply.h"
 #include "foundation/cp437.h"
@@ -59,48 +60,134 @@ std::string DescribedEntry(const std::vector<CheckEntry>& records) {
   return Cp437ToUtf8(DescribeEntry(shown));
 }
 
-// The words of void and delete: the record number alone.
-bool RecordAlone(const std::vector<std::string>& args, int* record, std::string* why) {
-  std::vector<std::string> words = args;
+// What a change of a transfer's side does to the other side: ask (refused),
+// the same to both, or this one alone with the link dropped.
+enum class Sides { kAsk, kBoth, kThisSide };
+
+// The words of void and delete: the record number alone, and --both or
+// --this-side.
+bool RecordAlone(const std::vector<std::string>& args, int* record, Sides* sides,
+                 std::string* why) {
+  std::vector<std::string> words;
+  *sides = Sides::kAsk;
+  for (const std::string& a : args) {
+    if (a != "--both" && a != "--this-side") {
+      words.push_back(a);
+      continue;
+    }
+    const Sides given = a == "--both" ? Sides::kBoth : Sides::kThisSide;
+    if (*sides != Sides::kAsk && *sides != given) {
+      *why = "--both or --this-side, not both";
+      return false;
+    }
+    *sides = given;
+  }
   if (!TakeRecord(&words, record, why)) return false;
   if (!words.empty()) *why = "unexpected argument '" + words.front() + "'";
   return words.empty();
+}
+
+// "SAVINGS RECORD 5, DEPOSIT FROM HOME $100.00".
+std::string OtherSideText(const OtherSide& other) {
+  return other.account->book().account() + " " + RecordsOf(other.span.first, other.records.size()) +
+         ", " + DescribedEntry(other.records);
+}
+
+// The other side of the transfer entry `span` is a side of, when there is
+// one, as `sides` asks: a transfer's side is refused unless --both or
+// --this-side says what becomes of the other; --both of an entry that is no
+// side is refused. `verb` names the act in the refusal ("VOIDS"). The step
+// of the history is named for what is done.
+Status OtherSideAsAsked(AccountSession& session, EntrySpan span, Sides sides, const char* verb,
+                        const std::string& done, std::unique_ptr<OtherSide>* other) {
+  CHECKBOOK_RETURN_IF_ERROR(FindOtherSide(session.files(), session.settings(), session.account(),
+                                          session.records(), span, other));
+  const std::string record = "RECORD " + std::to_string(span.first);
+  if (!*other) {
+    if (sides != Sides::kBoth) return Status::Ok();
+    return Status::InvalidArgument(record + " IS NO SIDE OF A TRANSFER: --both HAS NO OTHER SIDE.");
+  }
+  if (sides == Sides::kAsk) {
+    return Status::InvalidArgument(record + " IS ONE SIDE OF A TRANSFER; THE OTHER IS " +
+                                   OtherSideText(**other) + ": --both " + verb +
+                                   " BOTH, --this-side THIS ONE ALONE.");
+  }
+  const std::string here = session.account().account() + " " + record;
+  session.files().NameStep(
+      sides == Sides::kBoth
+          ? "TRANSFER " + done + ": " + here + " AND " + (*other)->account->book().account() +
+                " RECORD " + std::to_string((*other)->span.first)
+          : "ENTRY " + std::to_string(span.first) + " OF " + session.account().account() + " " +
+                done + ", ITS TRANSFER LINK DROPPED");
+  return Status::Ok();
+}
+
+// Once this side is written as `mine` (and the other as `theirs` with
+// --both): the links follow; `*line` gets the line said of the other side,
+// `both` with --both.
+Status AfterSides(AccountSession& session, Sides sides, OtherSide& other,
+                  const std::vector<CheckEntry>& mine, const std::vector<CheckEntry>& theirs,
+                  const std::string& both, std::string* line) {
+  *line = sides == Sides::kBoth ? both
+                                : OtherSideText(other) +
+                                      ", STAYS AS IT IS: THE TWO ARE NO LONGER LINKED AS A "
+                                      "TRANSFER.\n";
+  CHECKBOOK_RETURN_IF_ERROR(session.Reload());
+  return FollowLinks(session.files(), session.account(), session.records(), other, mine,
+                     sides == Sides::kBoth ? &theirs : nullptr);
 }
 
 // What void or delete does to an entry: `done` said of a plain one,
 // `done_split` of a split one.
 struct RecordAct {
   std::function<Status(const AccountRecords&, int)> refuse;
+  // The entry's records as the act leaves them; none when it goes.
+  std::function<std::vector<CheckEntry>(const std::vector<CheckEntry>&)> after;
   std::function<Status(Store&, EntrySpan, const std::vector<CheckEntry>& was)> act;
+  const char* verb;     // "VOIDS", in the refusal of a transfer's side
+  const char* changed;  // "VOIDED", in the step's name
   const char* done;
   const char* done_split;
 };
 
 // void's and delete's steps: the record number alone on the line, a record
-// that `refuse` lets through, `act` saved on the whole entry it belongs to;
-// then the entry as it was and `done`.
+// that `refuse` lets through, `act` saved on the whole entry it belongs to
+// (and on the other side of a transfer with --both); then the entry as it
+// was and `done`.
 int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& args,
              const RecordAct& how) {
   std::string why;
   int record = 0;
-  if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
+  Sides sides = Sides::kAsk;
+  if (!RecordAlone(args, &record, &sides, &why)) return reply.Misuse(why);
   AccountSession session(p, "checkbook " + reply.word);
   Status s = session.Open();
-  if (s.ok()) {
-    s = session.BeginChange("ENTRY " + std::to_string(record) +
-                            (reply.word == "void" ? " VOIDED" : " DELETED"));
-  }
+  if (s.ok()) s = session.BeginChange("ENTRY " + std::to_string(record) + " " + how.changed);
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
   s = how.refuse(records, record);
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
   const EntrySpan span = EntryAt(records, record);
   const std::vector<CheckEntry> was = EntryRecords(records, span);
+  std::unique_ptr<OtherSide> other;
+  s = OtherSideAsAsked(session, span, sides, how.verb, how.changed, &other);
+  if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
   s = how.act(session.store(), span, was);
+  if (s.ok() && other && sides == Sides::kBoth) {
+    s = how.act(other->account->store(), other->span, other->records);
+  }
+  const auto done = [&](EntrySpan at) {
+    return std::string(at.split() ? how.done_split : how.done);
+  };
+  std::string other_line;
+  if (s.ok() && other) {
+    s = AfterSides(session, sides, *other, how.after(was), how.after(other->records),
+                   OtherSideText(*other) + ", " + done(other->span) + "\n", &other_line);
+  }
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
-  reply.Say(RecordsOf(span.first, was.size()) + ", " + DescribedEntry(was) + ", " +
-            (span.split() ? how.done_split : how.done) + "\n");
+  reply.Say(RecordsOf(span.first, was.size()) + ", " + DescribedEntry(was) + ", " + done(span) +
+            "\n" + other_line);
   return kDone;
 }
 
@@ -128,6 +215,23 @@ Status ChangeShared(const AccountRecords& records, const EntryOptions& options, 
   return Status::Ok();
 }
 
+// The other side of a transfer as `change --both` leaves it: the amount, the
+// date and the description given, as both sides share them; the payee, the
+// number, the ledger account and the rest are each side's own.
+Status OtherSideChanged(const EntryOptions& options, const OtherSide& other,
+                        std::vector<CheckEntry>* now) {
+  if (other.span.split()) {
+    return Status::InvalidArgument("THE OTHER SIDE, " + OtherSideText(other) +
+                                   ", IS A SPLIT ENTRY: --this-side CHANGES THIS ONE ALONE.");
+  }
+  EntryOptions shared;
+  for (const char* option : {"--amount", "--date", "--description"}) {
+    if (options.Has(option)) shared.values[option] = options.values.at(option);
+  }
+  *now = other.records;
+  return ApplyEntryOptions(other.account->records(), shared, other.span.first, &now->front());
+}
+
 }  // namespace
 
 int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
@@ -151,6 +255,12 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
       return reply.Misuse(std::string(alone) + " and --split: each split line gives its own");
     }
   }
+  if (split && options.both) {
+    return reply.Misuse("--split and --both: the other side of a transfer takes one amount");
+  }
+  const Sides sides = options.both        ? Sides::kBoth
+                      : options.this_side ? Sides::kThisSide
+                                          : Sides::kAsk;
 
   AccountSession session(p, "checkbook change");
   Status s = session.Open();
@@ -179,14 +289,32 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
       s = ApplyEntryOptions(records, options, record, &now.front());
     }
   }
+  std::unique_ptr<OtherSide> other;
+  if (s.ok()) s = OtherSideAsAsked(session, span, sides, "CHANGES", "CHANGED", &other);
+  std::vector<CheckEntry> other_now;
+  if (s.ok() && other && sides == Sides::kBoth) {
+    s = OtherSideChanged(options, *other, &other_now);
+  }
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
   const std::string what = "ENTRY " + std::to_string(record) + " CHANGED";
   s = split || span.split() ? session.store().ReplaceEntries(span.first, span.last, now, &was, what)
                             : session.store().ChangeEntry(record, now.front(), &was.front());
+  std::string other_line;
+  if (s.ok() && other && sides == Sides::kBoth) {
+    s = other->account->store().ChangeEntry(other->span.first, other_now.front(),
+                                            &other->records.front());
+  }
+  if (s.ok() && other) {
+    const std::string both = other->account->book().account() + " RECORD " +
+                             std::to_string(other->span.first) + " IS NOW " +
+                             DescribedEntry(other_now.empty() ? other->records : other_now) + ".\n";
+    s = AfterSides(session, sides, *other, now, other_now, both, &other_line);
+  }
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   if (now.size() == 1) {
-    reply.Say("RECORD " + std::to_string(span.first) + " IS NOW " + DescribedEntry(now) + ".\n");
+    reply.Say("RECORD " + std::to_string(span.first) + " IS NOW " + DescribedEntry(now) + ".\n" +
+              other_line);
     return kDone;
   }
   std::string line = RecordsOf(span.first, now.size()) + " ARE NOW " + DescribedEntry(now) +
@@ -198,7 +326,7 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
             (now.size() > was.size() ? "DOWN " : "UP ") + std::to_string(moved) +
             (moved == 1 ? " RECORD" : " RECORDS");
   }
-  reply.Say(line + ".\n");
+  reply.Say(line + ".\n" + other_line);
   return kDone;
 }
 
@@ -217,14 +345,19 @@ int VoidCommand(Platform& p, const std::vector<std::string>& args, std::string* 
     return Status::Ok();
   };
   // A split entry is voided whole: every part's amount 0 and VOID.
-  auto act = [](Store& store, EntrySpan span, const std::vector<CheckEntry>& was) {
+  auto after = [](const std::vector<CheckEntry>& was) {
     std::vector<CheckEntry> voided = was;
     for (CheckEntry& e : voided) VoidEntry(&e);
-    if (!span.split()) return store.ChangeEntry(span.first, voided.front());
+    return voided;
+  };
+  auto act = [after](Store& store, EntrySpan span, const std::vector<CheckEntry>& was) {
+    const std::vector<CheckEntry> voided = after(was);
+    if (!span.split()) return store.ChangeEntry(span.first, voided.front(), &was.front());
     return store.ReplaceEntries(span.first, span.last, voided, &was,
                                 "ENTRY " + std::to_string(span.first) + " VOIDED");
   };
-  return OnRecord(p, Reply{"void", out, err}, args, {refuse, act, "IS VOID.", "ARE VOID."});
+  return OnRecord(p, Reply{"void", out, err}, args,
+                  {refuse, after, act, "VOIDS", "VOIDED", "IS VOID.", "ARE VOID."});
 }
 
 int DeleteCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
@@ -236,14 +369,16 @@ int DeleteCommand(Platform& p, const std::vector<std::string>& args, std::string
     }
     return CheckEntryRecord(records, record);
   };
+  auto after = [](const std::vector<CheckEntry>&) { return std::vector<CheckEntry>(); };
   auto act = [](Store& store, EntrySpan span, const std::vector<CheckEntry>& was) {
-    if (!span.split()) return store.DeleteEntry(span.first);
+    if (!span.split()) return store.DeleteEntry(span.first, &was.front());
     return store.ReplaceEntries(span.first, span.last, {}, &was,
                                 "ENTRY " + std::to_string(span.first) + " DELETED");
   };
-  return OnRecord(p, Reply{"delete", out, err}, args,
-                  {refuse, act, "WAS DELETED; THE ENTRIES AFTER IT MOVED UP.",
-                   "WERE DELETED; THE ENTRIES AFTER THEM MOVED UP."});
+  return OnRecord(
+      p, Reply{"delete", out, err}, args,
+      {refuse, after, act, "DELETES", "DELETED", "WAS DELETED; THE ENTRIES AFTER IT MOVED UP.",
+       "WERE DELETED; THE ENTRIES AFTER THEM MOVED UP."});
 }
 
 }  // namespace checkbook::exchange

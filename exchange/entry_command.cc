@@ -3,6 +3,7 @@
 #include "exchange/add_command.h"
 #include "exchange/change_command.h"
 #include "exchange/reply.h"
+#include "exchange/transfer_command.h"
 #include "exchange/undo_command.h"
 
 namespace checkbook::exchange {
@@ -13,11 +14,10 @@ int EntryCommand(Platform& p, const std::vector<std::string>& args, std::string*
   static constexpr struct {
     const char* word;
     Command run;
-  } kCommands[] = {{"add", AddCommand},
-                   {"change", ChangeCommand},
-                   {"void", VoidCommand},
-                   {"delete", DeleteCommand},
-                   {"undo", UndoCommand}};
+  } kCommands[] = {
+      {"add", AddCommand},       {"change", ChangeCommand},     {"void", VoidCommand},
+      {"delete", DeleteCommand}, {"transfer", TransferCommand}, {"undo", UndoCommand},
+  };
   const std::string word = args.empty() ? "" : args[0];
   for (const auto& c : kCommands) {
     if (word == c.word) return c.run(p, {args.begin() + 1, args.end()}, out, err);

@@ -65,6 +65,12 @@ bool ParseEntryOptions(const std::vector<std::string>& args, bool with_kind, Ent
     }
     if (word == "--allow-duplicate") {
       o->allow_duplicate = true;
+    } else if (with_kind && (word == "--both" || word == "--this-side")) {
+      (word == "--both" ? o->both : o->this_side) = true;
+      if (o->both && o->this_side) {
+        *why = "--both or --this-side, not both";
+        return false;
+      }
     } else if (word == "--split") {
       if (i + 1 >= args.size()) {
         *why = "--split needs a value";

@@ -22,13 +22,17 @@ struct EntryOptions {
   std::vector<std::string> words;             // the words that are no option, in order
   std::vector<std::string> splits;            // each --split's value, in order
   bool allow_duplicate = false;
+  // What a change of a transfer's side does to the other: both changed, or
+  // this one alone and the link dropped.
+  bool both = false, this_side = false;
 
   bool Has(const std::string& option) const { return values.count(option) > 0; }
 };
 
 // The command line's words; false with `*why`, for a line that is not a
 // request, for an unknown option, one given twice or without its value, and
-// --account (which is not the customer account). `with_kind`: --kind is one.
+// --account (which is not the customer account). `with_kind`: the words of
+// a change, where --kind, --both and --this-side are options too.
 bool ParseEntryOptions(const std::vector<std::string>& args, bool with_kind, EntryOptions* options,
                        std::string* why);
 

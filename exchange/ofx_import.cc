@@ -14,6 +14,7 @@
 #include "book/reconcile.h"
 #include "book/reconcile_file.h"
 #include "book/split_entry.h"
+#include "book/transfer_links.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -230,14 +231,7 @@ Status ReadBankIds(Files& files, const FileSpec& file, std::set<std::string>* id
 // entry's bytes but its chain link and reconcile mark (which a rebuild and a
 // reconcile change), hashed. An entry tied so is no other transaction's.
 std::string TieOf(const CheckEntry& e) {
-  std::string bytes = e.bytes();
-  bytes.replace(CheckEntry::kChainOffset, 2, 2, ' ');
-  bytes.replace(CheckEntry::kMarkOffset, 2, 2, ' ');
-  uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-  char text[32];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return Field(std::string(kTieMark) + text, kBankIdRecordLength);
+  return Field(std::string(kTieMark) + EntryKey({e}), kBankIdRecordLength);
 }
 
 std::string EntryLine(const CheckEntry& e) {

@@ -70,11 +70,12 @@ constexpr CommandWord kCommandTable[] = {
      "accounts and ledger groups; every change is saved at once, rebuilt as\n"
      "REBUILD's complete rebuild leaves it.\n"
      "\n"
-     "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
-     "changes, V voids, X deletes, U takes the last change back, F finds, L the\n"
-     "ledger accounts, R reconciles; the arrows, Page Up/Down, Home and End move;\n"
-     "E returns to the main menu. In a form Enter keeps the default, the up arrow\n"
-     "goes back, Ctrl-S saves, ESC or END cancels.\n"},
+     "Keys: C D P W S G a new entry of that kind, A one asking its kind, T a\n"
+     "transfer to or from another account of the book, Enter changes, V voids,\n"
+     "X deletes, U takes the last change back, F finds, L the ledger accounts, R\n"
+     "reconciles; the arrows, Page Up/Down, Home and End move; E returns to the\n"
+     "main menu. In a form Enter keeps the default, the up arrow goes back,\n"
+     "Ctrl-S saves, ESC or END cancels.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
@@ -118,7 +119,7 @@ constexpr CommandWord kCommandTable[] = {
     {"change", CommandKind::kEntry, nullptr,
      "checkbook change REC [--kind K] [--number N] [--date D] [--payee P] [--amount A] "
      "[--ledger CODE] [--description T] [--customer N] [--allow-duplicate] "
-     "[--split [KIND:]CODE=AMOUNT[=DESCRIPTION] ...]",
+     "[--split [KIND:]CODE=AMOUNT[=DESCRIPTION] ...] [--both|--this-side]",
      " ...", "change fields of an entry of the register",
      "Changes the fields given of entry REC (the record number REGISTER shows,\n"
      "2 on) and keeps the others, with REGISTER's rules:\n"
@@ -135,22 +136,47 @@ constexpr CommandWord kCommandTable[] = {
      "REC may be any record of a split entry. --split lines (as for add) replace\n"
      "the entry's lines, or split a plain entry; the number, date, payee and\n"
      "customer change for all its records, the description for REC's own;\n"
-     "--amount, --ledger and --kind of a split entry go with --split.\n"},
-    {"void", CommandKind::kEntry, nullptr, "checkbook void REC", " REC",
+     "--amount, --ledger and --kind of a split entry go with --split.\n"
+     "\n"
+     "One side of a transfer is refused, naming the other side, unless --both\n"
+     "(the other side takes the --amount, --date and --description given, and\n"
+     "the two stay linked) or --this-side (this one alone; the link goes) says\n"
+     "what becomes of the other.\n"},
+    {"void", CommandKind::kEntry, nullptr, "checkbook void REC [--both|--this-side]", " REC",
      "void an entry, keeping its number, date and payee",
      "Voids entry REC as REGISTER does: its amount becomes 0 and its description\n"
      "begins with VOID; the number, date and payee stay, so that the check stays\n"
      "accounted for. A split entry, named by any of its records, is voided\n"
      "whole. It prints the record and what it was. The balance forward (record\n"
      "2) and an entry void already are refused: one line on standard error,\n"
-     "nothing changed, exit 1. It asks nothing.\n"},
-    {"delete", CommandKind::kEntry, nullptr, "checkbook delete REC", " REC",
+     "nothing changed, exit 1. It asks nothing. One side of a transfer takes\n"
+     "--both (the other voided too) or --this-side (this one alone, the link\n"
+     "dropped).\n"},
+    {"delete", CommandKind::kEntry, nullptr, "checkbook delete REC [--both|--this-side]", " REC",
      "delete an entry; the later ones move up",
      "Deletes entry REC from the register, as REGISTER does; the entries after it\n"
      "move up. A split entry, named by any of its records, goes whole. It prints\n"
      "the record and what it was. Records 1 and 2 (the header and the balance\n"
      "forward) are refused: one line on standard error, nothing changed, exit 1.\n"
-     "It asks nothing.\n"},
+     "It asks nothing. One side of a transfer takes --both (the other deleted\n"
+     "too) or --this-side (this one alone, the link dropped).\n"},
+    {"transfer", CommandKind::kEntry, nullptr,
+     "checkbook transfer --from ACCOUNT --to ACCOUNT --amount A [--date D] [--number N] "
+     "[--description T]",
+     " ...", "money from one account of the book to another",
+     "Moves money between two accounts of the book as one change:\n"
+     "  checkbook transfer --from HOME --to SAVINGS --amount A [--date D]\n"
+     "                     [--number N] [--description T]\n"
+     "writes a withdrawal in the account it comes from (a check, with --number)\n"
+     "and a deposit in the one it goes to, each posted to that account's transfer\n"
+     "ledger account (class IN, which the income statement passes over; 9900\n"
+     "TRANSFERS is made on the first transfer when the account has no ledger\n"
+     "account TRANSFER or TRANSFERS of class IN or LN). The date defaults to\n"
+     "today, the description to TRANSFER. It prints both records. The two sides\n"
+     "are linked: change, void and delete of one of them ask for --both or\n"
+     "--this-side, and undo in either account takes the transfer back whole. On\n"
+     "any error it prints one line on standard error, changes nothing and exits\n"
+     "1 (2 for a command line that is not one). It asks nothing.\n"},
     {"undo", CommandKind::kEntry, nullptr, "checkbook undo [--list]", "",
      "take the last change back (--list: what can be)",
      "Takes back the last change of the current account's typed data, newest\n"

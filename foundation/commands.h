@@ -14,7 +14,7 @@ enum class CommandKind {
   kBookMaker,  // makes a book and ends (new, demo)
   kProgram,    // starts a program of the suite
   kReconcile,  // REGISTER's reconcile mode alone
-  kEntry,      // one entry of the register from the shell (add, change, void, delete)
+  kEntry,      // the register from the shell (add, change, void, delete, transfer, undo)
   kData,       // a data command, run in process (import, export, show, verify)
 };
 

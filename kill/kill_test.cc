@@ -460,6 +460,74 @@ TEST_F(KillTest, AKilledDeleteLeavesTheBookAsItWasOrDeleted) {
   EXPECT_GE(killed, 10) << "too few kills came while the delete ran";
 }
 
+// SAVINGS beside HOME, initialized: its register a balance forward alone, no
+// ledger accounts yet, its index files and group file as ALLOCATE leaves them.
+void AddSavings(const std::string& dir) {
+  PosixFiles files{DriveMap(dir)};
+  UpdateHelp(files, kAccountListRecord, [](std::string* b) {
+    AccountListRecord r(*b);
+    TakeAccountSlot(&r, 2, "SAVINGS");
+    r.set_slot_flag(2, '1');
+    *b = r.bytes();
+  });
+  for (auto [n, name, eof] : {std::tuple{24, "CSAVINGS", 2}, {25, "LSAVINGS", 0}}) {
+    UpdateHelp(files, n, [&, name = name, eof = eof](std::string* b) {
+      EofRecord r(*b);
+      TakeEofRecord(&r, name);
+      r.set_eof_pointer(eof);
+      *b = r.bytes();
+    });
+  }
+  CheckEntry forward;
+  forward.set_kind("D ");
+  forward.set_date("010188");
+  forward.set_payee("BALANCE FORWARD");
+  forward.set_amount(Typed("500"));
+  forward.set_reconcile_mark("* ");
+  WriteAll(files, "CSAVINGS.TXT", kCheckRecordLength,
+           CheckHeader::Fresh("").bytes() + forward.bytes());
+  for (IndexKind k : {IndexKind::kLedger, IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone,
+                      IndexKind::kDeposit}) {
+    WriteAll(files, IndexFileName(k, "A", "SAVINGS"), GetIndexLayout(k).record_length,
+             IndexHeader::Fresh(k).bytes());
+  }
+  WriteAll(files, "LSAVINGS.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes());
+}
+
+// A transfer from HOME to SAVINGS killed at random instants: both sides, the
+// transfer ledger account each account gets, both link files and both
+// histories are one change of the book, so the next start leaves the book
+// with all of them or none.
+TEST_F(KillTest, AKilledTransferLeavesBothSidesOrNeither) {
+  AddSavings(book_);
+  const std::vector<std::string> transfer = {"transfer", "--from",   "HOME",  "--to",
+                                             "SAVINGS",  "--amount", "100.00"};
+  const double span = Span("checkbook", "", transfer);
+  const FileSnapshot before = Data(Read(book_)), done = Data(Read(run_));
+  for (const char* leaf :
+       {"CHOME.TXT", "CSAVINGS.TXT", "LSAVINGS.TXT", "CHOME.TRF", "CSAVINGS.TRF"}) {
+    ASSERT_TRUE(done.count(leaf) && (!before.count(leaf) || before.at(leaf) != done.at(leaf)))
+        << "the transfer did not write " << leaf;
+  }
+  int killed = 0, none = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    killed += RunAndKill("checkbook", run_, "", Instant(span), transfer);
+    Recover(run_);
+    const FileSnapshot after = Data(Read(run_));
+    const bool as_before = Differ(after, before).empty();
+    ASSERT_TRUE(as_before || Differ(after, done).empty())
+        << "kill " << k << ": the book is neither as it was (" << Differ(after, before)
+        << ") nor as the transfer leaves it (" << Differ(after, done) << ")";
+    none += as_before ? 1 : 0;
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the transfer ran";
+  EXPECT_GE(none, 1) << "no kill came before the transfer was in";
+  // The book takes the next transfer, and holds nothing verify finds.
+  RunWhole("checkbook", run_, "", transfer);
+  RunWhole("checkbook", run_, "", {"verify"});
+}
+
 // A file size limit that an import meets (the rows, or the journal that
 // keeps the files as they were) is a failed write, not a signal: exit 1, and
 // after the next start every file as it was.

@@ -16,6 +16,7 @@
 #include "register/list_view.h"
 #include "register/reconcile_screen.h"
 #include "register/register_view.h"
+#include "register/transfer_screen.h"
 #include "register/ui.h"
 
 namespace checkbook::check_register {
@@ -97,7 +98,8 @@ void RegisterScreen::Draw() {
               "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
                   AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
                   std::to_string(ui_.tally.outstanding));
-  c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST  A ADD");
+  c.Row(kKeysRow,
+        " C CHECK  D DEPOSIT  P PHONE  W WITHDRAW  S SERVICE  G GHOST  T TRANSFER  A ADD");
   c.Row(kKeys2Row,
         " ENTER CHANGE  V VOID  X DELETE  U UNDO  F FIND  L LEDGER  R RECONCILE  E EXIT");
   c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
@@ -246,6 +248,8 @@ Flow RegisterScreen::Run() {
     if (c == 'E') return Flow::kGoOn;
     if (c != 0 && std::string_view(kKinds).find(c) != std::string_view::npos) {
       f = Form(AddEntry(ui_, c));
+    } else if (c == 'T') {
+      f = Form(Transfer(ui_));
     } else if (c == 'A' || k.is(NavKey::kInsert)) {
       f = Form(AddEntry(ui_, 0));
     } else if (k.is(kEnter) && Chosen()) {
