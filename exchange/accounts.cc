@@ -80,8 +80,7 @@ Status AllAccountsJournal(Platform& p, std::string* out) {
     sessions.push_back(std::make_unique<AccountSession>(*platforms.back(), "checkbook export"));
     Status s = sessions.back()->Open();
     if (!s.ok()) {
-      return Status::NotFound("ACCOUNT " + Printable(Trim(account.name), '?') + ": " +
-                              s.message());
+      return Status::NotFound("ACCOUNT " + Printable(Trim(account.name), '?') + ": " + s.message());
     }
     journals.push_back({sessions.back()->records(), sessions.back()->settings()});
   }

@@ -27,8 +27,9 @@ Status NoSuchAccount(const AccountListRecord& r11, std::string_view name) {
   const std::vector<BookAccount> accounts = BookAccounts(r11);
   std::string line = "THE BOOK HAS NO ACCOUNT " + Printable(UpperCase(name), '?');
   if (accounts.empty()) {
-    return Status::InvalidArgument(line + "; IT HAS NO ACCOUNTS YET: KELBRIN (MAIN MENU 5) ADDS "
-                                          "ONE (6).");
+    return Status::InvalidArgument(line +
+                                   "; IT HAS NO ACCOUNTS YET: KELBRIN (MAIN MENU 5) ADDS "
+                                   "ONE (6).");
   }
   line += accounts.size() == 1 ? "; ITS ACCOUNT IS " : "; ITS ACCOUNTS ARE ";
   for (size_t i = 0; i < accounts.size(); ++i) {

@@ -16,9 +16,9 @@
 namespace checkbook {
 
 struct BookAccount {
-  int slot = 0;       // 1 to 8
-  std::string name;   // the 7 characters as stored
-  char flag = '0';    // its initialized flag
+  int slot = 0;      // 1 to 8
+  std::string name;  // the 7 characters as stored
+  char flag = '0';   // its initialized flag
   // As the data commands take a toggle: anything but "0" (ALLOCATE's rule).
   bool initialized() const { return flag != '0'; }
 };

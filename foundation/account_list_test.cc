@@ -46,9 +46,11 @@ TEST_F(AccountListTest, ACommandLineNamesAWholeAccount) {
     const char* name;
     int slot;
   } cases[] = {
-      {"HOME", 1},   {"home", 1},     {"HOMEX", 2},   {"MY ACCT", 4}, {"my acct", 4},
-      {"HOM", 0},    {"MY", 0},       {"HOME   ", 1}, {"", 0},        {"       ", 0},
-      {"HOMEXYZW", 0},  // longer than a name: it would run into the flag byte
+      {"HOME", 1}, {"home", 1},    {"HOMEX", 2}, {"MY ACCT", 4}, {"my acct", 4},  {"HOM", 0},
+      {"MY", 0},   {"HOME   ", 1}, {"", 0},      {"       ", 0}, {"HOMEXYZW", 0},  // longer than a
+                                                                                   // name: it would
+                                                                                   // run into the
+                                                                                   // flag byte
   };
   for (const auto& c : cases) EXPECT_EQ(SlotNamed(List(), c.name), c.slot) << "'" << c.name << "'";
 }

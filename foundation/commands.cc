@@ -72,9 +72,10 @@ constexpr CommandWord kCommandTable[] = {
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
      "changes, V voids, X deletes, U takes the last change back, F finds, L the\n"
-     "ledger accounts, R reconciles; the arrows, Page Up/Down, Home and End move;\n"
-     "E returns to the main menu. In a form Enter keeps the default, the up arrow\n"
-     "goes back, Ctrl-S saves, ESC or END cancels.\n"},
+     "ledger accounts, R reconciles, O the book's accounts (Enter switches to one);\n"
+     "the arrows, Page Up/Down, Home and End move; E returns to the main menu. In\n"
+     "a form Enter keeps the default, the up arrow goes back, Ctrl-S saves, ESC or\n"
+     "END cancels.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
