@@ -196,4 +196,45 @@ std::string Journal(const AccountRecords& records, const StartupSettings& settin
   return out + body;
 }
 
+std::string BookJournal(const std::vector<AccountJournal>& accounts) {
+  // Each account's journal parted into its declarations and the rest: what
+  // stands before "commodity" (its comment lines), the declaration lines,
+  // then its transactions.
+  std::set<std::string> declared;
+  std::string bodies, names;
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    const std::string one = Journal(accounts[i].records, accounts[i].settings);
+    size_t at = one.find("\ncommodity $\n");
+    size_t line = one.find('\n', one.find("    format ", at)) + 1;
+    std::string decls;
+    while (line < one.size() &&
+           (one.compare(line, 4, "tag ") == 0 || one.compare(line, 8, "account ") == 0)) {
+      const size_t end = one.find('\n', line) + 1;
+      declared.insert(one.substr(line, end - line));
+      line = end;
+    }
+    bodies += "\n" + one.substr(0, one.find('\n') + 1) + one.substr(line);
+    names += (i == 0                     ? ""
+              : i + 1 == accounts.size() ? " and "
+                                         : ", ") +
+             Clean(accounts[i].settings.account);
+  }
+  std::string out = std::string(accounts.size() == 1 ? "; The register of account "
+                                                     : "; The registers of accounts ") +
+                    names +
+                    ", one transaction an entry (record numbers in the comments).\n"
+                    "; Ghost entries, which the balances do not count, are comments.\n"
+                    "\n"
+                    "commodity $\n"
+                    "    format $1,000.00\n";
+  // The customer tag first, as Journal declares it.
+  for (const std::string& d : declared) {
+    if (d.starts_with("tag ")) out += d;
+  }
+  for (const std::string& d : declared) {
+    if (d.starts_with("account ")) out += d;
+  }
+  return out + bodies;
+}
+
 }  // namespace checkbook::exchange

@@ -40,6 +40,7 @@
 #define CHECKBOOK_EXCHANGE_JOURNAL_H_
 
 #include <string>
+#include <vector>
 
 #include "book/account_records.h"
 #include "foundation/ledger_file.h"
@@ -56,6 +57,18 @@ std::string CheckingAccount(const StartupSettings& settings);
 
 // The whole journal, UTF-8 with line feeds.
 std::string Journal(const AccountRecords& records, const StartupSettings& settings);
+
+// One journal of several accounts of the book: each account's transactions
+// as Journal writes them, one account after the other, each under its own
+// first comment line, and the commodity, the customer tag and every account
+// declared once at the top, so that a ledger account of the same name in two
+// accounts is one account of the journal; each account's checking account
+// is its own (Assets:Checking:NAME).
+struct AccountJournal {
+  const AccountRecords& records;
+  const StartupSettings& settings;
+};
+std::string BookJournal(const std::vector<AccountJournal>& accounts);
 
 }  // namespace checkbook::exchange
 

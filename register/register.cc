@@ -10,6 +10,7 @@
 #include "foundation/console.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
+#include "register/accounts_screen.h"
 #include "register/entry_form.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
@@ -97,7 +98,8 @@ void RegisterScreen::Draw() {
               "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
                   AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
                   std::to_string(ui_.tally.outstanding));
-  c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST  A ADD");
+  c.Row(kKeysRow,
+        " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE  G GHOST  A ADD  O ACCOUNT");
   c.Row(kKeys2Row,
         " ENTER CHANGE  V VOID  X DELETE  U UNDO  F FIND  L LEDGER  R RECONCILE  E EXIT");
   c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
@@ -261,6 +263,8 @@ Flow RegisterScreen::Run() {
     } else if (c == 'L') {
       f = LedgerAccounts(ui_);
       Refresh();
+    } else if (c == 'O') {
+      f = OtherAccounts(ui_, &message_);
     } else if (c == 'R') {
       f = Reconcile(ui_, &message_);
       ui_.canvas.Clear();
