@@ -71,10 +71,12 @@ constexpr CommandWord kCommandTable[] = {
      "REBUILD's complete rebuild leaves it.\n"
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
-     "changes, V voids, X deletes, U takes the last change back, F finds, L the\n"
-     "ledger accounts, R reconciles; the arrows, Page Up/Down, Home and End move;\n"
-     "E returns to the main menu. In a form Enter keeps the default, the up arrow\n"
-     "goes back, Ctrl-S saves, ESC or END cancels.\n"},
+     "changes, V voids, X deletes, U takes the last change back, F finds, Tab\n"
+     "shows or hides a split entry's parts, L the ledger accounts, R reconciles;\n"
+     "the arrows, Page Up/Down, Home and End move; E returns to the main menu. In\n"
+     "a form Enter keeps the default, the up arrow goes back, Ctrl-S saves, ESC or\n"
+     "END cancels; / at the amount splits the entry over ledger accounts, an\n"
+     "amount typed before it the lines' total.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
