@@ -1,5 +1,6 @@
 #include "exchange/journal.h"
 
+#include <algorithm>
 #include <set>
 
 #include "book/entry_rules.h"
@@ -74,22 +75,72 @@ std::string Posting(const std::string& account, const std::string& amount) {
   return line + amount + "\n";
 }
 
-// "-12.50" as cents, and back.
-int64_t Cents(const std::string& text) {
-  const bool negative = text.starts_with('-');
-  const std::string digits = negative ? text.substr(1) : text;
-  const size_t point = digits.find('.');
-  const int64_t c =
-      std::stoll(digits.substr(0, point)) * 100 + std::stoll(digits.substr(point + 1));
-  return negative ? -c : c;
-}
+// Sums of amounts as the journal writes them ("-12.50"), digit by digit:
+// an MBF amount may hold far more digits than any integer.
+class CentsSum {
+ public:
+  void Add(const std::string& text) {
+    const bool negative = text.starts_with('-');
+    std::string digits;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    Accumulate(negative, digits);
+  }
+  // "1234.50", "-0.10", "0.00".
+  std::string Text() const {
+    std::string digits = magnitude_.empty() ? "0" : magnitude_;
+    std::reverse(digits.begin(), digits.end());
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return (negative_ && !zero ? "-" : "") + digits.substr(0, digits.size() - 2) + "." +
+           digits.substr(digits.size() - 2);
+  }
 
-std::string CentsOf(int64_t cents) {
-  const int64_t a = cents < 0 ? -cents : cents;
-  std::string fraction = std::to_string(a % 100);
-  if (fraction.size() < 2) fraction.insert(0, "0");
-  return (cents < 0 ? "-" : "") + std::to_string(a / 100) + "." + fraction;
-}
+ private:
+  // `magnitude_` holds the digits least significant first, no zeros on top.
+  void Accumulate(bool negative, std::string digits) {
+    std::reverse(digits.begin(), digits.end());
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (negative == negative_ || magnitude_.empty()) {
+      if (magnitude_.empty()) negative_ = negative;
+      magnitude_ = Plus(magnitude_, digits);
+    } else if (Less(magnitude_, digits)) {
+      magnitude_ = Minus(digits, magnitude_);
+      negative_ = negative;
+    } else {
+      magnitude_ = Minus(magnitude_, digits);
+    }
+  }
+  static bool Less(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+  }
+  static std::string Plus(const std::string& a, const std::string& b) {
+    std::string out;
+    int carry = 0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+      const int d = (i < a.size() ? a[i] - '0' : 0) + (i < b.size() ? b[i] - '0' : 0) + carry;
+      out.push_back(static_cast<char>('0' + d % 10));
+      carry = d / 10;
+    }
+    return out;
+  }
+  // a - b, a not less than b.
+  static std::string Minus(const std::string& a, const std::string& b) {
+    std::string out;
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      int d = (a[i] - '0') - (i < b.size() ? b[i] - '0' : 0) - borrow;
+      borrow = d < 0;
+      out.push_back(static_cast<char>('0' + (d + 10) % 10));
+    }
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    return out;
+  }
+  bool negative_ = false;
+  std::string magnitude_;
+};
 
 std::string Negated(const std::string& cents) {
   if (cents == "0.00") return cents;
@@ -135,16 +186,16 @@ std::string Transaction(const AccountRecords& records, const StartupSettings& se
   // check written ahead: shown as one, though no balance counts it.
   // The checking account's posting is the sum of the others' cents, so
   // that a split balances to the cent whatever its doubles add up to.
-  int64_t gain = 0;
+  CentsSum gain;
   for (int r = span.first; r <= span.last; ++r) {
     const CheckEntry& part = records.entry(r);
     const std::string cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
-    gain += Cents(cents);
+    gain.Add(cents);
     text += lead + Posting(EntryAccount(records, r), "$" + Negated(cents));
     const std::string part_memo = Note(part.description());
     if (span.split() && !part_memo.empty()) text += lead + "        ; " + part_memo + "\n";
   }
-  text += lead + Posting(CheckingAccount(settings), "$" + CentsOf(gain));
+  text += lead + Posting(CheckingAccount(settings), "$" + gain.Text());
   return text;
 }
 
