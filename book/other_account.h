@@ -1,15 +1,14 @@
-// An account of the book found by its name, for a change that reaches past
-// the current account (a transfer writes two): HELP.DAT's account list says
-// whether the book has it and whether it is initialized; its files are named
-// on the book's three drives, as the current account's are; a store of its
-// own writes them through the same book files, so inside the same change.
+// Another account of the book than the one a command works on, opened for a
+// change that reaches past it (a transfer writes two): found by its name as
+// `--account NAME` finds one (ReadStartupSettings), its files named on the
+// book's drives, and a store of its own that writes them through the same
+// book files, so inside the same change.
 #ifndef CHECKBOOK_BOOK_OTHER_ACCOUNT_H_
 #define CHECKBOOK_BOOK_OTHER_ACCOUNT_H_
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "book/account_book.h"
 #include "book/account_records.h"
@@ -22,46 +21,39 @@
 
 namespace checkbook {
 
-// An account of HELP.DAT's account list.
-struct BookAccount {
-  std::string name;  // as file names use it ("HOME")
-  bool initialized = false;
-};
+// The start-up settings of the account `name` names (small letters as
+// capitals, the whole name), as a run on it reads them. InvalidArgument of
+// one line when the book has no such account or it is not initialized,
+// saying what mends it.
+Status NamedAccount(Files& files, std::string_view name, StartupSettings* settings);
 
-// The accounts of the book, in slot order, empty slots left out. The current
-// account is initialized as its toggle says, the others as their slots' flags
-// say; only "0" is not (as ALLOCATE reads them).
-Status ReadBookAccounts(Files& files, const StartupSettings& settings,
-                        std::vector<BookAccount>* accounts);
+// The account's name as the book's account list holds it, its trailing
+// blanks aside ("MY ACCT", where file names take "MY"): what messages,
+// payees and the links name it by, and what finds it again.
+std::string ListedName(const StartupSettings& settings);
 
-// The account that `typed` names, small letters as capitals: its name as
-// file names use it, or its slot's seven characters. InvalidArgument of one
-// line, naming the book's accounts, when there is none; and when it is not
-// initialized, saying what initializes it.
-Status FindBookAccount(const std::vector<BookAccount>& accounts, std::string_view typed,
-                       BookAccount* found);
-
-// An account of the book opened for a change: its catalogue, its files on the
-// book's drives, its store and its records as last read. Lives no longer
-// than the book files it was opened over.
+// An account of the book opened for a change: its catalogue, its files, its
+// store and its records as last read. Lives no longer than the book files it
+// was opened over.
 class OtherAccount {
  public:
-  // The account `name` names (FindBookAccount), its records read. The
-  // messages are one line; a missing file is named.
-  static Status Open(BookFiles& files, const StartupSettings& settings, std::string_view name,
-                     std::unique_ptr<OtherAccount>* out);
+  // The account `name` names (NamedAccount), its records read; the messages
+  // are one line, a missing file named.
+  static Status Open(BookFiles& files, std::string_view name, std::unique_ptr<OtherAccount>* out);
   OtherAccount(const OtherAccount&) = delete;
   OtherAccount& operator=(const OtherAccount&) = delete;
 
   const AccountBook& book() const { return book_; }
+  const std::string& name() const { return name_; }  // ListedName
   Store& store() { return store_; }
   const AccountRecords& records() const { return records_; }
   // Reads the records again, after a change.
   Status Reload();
 
  private:
-  OtherAccount(BookFiles& files, const StartupSettings& settings, const std::string& name);
+  OtherAccount(BookFiles& files, const StartupSettings& settings);
 
+  std::string name_;
   Catalogue catalogue_;
   AccountBook book_;
   Store store_;

@@ -96,37 +96,39 @@ std::string TransferPayee(bool to, const std::string& other_account) {
   return (to ? "TO " : "FROM ") + other_account;
 }
 
-Status MakeTransfer(BookFiles& files, const StartupSettings& settings,
-                    const TransferRequest& request, TransferSide* from, TransferSide* to) {
+Status MakeTransfer(BookFiles& files, const TransferRequest& request, TransferSide* from,
+                    TransferSide* to) {
   *from = TransferSide();
   *to = TransferSide();
-  std::vector<BookAccount> accounts;
-  CHECKBOOK_RETURN_IF_ERROR(ReadBookAccounts(files, settings, &accounts));
-  BookAccount payer, payee;
-  CHECKBOOK_RETURN_IF_ERROR(FindBookAccount(accounts, request.from, &payer));
-  CHECKBOOK_RETURN_IF_ERROR(FindBookAccount(accounts, request.to, &payee));
-  if (payer.name == payee.name) {
-    return Status::InvalidArgument("A TRANSFER FROM " + Printable(payer.name, '?') +
+  if (Trim(request.from).empty() || Trim(request.to).empty()) {
+    return Status::InvalidArgument(
+        "A TRANSFER NAMES THE ACCOUNT IT COMES FROM AND THE ONE IT GOES TO.");
+  }
+  StartupSettings paying_settings, taking_settings;
+  CHECKBOOK_RETURN_IF_ERROR(NamedAccount(files, request.from, &paying_settings));
+  CHECKBOOK_RETURN_IF_ERROR(NamedAccount(files, request.to, &taking_settings));
+  const std::string payer = ListedName(paying_settings), payee = ListedName(taking_settings);
+  // Two names of one account's files are one account.
+  if (paying_settings.account == taking_settings.account) {
+    return Status::InvalidArgument("A TRANSFER FROM " + Printable(payer, '?') +
                                    " TO ITSELF IS NONE: NAME TWO ACCOUNTS OF THE BOOK.");
   }
   const Amount amount = Amount::FromMbf(request.amount);
-  const std::string what =
-      "TRANSFER OF " + AmountText(amount) + " FROM " + payer.name + " TO " + payee.name;
-  const AccountBook base = AccountBook::From(settings);
-  Change change(files, what, History(base.Named(payer.name)));
+  const std::string what = "TRANSFER OF " + AmountText(amount) + " FROM " + payer + " TO " + payee;
+  Change change(files, what, History(AccountBook::From(paying_settings)));
   if (!change.begun().ok())
     return Status::IOError("NOTHING WAS SAVED: " + change.begun().message());
-  files.AddHistory(History(base.Named(payee.name)));
+  files.AddHistory(History(AccountBook::From(taking_settings)));
 
   // Both read again under the book's lock: what is decided is what is written over.
   std::unique_ptr<OtherAccount> paying, taking;
-  CHECKBOOK_RETURN_IF_ERROR(OtherAccount::Open(files, settings, payer.name, &paying));
-  CHECKBOOK_RETURN_IF_ERROR(OtherAccount::Open(files, settings, payee.name, &taking));
+  CHECKBOOK_RETURN_IF_ERROR(OtherAccount::Open(files, payer, &paying));
+  CHECKBOOK_RETURN_IF_ERROR(OtherAccount::Open(files, payee, &taking));
   CheckEntry out;
   out.set_kind(Trim(request.number).empty() ? "W " : "C ");
   out.set_check_number(request.number);
   out.set_date(request.date);
-  out.set_payee(TransferPayee(true, payee.name));
+  out.set_payee(TransferPayee(true, payee));
   SetAmountBytes(&out, request.amount);
   out.set_description(request.description.empty() ? kTransferMemo : request.description);
   out.set_reconcile_mark("  ");
@@ -135,13 +137,13 @@ Status MakeTransfer(BookFiles& files, const StartupSettings& settings,
     std::erase_if(taken, [&](int r) { return IsSplitPart(paying->records().entry(r)); });
     if (!taken.empty()) {
       return Status::InvalidArgument("CHECK " + Trim(out.check_number()) + " IS ALREADY RECORD " +
-                                     std::to_string(taken.front()) + " OF " + payer.name + ".");
+                                     std::to_string(taken.front()) + " OF " + payer + ".");
     }
   }
   CheckEntry in = out;
   in.set_kind("D ");
   in.set_check_number("");
-  in.set_payee(TransferPayee(false, payer.name));
+  in.set_payee(TransferPayee(false, payer));
 
   std::string code;
   CHECKBOOK_RETURN_IF_ERROR(TransferLedger(*paying, &code, &from->made_code));
@@ -151,33 +153,35 @@ Status MakeTransfer(BookFiles& files, const StartupSettings& settings,
   CHECKBOOK_RETURN_IF_ERROR(AddSide(*paying, out, &from->record));
   CHECKBOOK_RETURN_IF_ERROR(AddSide(*taking, in, &to->record));
 
-  const TransferLink mine{EntryKey({out}), payee.name, EntryKey({in})};
-  const TransferLink theirs{mine.other_key, payer.name, mine.key};
+  const TransferLink mine{EntryKey({out}), payee, EntryKey({in})};
+  const TransferLink theirs{mine.other_key, payer, mine.key};
   CHECKBOOK_RETURN_IF_ERROR(Relink(files, paying->book(), paying->records(), nullptr, &mine));
   CHECKBOOK_RETURN_IF_ERROR(Relink(files, taking->book(), taking->records(), nullptr, &theirs));
   Status s = change.Commit();
   if (!s.ok()) return Status::IOError("NOTHING WAS SAVED: " + s.message());
-  *from = {payer.name, from->record, out, from->made_code};
-  *to = {payee.name, to->record, in, to->made_code};
+  *from = {payer, from->record, out, from->made_code};
+  *to = {payee, to->record, in, to->made_code};
   return Status::Ok();
 }
 
-Status FindOtherSide(BookFiles& files, const StartupSettings& settings, const AccountBook& book,
+Status FindOtherSide(BookFiles& files, const StartupSettings& settings,
                      const AccountRecords& records, EntrySpan span,
                      std::unique_ptr<OtherSide>* side) {
   side->reset();
+  const AccountBook book = AccountBook::From(settings);
   std::vector<TransferLink> links;
   CHECKBOOK_RETURN_IF_ERROR(ReadTransferLinks(files, book, &links));
   if (links.empty()) return Status::Ok();
   const std::string key = EntryKey(EntryRecords(records, span));
   for (const TransferLink& link : links) {
-    if (link.key != key || link.other_account == book.account()) continue;
+    if (link.key != key || AccountName(Field(link.other_account, 7)) == book.account()) continue;
     auto found = std::make_unique<OtherSide>();
     // An account gone from the book, or one that cannot be read, holds no
     // side: the entry is changed as any other.
-    if (!OtherAccount::Open(files, settings, link.other_account, &found->account).ok()) continue;
+    if (!OtherAccount::Open(files, link.other_account, &found->account).ok()) continue;
     found->span = FindEntryByKey(found->account->records(), link.other_key);
     if (found->span.first == 0) continue;
+    found->here = ListedName(settings);
     found->link = link;
     found->records = EntryRecords(found->account->records(), found->span);
     files.AddHistory(History(found->account->book()));
@@ -191,11 +195,11 @@ Status FollowLinks(Files& files, const AccountBook& book, const AccountRecords& 
                    OtherSide& side, const std::vector<CheckEntry>& mine,
                    const std::vector<CheckEntry>* theirs) {
   CHECKBOOK_RETURN_IF_ERROR(side.account->Reload());
-  const TransferLink back{side.link.other_key, book.account(), side.link.key};
+  const TransferLink back{side.link.other_key, side.here, side.link.key};
   const bool kept = !mine.empty() && theirs && !theirs->empty();
   const TransferLink mine_now{kept ? EntryKey(mine) : "", side.link.other_account,
                               kept ? EntryKey(*theirs) : ""};
-  const TransferLink back_now{mine_now.other_key, book.account(), mine_now.key};
+  const TransferLink back_now{mine_now.other_key, side.here, mine_now.key};
   CHECKBOOK_RETURN_IF_ERROR(Relink(files, book, records, &side.link, kept ? &mine_now : nullptr));
   return Relink(files, side.account->book(), side.account->records(), &back,
                 kept ? &back_now : nullptr);

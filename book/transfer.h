@@ -64,30 +64,33 @@ std::string TransferPayee(bool to, const std::string& other_account);
 // The transfer written as one change of the book: each account's transfer
 // ledger account made when it has none, a balance forward of 0 first in a
 // register without entries, both sides, their links. InvalidArgument of one
-// line for the same account twice, an account the book lacks or that is not
-// initialized, and a check number that a check of the paying account has
-// already ("CHECK 105 IS ALREADY RECORD 11 OF HOME."); nothing is written
-// then. A write that fails takes the whole change back ("NOTHING WAS SAVED:
-// ..."). `files` holds no change already.
-Status MakeTransfer(BookFiles& files, const StartupSettings& settings,
-                    const TransferRequest& request, TransferSide* from, TransferSide* to);
+// line for an account not named, the same account twice, an account the book
+// lacks or that is not initialized (book/other_account.h), and a check
+// number that a check of the paying account has already ("CHECK 105 IS
+// ALREADY RECORD 11 OF HOME."); nothing is written then. A write that fails
+// takes the whole change back ("NOTHING WAS SAVED: ..."). `files` holds no
+// change already.
+Status MakeTransfer(BookFiles& files, const TransferRequest& request, TransferSide* from,
+                    TransferSide* to);
 
 // The other side of the transfer that an entry is one side of, in its
 // account's register as the change reads it.
 struct OtherSide {
+  std::string here;                       // the entry's account, as the links name it
   TransferLink link;                      // the entry's own link
   std::unique_ptr<OtherAccount> account;  // the other account, opened
   EntrySpan span;                         // the other side there
   std::vector<CheckEntry> records;        // its records as read
 };
 
-// Entry `span` of `book`'s register `records`: `*side` gets its other side,
+// Entry `span` of the register `records` of the account `settings` are of
+// (a run's start-up settings): `*side` gets its other side,
 // null when it is no side of a transfer or the other side is no longer there
 // (changed on its own, deleted, moved to the old checks file by a year-end
 // split, its account gone from the book). Inside a change whose step goes
 // into a history, the other account's history takes the step too: what
 // follows writes that account's files.
-Status FindOtherSide(BookFiles& files, const StartupSettings& settings, const AccountBook& book,
+Status FindOtherSide(BookFiles& files, const StartupSettings& settings,
                      const AccountRecords& records, EntrySpan span,
                      std::unique_ptr<OtherSide>* side);
 

@@ -56,7 +56,8 @@ bool DecodeTransferLink(std::string_view record, TransferLink* link) {
     return false;
   }
   link->key = std::string(record.substr(kKeyOffset, kKeyWidth));
-  link->other_account = AccountName(record.substr(kAccountOffset, kAccountWidth));
+  const std::string_view account = record.substr(kAccountOffset, kAccountWidth);
+  link->other_account = std::string(account.substr(0, account.find_last_not_of(' ') + 1));
   link->other_key = std::string(record.substr(kOtherKeyOffset, kKeyWidth));
   return IsKey(link->key) && IsKey(link->other_key) &&
          !NoCurrentAccount(record.substr(kAccountOffset, kAccountWidth));

@@ -31,7 +31,7 @@ EntrySpan FindEntryByKey(const AccountRecords& records, std::string_view key);
 
 struct TransferLink {
   std::string key;            // this side's entry
-  std::string other_account;  // the other side's account, as file names use it
+  std::string other_account;  // the other side's account, as the account list names it
   std::string other_key;      // the other side's entry
 
   bool operator==(const TransferLink&) const = default;

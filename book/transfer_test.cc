@@ -51,13 +51,13 @@ class TransferTest : public testing::Test {
                   TransferSide* to = nullptr) {
     TransferSide a, b;
     BookFiles files(fake_->files, "TEST");
-    return MakeTransfer(files, Settings(), r, from ? from : &a, to ? to : &b);
+    return MakeTransfer(files, r, from ? from : &a, to ? to : &b);
   }
   // The last change of `account`'s history taken back through its store.
   Status Undo(const char* account, std::string* what = nullptr) {
     BookFiles files(fake_->files, "TEST");
     std::unique_ptr<OtherAccount> opened;
-    CHECKBOOK_RETURN_IF_ERROR(OtherAccount::Open(files, Settings(), account, &opened));
+    CHECKBOOK_RETURN_IF_ERROR(OtherAccount::Open(files, account, &opened));
     std::string taken;
     bool rebuilt = false;
     Status s = opened->store().UndoLast(&taken, &rebuilt);
@@ -69,7 +69,7 @@ class TransferTest : public testing::Test {
   void AddToSavings() {
     BookFiles files(fake_->files, "TEST");
     std::unique_ptr<OtherAccount> savings;
-    ASSERT_TRUE(OtherAccount::Open(files, Settings(), kSavings, &savings).ok());
+    ASSERT_TRUE(OtherAccount::Open(files, kSavings, &savings).ok());
     int record = 0;
     CheckEntry e = NewCheck111();
     e.set_ledger_account("1100");
@@ -181,14 +181,14 @@ TEST_F(TransferTest, RefusalsChangeNothing) {
       {SavingsBook(), Request("HOME", "home", "1"),
        "A TRANSFER FROM HOME TO ITSELF IS NONE: NAME TWO ACCOUNTS OF THE BOOK."},
       {SavingsBook(), Request("HOME", "CASH", "1"),
-       "THERE IS NO ACCOUNT CASH IN THE BOOK: ITS ACCOUNTS ARE HOME AND SAVINGS."},
+       "THE BOOK HAS NO ACCOUNT CASH; ITS ACCOUNTS ARE HOME AND SAVINGS."},
       {SavingsBook(), Request("", "SAVINGS", "1"),
-       "NO ACCOUNT IS NAMED: ITS ACCOUNTS ARE HOME AND SAVINGS."},
+       "A TRANSFER NAMES THE ACCOUNT IT COMES FROM AND THE ONE IT GOES TO."},
       {SavingsBook(), Request("HOME", "SAVINGSX", "1"),
-       "THERE IS NO ACCOUNT SAVINGSX IN THE BOOK: ITS ACCOUNTS ARE HOME AND SAVINGS."},
+       "THE BOOK HAS NO ACCOUNT SAVINGSX; ITS ACCOUNTS ARE HOME AND SAVINGS."},
       {new_savings, Request("HOME", "SAVINGS", "1"),
-       "THE ACCOUNT SAVINGS IS NOT INITIALIZED: MADE CURRENT IN KELBRIN (MAIN MENU 5, CHOICE 7), "
-       "IT IS INITIALIZED BY ALLOCATE (MAIN MENU 4)."},
+       "THE ACCOUNT SAVINGS IS NOT INITIALIZED: ALLOCATE (checkbook allocate --account SAVINGS) "
+       "INITIALIZES IT."},
       {SavingsBook(), Request("HOME", "SAVINGS", "1", "110"),
        "CHECK 110 IS ALREADY RECORD 19 OF HOME."},
   };
@@ -256,11 +256,11 @@ TEST_F(TransferTest, TheOtherSideIsFoundByItsBytesNotItsRecord) {
   auto other_of = [&](int record) {
     BookFiles files(fake_->files, "TEST");
     std::unique_ptr<OtherAccount> home;
-    EXPECT_TRUE(OtherAccount::Open(files, Settings(), "HOME", &home).ok());
+    EXPECT_TRUE(OtherAccount::Open(files, "HOME", &home).ok());
     std::unique_ptr<OtherSide> side;
-    EXPECT_TRUE(FindOtherSide(files, Settings(), home->book(), home->records(),
-                              EntryAt(home->records(), record), &side)
-                    .ok());
+    EXPECT_TRUE(
+        FindOtherSide(files, Settings(), home->records(), EntryAt(home->records(), record), &side)
+            .ok());
     return side;
   };
   std::unique_ptr<OtherSide> side = other_of(20);
@@ -277,7 +277,7 @@ TEST_F(TransferTest, TheOtherSideIsFoundByItsBytesNotItsRecord) {
 
   BookFiles files(fake_->files, "TEST");
   std::unique_ptr<OtherAccount> savings;
-  ASSERT_TRUE(OtherAccount::Open(files, Settings(), kSavings, &savings).ok());
+  ASSERT_TRUE(OtherAccount::Open(files, kSavings, &savings).ok());
   CheckEntry changed = savings->records().entry(4);
   changed.set_description("MY OWN");
   ASSERT_TRUE(savings->store().ChangeEntry(4, changed).ok());

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "book/store_testing.h"
-#include "foundation/help_records.h"
 
 namespace checkbook {
 
@@ -20,7 +19,7 @@ constexpr char kSavings[] = "SAVINGS";
 // The fake's names of the second account's files.
 constexpr char kSavingsCheck[] = "/data/CSAVINGS.TXT";
 constexpr char kSavingsLedger[] = "/data/LSAVINGS.TXT";
-// Its EOF records follow HOME's in the catalogue's first range.
+// Its EOF records are the first two free after HOME's.
 constexpr int kSavingsCheckEof = TestBook::kLedgerEof + 1;
 
 // SAVINGS: a balance forward of $500.00 and a deposit of interest, posted to
@@ -38,35 +37,11 @@ inline TestBook SavingsBook() {
   return book;
 }
 
-// `account`'s files written beside the book the fake files hold, its slot
-// (`account.slot`) and its two EOF records (from `first_eof` on) put into
-// the book's HELP.DAT; the current account stays as it was.
-inline void AddAccount(FakeFiles& files, const TestBook& account, int first_eof) {
-  FakeFiles scratch;
-  Status s = account.Write(scratch);
-  ASSERT_TRUE(s.ok()) << s.message();
-  const AccountBook book = account.Book();
-  std::vector<std::string> names = {book.check_file().name, book.ledger_file().name,
-                                    book.group_file().name};
-  for (IndexKind kind : kIndexKinds) names.push_back(book.index_file(kind).name);
-  for (const std::string& name : names) {
-    if (scratch.Has(name)) files.SetContents(name, scratch.Contents(name));
-  }
-  HelpImage help = HelpImage::Of(files);
-  const HelpImage theirs = HelpImage::Of(scratch);
-  help.Put(first_eof, theirs.Record(TestBook::kCheckEof));
-  help.Put(first_eof + 1, theirs.Record(TestBook::kLedgerEof));
-  help.Edit<AccountListRecord>(kAccountListRecord, [&](AccountListRecord* r11) {
-    TakeAccountSlot(r11, account.slot, account.current_account);
-    r11->set_slot_flag(account.slot, account.slot_flag);
-  });
-  help.WriteTo(files);
-}
-
 // The test register of HOME (store_testing.h) and SAVINGS beside it.
 inline void WriteTwoAccounts(FakePlatform& fake, const TestBook& savings = SavingsBook()) {
   WriteTestBook(fake.platform);
-  AddAccount(fake.files, savings, kSavingsCheckEof);
+  Status s = savings.WriteBeside(fake.files);
+  ASSERT_TRUE(s.ok()) << s.message();
 }
 
 // REBUILD's complete rebuild of `account`, quiet, as its choice 5 leaves it

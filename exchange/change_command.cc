@@ -89,8 +89,8 @@ bool RecordAlone(const std::vector<std::string>& args, int* record, Sides* sides
 
 // "SAVINGS RECORD 5, DEPOSIT FROM HOME $100.00".
 std::string OtherSideText(const OtherSide& other) {
-  return other.account->book().account() + " " + RecordsOf(other.span.first, other.records.size()) +
-         ", " + DescribedEntry(other.records);
+  return other.account->name() + " " + RecordsOf(other.span.first, other.records.size()) + ", " +
+         DescribedEntry(other.records);
 }
 
 // The other side of the transfer entry `span` is a side of, when there is
@@ -100,8 +100,8 @@ std::string OtherSideText(const OtherSide& other) {
 // of the history is named for what is done.
 Status OtherSideAsAsked(AccountSession& session, EntrySpan span, Sides sides, const char* verb,
                         const std::string& done, std::unique_ptr<OtherSide>* other) {
-  CHECKBOOK_RETURN_IF_ERROR(FindOtherSide(session.files(), session.settings(), session.account(),
-                                          session.records(), span, other));
+  CHECKBOOK_RETURN_IF_ERROR(
+      FindOtherSide(session.files(), session.settings(), session.records(), span, other));
   const std::string record = "RECORD " + std::to_string(span.first);
   if (!*other) {
     if (sides != Sides::kBoth) return Status::Ok();
@@ -112,13 +112,13 @@ Status OtherSideAsAsked(AccountSession& session, EntrySpan span, Sides sides, co
                                    OtherSideText(**other) + ": --both " + verb +
                                    " BOTH, --this-side THIS ONE ALONE.");
   }
-  const std::string here = session.account().account() + " " + record;
-  session.files().NameStep(
-      sides == Sides::kBoth
-          ? "TRANSFER " + done + ": " + here + " AND " + (*other)->account->book().account() +
-                " RECORD " + std::to_string((*other)->span.first)
-          : "ENTRY " + std::to_string(span.first) + " OF " + session.account().account() + " " +
-                done + ", ITS TRANSFER LINK DROPPED");
+  const std::string here = (*other)->here + " " + record;
+  session.files().NameStep(sides == Sides::kBoth
+                               ? "TRANSFER " + done + ": " + here + " AND " +
+                                     (*other)->account->name() + " RECORD " +
+                                     std::to_string((*other)->span.first)
+                               : "ENTRY " + std::to_string(span.first) + " OF " + (*other)->here +
+                                     " " + done + ", ITS TRANSFER LINK DROPPED");
   return Status::Ok();
 }
 
@@ -305,7 +305,7 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
                                             &other->records.front());
   }
   if (s.ok() && other) {
-    const std::string both = other->account->book().account() + " RECORD " +
+    const std::string both = other->account->name() + " RECORD " +
                              std::to_string(other->span.first) + " IS NOW " +
                              DescribedEntry(other_now.empty() ? other->records : other_now) + ".\n";
     s = AfterSides(session, sides, *other, now, other_now, both, &other_line);

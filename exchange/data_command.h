@@ -3,9 +3,12 @@
 //   checkbook import ofx FILE [--ledger CODE] [--from-account N|--from-account-id ID]
 //                             [--dry-run]
 //   checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]
-//   checkbook export checks|ledger|groups|journal
+//   checkbook export checks|ledger|groups|journal [--all-accounts]
 //   checkbook show
 //   checkbook verify
+//   checkbook accounts
+// Each works on the current account, or on the account of the book that the
+// platform's settings name (GivenAccount), as `--account NAME` gives it.
 // Each writes its result on `*out` and a refusal, one line, on `*err`.
 #ifndef CHECKBOOK_EXCHANGE_DATA_COMMAND_H_
 #define CHECKBOOK_EXCHANGE_DATA_COMMAND_H_
@@ -29,7 +32,8 @@ struct Inputs {
 // The real one (statement_posix.cc).
 Inputs PosixInputs();
 
-// `args` start with the subcommand ("import", "export", "show", "verify").
+// `args` start with the subcommand ("import", "export", "show", "verify",
+// "accounts").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
 // has an inconsistency), 2 a command line that is not one.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,

@@ -78,7 +78,8 @@ bool ParseEntryOptions(const std::vector<std::string>& args, bool with_kind, Ent
       }
       o->splits.push_back(args[++i]);
     } else if (word == "--account") {
-      // Kept free for the checking account, which it will name.
+      // The front door takes --account NAME, the account of the book, before
+      // the words come here: one left is a customer account mistaken.
       *why = "--account is not the customer account: --customer N gives that";
       return false;
     } else if (known) {

@@ -40,8 +40,10 @@
 #define CHECKBOOK_EXCHANGE_JOURNAL_H_
 
 #include <string>
+#include <vector>
 
 #include "book/account_records.h"
+#include "book/transfer_links.h"
 #include "foundation/ledger_file.h"
 #include "foundation/startup_settings.h"
 
@@ -56,6 +58,30 @@ std::string CheckingAccount(const StartupSettings& settings);
 
 // The whole journal, UTF-8 with line feeds.
 std::string Journal(const AccountRecords& records, const StartupSettings& settings);
+
+// One journal of several accounts of the book: each account's transactions
+// as Journal writes them, one account after the other, each under its own
+// first comment line, and the commodity, the customer tag and every account
+// declared once at the top, so that a ledger account of the same name in two
+// accounts is one account of the journal; each account's checking account
+// is its own (Assets:Checking:NAME). A transfer between two of them, each
+// side linked to the other in its link file (book/transfer_links.h), is one
+// transaction between the two checking accounts, written with the side that
+// pays; the other side is a comment there:
+//   ; entry 20: a transfer to SAVINGS (its entry 4 of SAVINGS)
+//   1987-07-04 TO SAVINGS
+//       ; TRANSFER
+//       Assets:Checking:SAVINGS                            $100.00
+//       Assets:Checking:HOME                              $-100.00
+//   ...
+//   ; entry 4: the transfer from HOME, written with its entry 20 of HOME
+// Each posting has its side's cleared mark when only one side is reconciled.
+struct AccountJournal {
+  const AccountRecords& records;
+  const StartupSettings& settings;
+  std::vector<TransferLink> links;  // the account's transfer links
+};
+std::string BookJournal(const std::vector<AccountJournal>& accounts);
 
 }  // namespace checkbook::exchange
 

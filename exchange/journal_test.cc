@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book/account_session.h"
+#include "book/other_account.h"
 #include "exchange/csv.h"
 #include "exchange/entry_command.h"
 #include "exchange/exchange_testing.h"
@@ -340,6 +341,154 @@ TEST_F(SplitJournalTest, ASplitEntryIsOneTransactionOfAPostingAPart) {
 
 TEST_F(SplitJournalTest, TheToolsReadItAndAgreeWithRebuild) {
   ExpectTheToolsAgreeWithRebuild(fake_->platform, Export());
+}
+
+// HOME and WORK of the test book in one journal; SAVINGS, not initialized,
+// has none to give.
+class BookJournalTest : public DataTest {
+ protected:
+  BookJournalTest() {
+    fake_ = std::make_unique<FakePlatform>();
+    fake_->clock.set_today(kBookToday);
+    WriteThreeAccountBook(fake_->platform);
+  }
+  // One account's own journal, as `--account` exports it ("" the current).
+  std::string OneAccount(const std::string& account) {
+    if (!account.empty()) fake_->settings.Set(kAccountSetting, account);
+    EXPECT_EQ(Run({"export", "journal"}), 0) << err();
+    fake_->settings.Set(kAccountSetting, "");
+    return out();
+  }
+};
+
+TEST_F(BookJournalTest, EveryAccountOnceWithItsOwnCheckingAccount) {
+  ASSERT_EQ(Run({"export", "journal", "--all-accounts"}), 0) << err();
+  const std::string journal = out();
+  EXPECT_TRUE(journal.starts_with("; The registers of accounts HOME and WORK,")) << journal;
+  // Both books post to 2000 GROCERIES: one account of the journal.
+  for (const char* declared :
+       {"account Assets:Checking:HOME\n", "account Assets:Checking:WORK\n",
+        "account Expenses:FD:2000 GROCERIES\n", "tag customer\n", "commodity $\n"}) {
+    const size_t at = journal.find(declared);
+    EXPECT_NE(at, std::string::npos) << declared;
+    EXPECT_EQ(journal.find(declared, at + 1), std::string::npos) << declared << " twice";
+  }
+  EXPECT_EQ(journal.find("SAVINGS"), std::string::npos);
+  // Each account's transactions as its own journal has them.
+  for (const char* account : {"", "WORK"}) {
+    std::string own = OneAccount(account);
+    own = own.substr(own.find("\n; entry 2\n"));
+    EXPECT_NE(journal.find(own), std::string::npos) << account;
+  }
+}
+
+TEST_F(BookJournalTest, ALedgerToolReadsTheSumOfTheAccounts) {
+  std::vector<std::string> tools;
+  for (const char* tool : {"ledger", "hledger"}) {
+    if (Installed(tool)) tools.push_back(tool);
+  }
+  if (tools.empty()) GTEST_SKIP() << "neither ledger nor hledger is installed";
+  TempDir dir;
+  ASSERT_EQ(Run({"export", "journal", "--all-accounts"}), 0) << err();
+  const std::string all = Saved(dir, out());
+  TempDir home_dir, work_dir;
+  const std::string home = Saved(home_dir, OneAccount("")),
+                    work = Saved(work_dir, OneAccount("WORK"));
+  if (Installed("hledger")) Strict("hledger check -s -f " + all);
+  for (const std::string& tool : tools) {
+    SCOPED_TRACE(tool);
+    for (bool cleared : {false, true}) {
+      std::map<std::string, double> want = Balances(tool, home, cleared);
+      for (const auto& [account, balance] : Balances(tool, work, cleared)) want[account] += balance;
+      const std::map<std::string, double> got = Balances(tool, all, cleared);
+      EXPECT_EQ(got.size(), want.size()) << cleared;
+      for (const auto& [account, balance] : want) {
+        EXPECT_NEAR(got.count(account) ? got.at(account) : 1e9, balance, 0.005)
+            << account << (cleared ? ", cleared" : "");
+      }
+    }
+  }
+}
+
+// A transfer between two accounts exported together is one transaction
+// between their checking accounts, written with the side that pays; the
+// tools read each checking account's balance as REBUILD has it.
+TEST_F(BookJournalTest, ATransferIsOneTransactionBetweenTheCheckingAccounts) {
+  std::string said, why;
+  ASSERT_EQ(EntryCommand(fake_->platform,
+                         {"transfer", "--from", "HOME", "--to", "WORK", "--amount", "100",
+                          "--number", "111", "--description", "PETTY CASH"},
+                         &said, &why),
+            0)
+      << why;
+  ASSERT_EQ(Run({"export", "journal", "--all-accounts"}), 0) << err();
+  const std::string journal = out();
+  for (const char* block : {
+           "; entry 20: a transfer to WORK (its entry 5 of WORK)\n"
+           "1987-07-04 (111) TO WORK\n"
+           "    ; PETTY CASH\n"
+           "    Assets:Checking:WORK                               $100.00\n"
+           "    Assets:Checking:HOME                              $-100.00\n",
+           "; entry 5: the transfer from HOME, written with its entry 20 of HOME\n",
+       }) {
+    EXPECT_NE(journal.find(block), std::string::npos) << block << "\nnot in\n" << journal;
+  }
+  // Neither side posts to its transfer ledger account here; alone, each does.
+  EXPECT_EQ(journal.find("9900 TRANSFERS"), std::string::npos) << journal;
+  EXPECT_NE(OneAccount("WORK").find("    Other:IN:9900 TRANSFERS"), std::string::npos);
+
+  std::vector<std::string> tools;
+  for (const char* tool : {"ledger", "hledger"}) {
+    if (Installed(tool)) tools.push_back(tool);
+  }
+  if (tools.empty()) GTEST_SKIP() << "neither ledger nor hledger is installed";
+  TempDir dir;
+  const std::string path = Saved(dir, journal);
+  if (Installed("hledger")) Strict("hledger check -s -f " + path);
+  for (const std::string& tool : tools) {
+    const std::map<std::string, double> all = Balances(tool, path, false),
+                                        cleared = Balances(tool, path, true);
+    EXPECT_NEAR(all.at("Assets:Checking:HOME"), 2655.00, 0.005) << tool;
+    EXPECT_NEAR(all.at("Assets:Checking:WORK"), 384.75, 0.005) << tool;
+    EXPECT_NEAR(cleared.at("Assets:Checking:HOME"), 2951.70, 0.005) << tool;
+    EXPECT_NEAR(cleared.at("Assets:Checking:WORK"), 320.00, 0.005) << tool;
+  }
+
+  // WORK's side reconciled alone (its mark is no part of its key): the
+  // posting to WORK is cleared, the one to HOME not.
+  {
+    BookFiles files(fake_->files, "TEST");
+    std::unique_ptr<OtherAccount> work;
+    ASSERT_TRUE(OtherAccount::Open(files, "WORK", &work).ok());
+    ASSERT_TRUE(work->store().SetReconcileMarks({{5, work->records().entry(5), "R "}}).ok());
+  }
+  ASSERT_EQ(Run({"export", "journal", "--all-accounts"}), 0) << err();
+  EXPECT_NE(out().find("1987-07-04 (111) TO WORK\n"
+                       "    ; PETTY CASH\n"
+                       "    * Assets:Checking:WORK                             $100.00\n"
+                       "    Assets:Checking:HOME                              $-100.00\n"),
+            std::string::npos)
+      << out();
+  const std::string marked = Saved(dir, out());
+  if (Installed("hledger")) Strict("hledger check -s -f " + marked);
+  for (const std::string& tool : tools) {
+    const std::map<std::string, double> cleared = Balances(tool, marked, true);
+    EXPECT_NEAR(cleared.at("Assets:Checking:HOME"), 2951.70, 0.005) << tool;
+    EXPECT_NEAR(cleared.at("Assets:Checking:WORK"), 420.00, 0.005) << tool;
+  }
+}
+
+TEST_F(BookJournalTest, RefusedWithoutAnAccountToWriteOrWithAnAccountNamed) {
+  fake_->settings.Set(kAccountSetting, "WORK");
+  EXPECT_EQ(Run({"export", "journal", "--all-accounts"}), 2);
+  fake_->settings.Set(kAccountSetting, "");
+  EXPECT_EQ(Run({"export", "checks", "--all-accounts"}), 2);
+  EXPECT_NE(err().find("--all-accounts is for journal only"), std::string::npos) << err();
+  Use(TestBook());  // HOME, not in the account list
+  EXPECT_EQ(Run({"export", "journal", "--all-accounts"}), 1);
+  EXPECT_EQ(err(),
+            "checkbook export: THE BOOK HAS NO INITIALIZED ACCOUNT: ALLOCATE (MAIN MENU 4) "
+            "INITIALIZES ONE.\n");
 }
 
 }  // namespace

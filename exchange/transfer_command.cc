@@ -9,8 +9,6 @@
 #include "exchange/reply.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
-#include "foundation/programs.h"
-#include "foundation/startup_settings.h"
 
 namespace checkbook::exchange {
 
@@ -85,6 +83,9 @@ int TransferCommand(Platform& p, const std::vector<std::string>& args, std::stri
   std::map<std::string, std::string> values;
   std::string why;
   if (!ParseOptions(args, &values, &why)) return reply.Misuse(why);
+  if (!GivenAccount(p.settings).empty()) {
+    return reply.Misuse("--account: a transfer names both its accounts, with --from and --to");
+  }
   TransferRequest request;
   Status s = Request(values, p.clock.Today(), &request);
   if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
@@ -94,10 +95,8 @@ int TransferCommand(Platform& p, const std::vector<std::string>& args, std::stri
   if (!said.empty()) reply.Note(said);
   if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
   BookFiles files(p.files, "checkbook transfer");
-  StartupSettings settings;
-  s = ReadStartupSettings(files, ProgramId::kRegister, &settings);
   TransferSide from, to;
-  if (s.ok()) s = MakeTransfer(files, settings, request, &from, &to);
+  s = MakeTransfer(files, request, &from, &to);
   if (!s.ok()) {
     const bool said_so = s.message().rfind("NOTHING", 0) == 0;
     return reply.Fail(said_so ? s.message() : s.message() + " NOTHING WAS CHANGED.");

@@ -117,12 +117,11 @@ TEST_F(TransferCommandTest, ACommandLineThatIsNoneAndEveryRefusal) {
        "CHANGED."},
       {{"transfer", "--from", "HOME", "--to", "CASH", "--amount", "1"},
        1,
-       "THERE IS NO ACCOUNT CASH IN THE BOOK: ITS ACCOUNTS ARE HOME AND SAVINGS. NOTHING WAS "
-       "CHANGED."},
+       "THE BOOK HAS NO ACCOUNT CASH; ITS ACCOUNTS ARE HOME AND SAVINGS. NOTHING WAS CHANGED."},
       {{"transfer", "--from", "HOME", "--to", "SAVINGS", "--amount", "1"},
        1,
-       "THE ACCOUNT SAVINGS IS NOT INITIALIZED: MADE CURRENT IN KELBRIN (MAIN MENU 5, CHOICE 7), "
-       "IT IS INITIALIZED BY ALLOCATE (MAIN MENU 4). NOTHING WAS CHANGED.",
+       "THE ACCOUNT SAVINGS IS NOT INITIALIZED: ALLOCATE (checkbook allocate --account SAVINGS) "
+       "INITIALIZES IT. NOTHING WAS CHANGED.",
        new_savings},
       {{"transfer", "--from", "HOME", "--to", "SAVINGS", "--amount", "0"},
        1,
@@ -155,6 +154,20 @@ TEST_F(TransferCommandTest, ACommandLineThatIsNoneAndEveryRefusal) {
     EXPECT_EQ(out_, "") << Joined(c.args);
     EXPECT_EQ(Snapshot(fake_->files), before_) << Joined(c.args);
   }
+}
+
+// A transfer names both its accounts: the command line's account of a run
+// would be a third.
+TEST_F(TransferCommandTest, TheAccountOfTheRunIsNoneOfItsTwo) {
+  GivenSettings given(fake_->settings, kAccountSetting, "SAVINGS");
+  Platform on_savings{fake_->files,   fake_->console, fake_->printer,
+                      fake_->starter, fake_->clock,   given};
+  EXPECT_EQ(EntryCommand(on_savings, kHundredToSavings, &out_, &err_), 2);
+  EXPECT_EQ(err_,
+            "checkbook transfer: --account: a transfer names both its accounts, with --from "
+            "and --to; usage: " +
+                std::string(FindCommand("transfer")->usage) + "\n");
+  EXPECT_EQ(Snapshot(fake_->files), before_);
 }
 
 // Change, void and delete of a transfer's side from the shell: without a
@@ -305,7 +318,7 @@ TEST_F(TransferCommandTest, ASideWhoseOtherChangedOnItsOwnIsAnEntryAsAnyOther) {
   changed.set_description("MY OWN WORDS");
   BookFiles files(fake_->files, "TEST");
   std::unique_ptr<OtherAccount> savings;
-  ASSERT_TRUE(OtherAccount::Open(files, StoreFor::Settings(fake_->files), kSavings, &savings).ok());
+  ASSERT_TRUE(OtherAccount::Open(files, kSavings, &savings).ok());
   ASSERT_TRUE(savings->store().ChangeEntry(4, changed).ok());
   EXPECT_EQ(Run({"void", "20"}), 0) << err_;
   EXPECT_EQ(out_, "RECORD 20, WITHDRAWAL TO SAVINGS $100.00, IS VOID.\n");

@@ -468,10 +468,10 @@ class Checker {
 
 }  // namespace
 
-Status Verify(Files& files, std::vector<std::string>* problems) {
+Status Verify(Files& files, std::vector<std::string>* problems, std::string_view account) {
   problems->clear();
   StartupSettings settings;
-  CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRegister, &settings));
+  CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRegister, &settings, account));
   CHECKBOOK_RETURN_IF_ERROR(CheckCurrentAccount(settings));
   bool left = false;
   std::string what;

@@ -72,10 +72,12 @@ constexpr CommandWord kCommandTable[] = {
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, T a\n"
      "transfer to or from another account of the book, Enter changes, V voids,\n"
-     "X deletes, U takes the last change back, F finds, L the ledger accounts, R\n"
-     "reconciles; the arrows, Page Up/Down, Home and End move; E returns to the\n"
-     "main menu. In a form Enter keeps the default, the up arrow goes back,\n"
-     "Ctrl-S saves, ESC or END cancels.\n"},
+     "X deletes, U takes the last change back, F finds, Tab shows or hides a split\n"
+     "entry's parts, L the ledger accounts, R reconciles, O the book's accounts\n"
+     "(Enter switches to one); the arrows, Page Up/Down, Home and End move; E\n"
+     "returns to the main menu. In a form Enter keeps the default, the up arrow\n"
+     "goes back, Ctrl-S saves, ESC or END cancels; / at the amount splits the\n"
+     "entry over ledger accounts, an amount typed before it the lines' total.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
@@ -222,14 +224,25 @@ constexpr CommandWord kCommandTable[] = {
      "CODE; rows that nothing places are all named and nothing is changed. --show\n"
      "prints the first rows as they would be entered, to build a rules file by\n"
      "trial. It asks nothing; exit 1 on a refusal.\n"},
-    {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal",
+    {"export", CommandKind::kData, nullptr,
+     "checkbook export checks|ledger|groups|journal | checkbook export journal --all-accounts",
      " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"
      "  checkbook export checks|ledger|groups   the CSV that import reads\n"
      "  checkbook export journal                a plain-text journal for the\n"
      "                                          ledger and hledger tools\n"
+     "  checkbook export journal --all-accounts every initialized account of the\n"
+     "                                          book in one journal, a transfer\n"
+     "                                          between two of them one transaction\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
      "accounts and groups. It changes nothing.\n"},
+    {"accounts", CommandKind::kData, nullptr, "checkbook accounts", "",
+     "the book's accounts, their balances",
+     "Lists the book's accounts, one line each: its name, * for the current\n"
+     "account, whether it is initialized, and for an initialized one the number\n"
+     "of entries, the balance and the reconciled balance (as REBUILD keeps them\n"
+     "in the check file's header) and the date of its latest entry. An account\n"
+     "whose files cannot be read has the reason instead. It changes nothing.\n"},
     {"show", CommandKind::kData, nullptr, "checkbook show", "",
      "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
@@ -249,6 +262,22 @@ constexpr CommandWord kCommandTable[] = {
 }  // namespace
 
 std::span<const CommandWord> Commands() { return kCommandTable; }
+
+bool WorksOnOneAccount(const CommandWord& c) {
+  switch (c.kind) {
+    case CommandKind::kBookMaker:
+      return false;
+    case CommandKind::kProgram:
+      // KELBRIN works on the whole book.
+      return std::string_view(c.word) != "kelbrin";
+    case CommandKind::kData:
+      return std::string_view(c.word) != "accounts";
+    case CommandKind::kReconcile:
+    case CommandKind::kEntry:
+      return true;
+  }
+  return false;
+}
 
 const CommandWord* FindCommand(std::string_view word) {
   for (const CommandWord& c : kCommandTable) {

@@ -8,6 +8,8 @@
 #include "book/other_account.h"
 #include "book/reconcile.h"
 #include "book/transfer.h"
+#include "foundation/account_list.h"
+#include "foundation/help_file.h"
 #include "foundation/text.h"
 #include "register/layout.h"
 #include "register/line_entry.h"
@@ -29,12 +31,16 @@ constexpr int kFirstFieldRow = kFormRuleRow + 1;            // 12 to 17
 class TransferForm {
  public:
   TransferForm(Ui& ui, std::vector<BookAccount> others)
-      : ui_(ui), others_(std::move(others)), date_(ui.today), description_(kTransferMemo) {
+      : ui_(ui),
+        here_(ListedName(ui.settings)),
+        others_(std::move(others)),
+        date_(ui.today),
+        description_(kTransferMemo) {
     // The first account that can take a transfer is the likeliest.
-    other_ = others_.front().name;
+    other_ = Listed(others_.front());
     for (const BookAccount& a : others_) {
-      if (a.initialized) {
-        other_ = a.name;
+      if (a.initialized()) {
+        other_ = Listed(a);
         break;
       }
     }
@@ -43,7 +49,10 @@ class TransferForm {
   FormResult Run();
 
  private:
-  const std::string& here() const { return ui_.settings.account; }
+  static std::string Listed(const BookAccount& a) {
+    return a.name.substr(0, a.name.find_last_not_of(' ') + 1);
+  }
+  const std::string& here() const { return here_; }
   // The account the money comes from: a check's number is that account's.
   const std::string& payer() const { return to_ ? here() : other_; }
   std::string Default(int f) const;
@@ -56,6 +65,7 @@ class TransferForm {
   std::optional<FormResult> Save(int* back_to);
 
   Ui& ui_;
+  std::string here_;
   std::vector<BookAccount> others_;
   std::string other_;
   bool to_ = true;  // the money goes to the other account
@@ -117,7 +127,8 @@ std::string TransferForm::Hint(int f) const {
     case kOther: {
       std::string names;
       for (const BookAccount& a : others_) {
-        names += (names.empty() ? "" : ", ") + Printable(a.name) + (a.initialized ? "" : " (NEW)");
+        names +=
+            (names.empty() ? "" : ", ") + Printable(Listed(a)) + (a.initialized() ? "" : " (NEW)");
       }
       return "THE BOOK'S OTHER ACCOUNTS: " + names;
     }
@@ -141,7 +152,14 @@ void TransferForm::Draw(int current) {
   c.Row(kFrameTopRow, FrameTop());
   c.Row(kHeaderRow, Framed(RegisterHeader()));
   c.Row(kRuleRow, FrameRule());
-  DrawEntries(ui_, kFirstLineRow, kContextRows, ui_.records.last_record() - kContextRows + 1, 0);
+  // The last entries before it, a split entry as its one line.
+  const std::vector<EntrySpan> spans = Entries(ui_.records);
+  for (int i = 0; i < kContextRows; ++i) {
+    const int at = static_cast<int>(spans.size()) - kContextRows + i;
+    c.Row(kFirstLineRow + i, Framed(at < 0 ? ""
+                                           : EntryLine(ui_.records, ui_.tally,
+                                                       spans[static_cast<size_t>(at)], false)));
+  }
   c.Row(kFormRuleRow, FrameRule(title));
   for (int row = kFirstFieldRow; row < kFrameBottomRow; ++row) c.Row(row, Framed(""));
   for (int f = 0; f < kFields; ++f) {
@@ -161,15 +179,13 @@ Status TransferForm::Apply(int f, const LineAnswer& a) {
   }
   switch (f) {
     case kOther: {
-      std::string typed = Trim(a.text);
-      for (char& ch : typed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      if (typed == here()) {
+      StartupSettings named;
+      CHECKBOOK_RETURN_IF_ERROR(NamedAccount(ui_.store.files(), Trim(a.text), &named));
+      if (named.account == ui_.settings.account) {
         return Status::InvalidArgument("THIS IS " + Printable(here()) +
                                        ": A TRANSFER GOES TO OR COMES FROM ANOTHER ACCOUNT.");
       }
-      BookAccount found;
-      CHECKBOOK_RETURN_IF_ERROR(FindBookAccount(others_, typed, &found));
-      other_ = found.name;
+      other_ = ListedName(named);
       return Status::Ok();
     }
     case kWay: {
@@ -202,7 +218,7 @@ std::optional<FormResult> TransferForm::Save(int* back_to) {
   request.number = number_;
   request.description = Trim(description_);
   TransferSide from, to;
-  Status s = MakeTransfer(ui_.store.files(), ui_.settings, request, &from, &to);
+  Status s = MakeTransfer(ui_.store.files(), request, &from, &to);
   Status reloaded = ui_.Reload();
   if (ui_.store.stopped()) return FormResult{Flow::kStop, 0, reloaded.message()};
   if (!s.ok()) {
@@ -259,7 +275,9 @@ FormResult TransferForm::Run() {
         date_ = ShiftDate(date_, a.exit == LineExit::kNextDay ? 1 : -1);
         continue;
       case LineExit::kList:
-      case LineExit::kKey:  // the form has no list and no command letters
+      case LineExit::kKey:  // the form has no list, no command letters and no split
+      case LineExit::kSlash:
+      case LineExit::kDelete:
         continue;
       case LineExit::kAccept:
       case LineExit::kSave:
@@ -278,11 +296,15 @@ FormResult TransferForm::Run() {
 }  // namespace
 
 FormResult Transfer(Ui& ui) {
-  std::vector<BookAccount> accounts, others;
-  Status s = ReadBookAccounts(ui.store.files(), ui.settings, &accounts);
+  std::unique_ptr<HelpFile> help;
+  std::string r11;
+  Status s = HelpFile::OpenForReading(ui.store.files(), &help);
+  if (s.ok()) s = help->Read(kAccountListRecord, &r11);
+  if (help) (void)help->Close();
   if (!s.ok()) return {Flow::kGoOn, 0, s.message()};
-  for (const BookAccount& a : accounts) {
-    if (a.name != ui.settings.account) others.push_back(a);
+  std::vector<BookAccount> others;
+  for (const BookAccount& a : BookAccounts(AccountListRecord(r11))) {
+    if (AccountName(a.name) != ui.settings.account) others.push_back(a);
   }
   if (others.empty()) {
     return {Flow::kGoOn, 0, "THE BOOK HAS NO OTHER ACCOUNT: KELBRIN (MAIN MENU 5) ADDS ONE (6)."};

@@ -86,7 +86,7 @@ TEST_F(TransferScreenTest, AnAnswerThatBreaksARuleComesBackToBeMended) {
     std::string message;  // row 22 with the answer asked again
   } cases[] = {
       {"THOME\r", " THIS IS HOME: A TRANSFER GOES TO OR COMES FROM ANOTHER ACCOUNT."},
-      {"TCASH\r", " THERE IS NO ACCOUNT CASH IN THE BOOK: ITS ACCOUNTS ARE SAVINGS."},
+      {"TCASH\r", " THE BOOK HAS NO ACCOUNT CASH; ITS ACCOUNTS ARE HOME AND SAVINGS."},
       {"T\rX\r", " TYPE T FOR TO THE OTHER ACCOUNT OR F FOR FROM IT."},
       {"T\r\r123456\r", " A NUMBER IS 1 TO 99999, IN DIGITS."},
       {"T\r\r\r\r\r", " TYPE AN AMOUNT, SUCH AS 100."},
