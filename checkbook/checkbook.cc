@@ -13,6 +13,7 @@
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
 #include "register/register.h"
+#include "reports/report_command.h"
 
 namespace checkbook::checks {
 
@@ -168,6 +169,12 @@ int RunCommand(Platform& p, const Command& command) {
     case Command::Kind::kData: {
       std::string out, err;
       int status = exchange::DataCommand(p, exchange::PosixInputs(), command.words, &out, &err);
+      p.console.Write(out + err);
+      return status;
+    }
+    case Command::Kind::kReport: {
+      std::string out, err;
+      int status = reports::ReportCommand(p, command.words, &out, &err);
       p.console.Write(out + err);
       return status;
     }

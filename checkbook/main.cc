@@ -6,6 +6,7 @@
 #include "exchange/data_command.h"
 #include "exchange/entry_command.h"
 #include "foundation/platform_posix.h"
+#include "reports/report_command.h"
 
 int main(int argc, char** argv) {
   using checkbook::checks::Command;
@@ -26,10 +27,14 @@ int main(int argc, char** argv) {
     std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
   }
-  // The data tool likewise: an export or a listing on standard output.
-  if (command.kind == Command::Kind::kData) {
+  // The data tool likewise: an export, a report or a listing on standard
+  // output.
+  if (command.kind == Command::Kind::kData || command.kind == Command::Kind::kReport) {
     std::string out, err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
+      if (command.kind == Command::Kind::kReport) {
+        return checkbook::reports::ReportCommand(p, command.words, &out, &err);
+      }
       return checkbook::exchange::DataCommand(p, checkbook::exchange::PosixInputs(), command.words,
                                               &out, &err);
     });

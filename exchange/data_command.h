@@ -4,6 +4,8 @@
 //                             [--dry-run]
 //   checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]
 //   checkbook export checks|ledger|groups|journal
+//   checkbook export checks|journal [--year YYYY | --from D [--to D] | --to D]
+//   checkbook years [--file]
 //   checkbook show
 //   checkbook verify
 // Each writes its result on `*out` and a refusal, one line, on `*err`.
@@ -29,7 +31,8 @@ struct Inputs {
 // The real one (statement_posix.cc).
 Inputs PosixInputs();
 
-// `args` start with the subcommand ("import", "export", "show", "verify").
+// `args` start with the subcommand ("import", "export", "show", "verify",
+// "years").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
 // has an inconsistency), 2 a command line that is not one.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,

@@ -130,34 +130,41 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const AccountRecords& records, const StartupSettings& settings) {
+std::string Journal(const AccountRecords& records, const StartupSettings& settings,
+                    const std::vector<std::string>* where, std::string_view period) {
   // Declared ahead of their use, as strict mode in both tools wants.
   std::set<std::string> accounts = {CheckingAccount(settings)};
   bool customers = false;
   std::string body;
   for (int r = 2; r <= records.last_record(); ++r) {
     const CheckEntry& e = records.entry(r);
+    const std::string entry =
+        where ? (*where)[static_cast<size_t>(r - 2)] : "entry " + std::to_string(r);
     body += "\n";
     if (IsoDate(e.date()).empty()) {
-      body += "; entry " + std::to_string(r) + " has no valid date (\"" + Clean(e.date()) +
-              "\"): left out\n";
+      body += "; " + entry + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
       continue;
     }
     if (e.IsGhost()) {
-      body += "; entry " + std::to_string(r) + ", a ghost entry (not counted):\n";
+      body += "; " + entry + ", a ghost entry (not counted):\n";
       body += Transaction(records, settings, r, "; ");
       continue;
     }
     accounts.insert(EntryAccount(records, r));
     customers = customers || !Note(e.account()).empty();
-    body += "; entry " + std::to_string(r) + "\n" + Transaction(records, settings, r, "");
+    body += "; " + entry + "\n" + Transaction(records, settings, r, "");
   }
-  std::string out = "; The register of account " + Clean(settings.account) +
-                    ", one transaction an entry (record numbers in the comments).\n"
-                    "; Ghost entries, which the balances do not count, are comments.\n"
-                    "\n"
-                    "commodity $\n"
-                    "    format $1,000.00\n";
+  std::string out = where ? "; Account " + Clean(settings.account) + ", period " +
+                                std::string(period) +
+                                ", from the archive of past years and the register,\n"
+                                "; one transaction an entry (where each was in the comments).\n"
+                          : "; The register of account " + Clean(settings.account) +
+                                ", one transaction an entry (record numbers in the comments).\n";
+  out +=
+      "; Ghost entries, which the balances do not count, are comments.\n"
+      "\n"
+      "commodity $\n"
+      "    format $1,000.00\n";
   if (customers) out += "tag customer\n";
   for (const std::string& account : accounts) out += "account " + account + "\n";
   return out + body;

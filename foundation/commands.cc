@@ -176,14 +176,48 @@ constexpr CommandWord kCommandTable[] = {
      "CODE; rows that nothing places are all named and nothing is changed. --show\n"
      "prints the first rows as they would be entered, to build a rules file by\n"
      "trial. It asks nothing; exit 1 on a refusal.\n"},
-    {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal",
+    {"export", CommandKind::kData, nullptr,
+     "checkbook export checks|ledger|groups|journal | checkbook export checks|journal "
+     "[--year YYYY | --from D [--to D] | --to D]",
      " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"
      "  checkbook export checks|ledger|groups   the CSV that import reads\n"
      "  checkbook export journal                a plain-text journal for the\n"
      "                                          ledger and hledger tools\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
-     "accounts and groups. It changes nothing.\n"},
+     "accounts and groups. It changes nothing.\n"
+     "\n"
+     "  checkbook export checks|journal [--year YYYY | --from D [--to D] | --to D]\n"
+     "writes the entries of those dates instead, from the archive of past years\n"
+     "and the register alike, after the balance brought forward to their first\n"
+     "day (--from 1980-01-01 takes every year).\n"},
+    {"report", CommandKind::kReport, nullptr,
+     "checkbook report N [--year YYYY | --from D [--to D] | --to D] [--ledger CODE] [--payee P] "
+     "[--customer N] [--width 80|132] [--pages] | checkbook report --list",
+     " ...", "one of REPORTS' seven reports as printer text",
+     "Writes report N of REPORTS (1 to 7) on standard output as its printer text:\n"
+     "  checkbook report N [--year YYYY | --from D [--to D] | --to D]\n"
+     "                     [--ledger CODE] [--payee P] [--customer N]\n"
+     "                     [--width 80|132] [--pages]\n"
+     "Without --year, --from or --to it covers what REPORTS does, the register's\n"
+     "year to date; --year a calendar year, the archive of past years and the\n"
+     "register together; --from or --to alone a range open at the other end.\n"
+     "Report 2 needs --ledger CODE; report 6 takes --payee and --ledger (the\n"
+     "account filter), report 7 --customer. --width 132 prints the wide\n"
+     "descriptions; --pages keeps the pages' blank lines and page ejects.\n"
+     "checkbook report --list names the seven and what each takes.\n"
+     "An option report N does not take, or --year with --from or --to, is\n"
+     "refused with one line and exit 2; a ledger code no account has, exit 1.\n"
+     "It changes nothing.\n"},
+    {"years", CommandKind::kData, nullptr, "checkbook years [--file]", " ...",
+     "the years the book holds: archive and register",
+     "Lists the years the current account holds, one a line: the entries of each\n"
+     "in the archive of past years (a folder by year on the old checks drive,\n"
+     "D:1986/OHOME.TXT) and in the register, the year's net and the balance at\n"
+     "its end. An old checks file outside the archive (D:OHOME.TXT, from a split\n"
+     "of before) is named with the year it holds; --file files it into its\n"
+     "year's folder (the entries of a secondary split are appended to the year's\n"
+     "file) and lists the years afterwards. It changes nothing else.\n"},
     {"show", CommandKind::kData, nullptr, "checkbook show", "",
      "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
