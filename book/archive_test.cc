@@ -217,6 +217,8 @@ TEST_F(ArchiveTest, APeriodsEntriesAndItsBalanceBroughtForward) {
   EXPECT_EQ(dated.records.entries[0].amount(), Exactly(1500));
   EXPECT_EQ(dated.records.entries[0].date(), "070186");
   EXPECT_EQ(dated.records.entries[0].kind(), "D ");
+  EXPECT_EQ(dated.records.entries[0].ledger_account(), "    ") << "a balance, not a transaction";
+  EXPECT_EQ(dated.records.entries[0].description().substr(0, 25), "BALANCE BEFORE 1986-07-01");
   EXPECT_EQ(dated.where,
             (std::vector<std::string>{"the balance brought forward to 1986-07-01",
                                       "entry 4 of D:1986/OHOME.TXT", "entry 5 of D:1986/OHOME.TXT",

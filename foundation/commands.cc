@@ -54,15 +54,21 @@ constexpr CommandWord kCommandTable[] = {
      "the entries of one payee (6) and of one customer account (7).\n"
      "\n"
      "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter\n"
-     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"},
+     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"
+     "D at the output question asks the dates the report is to cover (a first\n"
+     "date or a year YYYY, then a last date; Enter leaves either end open): the\n"
+     "archive of past years is read with the register.\n"},
     {"split", CommandKind::kProgram, "SPLIT", "", "",
      "SPLIT: move a finished year to the old checks",
      "SPLIT moves the reconciled and ghost entries of one year out of the current\n"
      "account's check file into its old checks file: the first split for the year\n"
-     "(1) or a secondary one (2). Run REBUILD afterwards.\n"
+     "(1), whose file goes into the archive of past years (D:1986/OHOME.TXT on\n"
+     "the old checks drive), or a secondary one (2), which offers to append the\n"
+     "entries to the year's file there. It offers REBUILD's complete rebuild of\n"
+     "the account at once; the split, the filing and the rebuild are one change.\n"
      "\n"
      "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
-     "but Enter goes back to the menu.\n"},
+     "but Enter goes back to the menu. Enter answers its own questions Y.\n"},
     {"register", CommandKind::kProgram, "REGISTER", "", "",
      "REGISTER: the check register, ledger accounts",
      "REGISTER shows the current account's register, one entry a line with the\n"

@@ -122,7 +122,6 @@ void ReportOutput::StartText(bool wide, bool paged, std::optional<Period> period
   abort_ = false;
   job_ = std::make_unique<PrintJob>(printer_, printer_notice_);
   TopOfPage();
-  lines_ = 3;
 }
 
 bool ReportOutput::AskPeriod() {

@@ -229,6 +229,7 @@ TEST(SplitTest, Screens) {
       {"1", "warning.txt", false},
       {"1\r8\r87\ry\r87\r", "year.txt", false},
       {"2\r87\rY\rN\r", "closing.txt", true},
+      {"1\r87\rY\rN\r", "closing_filed.txt", true},
   };
   for (const auto& c : cases) {
     Book book;
@@ -469,6 +470,14 @@ TEST(SplitTest, TheArchiveOfPastYears) {
        "IT IS THE OLD CHECKS FILE OF 1986, NOT YET IN THE ARCHIVE AS D:1986/OHOME.TXT.\r\n"
        "FILE IT THERE AND GO ON WITH THE SPLIT? Y\r\n"
        "D:OHOME.TXT IS FILED AS D:1986/OHOME.TXT.\r\n"},
+      {"an earlier secondary split's entries are appended to their year's file on Y",
+       {{kOld, Entry("C ", "098", "030186", 4, "X ")}, {"D:1986/OHOME.TXT", of_1986}},
+       "1\rY\r87\rY\rN\r\r",
+       0,
+       {{"D:1986/OHOME.TXT", of_1986 + Entry("C ", "098", "030186", 4, "X ")},
+        {kFiled, Join({r[0], r[1], r[2], r[5], r[6]})},
+        {kOld, std::nullopt}},
+       "IT IS A SECONDARY SPLIT OF 1986, NOT YET APPENDED TO D:1986/OHOME.TXT.\r\n"},
       {"a year that is no two digits has no folder",
        {},
        "1\r8X\rY\rN\r\r",

@@ -180,14 +180,17 @@ Status YearEndSplit::Prepare(std::string* records, bool* leftover, bool* unfiled
       FileSpec to;
       s = LoadArchive(files_, book_, &archive);
       auto it = std::find_if(archive.begin(), archive.end(), [](const ArchiveFile& f) {
-        return f.kind == ArchiveFile::Kind::kUnfiled;
+        return f.kind != ArchiveFile::Kind::kFiled;
       });
       if (s.ok() && it != archive.end() && FilingOf(*it, archive, book_, &to).ok()) {
         *unfiled = true;
+        const std::string year = std::to_string(it->year);
         *lines = {
             old_checks + " ALREADY HOLDS " + RecordCount(found.records) + " OF AN EARLIER SPLIT.",
-            "IT IS THE OLD CHECKS FILE OF " + std::to_string(it->year) +
-                ", NOT YET IN THE ARCHIVE AS " + to.name + "."};
+            it->kind == ArchiveFile::Kind::kUnfiled
+                ? "IT IS THE OLD CHECKS FILE OF " + year + ", NOT YET IN THE ARCHIVE AS " +
+                      to.name + "."
+                : "IT IS A SECONDARY SPLIT OF " + year + ", NOT YET APPENDED TO " + to.name + "."};
         break;
       }
       *lines = {

@@ -15,8 +15,9 @@
 // An old checks file that holds records is refused, unless every record in
 // it is still in the register byte for byte: what a cut-off split left, which
 // the user may have removed (Y) to go on; or unless it is an earlier year's
-// whole old checks file, not filed in the archive of past years yet, which
-// the user may have filed (Y) to go on.
+// whole old checks file, not filed in the archive of past years yet, or a
+// secondary split's entries of an archived year, which the user may have
+// filed (Y) to go on.
 //
 // After the Part's questions come the split's own: a secondary split of a
 // year whose file is in the archive offers to append the year's entries to
