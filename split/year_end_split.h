@@ -19,7 +19,7 @@
 // secondary split's entries of an archived year, which the user may have
 // filed (Y) to go on.
 //
-// After the Part's questions come the split's own: a secondary split of a
+// After the year's questions come the split's own: a secondary split of a
 // year whose file is in the archive offers to append the year's entries to
 // it (Enter or Y), and every split offers the complete rebuild of the
 // account (Enter or Y). A first split of a year whose two characters are
@@ -60,8 +60,8 @@ class YearEndSplit {
   Outcome Run(SplitKind kind);
 
  private:
-  // What the split does beyond the Part, settled by the questions after the
-  // year's.
+  // What the split does beyond moving the year, settled by the questions
+  // after the year's.
   struct Choices {
     std::optional<FileSpec> file_as;    // where the old checks file is filed
     std::optional<FileSpec> append_to;  // the year's file that takes the entries
