@@ -58,6 +58,9 @@ class AccountBook {
   FileSpec split_work_file() const;  // "B:NHOME.TXT"
   // On the old checks drive.
   FileSpec old_checks_file() const;  // "D:OHOME.TXT"
+  // The archive of past years: the old checks file of a year's first split,
+  // filed in a folder named by the four-digit year, under its own name.
+  FileSpec archived_old_checks_file(int year) const;  // "D:1986/OHOME.TXT"
   // On the index drive: the ledger file, the ledger group file, the indices.
   FileSpec ledger_file() const;               // "C:LHOME.TXT", 46-byte records
   FileSpec group_file() const;                // "C:LHOME.GRP", 32-byte records

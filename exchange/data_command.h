@@ -4,6 +4,8 @@
 //                             [--dry-run]
 //   checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]
 //   checkbook export checks|ledger|groups|journal [--all-accounts]
+//   checkbook export checks|journal [--year YYYY | --from D [--to D] | --to D]
+//   checkbook years [--file]
 //   checkbook show
 //   checkbook verify
 //   checkbook accounts
@@ -33,7 +35,7 @@ struct Inputs {
 Inputs PosixInputs();
 
 // `args` start with the subcommand ("import", "export", "show", "verify",
-// "accounts").
+// "accounts", "years").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
 // has an inconsistency), 2 a command line that is not one.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,

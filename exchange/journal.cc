@@ -210,7 +210,8 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const AccountRecords& records, const StartupSettings& settings) {
+std::string Journal(const AccountRecords& records, const StartupSettings& settings,
+                    const std::vector<std::string>* where, std::string_view period) {
   // Declared ahead of their use, as strict mode in both tools wants.
   std::set<std::string> accounts = {CheckingAccount(settings)};
   bool customers = false;
@@ -219,10 +220,11 @@ std::string Journal(const AccountRecords& records, const StartupSettings& settin
     const int r = span.first;
     const CheckEntry& e = records.entry(r);
     body += "\n";
-    const std::string which = "; entry " + std::to_string(r) +
-                              (span.split() ? " (records " + std::to_string(r) + " to " +
-                                                  std::to_string(span.last) + ", split)"
-                                            : "");
+    const std::string which =
+        "; " + (where ? (*where)[static_cast<size_t>(r - 2)] : "entry " + std::to_string(r)) +
+        (span.split()
+             ? " (records " + std::to_string(r) + " to " + std::to_string(span.last) + ", split)"
+             : "");
     if (IsoDate(e.date()).empty()) {
       body += which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
       continue;
@@ -236,12 +238,17 @@ std::string Journal(const AccountRecords& records, const StartupSettings& settin
     customers = customers || !Note(e.account()).empty();
     body += which + "\n" + Transaction(records, settings, span, "");
   }
-  std::string out = "; The register of account " + Clean(settings.account) +
-                    ", one transaction an entry (record numbers in the comments).\n"
-                    "; Ghost entries, which the balances do not count, are comments.\n"
-                    "\n"
-                    "commodity $\n"
-                    "    format $1,000.00\n";
+  std::string out = where ? "; Account " + Clean(settings.account) + ", period " +
+                                std::string(period) +
+                                ", from the archive of past years and the register,\n"
+                                "; one transaction an entry (where each was in the comments).\n"
+                          : "; The register of account " + Clean(settings.account) +
+                                ", one transaction an entry (record numbers in the comments).\n";
+  out +=
+      "; Ghost entries, which the balances do not count, are comments.\n"
+      "\n"
+      "commodity $\n"
+      "    format $1,000.00\n";
   if (customers) out += "tag customer\n";
   for (const std::string& account : accounts) out += "account " + account + "\n";
   return out + body;

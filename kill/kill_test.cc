@@ -150,10 +150,13 @@ void MakeBook(const std::string& dir) {
   WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes());
 }
 
+// Every file of the book by its name in the folder ("1986/OHOME.TXT" in the
+// archive's year folder).
 FileSnapshot Read(const std::string& dir) {
   FileSnapshot b;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string leaf = e.path().filename().string();
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::string leaf = e.path().lexically_relative(dir).string();
     // The lock says who held it last, not what the book holds.
     if (leaf != "keys.txt" && leaf != "CHECKBOOK.LOCK") b[leaf] = ReadFile(e.path().string());
   }
@@ -282,33 +285,48 @@ std::set<std::string> Payees(const std::string& file) {
   return out;
 }
 
-// SPLIT killed at random instants: the split is one change of the book, so
-// the next start leaves the register and the old checks file as they were or
-// as the split leaves them, and no entry is lost.
+// SPLIT killed at random instants: the split, with its filing in the
+// archive and the complete rebuild it offers, is one change of the book, so
+// the next start leaves the register, the old checks file and every file
+// the rebuild writes as they were or as the split leaves them, and no entry
+// is lost.
 TEST_F(KillTest, SplitLeavesTheBookAsItWasOrSplitAndLosesNoEntry) {
-  const std::string keys = "1\n86\nY\n\n";
-  const double span = Span("split", keys);
-  const FileSnapshot before = Read(book_), split = Read(run_);
-  ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << "the split did nothing";
-  std::set<std::string> kept = Payees(split.at("CHOME.TXT")), moved = Payees(split.at("OHOME.TXT"));
-  for (const std::string& payee : Payees(before.at("CHOME.TXT"))) {
-    EXPECT_TRUE(kept.count(payee) || moved.count(payee)) << payee << " was lost";
+  const struct {
+    const char* what;
+    const char* keys;  // 1, Enter, the year, Y, the answer to the rebuild, the closing key
+    bool rebuilt;
+  } cases[] = {
+      {"the split filed in the archive", "1\n86\nY\nN\n\n", false},
+      {"the split filed in the archive and the rebuild", "1\n86\nY\nY\n\n", true},
+  };
+  for (const auto& c : cases) {
+    const double span = Span("split", c.keys);
+    const FileSnapshot before = Read(book_), split = Read(run_);
+    ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << c.what << ": the split did nothing";
+    ASSERT_TRUE(split.count("1986/OHOME.TXT")) << c.what << ": not filed";
+    EXPECT_EQ(split.at("CHOME.NDX") != before.at("CHOME.NDX"), c.rebuilt) << c.what;
+    std::set<std::string> kept = Payees(split.at("CHOME.TXT")),
+                          moved = Payees(split.at("1986/OHOME.TXT"));
+    for (const std::string& payee : Payees(before.at("CHOME.TXT"))) {
+      EXPECT_TRUE(kept.count(payee) || moved.count(payee))
+          << c.what << ": " << payee << " was lost";
+    }
+    int killed = 0;
+    for (int k = 0; k < 40; ++k) {
+      CopyBook(book_, run_);
+      killed += RunAndKill("split", run_, c.keys, Instant(span));
+      Recover(run_);
+      const FileSnapshot after = Data(Read(run_));
+      if (Differ(after, Data(split)).empty()) continue;
+      ASSERT_EQ(Differ(after, Data(before)), "")
+          << c.what << ", kill " << k << ": the book is neither as it was nor split ("
+          << Differ(after, Data(split)) << ")";
+      // Cut off: the split runs again and ends as an uninterrupted one.
+      RunWhole("split", run_, c.keys);
+      EXPECT_EQ(Differ(Data(Read(run_)), Data(split)), "") << c.what << ", kill " << k << ": again";
+    }
+    EXPECT_GE(killed, 10) << c.what << ": too few kills came while SPLIT ran";
   }
-  int killed = 0;
-  for (int k = 0; k < 40; ++k) {
-    CopyBook(book_, run_);
-    killed += RunAndKill("split", run_, keys, Instant(span));
-    Recover(run_);
-    const FileSnapshot after = Data(Read(run_));
-    if (Differ(after, Data(split)).empty()) continue;
-    ASSERT_EQ(Differ(after, Data(before)), "")
-        << "kill " << k << ": the book is neither as it was nor split ("
-        << Differ(after, Data(split)) << ")";
-    // Cut off: the split runs again and ends as an uninterrupted one.
-    RunWhole("split", run_, keys);
-    EXPECT_EQ(Differ(Data(Read(run_)), Data(split)), "") << "kill " << k << ": run again";
-  }
-  EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }
 
 // A killed REBUILD (its complete rebuild, choice 1 or choice 6): the choice is
