@@ -89,7 +89,7 @@ Status ParseViewFilter(std::string_view answer, ViewFilter* filter) {
     if (t[0] != '$') CHECKBOOK_RETURN_IF_ERROR(ParseDates(t, &f, &dates));
     if (dates) {
       f.kind = ViewFilter::Kind::kDates;
-    } else if (LooksLikeAmounts(t)) {
+    } else if (t[0] == '$' || LooksLikeAmounts(t)) {
       f.kind = ViewFilter::Kind::kAmounts;
       CHECKBOOK_RETURN_IF_ERROR(ParseAmounts(t, &f));
     } else {
@@ -127,9 +127,9 @@ bool Matches(const AccountRecords& records, EntrySpan span, const ViewFilter& fi
   }
   for (int r = span.first; r <= span.last; ++r) {
     const CheckEntry& part = records.entry(r);
-    if (filter.kind == ViewFilter::Kind::kLedger ? part.ledger_account() == filter.code
-                                                 : UpperCase(part.description()).find(
-                                                       filter.text) != std::string::npos) {
+    if (filter.kind == ViewFilter::Kind::kLedger
+            ? part.ledger_account() == filter.code
+            : UpperCase(part.description()).find(filter.text) != std::string::npos) {
       return true;
     }
   }
