@@ -77,7 +77,7 @@ Status ParseAmounts(const std::string& t, ViewFilter* f) {
 Status ParseViewFilter(std::string_view answer, ViewFilter* filter) {
   ViewFilter f;
   const std::string t = Trim(answer);
-  f.answer = t;
+  f.answer = UpperCase(t);
   if (t.empty()) return Refuse("TYPE WHAT TO SHOW: TEXT, #CODE, AMOUNTS, DATES OR O.");
   if (t == "O" || t == "o" || t == "?") {
     f.kind = ViewFilter::Kind::kOutstanding;

@@ -30,7 +30,7 @@ enum class ViewOrder { kRecord, kDate };
 struct ViewFilter {
   enum class Kind { kNone, kText, kLedger, kAmounts, kDates, kOutstanding };
   Kind kind = Kind::kNone;
-  std::string answer;                   // as typed, trimmed: what the screen says is shown
+  std::string answer;                   // trimmed, in capitals: what the screen says is shown
   std::string text;                     // kText, upper case
   std::string code;                     // kLedger, as the field holds it
   uint64_t low = 0, high = UINT64_MAX;  // kAmounts, in cents

@@ -118,8 +118,8 @@ TEST(ViewFilterTest, DateOrderRunsTheBalanceInItsOrder) {
       {"C ", "  111", "053087", "EARLY BIRD", 5.00, "2000", ""},
   });
   const std::vector<EntrySpan> spans = ViewEntries(records, ViewOrder::kDate, ViewFilter());
-  EXPECT_EQ(FirstRecords(spans), std::vector<int>({2, 21, 3, 4, 5, 6, 20, 7, 8, 9, 10, 11, 12, 13,
-                                                   14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(FirstRecords(spans), std::vector<int>({2,  21, 3,  4,  5,  6,  20, 7,  8,  9,
+                                                   10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
   const Tally register_order = Count(records);
   const Tally by_date = ViewBalances(records, register_order, ViewOrder::kDate);
   auto after = [&](int record) { return by_date.after[static_cast<size_t>(record - 2)]; };
@@ -156,14 +156,11 @@ TEST(ViewFilterTest, FindSearchesOnlyTheViewBackFromAnItem) {
     int from;
     int found;  // the record of the item found, 0 for none
   } cases[] = {
-      {&by_date, "CORNER", 19, 17},
-      {&by_date, "CORNER", 4, 5},
+      {&by_date, "CORNER", 19, 17}, {&by_date, "CORNER", 4, 5},
       {&by_date, "CORNER", 2, 20},  // dated first: the second item by date
       {&by_date, "CORNER", 0, 17},  // round from the end
-      {&by_date, "111", 19, 20},
-      {&by_date, "062287", 19, 11},
-      {&rent, "OAK", 1, 16},
-      {&rent, "CORNER", 1, 0},  // in the register, not in the view
+      {&by_date, "111", 19, 20},    {&by_date, "062287", 19, 11},
+      {&rent, "OAK", 1, 16},        {&rent, "CORNER", 1, 0},  // in the register, not in the view
   };
   for (const Case& c : cases) {
     const int i = FindInView(records, *c.view, c.answer, c.from);
