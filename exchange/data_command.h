@@ -6,6 +6,7 @@
 //   checkbook export checks|ledger|groups|journal
 //   checkbook show
 //   checkbook verify
+//   checkbook print-checks ... (print_checks_command.h)
 // Each writes its result on `*out` and a refusal, one line, on `*err`.
 #ifndef CHECKBOOK_EXCHANGE_DATA_COMMAND_H_
 #define CHECKBOOK_EXCHANGE_DATA_COMMAND_H_
@@ -29,7 +30,8 @@ struct Inputs {
 // The real one (statement_posix.cc).
 Inputs PosixInputs();
 
-// `args` start with the subcommand ("import", "export", "show", "verify").
+// `args` start with the subcommand ("import", "export", "show", "verify",
+// "print-checks").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
 // has an inconsistency), 2 a command line that is not one.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,

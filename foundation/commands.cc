@@ -184,6 +184,26 @@ constexpr CommandWord kCommandTable[] = {
      "                                          ledger and hledger tools\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
      "accounts and groups. It changes nothing.\n"},
+    {"print-checks", CommandKind::kData, nullptr,
+     "checkbook print-checks [--unprinted | --from N [--to M] | --record R] [--pdf FILE] "
+     "[--preview] [--test] [--align] [--again] [--confirm]",
+     "", "print the register's checks onto check forms",
+     "Prints the current account's checks onto pre-printed check forms, with\n"
+     "the check printing format KELBRIN sets (main menu 5, choice 8) and the\n"
+     "amount in words, in check number order:\n"
+     "  checkbook print-checks [--unprinted | --from N [--to M] | --record R]\n"
+     "                         [--pdf FILE] [--preview] [--test] [--align]\n"
+     "                         [--again] [--confirm]\n"
+     "--unprinted (the default) the checks not printed yet, --from N to M those\n"
+     "numbered so, --record R the check of record R (a voided one too). A check\n"
+     "printed before is refused unless --again is given. They go to the printer,\n"
+     "or into a PDF for a laser printer: --pdf FILE, or CHECKBOOK_CHECK_PDF in\n"
+     "checkbook.conf. Then it asks on the terminal whether they came out right:\n"
+     "Y records them as printed; any other key, or no terminal, leaves them\n"
+     "unprinted (exit 1). --confirm records them without asking. --preview\n"
+     "writes the lines on standard output and records nothing; --test prints a\n"
+     "check of X's first and asks whether it sits right on its form; --align\n"
+     "prints a grid of line and column numbers to lay over a form.\n"},
     {"show", CommandKind::kData, nullptr, "checkbook show", "",
      "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
