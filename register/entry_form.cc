@@ -8,6 +8,7 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/line_entry.h"
+#include "register/print_screen.h"
 #include "register/register_view.h"
 
 namespace checkbook::check_register {
@@ -435,6 +436,9 @@ FormResult Form::Save() {
                          : "RECORD " + std::to_string(result.record) + " CHANGED: ") +
                    ShortKind(draft_.kind_letter()) + " " + Trim(Printable(draft_.payee())) + " " +
                    AmountText(EntryAmount(draft_)) + ".  BALANCE " + AmountText(ui_.tally.balance);
+  if (new_ && draft_.kind_letter() == kCheckKind) {
+    result.flow = OfferToPrint(ui_, result.record, &result.message);
+  }
   return result;
 }
 

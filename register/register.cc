@@ -14,6 +14,7 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/list_view.h"
+#include "register/print_screen.h"
 #include "register/reconcile_screen.h"
 #include "register/register_view.h"
 #include "register/ui.h"
@@ -97,7 +98,7 @@ void RegisterScreen::Draw() {
               "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
                   AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
                   std::to_string(ui_.tally.outstanding));
-  c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE CHARGE  G GHOST  A ADD");
+  c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE  G GHOST  A ADD  K PRINT");
   c.Row(kKeys2Row,
         " ENTER CHANGE  V VOID  X DELETE  U UNDO  F FIND  L LEDGER  R RECONCILE  E EXIT");
   c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
@@ -261,6 +262,8 @@ Flow RegisterScreen::Run() {
     } else if (c == 'L') {
       f = LedgerAccounts(ui_);
       Refresh();
+    } else if (c == 'K') {
+      f = PrintChecks(ui_, Chosen(), &message_);
     } else if (c == 'R') {
       f = Reconcile(ui_, &message_);
       ui_.canvas.Clear();
