@@ -48,7 +48,8 @@ TEST(CheckOutputTest, ASettingItDoesNotTakeIsRefusedByName) {
       // Nothing but a PDF of the book's own folder: never one of its files.
       {"CHECKBOOK_CHECK_PDF", "CHOME.TXT", "A FILE NAME OF THE DATA DIRECTORY ENDING .PDF"},
       {"CHECKBOOK_CHECK_PDF", "../checks.pdf", "A FILE NAME OF THE DATA DIRECTORY ENDING .PDF"},
-      {"CHECKBOOK_CHECK_PDF", "/tmp/checks.pdf", "A FILE NAME OF THE DATA DIRECTORY ENDING .PDF"},
+      {"CHECKBOOK_CHECK_PDF", "/elsewhere/checks.pdf",
+       "A FILE NAME OF THE DATA DIRECTORY ENDING .PDF"},
       {"CHECKBOOK_CHECK_PDF", ".pdf", "A FILE NAME OF THE DATA DIRECTORY ENDING .PDF"},
   };
   for (const Case& c : cases) {
@@ -86,9 +87,9 @@ TEST(CheckOutputTest, TheRunGoesWhereItIsSent) {
   EXPECT_FALSE(fake.files.Has("/data/CHECKS.PDW")) << "the work file is renamed";
 
   // A path the user gave comes before the setting.
-  ASSERT_TRUE(SendRun(fake.platform, book_pdf, "/home/me/june.pdf", TwoLines(), &where).ok());
-  EXPECT_EQ(where, "INTO /home/me/june.pdf");
-  EXPECT_EQ(fake.files.Outside("/home/me/june.pdf").substr(0, 5), "%PDF-");
+  ASSERT_TRUE(SendRun(fake.platform, book_pdf, "paid/june.pdf", TwoLines(), &where).ok());
+  EXPECT_EQ(where, "INTO paid/june.pdf");
+  EXPECT_EQ(fake.files.Outside("paid/june.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(fake.printer.jobs().size(), 1u);
 }
 
@@ -98,16 +99,16 @@ TEST(CheckOutputTest, AFailureIsSaid) {
   fake.printer.set_fail(true);
   EXPECT_EQ(SendRun(fake.platform, CheckSettings(), "", TwoLines(), &where).message().substr(0, 20),
             "THE PRINTER FAILED: ");
-  fake.files.SetOutsideFails("/full/checks.pdf");
+  fake.files.SetOutsideFails("full/checks.pdf");
   EXPECT_EQ(
-      SendRun(fake.platform, CheckSettings(), "/full/checks.pdf", TwoLines(), &where).message(),
-      "/full/checks.pdf: No space left on device.");
+      SendRun(fake.platform, CheckSettings(), "full/checks.pdf", TwoLines(), &where).message(),
+      "full/checks.pdf: No space left on device.");
   CheckRun tall = TwoLines();
   tall.check_length = 67;
   tall.lines.resize(67);
-  EXPECT_EQ(SendRun(fake.platform, CheckSettings(), "/a.pdf", tall, &where).message(),
+  EXPECT_EQ(SendRun(fake.platform, CheckSettings(), "tall.pdf", tall, &where).message(),
             "A CHECK OF 67 LINES IS LONGER THAN A LETTER PAGE OF 66 LINES.");
-  EXPECT_EQ(fake.files.Outside("/a.pdf"), "");
+  EXPECT_EQ(fake.files.Outside("tall.pdf"), "");
 }
 
 }  // namespace

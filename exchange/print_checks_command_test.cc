@@ -248,12 +248,11 @@ TEST_F(PrintChecksTest, TheTestCheckOfXsComesFirst) {
   EXPECT_EQ(fake_->printer.jobs().size(), 3u);
   EXPECT_EQ(Recorded(), 9u);
   // Into a PDF, printed later, the test check goes alone and nothing is asked.
-  EXPECT_EQ(Print({"--test", "--record", "4", "--again", "--pdf", "/home/me/test.pdf"}), 0)
-      << err();
+  EXPECT_EQ(Print({"--test", "--record", "4", "--again", "--pdf", "paid/test.pdf"}), 0) << err();
   EXPECT_EQ(out(),
-            "A TEST CHECK OF X'S WAS WRITTEN INTO /home/me/test.pdf: PRINT IT, HOLD IT AGAINST A "
+            "A TEST CHECK OF X'S WAS WRITTEN INTO paid/test.pdf: PRINT IT, HOLD IT AGAINST A "
             "FORM, THEN PRINT THE CHECKS WITHOUT --test.\n");
-  EXPECT_EQ(fake_->files.Outside("/home/me/test.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(fake_->files.Outside("paid/test.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(fake_->printer.jobs().size(), 3u);
   EXPECT_EQ(Recorded(), 9u);
 }
@@ -269,9 +268,9 @@ TEST_F(PrintChecksTest, APreviewWritesTheLinesAndRecordsNothing) {
 }
 
 TEST_F(PrintChecksTest, APdfForALaserPrinter) {
-  EXPECT_EQ(Print({"--record", "11", "--pdf", "/home/me/checks.pdf", "--confirm"}), 0) << err();
-  EXPECT_EQ(out(), "CHECK 105 WAS PRINTED INTO /home/me/checks.pdf AND RECORDED AS PRINTED.\n");
-  EXPECT_EQ(fake_->files.Outside("/home/me/checks.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(Print({"--record", "11", "--pdf", "paid/checks.pdf", "--confirm"}), 0) << err();
+  EXPECT_EQ(out(), "CHECK 105 WAS PRINTED INTO paid/checks.pdf AND RECORDED AS PRINTED.\n");
+  EXPECT_EQ(fake_->files.Outside("paid/checks.pdf").substr(0, 5), "%PDF-");
   // The setting makes a PDF of the data directory the default.
   fake_->settings.Set("CHECKBOOK_CHECK_PDF", "Checks.pdf");
   EXPECT_EQ(Print({"--align"}), 0) << err();
@@ -280,11 +279,11 @@ TEST_F(PrintChecksTest, APdfForALaserPrinter) {
   EXPECT_TRUE(fake_->printer.jobs().empty());
   // A check longer than the page is refused before anything is written.
   SetFormat({67, kForm.items});
-  EXPECT_EQ(Print({"--record", "13", "--pdf", "/home/me/long.pdf", "--confirm"}), 1);
+  EXPECT_EQ(Print({"--record", "13", "--pdf", "paid/long.pdf", "--confirm"}), 1);
   EXPECT_EQ(err(),
             "checkbook print-checks: A CHECK OF 67 LINES IS LONGER THAN A LETTER PAGE OF 66 "
             "LINES. NOTHING WAS RECORDED AS PRINTED.\n");
-  EXPECT_EQ(fake_->files.Outside("/home/me/long.pdf"), "");
+  EXPECT_EQ(fake_->files.Outside("paid/long.pdf"), "");
   EXPECT_EQ(Recorded(), 1u);
 }
 
