@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book/startup.h"
+#include "foundation/account_list.h"
 #include "foundation/check_file.h"
 #include "foundation/flow.h"
 #include "foundation/index_file.h"
@@ -228,13 +229,19 @@ Status Allocation::MarkInitialized(bool* slot_found) {
   *slot_found = false;
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::Open(p_.files, &help));
-  Status s =
-      help->Update<AccountRecord>(kAccountRecord, [](AccountRecord* r3) { r3->set_toggle('1'); });
   std::string bytes;
+  Status s = help->Read(kAccountRecord, &bytes);
+  // Record 3's toggle is the current account's: an account the command line
+  // named leaves it alone unless it is the current one.
+  if (s.ok() && (!settings_.account_given ||
+                 AccountRecord(bytes).current_account() == settings_.current_account)) {
+    s = help->Update<AccountRecord>(kAccountRecord, [](AccountRecord* r3) { r3->set_toggle('1'); });
+  }
   if (s.ok()) s = help->Read(kAccountListRecord, &bytes);
   if (s.ok()) {
     AccountListRecord r11(bytes);
-    int k = r11.FindSlot(settings_.account);
+    int k = settings_.account_given ? SlotNamed(r11, settings_.current_account)
+                                    : r11.FindSlot(settings_.account);
     if (k > 0) {
       r11.set_slot_flag(k, '1');
       s = help->Write(kAccountListRecord, r11.bytes());

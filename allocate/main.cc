@@ -1,4 +1,6 @@
 #include "allocate/allocate.h"
 #include "foundation/platform_posix.h"
 
-int main() { return checkbook::RunOnPosix(checkbook::allocate::Run); }
+int main(int argc, char** argv) {
+  return checkbook::RunProgramOnPosix(checkbook::allocate::Run, argc, argv);
+}

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 
 namespace checkbook {
 
@@ -51,14 +52,20 @@ Amount SignedAmount(const CheckEntry& entry) {
 Tally Count(const AccountRecords& records) {
   Tally t;
   t.after.reserve(records.entries.size());
-  for (const CheckEntry& e : records.entries) {
+  // A split entry is outstanding once; a part with no entry before it (the
+  // balance forward heads none) is an entry of its own.
+  bool in_entry = false;
+  for (size_t i = 0; i < records.entries.size(); ++i) {
+    const CheckEntry& e = records.entries[i];
+    const bool part = IsSplitPart(e) && in_entry;
+    if (i > 0 && !IsSplitPart(e)) in_entry = true;
     if (!e.IsGhost()) {
       // A sum beyond MBF's range cannot come from amounts that fit 2 bytes
       // of records; should it, the sum stays where it was.
       (void)t.balance.Add(SignedAmount(e));
       if (e.IsReconciled()) {
         (void)t.reconciled.Add(SignedAmount(e));
-      } else {
+      } else if (!part) {
         ++t.outstanding;
       }
     }
@@ -121,7 +128,8 @@ std::vector<int> EntriesWithCheckNumber(const AccountRecords& records,
   if (wanted == 0) return found;
   for (int r = 2; r <= records.last_record(); ++r) {
     const CheckEntry& e = records.entry(r);
-    if (r != except_record && e.kind_letter() == kCheckKind &&
+    // A split check's parts share its number: the check is its first record.
+    if (r != except_record && e.kind_letter() == kCheckKind && !IsSplitPart(e) &&
         NumberValue(e.check_number()) == wanted) {
       found.push_back(r);
     }

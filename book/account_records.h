@@ -36,7 +36,7 @@ struct Tally {
   std::vector<Amount> after;  // the balance after entry i (record i + 2)
   Amount balance;             // after the last entry
   Amount reconciled;          // the same over the reconciled entries
-  int outstanding = 0;        // entries not reconciled, ghosts left out
+  int outstanding = 0;        // entries not reconciled, ghosts left out; a split one once
 };
 Tally Count(const AccountRecords& records);
 
@@ -73,8 +73,9 @@ std::string NextNumber(const AccountRecords& records, char kind);
 // `number_field` (as stored, "  124", or as typed): what a new or changed
 // check would share its number with. Record `except_record` (the entry being
 // changed; 0 for a new one) is left out, and so is every other kind: phone
-// payments repeat their numbers, and a ghost plans a check ahead. None for a
-// blank field or one that holds no number.
+// payments repeat their numbers, and a ghost plans a check ahead. A split
+// check is its first record alone (book/split_entry.h). None for a blank
+// field or one that holds no number.
 std::vector<int> EntriesWithCheckNumber(const AccountRecords& records,
                                         std::string_view number_field, int except_record);
 

@@ -42,6 +42,20 @@ TEST_F(BookTest, TheRunningBalanceLeavesGhostsOut) {
             Cents(t.balance));
 }
 
+TEST_F(BookTest, ASplitEntryIsOutstandingOnce) {
+  AccountRecords split = book_;
+  CheckEntry part = book_.entry(19);
+  part.set_kind("C+");
+  split.entries.push_back(part);  // record 20, a part of check 110
+  split.entries.push_back(part);  // and 21
+  EXPECT_EQ(Count(split).outstanding, 7);
+  EXPECT_EQ(Cents(Count(split).balance), "    255.00");
+  // A part right after the balance forward has no entry to belong to.
+  AccountRecords orphan;
+  orphan.entries = {book_.entry(2), part, part};
+  EXPECT_EQ(Count(orphan).outstanding, 2);
+}
+
 TEST_F(BookTest, NextNumbers) {
   EXPECT_EQ(NextNumber(book_, kCheckKind), "111");
   EXPECT_EQ(NextNumber(book_, kGhostKind), "111");  // beyond the checks and the ghost
@@ -69,6 +83,13 @@ TEST_F(BookTest, ChecksThatShareANumber) {
   }
   AccountRecords twice = book_;
   twice.entries.push_back(book_.entry(11));
+  EXPECT_EQ(EntriesWithCheckNumber(twice, "105", 0), (std::vector<int>{11, 20}));
+  EXPECT_EQ(EntriesWithCheckNumber(twice, "105", 20), (std::vector<int>{11}));
+  // Check 105 again, split in two: its part shares the number and is no
+  // other check.
+  CheckEntry part = book_.entry(11);
+  part.set_kind("C+");
+  twice.entries.push_back(part);
   EXPECT_EQ(EntriesWithCheckNumber(twice, "105", 0), (std::vector<int>{11, 20}));
   EXPECT_EQ(EntriesWithCheckNumber(twice, "105", 20), (std::vector<int>{11}));
 }

@@ -16,8 +16,13 @@ Status CheckCurrentAccount(const StartupSettings& settings) {
         "(7).");
   }
   if (settings.toggle == '0') {
-    return Status::InvalidArgument("THE ACCOUNT " + settings.account +
-                                   " IS NOT INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT.");
+    // ALLOCATE from the main menu initializes the current account only.
+    const std::string allocate =
+        settings.account_given
+            ? "ALLOCATE (checkbook allocate --account " + Printable(settings.account, '?') + ")"
+            : "ALLOCATE (MAIN MENU 4)";
+    return Status::InvalidArgument("THE ACCOUNT " + Printable(settings.account, '?') +
+                                   " IS NOT INITIALIZED: " + allocate + " INITIALIZES IT.");
   }
   return Status::Ok();
 }
@@ -25,7 +30,10 @@ Status CheckCurrentAccount(const StartupSettings& settings) {
 Status AccountSession::Open() {
   Status s = RecoverBook(platform_.files, &recovered_);
   if (!s.ok()) return Status::IOError(s.message() + kNothingChanged);
-  s = ReadStartupSettings(files_, ProgramId::kRegister, &settings_);
+  s = ReadStartupSettings(files_, ProgramId::kRegister, &settings_,
+                          GivenAccount(platform_.settings));
+  // An account the book does not have.
+  if (s.IsInvalidArgument()) return Status::InvalidArgument(s.message() + kNothingChanged);
   if (!s.ok()) return s;
   s = CheckCurrentAccount(settings_);
   if (!s.ok()) return Status::InvalidArgument(s.message() + kNothingChanged);

@@ -1,4 +1,5 @@
-// The current account opened for a command: the start-up settings, the
+// The current account (or the account of the book that the command line
+// named, GivenAccount) opened for a command: the start-up settings, the
 // catalogue, the store and the files read whole; and the one check, with the
 // one wording, of an account that a command cannot work on.
 #ifndef CHECKBOOK_BOOK_ACCOUNT_SESSION_H_
@@ -20,7 +21,9 @@ namespace checkbook {
 // InvalidArgument when there is no current account or it is not initialized,
 // saying what mends it: "THERE IS NO CURRENT ACCOUNT: KELBRIN (MAIN MENU 5)
 // ADDS ONE (6) AND MAKES IT CURRENT (7)." or "THE ACCOUNT HOME IS NOT
-// INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT."; ok otherwise.
+// INITIALIZED: ALLOCATE (MAIN MENU 4) INITIALIZES IT." (for an account a
+// command line named, "ALLOCATE (checkbook allocate --account HOME)"); ok
+// otherwise.
 Status CheckCurrentAccount(const StartupSettings& settings);
 
 class AccountSession {

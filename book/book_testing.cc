@@ -112,7 +112,7 @@ Status TestBook::WriteHelp(checkbook::Files& files) const {
   return WriteRecords(files, {kHelpFileName, kHelpRecordLength}, 1, Help());
 }
 
-Status TestBook::WriteAccountFiles(checkbook::Files& files) const {
+Status TestBook::WriteAccountFiles(checkbook::Files& files, bool beside) const {
   const AccountBook book = Book();
   std::string check = header ? *header : CheckHeader::Fresh("").bytes();
   for (const TestEntry& e : entries) check += e.Record().bytes();
@@ -140,7 +140,8 @@ Status TestBook::WriteAccountFiles(checkbook::Files& files) const {
   if (!rebuilt) return Status::Ok();
   // REBUILD's own complete rebuild, quietly, with the book's own start-up.
   StartupSettings settings;
-  CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRebuild, &settings));
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadStartupSettings(files, ProgramId::kRebuild, &settings, beside ? current_account : ""));
   Catalogue catalogue(files, settings.current_date);
   const AccountBook started = AccountBook::From(settings);
   rebuild::Session session(files, catalogue, started, settings.current_date, nullptr);
@@ -160,6 +161,32 @@ Status TestBook::Write(checkbook::Files& files) const {
   CHECKBOOK_RETURN_IF_ERROR(WriteAccountFiles(files));
   if (check_eof || ledger_eof) CHECKBOOK_RETURN_IF_ERROR(WriteHelp(files));
   return Status::Ok();
+}
+
+Status TestBook::WriteBeside(checkbook::Files& files) const {
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, {kHelpFileName, kHelpRecordLength}, 1, kRecordLimit,
+                                        IfMissing::kNotFound, &bytes));
+  HelpImage help(bytes);
+  help.Edit<AccountListRecord>(kAccountListRecord, [&](AccountListRecord* r11) {
+    TakeAccountSlot(r11, slot, current_account);
+    r11->set_slot_flag(slot, slot_flag);
+  });
+  const AccountBook book = Book();
+  const int pointers[] = {static_cast<int>(entries.size()) + 1, static_cast<int>(accounts.size())};
+  int taken = 0;
+  for (int n = kFirstRange.first; n <= kFirstRange.last && taken < 2; ++n) {
+    EofRecord eof(help.Record(n));
+    if (eof.in_use()) continue;
+    TakeEofRecord(&eof, taken == 0 ? book.check_catalogue_name() : book.ledger_catalogue_name());
+    eof.set_eof_pointer(pointers[taken++]);
+    eof.set_mod_date(eof_date);
+    help.Put(n, eof.bytes());
+  }
+  if (taken < 2) return Status::InvalidArgument("no free EOF records for " + current_account);
+  CHECKBOOK_RETURN_IF_ERROR(
+      WriteRecords(files, {kHelpFileName, kHelpRecordLength}, 1, help.bytes()));
+  return slot_flag == '0' ? Status::Ok() : WriteAccountFiles(files, /*beside=*/true);
 }
 
 std::map<std::string, std::string> TestBook::Files() const {

@@ -95,6 +95,13 @@ class TestBook {
   std::string Help() const;
   // HELP.DAT, then the account's files.
   Status Write(Files& files) const;
+  // This book's account added to the book that `files` hold already, as
+  // KELBRIN and ALLOCATE would add it: `current_account` in slot `slot` with
+  // `slot_flag`, its check and ledger files in the first two free EOF
+  // records of the first range, and, unless the flag is "0", its files
+  // (rebuilt as `rebuilt` says) on `drives`, which must be the book's.
+  // HELP.DAT's current account, toggle, drives and date stay as they are.
+  Status WriteBeside(Files& files) const;
   Status WriteHelp(Files& files) const;
   // Every file of the book by its name on the default drive ("LHOME.TXT").
   std::map<std::string, std::string> Files() const;
@@ -104,7 +111,8 @@ class TestBook {
 
  private:
   std::string Help(int check_eof, int ledger_eof) const;
-  Status WriteAccountFiles(checkbook::Files& files) const;
+  // `beside`: the account is not HELP.DAT's current one (WriteBeside).
+  Status WriteAccountFiles(checkbook::Files& files, bool beside = false) const;
 };
 
 // A book on the in-memory platform for tests that set its files record by

@@ -389,5 +389,48 @@ TEST(BuildPeriodStatementTest, TheYearToDateListsEachCapitalItem) {
   EXPECT_EQ(computer.total, Exactly(1000));
 }
 
+// A split check, part groceries and part household goods, and a paycheck
+// less its tax withheld: each part counts on its own account, in the
+// statement's sums and in that account's listing, as its kind says.
+TEST(BuildPeriodStatementTest, EachPartOfASplitEntryIsOnItsAccount) {
+  TestBook book = PeriodBook();
+  book.accounts.push_back({"3000", "HOUSEHOLD", "XX"});
+  book.accounts.push_back({"5000", "INCOME TAX", "XX"});
+  for (const TestEntry& e : std::vector<TestEntry>{
+           {"C ", "00106", "021087", "SAFEWAY", 30.00, "2000", "FOOD"},  // record 10
+           {"C+", "00106", "021087", "SAFEWAY", 20.00, "3000", "SOAP"},
+           {"D ", "00003", "021587", "ACME CORP", 1000.00, "1000", "GROSS PAY"},
+           {"W+", "00003", "021587", "ACME CORP", 150.00, "5000", "TAX WITHHELD"},  // record 13
+       }) {
+    book.entries.push_back(e);
+  }
+  LoadedAccountFiles loaded(book);
+  const PeriodStatement ps = BuildPeriodStatement(loaded.files(), loaded.files().ledger_records(),
+                                                  {true, "02", "87"}, Rates());
+  EXPECT_EQ(Describe(ps.statement),
+            "income[SALARY 3600.00]=3600.00 other[GROCERIES 82.25,HOUSEHOLD 20.00,INCOME TAX "
+            "150.00] expense 252.25 net 3347.75 capital[3]");
+
+  struct Want {
+    const char* code;
+    std::vector<int> records;  // its listing, newest first
+  } want[] = {{"2000", {10, 9, 8, 7, 4}}, {"3000", {11}}, {"1000", {12, 6, 3}}, {"5000", {13}}};
+  for (const Want& w : want) {
+    const std::optional<LedgerListing> listing = FindLedgerListing(loaded.files(), w.code);
+    ASSERT_TRUE(listing) << w.code;
+    std::vector<int> records;
+    for (const CheckEntryView& e : listing->entries) {
+      for (int r = 2; r <= loaded.files().check_records(); ++r) {
+        if (loaded.files().entry(r).bytes().data() == e.bytes().data()) records.push_back(r);
+      }
+    }
+    EXPECT_EQ(records, w.records) << w.code;
+  }
+  const std::optional<LedgerListing> household = FindLedgerListing(loaded.files(), "3000");
+  ASSERT_TRUE(household && household->entries.size() == 1);
+  EXPECT_EQ(household->entries[0].payee(), "SAFEWAY             ");
+  EXPECT_EQ(household->total, Exactly(20));
+}
+
 }  // namespace
 }  // namespace checkbook

@@ -5,6 +5,7 @@
 
 #include "book/date.h"
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "foundation/text.h"
 
 namespace checkbook {
@@ -56,29 +57,38 @@ bool ZeroToTheCent(const Amount& a) {
 
 Figures Reckon(const AccountRecords& records, const Reconciliation& r) {
   Figures f;
-  for (int record = 2; record <= records.last_record(); ++record) {
-    const CheckEntry& e = records.entry(record);
-    const bool outstanding = Outstanding(e);
-    const bool ticked = outstanding && r.ticked.count(record) > 0;
-    if (e.IsGhost()) {
-      f.ghosts += ticked ? 1 : 0;
-      continue;
-    }
-    if (outstanding && !ticked) continue;
-    // Sums of a register's amounts stay far inside MBF's range.
-    const Amount a = SignedAmount(e);
-    if (!outstanding) {
-      (void)f.before.Add(a);
-      (void)f.cleared.Add(a);
-    } else if (ticked) {
-      (void)f.cleared.Add(a);
-      if (e.IsDebit()) {
-        ++f.payments;
-        (void)f.payment_sum.Add(EntryAmount(e));
-      } else {
-        ++f.deposits;
-        (void)f.deposit_sum.Add(a);
+  for (const EntrySpan& span : Entries(records)) {
+    Amount ticked_sum;
+    bool any = false;
+    for (int record = span.first; record <= span.last; ++record) {
+      const CheckEntry& e = records.entry(record);
+      const bool outstanding = Outstanding(e);
+      const bool ticked = outstanding && r.ticked.count(record) > 0;
+      if (e.IsGhost()) {
+        f.ghosts += ticked ? 1 : 0;
+        continue;
       }
+      if (outstanding && !ticked) continue;
+      // Sums of a register's amounts stay far inside MBF's range.
+      const Amount a = SignedAmount(e);
+      (void)f.cleared.Add(a);
+      if (!outstanding) {
+        (void)f.before.Add(a);
+      } else {
+        any = true;
+        (void)ticked_sum.Add(a);
+      }
+    }
+    if (!any) continue;
+    // A split entry is one deposit or one payment by its total: a paycheck
+    // less the tax withheld is a deposit.
+    const bool debit = span.split() ? ticked_sum.IsNegative() : records.entry(span.first).IsDebit();
+    if (debit) {
+      ++f.payments;
+      (void)f.payment_sum.Add(-ticked_sum);
+    } else {
+      ++f.deposits;
+      (void)f.deposit_sum.Add(ticked_sum);
     }
   }
   f.difference = r.statement_balance;
@@ -94,7 +104,10 @@ bool IsLater(const CheckEntry& e, std::string_view statement_date) {
 Listing List(const AccountRecords& records, const Reconciliation& r) {
   Listing out;
   const int until = DateOrder(r.statement_date);
-  for (int record = 2; record <= records.last_record(); ++record) {
+  // A split entry is listed once, by its first record, which its parts
+  // share the mark and the date with.
+  for (const EntrySpan& span : Entries(records)) {
+    const int record = span.first;
     const CheckEntry& e = records.entry(record);
     if (!Outstanding(e)) continue;
     const bool later = Later(e, until);
@@ -119,7 +132,8 @@ int NumberOf(std::string_view field) {
 std::vector<int> WithNumber(const AccountRecords& records, int number) {
   std::vector<int> checks, others;
   if (number <= 0) return checks;
-  for (int record = 2; record <= records.last_record(); ++record) {
+  for (const EntrySpan& span : Entries(records)) {
+    const int record = span.first;
     const CheckEntry& e = records.entry(record);
     if (!Outstanding(e) || NumberOf(std::string_view(e.bytes()).substr(
                                CheckEntry::kNumberOffset, CheckEntry::kNumberWidth)) != number) {
@@ -139,6 +153,27 @@ std::string DescribeEntry(const CheckEntry& e) {
   const std::string payee = Trim(Printable(e.payee()));
   if (!payee.empty()) text += " " + payee;
   return text + " " + AmountText(EntryAmount(e));
+}
+
+std::string DescribeEntry(const AccountRecords& records, EntrySpan span) {
+  const CheckEntry& head = records.entry(span.first);
+  if (!span.split()) return DescribeEntry(head);
+  const std::string kind = KindName(head.kind_letter());
+  std::string text = kind.substr(0, kind.find(" ("));
+  const std::string number = Trim(Printable(head.check_number()));
+  if (!number.empty()) text += " " + number;
+  const std::string payee = Trim(Printable(head.payee()));
+  if (!payee.empty()) text += " " + payee;
+  // The total as the kind gives it its sign: a check of $85.00.
+  const Amount total = EntrySignedAmount(records, span);
+  return text + " " + AmountText(head.IsDebit() ? -total : total) + ", SPLIT IN " +
+         std::to_string(span.records());
+}
+
+int EntriesAmong(const std::vector<TickedEntry>& entries) {
+  int n = 0;
+  for (const TickedEntry& t : entries) n += IsSplitPart(t.entry) ? 0 : 1;
+  return n;
 }
 
 std::vector<Traced> Trace(const AccountRecords& records, const std::vector<TickedEntry>& entries,
@@ -222,6 +257,20 @@ Reconciliation Resume(const AccountRecords& records, const StatementSession& s,
         dropped->push_back(what + ", IS NO LONGER IN THE REGISTER: ITS TICK IS DROPPED.");
         break;
     }
+  }
+  // A split entry is ticked whole or not at all: one whose records are not
+  // all found again ticked has changed since (a part changed, added or
+  // taken away).
+  for (const EntrySpan& span : Entries(records)) {
+    if (!span.split()) continue;
+    int ticked = 0;
+    for (int record = span.first; record <= span.last; ++record) {
+      ticked += r.ticked.count(record) ? 1 : 0;
+    }
+    if (ticked == 0 || ticked == span.records()) continue;
+    for (int record = span.first; record <= span.last; ++record) r.ticked.erase(record);
+    dropped->push_back("RECORD " + std::to_string(span.first) + ", " +
+                       DescribeEntry(records, span) + ", WAS CHANGED: ITS TICK IS DROPPED.");
   }
   return r;
 }

@@ -14,6 +14,7 @@
 #include "book/account_records.h"
 #include "book/entry_rules.h"
 #include "book/reconcile_file.h"
+#include "book/split_entry.h"
 #include "foundation/amount.h"
 
 namespace checkbook {
@@ -35,7 +36,9 @@ struct Reconciliation {
 };
 
 // What the ticks come to. Sums are exact and in record order, as REBUILD
-// forms the reconcile balance; ghosts count in none.
+// forms the reconcile balance; ghosts count in none. A split entry's
+// records are ticked together; it counts as one deposit or one payment by
+// the sign of its total.
 struct Figures {
   Amount before;  // the reconciled entries: where the account starts from
   int deposits = 0;
@@ -54,7 +57,8 @@ bool ZeroToTheCent(const Amount& a);
 
 // The outstanding entries in record order that the screen lists: those dated
 // up to the statement's date or bearing no date, the later ones too when
-// `show_later`, and every ticked one.
+// `show_later`, and every ticked one. A split entry is listed by its first
+// record alone.
 struct Listing {
   std::vector<int> records;
   int due = 0;     // of them, those not dated after the statement
@@ -64,13 +68,20 @@ Listing List(const AccountRecords& records, const Reconciliation& r);
 bool IsLater(const CheckEntry& e, std::string_view statement_date);
 
 // The outstanding entries whose number has this value, best first: checks,
-// then the other kinds, each in record order.
+// then the other kinds, each in record order; a split entry by its first
+// record alone, so that its parts are no second check of its number.
 std::vector<int> WithNumber(const AccountRecords& records, int number);
 // The value of a number field ("  124" is 124); 0 when it holds no number.
 int NumberOf(std::string_view field);
 
 // "CHECK 104 SHELL STATION $24.10": an entry in a message or report line.
 std::string DescribeEntry(const CheckEntry& e);
+// The same of a whole entry: a split one with its total as its kind signs
+// it, "CHECK 111 SAFEWAY $85.00, SPLIT IN 3".
+std::string DescribeEntry(const AccountRecords& records, EntrySpan span);
+
+// How many entries the records are: a split entry's parts are not counted.
+int EntriesAmong(const std::vector<TickedEntry>& entries);
 
 // Where an entry of the side file is in the register now.
 enum class Whereabouts {
@@ -94,7 +105,8 @@ std::vector<Traced> Trace(const AccountRecords& records, const std::vector<Ticke
 std::vector<TickedEntry> TickedEntries(const AccountRecords& records, const std::set<int>& ticked);
 
 // The session read back: its ticks found again in the register, and one
-// line for each one dropped.
+// line for each one dropped. A split entry whose records are not all found
+// again ticked is unticked whole, with a line of its own.
 Reconciliation Resume(const AccountRecords& records, const StatementSession& s,
                       std::vector<std::string>* dropped);
 StatementSession SessionOf(const AccountRecords& records, const Reconciliation& r);

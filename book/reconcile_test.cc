@@ -177,6 +177,66 @@ TEST(ReconcileFiguresTest, TwoAlikeEntriesAreNotFoundInOnePlace) {
   EXPECT_EQ(t[1].record, 9);
 }
 
+// Small() with two split entries after it: check 205 to the grocer in two
+// parts (records 10-11) and a paycheck less its tax (12-13).
+AccountRecords WithSplits() {
+  AccountRecords b = Small();
+  b.entries.push_back(Entry("C ", "  205", "012588", "GROCER", "40.00", "  "));  // 10
+  b.entries.push_back(Entry("C+", "  205", "012588", "GROCER", "15.00", "  "));  // 11
+  b.entries.push_back(Entry("D ", "", "012888", "SALARY", "2000.00", "  "));     // 12
+  b.entries.push_back(Entry("W+", "", "012888", "SALARY", "400.00", "  "));      // 13
+  return b;
+}
+
+TEST(ReconcileFiguresTest, ASplitEntryIsOneEntry) {
+  const AccountRecords b = WithSplits();
+  Reconciliation r;
+  r.statement_date = "013188";
+  EXPECT_EQ(List(b, r).records, (std::vector<int>{3, 4, 5, 6, 7, 9, 10, 12}));
+  r.ticked = {10, 11, 12, 13};
+  const Figures f = Reckon(b, r);
+  EXPECT_EQ(f.payments, 1);
+  EXPECT_EQ(f.payment_sum, Decimal("55.00"));
+  EXPECT_EQ(f.deposits, 1) << "the paycheck less its tax";
+  EXPECT_EQ(PlainAmount(f.deposit_sum), "1600.00");
+  Amount cleared = Decimal("500.00");
+  for (int record : {10, 11, 12, 13}) ASSERT_TRUE(cleared.Add(SignedAmount(b.entry(record))).ok());
+  EXPECT_EQ(f.cleared, cleared);
+  // Its part is no second check of its number.
+  EXPECT_EQ(WithNumber(b, 205), (std::vector<int>{10}));
+  EXPECT_EQ(DescribeEntry(b, EntryAt(b, 11)), "CHECK 205 GROCER $55.00, SPLIT IN 2");
+  EXPECT_EQ(DescribeEntry(b, EntryAt(b, 12)), "DEPOSIT SALARY $1600.00, SPLIT IN 2");
+  EXPECT_EQ(DescribeEntry(b, EntryAt(b, 9)), "WITHDRAWAL CASH $20.00");
+  EXPECT_EQ(EntriesAmong(TickedEntries(b, r.ticked)), 2);
+}
+
+TEST(ReconcileFiguresTest, ASplitEntryIsTickedWholeOrNotAtAll) {
+  const AccountRecords was = WithSplits();
+  const StatementSession session{"013188", Decimal("0"), false,
+                                 TickedEntries(was, {4, 10, 11, 12, 13})};
+  std::vector<std::string> dropped;
+  EXPECT_EQ(Resume(was, session, &dropped).ticked, (std::set<int>{4, 10, 11, 12, 13}));
+  EXPECT_TRUE(dropped.empty());
+  // The tax part changed in its amount: the paycheck goes whole.
+  AccountRecords now = was;
+  SetAmountBytes(&now.entries[11], Decimal("410.00").ToMbf());
+  EXPECT_EQ(Resume(now, session, &dropped).ticked, (std::set<int>{4, 10, 11}));
+  ASSERT_EQ(dropped.size(), 2u);
+  EXPECT_EQ(dropped[1],
+            "RECORD 12, DEPOSIT SALARY $1590.00, SPLIT IN 2, WAS CHANGED: ITS TICK IS DROPPED.");
+  // A part added to the grocer's check: ticked in part, so not at all.
+  now = was;
+  now.entries.insert(now.entries.begin() + 10,
+                     Entry("C+", "  205", "012588", "GROCER", "1.00", "  "));
+  dropped.clear();
+  const std::set<int> ticked = Resume(now, session, &dropped).ticked;
+  EXPECT_EQ(ticked.count(10), 0u);
+  EXPECT_EQ(ticked.count(4), 1u);
+  ASSERT_FALSE(dropped.empty());
+  EXPECT_EQ(dropped.back(),
+            "RECORD 10, CHECK 205 GROCER $56.00, SPLIT IN 3, WAS CHANGED: ITS TICK IS DROPPED.");
+}
+
 TEST(ReconcileFiguresTest, TheAdjustmentBySignAndItsLimit) {
   Reconciliation r;
   r.statement_date = "013188";

@@ -49,7 +49,7 @@ std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId progr
     screen.Linger(kNoticeMs);
   }
   StartupSettings settings;
-  s = ReadStartupSettings(platform.files, program, &settings);
+  s = ReadStartupSettings(platform.files, program, &settings, GivenAccount(platform.settings));
   if (!s.ok()) {
     // Before the settings there is no clear-screen code to use, and none is needed.
     Screen screen(platform.console, ScreenSetup{});

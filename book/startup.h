@@ -42,9 +42,10 @@ struct ProgramContext {
 // The start-up of `program`. First a change of the book that a program cut
 // off is taken back, which the screen says. When HELP.DAT cannot be read the
 // screen says why and the result is null: the program then ends with
-// kProgramFailed. While the rebuild mark names an account (a rebuild was cut
-// off), the screen says so and that REBUILD's complete rebuild repairs it,
-// then pauses a moment.
+// kProgramFailed; so too, with the one line that names the book's accounts,
+// for a run on an account (GivenAccount) that the book does not have. While
+// the rebuild mark names an account (a rebuild was cut off), the screen says
+// so and that REBUILD's complete rebuild repairs it, then pauses a moment.
 std::unique_ptr<ProgramContext> BeginProgram(Platform& platform, ProgramId program);
 
 }  // namespace checkbook

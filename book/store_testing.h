@@ -84,6 +84,35 @@ inline void WriteTestBook(Platform& p, int entries = -1) {
   ASSERT_TRUE(s.ok()) << s.message();
 }
 
+// A second account of the test book, WORK in slot 2: a register of its own
+// and two ledger accounts, one of them (2000 GROCERIES) as HOME has it.
+inline TestBook WorkBook() {
+  TestBook book;
+  book.current_account = "WORK";
+  book.slot = 2;
+  book.entries = {
+      {"D ", "", "050187", "BALANCE FORWARD", 200.00, "", "OPENING BALANCE", "* "},
+      {"D ", "", "051587", "TRAVEL REFUND", 120.00, "9000", "MAY TRIP", "* "},
+      {"C ", " 3001", "052087", "CORNER MARKET", 35.25, "2000", "OFFICE COFFEE"},
+  };
+  book.accounts = {{"2000", "GROCERIES", "FD"}, {"9000", "REFUNDS", "DP"}};
+  return book;
+}
+
+// The test book (WriteTestBook) with WORK beside HOME, and SAVINGS in slot 3,
+// added to the list but not initialized: no files. HOME stays current.
+inline void WriteThreeAccountBook(Platform& p) {
+  WriteTestBook(p);
+  Status s = WorkBook().WriteBeside(p.files);
+  ASSERT_TRUE(s.ok()) << s.message();
+  TestBook savings;
+  savings.current_account = "SAVINGS";
+  savings.slot = 3;
+  savings.slot_flag = '0';
+  s = savings.WriteBeside(p.files);
+  ASSERT_TRUE(s.ok()) << s.message();
+}
+
 // REBUILD's complete rebuild of the current account, quiet: byte for byte
 // what its choice 5 leaves.
 inline void CompleteRebuild(Platform& p) {

@@ -81,6 +81,16 @@ void StampTodayIfBook(Platform& p, Screen& screen) {
   if (!notice.empty()) screen.out().Line(notice);
 }
 
+// A program started on an account the book does not have would only say so
+// on its own screen; the shell gets the one line instead, and nothing starts.
+Status CheckAccountNamed(Files& files, ProgramId program, const std::string& account) {
+  if (account.empty()) return Status::Ok();
+  StartupSettings settings;
+  Status s = ReadStartupSettings(files, program, &settings, account);
+  return s.IsInvalidArgument() ? Status::InvalidArgument(s.message() + " NOTHING WAS STARTED.")
+                               : Status::Ok();
+}
+
 void ShowMenu(Screen& screen, const StartupSettings& settings) {
   screen.Heading();
   screen.out().Tab(22).Line("=> MAIN MENU <=").EndLine();
@@ -134,6 +144,31 @@ int Run(Platform& p) {
   }
 }
 
+int RunInProcess(Platform& p, const Command& command, std::string* out, std::string* err) {
+  if (!command.account.empty()) {
+    // The account goes with the platform: every command opens its account
+    // through the one start-up, which takes it from there.
+    GivenSettings given(p.settings, kAccountSetting, command.account);
+    Platform on_account{p.files, p.console, p.printer, p.starter, p.clock, given};
+    Command on_it = command;
+    on_it.account.clear();
+    return RunInProcess(on_account, on_it, out, err);
+  }
+  switch (command.kind) {
+    case Command::Kind::kEntry:
+      return exchange::EntryCommand(p, command.words, out, err);
+    case Command::Kind::kData:
+      return exchange::DataCommand(p, exchange::PosixInputs(), command.words, out, err);
+    case Command::Kind::kReconcile: {
+      Screen screen(p.console, {"", 8, {}});
+      StampTodayIfBook(p, screen);
+      return check_register::RunReconcile(p);
+    }
+    default:
+      return RunCommand(p, command);
+  }
+}
+
 int RunCommand(Platform& p, const Command& command) {
   Screen screen(p.console, {"", 8, {}});
   switch (command.kind) {
@@ -147,27 +182,21 @@ int RunCommand(Platform& p, const Command& command) {
                                : s.message());
       return s.ok() ? 0 : 1;
     }
-    case Command::Kind::kReconcile:
-      StampTodayIfBook(p, screen);
-      return check_register::RunReconcile(p);
     case Command::Kind::kStart: {
       std::optional<ProgramId> program = FindProgram(command.program);
       if (program) StampTodayIfBook(p, screen);
-      Status s = program ? StartProgram(p.starter, *program)
+      Status s = program ? CheckAccountNamed(p.files, *program, command.account)
                          : Status::InvalidArgument("There is no program " + command.program + ".");
+      if (s.ok()) s = StartProgram(p.starter, *program, command.account);
       if (s.ok()) return 0;
       screen.out().Line(s.message());
       return 1;
     }
-    case Command::Kind::kEntry: {
-      std::string out, err;
-      int status = exchange::EntryCommand(p, command.words, &out, &err);
-      p.console.Write(out + err);
-      return status;
-    }
+    case Command::Kind::kReconcile:
+    case Command::Kind::kEntry:
     case Command::Kind::kData: {
       std::string out, err;
-      int status = exchange::DataCommand(p, exchange::PosixInputs(), command.words, &out, &err);
+      int status = RunInProcess(p, command, &out, &err);
       p.console.Write(out + err);
       return status;
     }

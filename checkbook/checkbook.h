@@ -4,6 +4,8 @@
 #ifndef CHECKBOOK_CHECKBOOK_CHECKBOOK_H_
 #define CHECKBOOK_CHECKBOOK_CHECKBOOK_H_
 
+#include <string>
+
 #include "checkbook/command_line.h"
 #include "foundation/platform.h"
 
@@ -18,6 +20,11 @@ int Run(Platform& platform);
 // text answer is written to the console, though `checkbook` prints those
 // without starting a platform at all.
 int RunCommand(Platform& platform, const Command& command);
+
+// A command run in process (an entry command, a data command, reconcile), on
+// the account its command line named when it named one; an entry or data
+// command's result and refusal go to `*out` and `*err`.
+int RunInProcess(Platform& platform, const Command& command, std::string* out, std::string* err);
 
 }  // namespace checkbook::checks
 

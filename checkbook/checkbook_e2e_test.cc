@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "book/store_testing.h"
 #include "checkbook/command_line.h"
 #include "foundation/files_testing.h"
 #include "foundation/pty_testing.h"
@@ -169,6 +171,35 @@ TEST_F(CheckbookBinaryTest, ProgramByNameStartsAndReturnsToTheMenu) {
   int status = pty.Wait();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The account travels with the program started: REGISTER on WORK, then
+// the main menu on the current account, HOME, which HELP.DAT still names.
+TEST_F(CheckbookBinaryTest, ProgramStartedOnAnotherAccount) {
+  FakePlatform fake;
+  WriteThreeAccountBook(fake.platform);
+  for (const std::string& path : fake.files.Paths()) {
+    std::FILE* f = std::fopen((dir_ + path.substr(path.rfind('/'))).c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    const std::string bytes = fake.files.Contents(path);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  const std::string help = ReadFile(dir_ + "/HELP.DAT");
+  PtyOptions o;
+  o.exe = bin_ + "/checkbook";
+  o.dir = dir_;
+  o.args = {"register", "--account", "work"};
+  o.env = {"CHECKBOOK_CHARSET=cp437", std::string("CHECKBOOK_DATE=") + kBookToday};
+  PtySession pty(o);
+  ASSERT_TRUE(pty.WaitFor("ACCOUNT WORK"));
+  pty.Type("E");
+  ASSERT_TRUE(pty.WaitFor("Account: HOME"));
+  pty.Type("E");
+  int status = pty.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(dir_ + "/HELP.DAT"), help);
 }
 
 }  // namespace

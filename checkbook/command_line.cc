@@ -27,49 +27,41 @@ Command Text(std::string text, int exit_status = 0) {
 Command Misuse(const std::string& line) { return Text("checkbook: " + line + "\n" + Usage(), 2); }
 
 std::string HelpFor(const CommandWord& c) {
-  return "usage: checkbook " + std::string(c.word) + c.args + "\n\n" + c.help + kHelpSuffix;
+  std::string help = c.help;
+  if (WorksOnOneAccount(c)) {
+    help +=
+        "\n"
+        "--account NAME works on that account of the book instead of the current\n"
+        "one, which stays current.\n";
+  }
+  return "usage: checkbook " + std::string(c.word) + c.args + "\n\n" + help + kHelpSuffix;
 }
 
-}  // namespace
-
-std::string Usage() {
-  struct Line {
-    std::string left, right;
-  };
-  std::vector<Line> lines = {{"checkbook", "the main menu (offers to make a book if none)"}};
-  for (const CommandWord& c : Commands()) {
-    lines.push_back({"checkbook " + std::string(c.word) + c.args, c.summary});
+// `--account NAME`, anywhere after the command word, taken out of `*args`.
+// False with `*why` for one without a name, or given twice.
+bool TakeAccount(std::vector<std::string>* args, std::string* account, std::string* why) {
+  for (size_t i = 1; i < args->size();) {
+    if ((*args)[i] != "--account") {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= args->size() || (*args)[i + 1].empty()) {
+      *why = "--account needs the name of an account";
+      return false;
+    }
+    if (!account->empty()) {
+      *why = "--account is given twice";
+      return false;
+    }
+    *account = (*args)[i + 1];
+    args->erase(args->begin() + static_cast<std::ptrdiff_t>(i),
+                args->begin() + static_cast<std::ptrdiff_t>(i) + 2);
   }
-  lines.push_back({"checkbook NAME --help", "what NAME does and which keys leave it"});
-  lines.push_back({"checkbook --version", "the version"});
-  size_t width = 0;
-  for (const Line& l : lines) width = std::max(width, l.left.size());
-  std::string text;
-  for (const Line& l : lines) {
-    text += text.empty() ? "usage: " : "       ";
-    text += l.left + std::string(width + 2 - l.left.size(), ' ') + l.right + "\n";
-  }
-  return text +
-         "The data directory is the current directory, or CHECKBOOK_DATA.\n"
-         "See checkbook(1).\n";
+  return true;
 }
 
-Command ParseCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return Command{};
-  const std::string& word = args[0];
-  if (IsHelp(word)) {
-    if (args.size() == 1) return Text(Usage());
-    const CommandWord* c = FindCommand(args[1]);
-    if (!c) return Misuse("unknown command '" + args[1] + "'");
-    if (args.size() > 2) return Misuse("unexpected argument '" + args[2] + "'");
-    return Text(HelpFor(*c));
-  }
-  if (word == "--version") {
-    if (args.size() > 1) return Misuse("unexpected argument '" + args[1] + "'");
-    return Text("checkbook " CHECKBOOK_VERSION "\n");
-  }
-  const CommandWord* c = FindCommand(word);
-  if (!c) return Misuse("unknown command '" + word + "'");
+// What the words after the command's own (`--account` taken out) ask for.
+Command ParseWords(const CommandWord* c, const std::vector<std::string>& args) {
   if (c->kind == CommandKind::kReconcile && args.size() == 1) {
     Command command;
     command.kind = Command::Kind::kReconcile;
@@ -113,6 +105,57 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
     command.kind = std::string_view(c->word) == "new" ? Command::Kind::kNew : Command::Kind::kDemo;
     if (args.size() == 2) command.dir = args[1];
   }
+  return command;
+}
+
+}  // namespace
+
+std::string Usage() {
+  struct Line {
+    std::string left, right;
+  };
+  std::vector<Line> lines = {{"checkbook", "the main menu (offers to make a book if none)"}};
+  for (const CommandWord& c : Commands()) {
+    lines.push_back({"checkbook " + std::string(c.word) + c.args, c.summary});
+  }
+  lines.push_back({"checkbook NAME --help", "what NAME does and which keys leave it"});
+  lines.push_back({"checkbook --version", "the version"});
+  size_t width = 0;
+  for (const Line& l : lines) width = std::max(width, l.left.size());
+  std::string text;
+  for (const Line& l : lines) {
+    text += text.empty() ? "usage: " : "       ";
+    text += l.left + std::string(width + 2 - l.left.size(), ' ') + l.right + "\n";
+  }
+  return text +
+         "A command on one account works on another account of the book with\n"
+         "--account NAME; the current account stays as it is.\n"
+         "The data directory is the current directory, or CHECKBOOK_DATA.\n"
+         "See checkbook(1).\n";
+}
+
+Command ParseCommandLine(const std::vector<std::string>& given) {
+  if (given.empty()) return Command{};
+  std::vector<std::string> args = given;
+  std::string account;
+  const std::string word = args[0];
+  if (IsHelp(word)) {
+    if (args.size() == 1) return Text(Usage());
+    const CommandWord* c = FindCommand(args[1]);
+    if (!c) return Misuse("unknown command '" + args[1] + "'");
+    if (args.size() > 2) return Misuse("unexpected argument '" + args[2] + "'");
+    return Text(HelpFor(*c));
+  }
+  if (word == "--version") {
+    if (args.size() > 1) return Misuse("unexpected argument '" + args[1] + "'");
+    return Text("checkbook " CHECKBOOK_VERSION "\n");
+  }
+  const CommandWord* c = FindCommand(word);
+  if (!c) return Misuse("unknown command '" + word + "'");
+  std::string why;
+  if (WorksOnOneAccount(*c) && !TakeAccount(&args, &account, &why)) return Misuse(why);
+  Command command = ParseWords(c, args);
+  command.account = account;
   return command;
 }
 

@@ -25,6 +25,9 @@ struct Command {
   std::string dir;
   std::string program;
   std::vector<std::string> words;  // from "add" or "import" (and the like) on
+  // The account of the book that `--account NAME` named, for a command that
+  // works on one (WorksOnOneAccount); "" for the current one. Not in `words`.
+  std::string account;
   std::string text;
   bool to_stderr = false;
   int exit_status = 0;

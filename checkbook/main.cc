@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "checkbook/checkbook.h"
-#include "exchange/data_command.h"
-#include "exchange/entry_command.h"
 #include "foundation/platform_posix.h"
 
 int main(int argc, char** argv) {
@@ -15,23 +13,12 @@ int main(int argc, char** argv) {
     std::fputs(command.text.c_str(), command.to_stderr ? stderr : stdout);
     return command.exit_status;
   }
-  // What was done for a script on standard output, a refusal on standard
-  // error.
-  if (command.kind == Command::Kind::kEntry) {
+  // What was done for a script (an export, a listing) on standard output, a
+  // refusal on standard error.
+  if (command.kind == Command::Kind::kEntry || command.kind == Command::Kind::kData) {
     std::string out, err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
-      return checkbook::exchange::EntryCommand(p, command.words, &out, &err);
-    });
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fwrite(err.data(), 1, err.size(), stderr);
-    return status;
-  }
-  // The data tool likewise: an export or a listing on standard output.
-  if (command.kind == Command::Kind::kData) {
-    std::string out, err;
-    int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
-      return checkbook::exchange::DataCommand(p, checkbook::exchange::PosixInputs(), command.words,
-                                              &out, &err);
+      return checkbook::checks::RunInProcess(p, command, &out, &err);
     });
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fwrite(err.data(), 1, err.size(), stderr);

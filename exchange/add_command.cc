@@ -18,7 +18,16 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   if (!ParseEntryOptions(args, false, &options, &why)) return reply.Misuse(why);
   if (options.words.empty()) return reply.Misuse("the kind (C, D, P, W, S or G) is missing");
   if (options.words.size() > 1) return reply.Misuse("one kind only, not also " + options.words[1]);
+  const bool split = !options.splits.empty();
+  // A split's lines give its codes, amounts and descriptions; --amount, when
+  // given, is checked against them.
+  for (const char* alone : {"--ledger", "--description"}) {
+    if (split && options.Has(alone)) {
+      return reply.Misuse(std::string(alone) + " and --split: each split line gives its own");
+    }
+  }
   for (const char* needed : {"--payee", "--amount", "--ledger"}) {
+    if (split && std::string(needed) != "--payee") continue;
     if (!options.Has(needed)) return reply.Misuse(std::string(needed) + " is missing");
   }
   options.values["--kind"] = options.words[0];
@@ -33,16 +42,22 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   entry.set_date(p.clock.Today());
   entry.set_reconcile_mark("  ");
   s = ApplyEntryOptions(records, options, 0, &entry);
+  std::vector<CheckEntry> records_of_entry = {entry};
+  if (s.ok() && split) s = ApplySplitOptions(records, options, entry, &records_of_entry);
   if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
   std::vector<CheckEntry> added;
   if (!records.has_balance_forward()) added.push_back(ZeroBalanceForward(entry.date()));
-  added.push_back(entry);
+  added.insert(added.end(), records_of_entry.begin(), records_of_entry.end());
   int first = 0;
   s = session.store().AddEntries(added, &first);
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
-  // The record number alone, for a script: n=$(checkbook add ...).
-  reply.Say(std::to_string(first + static_cast<int>(added.size()) - 1) + "\n");
+  // The record numbers alone, one a line, for a script: n=$(checkbook add
+  // ...) for a plain entry, its first line for a split one.
+  const int last = first + static_cast<int>(added.size()) - 1;
+  for (int r = last - static_cast<int>(records_of_entry.size()) + 1; r <= last; ++r) {
+    reply.Say(std::to_string(r) + "\n");
+  }
   return kDone;
 }
 

@@ -148,6 +148,105 @@ TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
   }
 }
 
+// A check to the supermarket over three ledger accounts, one line of it a
+// refund of bottles: each record as the lines give it, the shared fields as
+// the entry's.
+TEST_F(AddCommandTest, ASplitEntryIsARecordALine) {
+  ASSERT_EQ(
+      Add({"C", "--payee", "SAFEWAY", "--customer", "2001", "--split", "2000=62.40=FOOD, MILK",
+           "--split", "c:3000=17.60", "--split", "D:8000=5=REFUND=BOTTLES", "--amount", "75.00"}),
+      0)
+      << Errors();
+  EXPECT_EQ(Output(), "20\n21\n22\n");
+  struct Want {
+    int record;
+    const char *kind, *ledger, *amount, *description;
+  } want[] = {{20, "C ", "2000", "62.40", "FOOD, MILK"},
+              {21, "C+", "3000", "17.60", ""},
+              {22, "D+", "8000", "5", "REFUND=BOTTLES"}};
+  for (const Want& w : want) {
+    const CheckEntry e = Entry(w.record);
+    EXPECT_EQ(e.kind(), w.kind) << w.record;
+    EXPECT_EQ(e.ledger_account(), w.ledger) << w.record;
+    MbfBytes amount;
+    ASSERT_TRUE(EncodeDecimalAmount(w.amount, &amount).ok());
+    EXPECT_EQ(e.bytes().substr(CheckEntry::kAmountOffset, 8),
+              std::string(amount.begin(), amount.end()))
+        << w.record;
+    EXPECT_EQ(e.description(), Field(w.description, 30)) << w.record;
+    EXPECT_EQ(e.check_number(), "  111") << w.record;
+    EXPECT_EQ(e.date(), kBookToday) << w.record;
+    EXPECT_EQ(e.payee(), Field("SAFEWAY", 20)) << w.record;
+    EXPECT_EQ(e.reconcile_mark(), "  ") << w.record;
+    EXPECT_EQ(e.account(), "  2001") << w.record;
+  }
+  const FileSnapshot now = Snapshot(fake_->files);
+  EXPECT_EQ(RebuiltCopy(now), now);
+
+  // The parts share the check's number and are no other check of it.
+  EXPECT_EQ(Add({"C", "--number", "111", "--payee", "X", "--amount", "1", "--ledger", "2000"}), 1);
+  EXPECT_EQ(Errors(),
+            "checkbook add: CHECK 111 IS ALREADY RECORD 20; --allow-duplicate ENTERS IT ANYWAY. "
+            "NOTHING WAS CHANGED.\n");
+}
+
+TEST_F(AddCommandTest, EveryRefusalOfASplitIsOneLineAndChangesNothing) {
+  const std::vector<std::string> two = {"--split", "2000=10", "--split", "3000=5"};
+  auto with = [&](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<std::string> check = {"C", "--payee", "SAFEWAY"};
+  std::vector<std::string> many;
+  for (int i = 0; i < 31; ++i) many.insert(many.end(), {"--split", "2000=1"});
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string line;
+  } cases[] = {
+      {with(check, {"--split", "2000=10"}), 1, "A SPLIT HAS TWO LINES OR MORE."},
+      {with(check, {"--split", "2000", "--split", "3000=5"}), 1,
+       "--split 1: A SPLIT LINE IS [KIND:]CODE=AMOUNT[=DESCRIPTION]."},
+      {with(check, {"--split", "2000=10", "--split", "9999=5"}), 1,
+       "--split 2: THERE IS NO LEDGER ACCOUNT 9999."},
+      {with(check, {"--split", "2000=10", "--split", "X:3000=5"}), 1,
+       "--split 2: THE KIND IS ONE OF C D P W S G."},
+      {with(check, {"--split", "2000=10", "--split", "G:3000=5"}), 1,
+       "A GHOST ENTRY CANNOT BE SPLIT."},
+      {with({"G", "--payee", "GARAGE"}, two), 1, "A GHOST ENTRY CANNOT BE SPLIT."},
+      {with(check, {"--split", "W:2000=10", "--split", "3000=5"}), 1,
+       "--split 1: THE FIRST LINE IS THE ENTRY ITSELF: ITS KIND IS C."},
+      {with(check, {"--split", "2000=10", "--split", "3000=-5"}), 1,
+       "--split 2: TYPE THE AMOUNT WITHOUT A SIGN: THE KIND GIVES IT ITS SIGN."},
+      {with(check, {"--split", "2000=10", "--split", "3000=0"}), 1,
+       "--split 2: AN AMOUNT MUST BE MORE THAN 0."},
+      {with(check, {"--split", "2000=10", "--split", "3000=5=" + std::string(31, 'D')}), 1,
+       "--split 2: A DESCRIPTION HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31."},
+      {with(check, {"--split", "2000=10", "--split", "3000=5=\x1b[2J"}), 1,
+       "--split 2: A LINE END OR CONTROL CHARACTER HAS NO PLACE IN A FIELD."},
+      {with(with(check, two), {"--amount", "16"}), 1,
+       "--amount 16.00 IS NOT WHAT THE SPLIT LINES COME TO: 15.00."},
+      // A line against the entry's direction counts against it.
+      {with(check, {"--split", "2000=10", "--split", "D:3000=15", "--amount", "5"}), 1,
+       "--amount 5.00 IS NOT WHAT THE SPLIT LINES COME TO: -5.00."},
+      {with(check, many), 1, "A SPLIT HAS AT MOST 30 LINES."},
+      {with(with(check, two), {"--ledger", "2000"}), 2,
+       "--ledger and --split: each split line gives its own; " + kAddUsage},
+      {with(with(check, two), {"--description", "X"}), 2,
+       "--description and --split: each split line gives its own; " + kAddUsage},
+      {with(check, {"--split"}), 2, "--split needs a value; " + kAddUsage},
+      {with({"C"}, two), 2, "--payee is missing; " + kAddUsage},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    EXPECT_EQ(Add(c.args), c.status) << c.line;
+    EXPECT_EQ(Errors(),
+              "checkbook add: " + c.line + (c.status == 1 ? " NOTHING WAS CHANGED." : "") + "\n");
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(Snapshot(fake_->files), before_) << c.line;
+  }
+}
+
 TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
   struct Case {
     std::function<void(FakePlatform&)> damage;

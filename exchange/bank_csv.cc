@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "exchange/csv.h"
 #include "exchange/ofx_import.h"
 #include "exchange/reply.h"
@@ -91,9 +92,13 @@ std::string AccountOfPath(const std::string& csv_path) {
 
 Status CheckRuleLedgers(const AccountRecords& records, const PayeeRules& rules) {
   for (const PayeeRule& b : rules.blocks) {
-    if (!b.ledger.empty() && FindLedger(records, b.ledger) == 0) {
-      return Status::InvalidArgument(b.file + " line " + std::to_string(b.line) +
-                                     ": there is no ledger account " + Trim(b.ledger));
+    std::vector<std::string> codes = {b.ledger};
+    for (const FixedPart& part : b.split) codes.push_back(part.ledger);
+    for (const std::string& code : codes) {
+      if (!code.empty() && FindLedger(records, code) == 0) {
+        return Status::InvalidArgument(b.file + " line " + std::to_string(b.line) +
+                                       ": there is no ledger account " + Trim(code));
+      }
     }
   }
   return Status::Ok();
@@ -225,8 +230,9 @@ Status ImportBankCsv(AccountSession& session, const Statement& statement,
     for (size_t i = 0; i < statement.transactions.size() && i < kShownRows; ++i) {
       const BankTransaction t = Placed(&all, statement.transactions[i]);
       std::string code = t.ledger;
-      const int last = code.empty() ? LastWithPayee(records, StoredPayee(t.payee)) : 0;
-      // The book's code as UTF-8, as the rules' codes are.
+      // A split entry's code is its first record's, as UTF-8, as the rules' codes are.
+      const int last =
+          code.empty() ? EntryAt(records, LastWithPayee(records, StoredPayee(t.payee))).first : 0;
       if (last) code = Cp437ToUtf8(records.entry(last).ledger_account());
       if (code.empty()) code = fallback;
       char buf[200];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "book/entry_rules.h"
+#include "exchange/entry_command.h"
 #include "exchange/exchange_testing.h"
 #include "foundation/text.h"
 
@@ -309,11 +311,74 @@ TEST_F(BankCsvTest, TheBooksPayeeRulesPlaceADownloadsTransactionsToo) {
   EXPECT_EQ(err(),
             "checkbook import: checkbook.rules line 2: there is no ledger account 4100. "
             "NOTHING WAS CHANGED.\n");
-  GiveBookRules("if shell\n  split 4000 10.00\n");
+  // A split's codes are checked as the rule's own.
+  GiveBookRules("if shell\n  ledger 4000\n  split 4100=10.00\n");
   EXPECT_EQ(Run({"import", "ofx", Fixture("bank.ofx")}), 1);
   EXPECT_EQ(err(),
-            "checkbook import: checkbook.rules line 2: split entries are not yet supported. "
+            "checkbook import: checkbook.rules line 1: there is no ledger account 4100. "
             "NOTHING WAS CHANGED.\n");
+}
+
+// A rule's fixed parts split off the entry, the rest on the code it would
+// have had; parts of the whole amount are the entry; parts of more are not
+// applied.
+TEST_F(BankCsvTest, APayeeRulesSplitTakesItsFixedPartsOffTheEntry) {
+  const std::string csv = GiveCsv(
+      "01/06/2026,-45.10,SAFEWAY STORE\n01/07/2026,-5.00,SAFEWAY\n01/08/2026,12.50,SAFEWAY\n",
+      "fields date, amount, payee\naccount checking\nledger 7000\n"
+      "if SAFEWAY\n  ledger 2000\n  split 3000=10.00=SOAP\n  split 8000=2.50\n");
+  ASSERT_EQ(Run({"import", "csv", csv}), 0) << err();
+  EXPECT_EQ(out(),
+            "ADD  W       01/06/26 SAFEWAY STORE             45.10 2000\n"
+            "     SPLIT BY export.csv.rules line 4: 3000 10.00, 8000 2.50, THE REST 32.60 ON "
+            "2000\n"
+            "ADD  W       01/07/26 SAFEWAY                    5.00 2000\n"
+            "     THE SPLIT OF export.csv.rules line 4 COMES TO 12.50, MORE THAN THE 5.00 OF "
+            "THE TRANSACTION: NOT APPLIED\n"
+            "ADD  D       01/08/26 SAFEWAY                   12.50 2000\n"
+            "     SPLIT BY export.csv.rules line 4: 3000 10.00, 8000 2.50\n"
+            "3 ENTRIES ADDED: RECORDS 20 TO 25, 0 ALREADY IN THE REGISTER.\n");
+  std::string records;
+  for (int r = 20; r <= 25; ++r) {
+    const CheckEntry e = Entry(r);
+    records += e.kind() + " " + e.ledger_account() + " " + PlainAmount(EntryAmount(e)) + " " +
+               Trim(e.description()) + "|";
+  }
+  EXPECT_EQ(records,
+            "W  2000 32.60 |W+ 3000 10.00 SOAP|W+ 8000 2.50 |W  2000 5.00 |D  3000 10.00 SOAP|"
+            "D+ 8000 2.50 |");
+  EXPECT_EQ(Files(), RebuiltCopy(Files()));
+  // Again: the split entries are the rows' own, matched by their sums.
+  ASSERT_EQ(Run({"import", "csv", csv}), 0) << err();
+  EXPECT_NE(out().find("0 ENTRIES ADDED, 3 ALREADY IN THE REGISTER."), std::string::npos) << out();
+  EXPECT_EQ(Run({"verify"}), 0) << out();
+}
+
+// A split entry typed before is its bank transaction by its sum, at its
+// first record; a part of it is no transaction. The payee's code from its
+// history is the entry's first record's, not its last part's.
+TEST_F(BankCsvTest, ASplitEntryIsMatchedByItsSum) {
+  std::string said, why;
+  ASSERT_EQ(EntryCommand(fake_->platform,
+                         {"add", "W", "--date", "2026-01-06", "--payee", "SAFEWAY", "--split",
+                          "2000=30.00", "--split", "3000=15.10"},
+                         &said, &why),
+            0)
+      << why;
+  const std::string rules = "fields date, amount, payee\nledger 7000\n";
+  const std::string csv = GiveCsv("01/06/2026,-15.10,SAFEWAY\n01/06/2026,-45.10,SAFEWAY\n", rules);
+  ASSERT_EQ(Run({"import", "csv", csv}), 0) << err();
+  EXPECT_EQ(out(),
+            "ADD  W       01/06/26 SAFEWAY                   15.10 2000\n"
+            "MATCH 2026-01-06 -45.10 SAFEWAY: RECORD 20 (SAME AMOUNT AND PAYEE, SAME DAY)\n"
+            "1 ENTRY ADDED: RECORD 22, 1 ALREADY IN THE REGISTER.\n");
+  // The entry is tied to that transaction: another account's of the same
+  // day, amount and payee is another entry.
+  const std::string other = GiveCsv("01/06/2026,-45.10,SAFEWAY\n", rules + "account savings\n");
+  ASSERT_EQ(Run({"import", "csv", other}), 0) << err();
+  EXPECT_EQ(out(),
+            "ADD  W       01/06/26 SAFEWAY                   45.10 2000\n"
+            "1 ENTRY ADDED: RECORD 23, 0 ALREADY IN THE REGISTER.\n");
 }
 
 }  // namespace

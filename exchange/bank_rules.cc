@@ -5,6 +5,7 @@
 
 #include "book/date.h"
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "foundation/cp437.h"
 
 namespace checkbook::exchange {
@@ -27,6 +28,29 @@ void SplitRule(std::string_view line, std::string* word, std::string* rest) {
   const size_t blank = trimmed.find_first_of(" \t");
   *word = trimmed.substr(0, blank);
   *rest = blank == std::string::npos ? "" : Trim(trimmed.substr(blank));
+}
+
+// `CODE=AMOUNT[=DESCRIPTION]` of a split line: the description is all after
+// the second "=".
+bool ParseFixedPart(const std::string& text, FixedPart* part, std::string* why) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos) {
+    *why = "a split line is split CODE=AMOUNT, or CODE=AMOUNT=DESCRIPTION";
+    return false;
+  }
+  const std::string rest = text.substr(equals + 1);
+  const size_t second = rest.find('=');
+  Status s = ParseLedgerCode(text.substr(0, equals), &part->ledger);
+  if (s.ok()) s = ParseBankAmount(rest.substr(0, second), &part->cents);
+  if (s.ok() && part->cents <= 0) {
+    s = Status::InvalidArgument("a split's amount is above 0: the part goes the transaction's way");
+  }
+  if (!s.ok()) {
+    *why = s.message();
+    return false;
+  }
+  part->description = second == std::string::npos ? "" : Trim(rest.substr(second + 1));
+  return true;
 }
 
 // Reads the blocks and hands every other rule to `other`, which says whether
@@ -68,7 +92,6 @@ Status ParseLines(std::string_view text, std::string_view name, PayeeRules* rule
       if (!in_block) return fail("an indented line belongs under an if line");
       PayeeRule& b = rules->blocks.back();
       block_has_settings = true;
-      if (word == "split") return fail("split entries are not yet supported");
       if (rest.empty()) return fail(word + " needs a value");
       Status s;
       if (word == "payee") {
@@ -79,8 +102,17 @@ Status ParseLines(std::string_view text, std::string_view name, PayeeRules* rule
         s = ParseLedgerCode(rest, &b.ledger);
       } else if (word == "kind") {
         s = ParseKind(rest, &b.kind);
+      } else if (word == "split") {
+        if (b.split.size() + 1 >= static_cast<size_t>(kMaxSplitLines)) {
+          return fail("a split has at most " + std::to_string(kMaxSplitLines - 1) +
+                      " parts of fixed amount");
+        }
+        FixedPart part;
+        std::string why;
+        if (!ParseFixedPart(rest, &part, &why)) return fail(why);
+        b.split.push_back(std::move(part));
       } else {
-        return fail("unknown rule '" + word + "' (payee, ledger, kind or description)");
+        return fail("unknown rule '" + word + "' (payee, ledger, kind, description or split)");
       }
       if (!s.ok()) return fail(s.message());
       continue;
@@ -245,6 +277,10 @@ BankTransaction Placed(const PayeeRules* rules, const BankTransaction& t) {
   if (!b->payee.empty()) placed.payee = b->payee;
   if (!b->description.empty()) placed.memo = b->description;
   if (!b->ledger.empty()) placed.ledger = b->ledger;
+  if (!b->split.empty()) {
+    placed.parts = b->split;
+    placed.parts_rule = b->file + " line " + std::to_string(b->line);
+  }
   // A check is a check by its number: without one the kind is left to the
   // import, which says so.
   std::string number;

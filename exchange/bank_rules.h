@@ -17,7 +17,9 @@
 namespace checkbook::exchange {
 
 // A block: `if TEXT` lines (any of them matches), then indented lines
-// `payee P`, `ledger CODE`, `kind K`, `description T` setting what they name.
+// `payee P`, `ledger CODE`, `kind K`, `description T` setting what they name,
+// and `split CODE=AMOUNT[=DESCRIPTION]` lines, each a part of that fixed
+// amount split off the entry (the rest stays on the entry's own code).
 struct PayeeRule {
   std::string file;                   // the rules file's name, for messages
   int line = 0;                       // of its first `if`
@@ -25,6 +27,7 @@ struct PayeeRule {
   std::string payee, description;     // "" for not named
   std::string ledger;                 // blank-filled to 4; "" for not named
   char kind = 0;                      // 0 for not named
+  std::vector<FixedPart> split;       // in the block's order; none for no split
 };
 
 struct PayeeRules {
@@ -37,7 +40,8 @@ const PayeeRule* FindPayeeRule(const PayeeRules& rules, std::string_view payee,
                                std::string_view memo);
 
 // `t` with what the first matching block of `rules` (may be null) names; a
-// kind C only for a transaction with a check number 1-99999.
+// kind C only for a transaction with a check number 1-99999. A block's split
+// becomes the transaction's parts.
 BankTransaction Placed(const PayeeRules* rules, const BankTransaction& t);
 
 // `checkbook.rules`: only blocks. `name` is the file's name for messages.

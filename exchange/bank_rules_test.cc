@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "book/split_entry.h"
+
 namespace checkbook::exchange {
 namespace {
 
@@ -67,9 +69,15 @@ TEST(BankRulesTest, BadLinesAreNamedByTheirLine) {
        "b.rules line 2: an indented line belongs under an "
        "if line"},
       {"fields date, amount\nif SAFEWAY\n  split 2000 10.00\n",
-       "b.rules line 3: split entries are not yet supported"},
+       "b.rules line 3: a split line is split CODE=AMOUNT, or CODE=AMOUNT=DESCRIPTION"},
+      {"fields date, amount\nif SAFEWAY\n  split 2000=-5\n",
+       "b.rules line 3: a split's amount is above 0: the part goes the transaction's way"},
+      {"fields date, amount\nif SAFEWAY\n  split 2000=1.005\n",
+       "b.rules line 3: the amount '1.005' is no amount of up to two decimals"},
+      {"fields date, amount\nif SAFEWAY\n  split 20000=5\n",
+       "b.rules line 3: A LEDGER CODE HAS AT MOST 4 CHARACTERS."},
       {"fields date, amount\nif SAFEWAY\n  colour red\n",
-       "b.rules line 3: unknown rule 'colour' (payee, ledger, kind or description)"},
+       "b.rules line 3: unknown rule 'colour' (payee, ledger, kind, description or split)"},
       {"fields date, amount\nif SAFEWAY\n  kind X\n", ""},
       {"fields date, amount\nif SAFEWAY\nskip 1\n", "b.rules line 3: an if block sets nothing"},
       {"fields date, amount\nif SAFEWAY\n", "b.rules line 2: an if block sets nothing"},
@@ -96,6 +104,35 @@ TEST(BankRulesTest, BadLinesAreNamedByTheirLine) {
       EXPECT_TRUE(s.message().starts_with("b.rules line 3: ")) << s.message();
     }
   }
+}
+
+// Each split line a part in the block's order, its description all after the
+// second "=", carried to the transaction with where the rule is.
+TEST(BankRulesTest, SplitLinesArePartsOfTheBlock) {
+  PayeeRules rules;
+  ASSERT_TRUE(ParsePayeeRules("if OAK STREET\n  ledger 3000\n  split 4000=75=PARKING=LOT B\n"
+                              "  split 41=$1,000.00\n",
+                              "checkbook.rules", &rules)
+                  .ok());
+  ASSERT_EQ(rules.blocks.size(), 1u);
+  BankTransaction t;
+  t.payee = "OAK STREET APTS";
+  const BankTransaction placed = Placed(&rules, t);
+  ASSERT_EQ(placed.parts.size(), 2u);
+  EXPECT_EQ(placed.parts[0].ledger, "4000");
+  EXPECT_EQ(placed.parts[0].cents, 7500);
+  EXPECT_EQ(placed.parts[0].description, "PARKING=LOT B");
+  EXPECT_EQ(placed.parts[1].ledger, "41  ");
+  EXPECT_EQ(placed.parts[1].cents, 100000);
+  EXPECT_EQ(placed.parts[1].description, "");
+  EXPECT_EQ(placed.parts_rule, "checkbook.rules line 1");
+  t.payee = "ELSEWHERE";
+  EXPECT_TRUE(Placed(&rules, t).parts.empty());
+
+  std::string many = "if X\n";
+  for (int i = 0; i < kMaxSplitLines; ++i) many += "  split 2000=1\n";
+  EXPECT_EQ(ParsePayeeRules(many, "checkbook.rules", &rules).message(),
+            "checkbook.rules line 31: a split has at most 29 parts of fixed amount");
 }
 
 TEST(BankRulesTest, PayeeRulesHoldOnlyBlocks) {

@@ -1,10 +1,12 @@
 #include "exchange/change_command.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "book/account_session.h"
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
+#include "book/split_entry.h"
 #include "exchange/entry_options.h"
 #include "exchange/reply.h"
 #include "foundation/cp437.h"
@@ -43,9 +45,18 @@ Status CheckEntryRecord(const AccountRecords& records, int record) {
                   : "THE LAST IS RECORD " + std::to_string(records.last_record()) + "."));
 }
 
-// "RECORD 12, CHECK 1009 CORNER MARKET $45.67": in UTF-8, for a terminal.
-std::string Described(int record, const CheckEntry& e) {
-  return "RECORD " + std::to_string(record) + ", " + Cp437ToUtf8(DescribeEntry(e));
+// "RECORD 12", "RECORDS 20 TO 22".
+std::string RecordsOf(int first, size_t count) {
+  if (count == 1) return "RECORD " + std::to_string(first);
+  return "RECORDS " + std::to_string(first) + " TO " +
+         std::to_string(first + static_cast<int>(count) - 1);
+}
+
+// "CHECK 111 SAFEWAY $85.00": a split entry with its records' amount in all.
+std::string DescribedEntry(const std::vector<CheckEntry>& records) {
+  CheckEntry shown = records.front();
+  if (records.size() > 1) SetAmountBytes(&shown, SplitAmount(records).ToMbf());
+  return Cp437ToUtf8(DescribeEntry(shown));
 }
 
 // The words of void and delete: the record number alone.
@@ -56,12 +67,20 @@ bool RecordAlone(const std::vector<std::string>& args, int* record, std::string*
   return words.empty();
 }
 
+// What void or delete does to an entry: `done` said of a plain one,
+// `done_split` of a split one.
+struct RecordAct {
+  std::function<Status(const AccountRecords&, int)> refuse;
+  std::function<Status(Store&, EntrySpan, const std::vector<CheckEntry>& was)> act;
+  const char* done;
+  const char* done_split;
+};
+
 // void's and delete's steps: the record number alone on the line, a record
-// that `refuse` lets through, `act` saved; then the record as it was and
-// `done`.
+// that `refuse` lets through, `act` saved on the whole entry it belongs to;
+// then the entry as it was and `done`.
 int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& args,
-             const std::function<Status(const AccountRecords&, int)>& refuse,
-             const std::function<Status(Store&, int, const CheckEntry&)>& act, const char* done) {
+             const RecordAct& how) {
   std::string why;
   int record = 0;
   if (!RecordAlone(args, &record, &why)) return reply.Misuse(why);
@@ -73,14 +92,40 @@ int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& ar
   }
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
-  s = refuse(records, record);
+  s = how.refuse(records, record);
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
-  const CheckEntry was = records.entry(record);
-  s = act(session.store(), record, was);
+  const EntrySpan span = EntryAt(records, record);
+  const std::vector<CheckEntry> was = EntryRecords(records, span);
+  s = how.act(session.store(), span, was);
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
-  reply.Say(Described(record, was) + ", " + done + "\n");
+  reply.Say(RecordsOf(span.first, was.size()) + ", " + DescribedEntry(was) + ", " +
+            (span.split() ? how.done_split : how.done) + "\n");
   return kDone;
+}
+
+// `change` of a split entry without --split: the shared fields go to the
+// entry's first record and on to its parts; a description is record
+// `record`'s own.
+Status ChangeShared(const AccountRecords& records, const EntryOptions& options, int record,
+                    EntrySpan span, std::vector<CheckEntry>* now) {
+  for (const char* option : {"--amount", "--ledger", "--kind"}) {
+    if (!options.Has(option)) continue;
+    return Status::InvalidArgument("RECORD " + std::to_string(record) + " IS OF A SPLIT ENTRY (" +
+                                   RecordsOf(span.first, static_cast<size_t>(span.records())) +
+                                   "): " + option + " GOES WITH --split, WHICH GIVES ITS LINES.");
+  }
+  EntryOptions shared = options;
+  shared.values.erase("--description");
+  CHECKBOOK_RETURN_IF_ERROR(ApplyEntryOptions(records, shared, span.first, &now->front()));
+  if (options.Has("--description")) {
+    EntryOptions own;
+    own.values["--description"] = options.values.at("--description");
+    CHECKBOOK_RETURN_IF_ERROR(
+        ApplyEntryOptions(records, own, record, &(*now)[static_cast<size_t>(record - span.first)]));
+  }
+  ShareFields(now);
+  return Status::Ok();
 }
 
 }  // namespace
@@ -96,7 +141,16 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
     return reply.Misuse(why);
   }
   if (!options.words.empty()) return reply.Misuse("unexpected argument '" + options.words[0] + "'");
-  if (options.values.empty()) return reply.Misuse("nothing to change: give a field's option");
+  if (options.values.empty() && options.splits.empty()) {
+    return reply.Misuse("nothing to change: give a field's option");
+  }
+
+  const bool split = !options.splits.empty();
+  for (const char* alone : {"--ledger", "--description"}) {
+    if (split && options.Has(alone)) {
+      return reply.Misuse(std::string(alone) + " and --split: each split line gives its own");
+    }
+  }
 
   AccountSession session(p, "checkbook change");
   Status s = session.Open();
@@ -104,17 +158,47 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
   s = CheckEntryRecord(records, record);
-  CheckEntry entry;
+  if (s.ok() && split && record == 2) {
+    s = Status::InvalidArgument("RECORD 2 CARRIES THE BALANCE FORWARD: IT IS NOT SPLIT.");
+  }
+  EntrySpan span{record, record};
+  std::vector<CheckEntry> was, now;
   if (s.ok()) {
-    entry = records.entry(record);
-    s = ApplyEntryOptions(records, options, record, &entry);
+    span = EntryAt(records, record);
+    was = EntryRecords(records, span);
+    now = was;
+    if (split) {
+      EntryOptions shared = options;
+      shared.splits.clear();
+      CheckEntry head = was.front();
+      s = ApplyEntryOptions(records, shared, span.first, &head);
+      if (s.ok()) s = ApplySplitOptions(records, options, head, &now);
+    } else if (span.split()) {
+      s = ChangeShared(records, options, record, span, &now);
+    } else {
+      s = ApplyEntryOptions(records, options, record, &now.front());
+    }
   }
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
-  s = session.store().ChangeEntry(record, entry, &records.entry(record));
+  const std::string what = "ENTRY " + std::to_string(record) + " CHANGED";
+  s = split || span.split() ? session.store().ReplaceEntries(span.first, span.last, now, &was, what)
+                            : session.store().ChangeEntry(record, now.front(), &was.front());
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
-  reply.Say("RECORD " + std::to_string(record) + " IS NOW " + Cp437ToUtf8(DescribeEntry(entry)) +
-            ".\n");
+  if (now.size() == 1) {
+    reply.Say("RECORD " + std::to_string(span.first) + " IS NOW " + DescribedEntry(now) + ".\n");
+    return kDone;
+  }
+  std::string line = RecordsOf(span.first, now.size()) + " ARE NOW " + DescribedEntry(now) +
+                     " IN " + std::to_string(now.size()) + " PARTS";
+  if (now.size() != was.size()) {
+    const size_t moved =
+        now.size() > was.size() ? now.size() - was.size() : was.size() - now.size();
+    line += std::string("; THE ENTRIES AFTER IT MOVED ") +
+            (now.size() > was.size() ? "DOWN " : "UP ") + std::to_string(moved) +
+            (moved == 1 ? " RECORD" : " RECORDS");
+  }
+  reply.Say(line + ".\n");
   return kDone;
 }
 
@@ -126,16 +210,21 @@ int VoidCommand(Platform& p, const std::vector<std::string>& args, std::string* 
       return Status::InvalidArgument(
           "THE BALANCE FORWARD IS NOT VOIDED: checkbook change 2 --amount A CHANGES ITS AMOUNT.");
     }
-    if (IsVoid(records.entry(record))) {
+    const std::vector<CheckEntry> entry = EntryRecords(records, EntryAt(records, record));
+    if (std::all_of(entry.begin(), entry.end(), [](const CheckEntry& e) { return IsVoid(e); })) {
       return Status::InvalidArgument("RECORD " + std::to_string(record) + " IS VOID ALREADY.");
     }
     return Status::Ok();
   };
-  auto act = [](Store& store, int record, CheckEntry entry) {
-    VoidEntry(&entry);
-    return store.ChangeEntry(record, entry);
+  // A split entry is voided whole: every part's amount 0 and VOID.
+  auto act = [](Store& store, EntrySpan span, const std::vector<CheckEntry>& was) {
+    std::vector<CheckEntry> voided = was;
+    for (CheckEntry& e : voided) VoidEntry(&e);
+    if (!span.split()) return store.ChangeEntry(span.first, voided.front());
+    return store.ReplaceEntries(span.first, span.last, voided, &was,
+                                "ENTRY " + std::to_string(span.first) + " VOIDED");
   };
-  return OnRecord(p, Reply{"void", out, err}, args, refuse, act, "IS VOID.");
+  return OnRecord(p, Reply{"void", out, err}, args, {refuse, act, "IS VOID.", "ARE VOID."});
 }
 
 int DeleteCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
@@ -147,9 +236,14 @@ int DeleteCommand(Platform& p, const std::vector<std::string>& args, std::string
     }
     return CheckEntryRecord(records, record);
   };
-  auto act = [](Store& store, int record, const CheckEntry&) { return store.DeleteEntry(record); };
-  return OnRecord(p, Reply{"delete", out, err}, args, refuse, act,
-                  "WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
+  auto act = [](Store& store, EntrySpan span, const std::vector<CheckEntry>& was) {
+    if (!span.split()) return store.DeleteEntry(span.first);
+    return store.ReplaceEntries(span.first, span.last, {}, &was,
+                                "ENTRY " + std::to_string(span.first) + " DELETED");
+  };
+  return OnRecord(p, Reply{"delete", out, err}, args,
+                  {refuse, act, "WAS DELETED; THE ENTRIES AFTER IT MOVED UP.",
+                   "WERE DELETED; THE ENTRIES AFTER THEM MOVED UP."});
 }
 
 }  // namespace checkbook::exchange

@@ -304,6 +304,169 @@ TEST_F(ChangeCommandTest, NoCheckNumberTwiceUnasked) {
   }
 }
 
+// The test register with check 111 split over three accounts at records 20
+// to 22, and a withdrawal after it at 23.
+class SplitChangeTest : public ChangeCommandTest {
+ protected:
+  SplitChangeTest() { SplitBook(); }
+  void SplitBook() {
+    Book();
+    EXPECT_EQ(Run({"add", "C", "--payee", "SAFEWAY", "--split", "2000=62.40=FOOD", "--split",
+                   "3000=17.60=SOAP", "--split", "8000=5.00=FLOWERS"}),
+              0)
+        << err_;
+    EXPECT_EQ(Run({"add", "W", "--payee", "AFTER IT", "--amount", "20", "--ledger", "2000"}), 0)
+        << err_;
+    before_ = Snapshot(fake_->files);
+  }
+  int Pointer() const { return EofOf(fake_->files, kCheckEofRecord).eof_pointer(); }
+  void ExpectRebuilt() {
+    const FileSnapshot now = Snapshot(fake_->files);
+    EXPECT_EQ(RebuiltCopy(now), now);
+  }
+  // kind ledger amount description of each record from `first` to `last`.
+  std::string Lines(int first, int last) const {
+    std::string lines;
+    for (int r = first; r <= last; ++r) {
+      const CheckEntry e = Entry(r);
+      lines += e.kind() + " " + e.ledger_account() + " " + PlainAmount(EntryAmount(e)) + " " +
+               Trim(e.description()) + "\n";
+    }
+    return lines;
+  }
+};
+
+TEST_F(SplitChangeTest, SplitReplacesTheLinesOfTheEntryOfAnyOfItsRecords) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+    int first, last;    // the entry's records after
+    std::string lines;  // Lines(first, last)
+    int pointer;
+  } cases[] = {
+      {{"change", "22", "--split", "2000=70=FOOD", "--split", "3000=15"},
+       "RECORDS 20 TO 21 ARE NOW CHECK 111 SAFEWAY $85.00 IN 2 PARTS; THE ENTRIES AFTER IT MOVED "
+       "UP 1 RECORD.",
+       20,
+       21,
+       "C  2000 70.00 FOOD\nC+ 3000 15.00 \n",
+       22},
+      {{"change", "21", "--split", "2000=10", "--split", "3000=10", "--split", "8000=10", "--split",
+        "D:4000=1", "--amount", "29", "--number", "112"},
+       "RECORDS 20 TO 23 ARE NOW CHECK 112 SAFEWAY $29.00 IN 4 PARTS; THE ENTRIES AFTER IT MOVED "
+       "DOWN 1 RECORD.",
+       20,
+       23,
+       "C  2000 10.00 \nC+ 3000 10.00 \nC+ 8000 10.00 \nD+ 4000 1.00 \n",
+       24},
+      // A plain entry split: the later ones move down.
+      {{"change", "13", "--split", "5000=80=CHECK-UP", "--split", "2000=5=ASPIRIN"},
+       "RECORDS 13 TO 14 ARE NOW CHECK 106 DR. MORGAN $85.00 IN 2 PARTS; THE ENTRIES AFTER IT "
+       "MOVED DOWN 1 RECORD.",
+       13,
+       14,
+       "C  5000 80.00 CHECK-UP\nC+ 2000 5.00 ASPIRIN\n",
+       24},
+      // Another kind: the lines' kinds default to it.
+      {{"change", "20", "--kind", "W", "--number", "", "--split", "2000=1", "--split", "3000=2"},
+       "RECORDS 20 TO 21 ARE NOW WITHDRAWAL SAFEWAY $3.00 IN 2 PARTS; THE ENTRIES AFTER IT MOVED "
+       "UP 1 RECORD.",
+       20,
+       21,
+       "W  2000 1.00 \nW+ 3000 2.00 \n",
+       22},
+  };
+  for (const Case& c : cases) {
+    SplitBook();
+    EXPECT_EQ(Run(c.args), 0) << Joined(c.args) << err_;
+    EXPECT_EQ(out_, c.said + "\n") << Joined(c.args);
+    EXPECT_EQ(Lines(c.first, c.last), c.lines) << Joined(c.args);
+    EXPECT_EQ(Pointer(), c.pointer) << Joined(c.args);
+    EXPECT_EQ(Entry(c.pointer).payee(), Field("AFTER IT", 20)) << Joined(c.args);
+    for (int r = c.first + 1; r <= c.last; ++r) {
+      EXPECT_EQ(Entry(r).check_number(), Entry(c.first).check_number()) << r;
+    }
+    ExpectRebuilt();
+  }
+}
+
+TEST_F(SplitChangeTest, OtherFieldsChangeForTheWholeEntryTheDescriptionForItsRecord) {
+  ASSERT_EQ(Run({"change", "21", "--payee", "SAFEWAY 12", "--date", "1987-07-05", "--number", "120",
+                 "--customer", "7", "--description", "BROOMS"}),
+            0)
+      << err_;
+  EXPECT_EQ(out_, "RECORDS 20 TO 22 ARE NOW CHECK 120 SAFEWAY 12 $85.00 IN 3 PARTS.\n");
+  for (int r = 20; r <= 22; ++r) {
+    EXPECT_EQ(Entry(r).payee(), Field("SAFEWAY 12", 20)) << r;
+    EXPECT_EQ(Entry(r).date(), "070587") << r;
+    EXPECT_EQ(Entry(r).check_number(), "  120") << r;
+    EXPECT_EQ(Entry(r).account(), "     7") << r;
+  }
+  EXPECT_EQ(Lines(20, 22), "C  2000 62.40 FOOD\nC+ 3000 17.60 BROOMS\nC+ 8000 5.00 FLOWERS\n");
+  ExpectRebuilt();
+}
+
+TEST_F(SplitChangeTest, VoidAndDeleteTakeTheWholeEntry) {
+  ASSERT_EQ(Run({"void", "21"}), 0) << err_;
+  EXPECT_EQ(out_, "RECORDS 20 TO 22, CHECK 111 SAFEWAY $85.00, ARE VOID.\n");
+  EXPECT_EQ(Lines(20, 22),
+            "C  2000 0.00 VOID FOOD\nC+ 3000 0.00 VOID SOAP\nC+ 8000 0.00 VOID FLOWERS\n");
+  ExpectRebuilt();
+  EXPECT_EQ(Run({"void", "22"}), 1);
+  EXPECT_EQ(err_, "checkbook void: RECORD 22 IS VOID ALREADY. NOTHING WAS CHANGED.\n");
+
+  SplitBook();
+  ASSERT_EQ(Run({"delete", "22"}), 0) << err_;
+  EXPECT_EQ(out_,
+            "RECORDS 20 TO 22, CHECK 111 SAFEWAY $85.00, WERE DELETED; THE ENTRIES AFTER THEM "
+            "MOVED UP.\n");
+  EXPECT_EQ(Pointer(), 20);
+  EXPECT_EQ(Entry(20).payee(), Field("AFTER IT", 20));
+  ExpectRebuilt();
+}
+
+TEST_F(SplitChangeTest, WhatASplitEntryRefuses) {
+  const std::string split = " GOES WITH --split, WHICH GIVES ITS LINES.";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string line;
+  } cases[] = {
+      {{"change", "21", "--amount", "90"},
+       1,
+       "RECORD 21 IS OF A SPLIT ENTRY (RECORDS 20 TO 22): --amount" + split},
+      {{"change", "20", "--ledger", "2000"},
+       1,
+       "RECORD 20 IS OF A SPLIT ENTRY (RECORDS 20 TO 22): --ledger" + split},
+      {{"change", "22", "--kind", "W"},
+       1,
+       "RECORD 22 IS OF A SPLIT ENTRY (RECORDS 20 TO 22): --kind" + split},
+      {{"change", "2", "--split", "2000=1", "--split", "3000=1"},
+       1,
+       "RECORD 2 CARRIES THE BALANCE FORWARD: IT IS NOT SPLIT."},
+      {{"change", "18", "--split", "4000=100", "--split", "3000=200"},
+       1,
+       "A GHOST ENTRY CANNOT BE SPLIT."},
+      {{"change", "21", "--split", "2000=10", "--split", "3000=5", "--amount", "20"},
+       1,
+       "--amount 20.00 IS NOT WHAT THE SPLIT LINES COME TO: 15.00."},
+      {{"change", "21", "--split", "2000=10", "--split", "3000=5", "--number", "105"},
+       1,
+       "CHECK 105 IS ALREADY RECORD 11; --allow-duplicate ENTERS IT ANYWAY."},
+      {{"change", "21", "--split", "2000=10"}, 1, "A SPLIT HAS TWO LINES OR MORE."},
+      {{"change", "21", "--split", "2000=10", "--split", "3000=5", "--ledger", "2000"},
+       2,
+       "--ledger and --split: each split line gives its own" + Usage("change")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << Joined(c.args);
+    const std::string nothing = c.status == 1 ? " NOTHING WAS CHANGED." : "";
+    EXPECT_EQ(err_, "checkbook " + c.args[0] + ": " + c.line + nothing + "\n") << Joined(c.args);
+    EXPECT_EQ(out_, "") << Joined(c.args);
+    EXPECT_EQ(Snapshot(fake_->files), before_) << Joined(c.args);
+  }
+}
+
 TEST_F(ChangeCommandTest, AVoidEntryIsNotVoidedAgain) {
   ASSERT_EQ(Run({"void", "19"}), 0) << err_;
   const FileSnapshot voided = Snapshot(fake_->files);

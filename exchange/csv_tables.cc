@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "exchange/csv.h"
 #include "exchange/reply.h"
 #include "foundation/cp437.h"
@@ -43,17 +44,54 @@ struct Codes {
   }
 };
 
+// Rows with parts 1, 2, ... in a row are one split entry; every other row an
+// entry alone.
 Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   const AccountRecords& records = session.records();
-  std::vector<CheckEntry> entries;
+  std::vector<CheckEntry> entries;  // the records, of every entry
+  size_t count = 0;                 // the entries
+  std::vector<CheckEntry> parts;    // of the split entry read so far
+  const Row* first_part = nullptr;
+  auto close_split = [&]() -> Status {
+    if (parts.empty()) return Status::Ok();
+    std::vector<CheckEntry> split;
+    Status s = MakeSplit(parts.front(), SplitLines(parts), &split);
+    if (!s.ok()) return Refuse(Where(Table::kChecks, *first_part, kPartColumn, s.message()));
+    entries.insert(entries.end(), split.begin(), split.end());
+    ++count;
+    parts.clear();
+    return Status::Ok();
+  };
   for (const Row& row : rows) {
     CheckEntry e;
     size_t column = 0;
-    const bool forward = !records.has_balance_forward() && entries.empty();
-    Status s = EntryFromRow(records, forward, row, &e, &column);
+    int part = 0;
+    Status s = PartOfRow(row, &part, &column);
     if (!s.ok()) return Refuse(Where(Table::kChecks, row, column, s.message()));
-    entries.push_back(std::move(e));
+    if (part <= 1) CHECKBOOK_RETURN_IF_ERROR(close_split());
+    const bool forward = !records.has_balance_forward() && entries.empty() && parts.empty();
+    if (forward && part > 0) {
+      s = Status::InvalidArgument("THE BALANCE FORWARD, THE FIRST ROW HERE, IS NOT SPLIT.");
+    } else if (part > 1 && parts.size() + 1 != static_cast<size_t>(part)) {
+      s = Status::InvalidArgument("PART " + std::to_string(part) +
+                                  (parts.empty()
+                                       ? " WITHOUT PART 1 BEFORE IT."
+                                       : " AFTER PART " + std::to_string(parts.size()) +
+                                             ": THE PARTS OF AN ENTRY ARE 1, 2, ... IN A ROW."));
+    }
+    if (!s.ok()) return Refuse(Where(Table::kChecks, row, kPartColumn, s.message()));
+    s = EntryFromRow(records, forward, row, &e, &column);
+    if (s.ok() && part > 1) s = SharesFields(parts.front(), first_part->line, e, &column);
+    if (!s.ok()) return Refuse(Where(Table::kChecks, row, column, s.message()));
+    if (part == 0) {
+      entries.push_back(std::move(e));
+      ++count;
+      continue;
+    }
+    if (part == 1) first_part = &row;
+    parts.push_back(std::move(e));
   }
+  CHECKBOOK_RETURN_IF_ERROR(close_split());
   const int last = records.last_record();
   if (last + static_cast<int>(entries.size()) > kMaxRecords) {
     return Refuse("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " + std::to_string(last) +
@@ -62,8 +100,7 @@ Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::
   }
   int first = 0;
   CHECKBOOK_RETURN_IF_ERROR(session.store().AddEntries(entries, &first));
-  *report = Count(entries.size(), "ENTRY", "ENTRIES") +
-            " IMPORTED: " + Records(first, entries.size()) + ".";
+  *report = Count(count, "ENTRY", "ENTRIES") + " IMPORTED: " + Records(first, entries.size()) + ".";
   return Status::Ok();
 }
 
@@ -143,7 +180,11 @@ std::string ExportTable(const AccountRecords& records, Table table) {
   std::string out = CsvLine(Columns(table));
   switch (table) {
     case Table::kChecks:
-      for (const CheckEntry& e : records.entries) out += CsvLine(EntryRow(e));
+      for (int r = 2; r <= records.last_record(); ++r) {
+        std::vector<std::string> row = EntryRow(records.entry(r));
+        row.push_back(PartText(records, r));
+        out += CsvLine(row);
+      }
       break;
     case Table::kLedger:
       for (const LedgerRecord& a : records.ledger) out += CsvLine(LedgerRow(a));

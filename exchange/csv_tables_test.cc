@@ -64,7 +64,7 @@ TEST_F(CsvTablesTest, AnExportImportedIntoAnEmptyAccountGivesTheSameFiles) {
   }
   EXPECT_EQ(exported["groups"], "code,title\r\nFD,FOOD\r\nHS,HOUSING\r\nAU,AUTOMOBILE\r\n");
   EXPECT_NE(exported["checks"].find("\r\nW,,2026-01-20,CASH WITHDRAWAL,60.00,2000,"
-                                    "\"DINNER AT \"\"JOE'S\"\"\",N,\r\n"),
+                                    "\"DINNER AT \"\"JOE'S\"\"\",N,,\r\n"),
             std::string::npos)
       << exported["checks"];
 
@@ -76,11 +76,47 @@ TEST_F(CsvTablesTest, AnExportImportedIntoAnEmptyAccountGivesTheSameFiles) {
   EXPECT_EQ(Files(), first);
 }
 
+// A split entry's records are rows with the part column; the export writes
+// them as the file had them, and they come back as the same records.
+TEST_F(CsvTablesTest, ASplitEntryIsItsRowsWithTheirParts) {
+  ImportFixture("ledger");
+  ASSERT_EQ(Run({"import", "checks", Fixture("split_checks.csv")}), 0) << err();
+  EXPECT_EQ(out(), "5 ENTRIES IMPORTED: RECORDS 2 TO 10.\n");
+  std::string kinds;
+  for (int r = 2; r <= 10; ++r) kinds += EntryOf(fake_->files, r).kind() + "|";
+  EXPECT_EQ(kinds, "D |C |C+|D+|D |W+|C |C |C+|");
+  EXPECT_EQ(EntryOf(fake_->files, 5).account(), "  2001");
+  EXPECT_EQ(Files(), RebuiltCopy(Files()));
+  const FileSnapshot first = Files();
+
+  ASSERT_EQ(Run({"export", "checks"}), 0) << err();
+  std::string want;
+  for (char c : ReadFile(TestData("split_checks.csv")))
+    want += c == '\n' ? "\r\n" : std::string(1, c);
+  EXPECT_EQ(out(), want);
+  const std::string checks = out();
+  ASSERT_EQ(Run({"export", "ledger"}), 0) << err();
+  const std::string ledger = out();
+
+  Use(EmptyBook());
+  Give("ledger.out", ledger);
+  Give("checks.out", checks);
+  ASSERT_EQ(Run({"import", "ledger", "ledger.out"}), 0) << err();
+  ASSERT_EQ(Run({"import", "checks", "checks.out"}), 0) << err();
+  EXPECT_EQ(Files(), first);
+}
+
 TEST_F(CsvTablesTest, ABadRowIsNamedAndNothingChanges) {
   ImportFixture("ledger");
   ImportFixture("groups");
   const char kHeader[] = "kind,number,date,payee,amount,ledger,description,reconciled,account\n";
   const char kGood[] = "C,200,2026-03-01,A PAYEE,10.00,2000,,N,\n";
+  const std::string parts =
+      "kind,number,date,payee,amount,ledger,description,reconciled,account,part\n"
+      "D,,2026-03-01,BALANCE FORWARD,0,,,Y,,\n";
+  auto part = [](const char* kind, const char* date, const char* number) {
+    return std::string(kind) + ",201," + date + ",A PAYEE,1.00,2000,,N,," + number + "\n";
+  };
   struct Case {
     const char* table;
     std::string csv;
@@ -111,6 +147,27 @@ TEST_F(CsvTablesTest, ABadRowIsNamedAndNothingChanges) {
        "line 3, column 6 (ledger): THERE IS NO LEDGER ACCOUNT 2999"},
       {"checks", "kind,number,date,payee,amount,ledger,description,account\n" + std::string(kGood),
        "line 1: the column reconciled is missing"},
+      {"checks", parts + part("C", "2026-03-01", "2"),
+       "line 3, column 10 (part): PART 2 WITHOUT PART 1 BEFORE IT."},
+      {"checks", parts + part("C", "2026-03-01", "1") + part("C", "2026-03-01", "3"),
+       "line 4, column 10 (part): PART 3 AFTER PART 1: THE PARTS OF AN ENTRY ARE 1, 2, ... IN A "
+       "ROW."},
+      {"checks", parts + part("C", "2026-03-01", "1") + part("C", "2026-03-02", "2"),
+       "line 4, column 3 (date): A PART'S DATE IS ITS ENTRY'S, AS ON LINE 3."},
+      {"checks",
+       parts + part("C", "2026-03-01", "1") + part("C", "2026-03-01", "") +
+           part("C", "2026-03-01", "2"),
+       "line 3, column 10 (part): A SPLIT HAS TWO LINES OR MORE."},
+      {"checks", parts + part("C", "2026-03-01", "one"),
+       "line 3, column 10 (part): A PART IS 1 TO 30, OR EMPTY FOR AN ENTRY NOT SPLIT."},
+      {"checks", parts + part("G", "2026-03-01", "1") + part("G", "2026-03-01", "2"),
+       "line 3, column 10 (part): A GHOST ENTRY CANNOT BE SPLIT."},
+      {"checks", parts + part("C", "2026-03-01", "1") + part("X", "2026-03-01", "2"),
+       "line 4, column 1 (kind): THE KIND IS ONE OF C D P W S G."},
+      {"checks",
+       "kind,number,date,payee,amount,ledger,description,reconciled,account,part\n" +
+           part("D", "2026-03-01", "1") + part("D", "2026-03-01", "2"),
+       "line 2, column 10 (part): THE BALANCE FORWARD, THE FIRST ROW HERE, IS NOT SPLIT."},
       {"ledger", "code,name,class\n9000,NEW,EX\n2000,AGAIN,FD\n",
        "line 3, column 1 (code): THE CODE 2000 IS TAKEN IN THE BOOK."},
       {"ledger", "code,name,class\n9000,NEW,EX\n9000,AGAIN,FD\n",

@@ -1,7 +1,10 @@
 #include "exchange/data_command.h"
 
+#include <algorithm>
+
 #include "book/account_session.h"
 #include "book/journal.h"
+#include "exchange/accounts.h"
 #include "exchange/bank_csv.h"
 #include "exchange/bank_rules.h"
 #include "exchange/csv_tables.h"
@@ -167,12 +170,25 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   return kDone;
 }
 
-int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply) {
+int Export(Platform& p, const std::vector<std::string>& given, const Reply& reply) {
+  std::vector<std::string> args = given;
+  const auto all = std::find(args.begin(), args.end(), "--all-accounts");
+  const bool all_accounts = all != args.end();
+  if (all_accounts) args.erase(all);
   if (args.size() != 2) return reply.Misuse("one table is wanted");
   Table table = Table::kChecks;
   const bool journal = args[1] == "journal";
   if (!journal && !TableNamed(args[1], &table)) {
     return reply.Misuse("there is no table '" + args[1] + "'");
+  }
+  if (all_accounts) {
+    if (!journal) return reply.Misuse("--all-accounts is for journal only");
+    if (!GivenAccount(p.settings).empty()) return reply.Misuse("--all-accounts or --account");
+    std::string text;
+    Status s = AllAccountsJournal(p, &text);
+    if (!s.ok()) return reply.Fail(s.message());
+    *reply.out += text;
+    return kDone;
   }
   AccountSession session(p);
   Status s = session.Open();
@@ -200,7 +216,9 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   if (word == "import") return Import(p, inputs, args, reply);
   if (word == "export") return Export(p, args, reply);
   if (word == "print-checks") return PrintChecks(p, args, reply);
-  if (word != "show" && word != "verify") return reply.Misuse("unknown subcommand");
+  if (word != "show" && word != "verify" && word != "accounts") {
+    return reply.Misuse("unknown subcommand");
+  }
   if (args.size() > 1) return reply.Misuse("unexpected argument '" + args[1] + "'");
   // Both read the book in one pass under its shared lock: no change is seen
   // half made.
@@ -208,15 +226,22 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   std::unique_ptr<FileLock> reading;
   Status locked = book.BeginReading(&reading);
   if (!locked.ok()) return reply.Fail(locked.message());
+  if (word == "accounts") {
+    std::string listing;
+    Status s = ListAccounts(book, &listing);
+    if (!s.ok()) return reply.Fail(s.message());
+    reply.Say(listing);
+    return kDone;
+  }
   if (word == "show") {
     std::string listing;
-    Status s = Show(p.files, &listing);
+    Status s = Show(p.files, &listing, GivenAccount(p.settings));
     if (!s.ok()) return reply.Fail(s.message());
     reply.Say(listing);
     return kDone;
   }
   std::vector<std::string> problems;
-  Status s = Verify(p.files, &problems);
+  Status s = Verify(p.files, &problems, GivenAccount(p.settings));
   if (!s.ok()) return reply.Fail(s.message());
   for (const std::string& line : problems) reply.Say(line + "\n");
   if (problems.empty()) reply.Say("NO INCONSISTENCY FOUND.\n");

@@ -1,6 +1,7 @@
 #include "exchange/entry_options.h"
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 
@@ -11,9 +12,11 @@ namespace {
 constexpr const char* kValueOptions[] = {"--kind",   "--number", "--date",        "--payee",
                                          "--amount", "--ledger", "--description", "--customer"};
 
-// A check's number that other checks have already.
+// A check's number that other checks have already. A split check's parts
+// share its number and are no other check.
 Status CheckNumberIsFree(const AccountRecords& records, const CheckEntry& e, int record) {
-  const std::vector<int> others = EntriesWithCheckNumber(records, e.check_number(), record);
+  std::vector<int> others = EntriesWithCheckNumber(records, e.check_number(), record);
+  std::erase_if(others, [&](int r) { return IsSplitPart(records.entry(r)); });
   if (others.empty()) return Status::Ok();
   std::string which = others.size() == 1 ? "RECORD " : "RECORDS ";
   for (size_t i = 0; i < others.size(); ++i) {
@@ -21,6 +24,33 @@ Status CheckNumberIsFree(const AccountRecords& records, const CheckEntry& e, int
   }
   return Status::InvalidArgument("CHECK " + Trim(e.check_number()) + " IS ALREADY " + which +
                                  "; --allow-duplicate ENTERS IT ANYWAY.");
+}
+
+// One --split value, in the files' characters: [KIND:]CODE=AMOUNT, then
+// after a second "=" the description, "=" and all.
+Status ParseSplitLine(const AccountRecords& records, const std::string& text, char kind,
+                      SplitLine* line) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos) {
+    return Status::InvalidArgument("A SPLIT LINE IS [KIND:]CODE=AMOUNT[=DESCRIPTION].");
+  }
+  std::string code = text.substr(0, equals);
+  const std::string rest = text.substr(equals + 1);
+  const std::string trimmed = Trim(code);
+  if (trimmed.size() >= 2 && trimmed[1] == ':') {
+    CHECKBOOK_RETURN_IF_ERROR(ParseKind(trimmed.substr(0, 1), &kind));
+    code = trimmed.substr(2);
+  }
+  line->kind = kind;
+  CHECKBOOK_RETURN_IF_ERROR(ParseLedgerCode(code, &line->ledger));
+  if (FindLedger(records, line->ledger) == 0) {
+    return Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(line->ledger) + ".");
+  }
+  const size_t second = rest.find('=');
+  CHECKBOOK_RETURN_IF_ERROR(ParseAmount(rest.substr(0, second), false, &line->amount));
+  const std::string description = second == std::string::npos ? "" : rest.substr(second + 1);
+  return ParseText(description, CheckEntry::kDescriptionWidth, "DESCRIPTION", false,
+                   &line->description);
 }
 
 }  // namespace
@@ -35,8 +65,15 @@ bool ParseEntryOptions(const std::vector<std::string>& args, bool with_kind, Ent
     }
     if (word == "--allow-duplicate") {
       o->allow_duplicate = true;
+    } else if (word == "--split") {
+      if (i + 1 >= args.size()) {
+        *why = "--split needs a value";
+        return false;
+      }
+      o->splits.push_back(args[++i]);
     } else if (word == "--account") {
-      // Kept free for the checking account, which it will name.
+      // The front door takes --account NAME, the account of the book, before
+      // the words come here: one left is a customer account mistaken.
       *why = "--account is not the customer account: --customer N gives that";
       return false;
     } else if (known) {
@@ -129,6 +166,42 @@ Status ApplyEntryOptions(const AccountRecords& records, const EntryOptions& o, i
     return CheckNumberIsFree(records, *e, record);
   }
   return Status::Ok();
+}
+
+Status ApplySplitOptions(const AccountRecords& records, const EntryOptions& o,
+                         const CheckEntry& entry, std::vector<CheckEntry>* split) {
+  split->clear();
+  std::vector<SplitLine> lines;
+  for (size_t i = 0; i < o.splits.size(); ++i) {
+    const std::string which = "--split " + std::to_string(i + 1) + ": ";
+    std::string text;
+    Status s = TextFromOutside(o.splits[i], &text);
+    SplitLine line;
+    if (s.ok()) s = ParseSplitLine(records, text, entry.kind_letter(), &line);
+    if (s.ok() && i == 0 && line.kind != entry.kind_letter()) {
+      s = Status::InvalidArgument(std::string("THE FIRST LINE IS THE ENTRY ITSELF: ITS KIND IS ") +
+                                  entry.kind_letter() + ".");
+    }
+    if (!s.ok()) return Status::InvalidArgument(which + s.message());
+    lines.push_back(std::move(line));
+  }
+  CHECKBOOK_RETURN_IF_ERROR(MakeSplit(entry, lines, split));
+  if (o.Has("--amount")) {
+    const std::string given = PlainAmount(EntryAmount(entry)),
+                      lines_give = PlainAmount(SplitAmount(*split));
+    if (given != lines_give) {
+      split->clear();
+      return Status::InvalidArgument("--amount " + given +
+                                     " IS NOT WHAT THE SPLIT LINES COME TO: " + lines_give + ".");
+    }
+  }
+  return Status::Ok();
+}
+
+Amount SplitAmount(const std::vector<CheckEntry>& split) {
+  if (split.empty()) return Amount();
+  const Amount sum = SplitTotal(SplitLines(split));
+  return split.front().IsDebit() ? -sum : sum;
 }
 
 }  // namespace checkbook::exchange

@@ -43,8 +43,8 @@ TEST(ExchangeE2eTest, ExportVerifyAndARefusalFromTheShell) {
 
   Result checks = Checkbook(dir.path(), "export checks");
   EXPECT_EQ(checks.status, 0) << checks.err;
-  EXPECT_EQ(checks.out.substr(0, 69),
-            "kind,number,date,payee,amount,ledger,description,reconciled,account\r\n");
+  EXPECT_EQ(checks.out.substr(0, 74),
+            "kind,number,date,payee,amount,ledger,description,reconciled,account,part\r\n");
   Result journal = Checkbook(dir.path(), "export journal");
   EXPECT_EQ(journal.status, 0);
   EXPECT_NE(journal.out.find("    Assets:Checking:HOME "), std::string::npos);

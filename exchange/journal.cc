@@ -1,8 +1,10 @@
 #include "exchange/journal.h"
 
+#include <algorithm>
 #include <set>
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -73,6 +75,73 @@ std::string Posting(const std::string& account, const std::string& amount) {
   return line + amount + "\n";
 }
 
+// Sums of amounts as the journal writes them ("-12.50"), digit by digit:
+// an MBF amount may hold far more digits than any integer.
+class CentsSum {
+ public:
+  void Add(const std::string& text) {
+    const bool negative = text.starts_with('-');
+    std::string digits;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    Accumulate(negative, digits);
+  }
+  // "1234.50", "-0.10", "0.00".
+  std::string Text() const {
+    std::string digits = magnitude_.empty() ? "0" : magnitude_;
+    std::reverse(digits.begin(), digits.end());
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return (negative_ && !zero ? "-" : "") + digits.substr(0, digits.size() - 2) + "." +
+           digits.substr(digits.size() - 2);
+  }
+
+ private:
+  // `magnitude_` holds the digits least significant first, no zeros on top.
+  void Accumulate(bool negative, std::string digits) {
+    std::reverse(digits.begin(), digits.end());
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (negative == negative_ || magnitude_.empty()) {
+      if (magnitude_.empty()) negative_ = negative;
+      magnitude_ = Plus(magnitude_, digits);
+    } else if (Less(magnitude_, digits)) {
+      magnitude_ = Minus(digits, magnitude_);
+      negative_ = negative;
+    } else {
+      magnitude_ = Minus(magnitude_, digits);
+    }
+  }
+  static bool Less(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+  }
+  static std::string Plus(const std::string& a, const std::string& b) {
+    std::string out;
+    int carry = 0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+      const int d = (i < a.size() ? a[i] - '0' : 0) + (i < b.size() ? b[i] - '0' : 0) + carry;
+      out.push_back(static_cast<char>('0' + d % 10));
+      carry = d / 10;
+    }
+    return out;
+  }
+  // a - b, a not less than b.
+  static std::string Minus(const std::string& a, const std::string& b) {
+    std::string out;
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      int d = (a[i] - '0') - (i < b.size() ? b[i] - '0' : 0) - borrow;
+      borrow = d < 0;
+      out.push_back(static_cast<char>('0' + (d + 10) % 10));
+    }
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    return out;
+  }
+  bool negative_ = false;
+  std::string magnitude_;
+};
+
 std::string Negated(const std::string& cents) {
   if (cents == "0.00") return cents;
   return cents.starts_with('-') ? cents.substr(1) : "-" + cents;
@@ -90,10 +159,13 @@ std::string EntryAccount(const AccountRecords& records, int record) {
   return "Unassigned:" + Part(e.ledger_account());
 }
 
-// The transaction of entry `record`; every line begins with `lead`.
-std::string Transaction(const AccountRecords& records, const StartupSettings& settings, int record,
-                        const std::string& lead) {
-  const CheckEntry& e = records.entry(record);
+// The transaction of the entry of records `span`; every line begins with
+// `lead`. A split entry posts each record to its ledger account, with the
+// record's description as that posting's comment, and their sum to the
+// checking account.
+std::string Transaction(const AccountRecords& records, const StartupSettings& settings,
+                        EntrySpan span, const std::string& lead) {
+  const CheckEntry& e = records.entry(span.first);
   std::string text = lead + IsoDate(e.date()) + (e.IsReconciled() ? " *" : "");
   // hledger ends the description at a ";". Both tools read a "(" after the
   // date as a code and a "*" or "!" as a mark: an empty code keeps such a
@@ -108,14 +180,22 @@ std::string Transaction(const AccountRecords& records, const StartupSettings& se
   if (!payee.empty()) text += " " + payee;
   text += "\n";
   const std::string memo = Note(e.description()), customer = Note(e.account());
-  if (!memo.empty()) text += lead + "    ; " + memo + "\n";
+  if (!memo.empty() && !span.split()) text += lead + "    ; " + memo + "\n";
   if (!customer.empty()) text += lead + "    ; customer: " + customer + "\n";
   // What the balance gains, the ledger account gives. A ghost entry is a
   // check written ahead: shown as one, though no balance counts it.
-  const Amount amount = EntryAmount(e);
-  const std::string gain = CentsText(e.IsGhost() ? -amount : SignedAmount(e));
-  text += lead + Posting(EntryAccount(records, record), "$" + Negated(gain));
-  text += lead + Posting(CheckingAccount(settings), "$" + gain);
+  // The checking account's posting is the sum of the others' cents, so
+  // that a split balances to the cent whatever its doubles add up to.
+  CentsSum gain;
+  for (int r = span.first; r <= span.last; ++r) {
+    const CheckEntry& part = records.entry(r);
+    const std::string cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
+    gain.Add(cents);
+    text += lead + Posting(EntryAccount(records, r), "$" + Negated(cents));
+    const std::string part_memo = Note(part.description());
+    if (span.split() && !part_memo.empty()) text += lead + "        ; " + part_memo + "\n";
+  }
+  text += lead + Posting(CheckingAccount(settings), "$" + gain.Text());
   return text;
 }
 
@@ -135,22 +215,26 @@ std::string Journal(const AccountRecords& records, const StartupSettings& settin
   std::set<std::string> accounts = {CheckingAccount(settings)};
   bool customers = false;
   std::string body;
-  for (int r = 2; r <= records.last_record(); ++r) {
+  for (const EntrySpan& span : Entries(records)) {
+    const int r = span.first;
     const CheckEntry& e = records.entry(r);
     body += "\n";
+    const std::string which = "; entry " + std::to_string(r) +
+                              (span.split() ? " (records " + std::to_string(r) + " to " +
+                                                  std::to_string(span.last) + ", split)"
+                                            : "");
     if (IsoDate(e.date()).empty()) {
-      body += "; entry " + std::to_string(r) + " has no valid date (\"" + Clean(e.date()) +
-              "\"): left out\n";
+      body += which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
       continue;
     }
     if (e.IsGhost()) {
-      body += "; entry " + std::to_string(r) + ", a ghost entry (not counted):\n";
-      body += Transaction(records, settings, r, "; ");
+      body += which + ", a ghost entry (not counted):\n";
+      body += Transaction(records, settings, span, "; ");
       continue;
     }
-    accounts.insert(EntryAccount(records, r));
+    for (int p = span.first; p <= span.last; ++p) accounts.insert(EntryAccount(records, p));
     customers = customers || !Note(e.account()).empty();
-    body += "; entry " + std::to_string(r) + "\n" + Transaction(records, settings, r, "");
+    body += which + "\n" + Transaction(records, settings, span, "");
   }
   std::string out = "; The register of account " + Clean(settings.account) +
                     ", one transaction an entry (record numbers in the comments).\n"
@@ -161,6 +245,47 @@ std::string Journal(const AccountRecords& records, const StartupSettings& settin
   if (customers) out += "tag customer\n";
   for (const std::string& account : accounts) out += "account " + account + "\n";
   return out + body;
+}
+
+std::string BookJournal(const std::vector<AccountJournal>& accounts) {
+  // Each account's journal parted into its declarations and the rest: what
+  // stands before "commodity" (its comment lines), the declaration lines,
+  // then its transactions.
+  std::set<std::string> declared;
+  std::string bodies, names;
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    const std::string one = Journal(accounts[i].records, accounts[i].settings);
+    size_t at = one.find("\ncommodity $\n");
+    size_t line = one.find('\n', one.find("    format ", at)) + 1;
+    std::string decls;
+    while (line < one.size() &&
+           (one.compare(line, 4, "tag ") == 0 || one.compare(line, 8, "account ") == 0)) {
+      const size_t end = one.find('\n', line) + 1;
+      declared.insert(one.substr(line, end - line));
+      line = end;
+    }
+    bodies += "\n" + one.substr(0, one.find('\n') + 1) + one.substr(line);
+    names += (i == 0                     ? ""
+              : i + 1 == accounts.size() ? " and "
+                                         : ", ") +
+             Clean(accounts[i].settings.account);
+  }
+  std::string out = std::string(accounts.size() == 1 ? "; The register of account "
+                                                     : "; The registers of accounts ") +
+                    names +
+                    ", one transaction an entry (record numbers in the comments).\n"
+                    "; Ghost entries, which the balances do not count, are comments.\n"
+                    "\n"
+                    "commodity $\n"
+                    "    format $1,000.00\n";
+  // The customer tag first, as Journal declares it.
+  for (const std::string& d : declared) {
+    if (d.starts_with("tag ")) out += d;
+  }
+  for (const std::string& d : declared) {
+    if (d.starts_with("account ")) out += d;
+  }
+  return out + bodies;
 }
 
 }  // namespace checkbook::exchange

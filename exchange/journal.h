@@ -24,12 +24,23 @@
 // in a payee is a blank; in the comments a blank parts a ":" from the word it
 // ends and a "[" from a digit or "=" after it, which ledger would read as a
 // tag or a date. Amount out of the account (C, W, S, P) goes to the ledger
-// account; money in comes from it. A ghost entry, which the balances do not
+// account; money in comes from it. A split entry is one transaction: a
+// posting for each of its records, to that record's ledger account with its
+// description as the posting's comment, and one of their sum to the checking
+// account:
+//   ; entry 20 (records 20 to 22, split)
+//   2024-01-06 (1043) SAFEWAY
+//       Expenses:FD:2000 GROCERIES                          $62.40
+//           ; FOOD
+//       Expenses:HS:3000 RENT                               $17.60
+//       Assets:Checking:HOME                               $-80.00
+// A ghost entry, which the balances do not
 // count, and an entry without a valid date are written as comments.
 #ifndef CHECKBOOK_EXCHANGE_JOURNAL_H_
 #define CHECKBOOK_EXCHANGE_JOURNAL_H_
 
 #include <string>
+#include <vector>
 
 #include "book/account_records.h"
 #include "foundation/ledger_file.h"
@@ -46,6 +57,18 @@ std::string CheckingAccount(const StartupSettings& settings);
 
 // The whole journal, UTF-8 with line feeds.
 std::string Journal(const AccountRecords& records, const StartupSettings& settings);
+
+// One journal of several accounts of the book: each account's transactions
+// as Journal writes them, one account after the other, each under its own
+// first comment line, and the commodity, the customer tag and every account
+// declared once at the top, so that a ledger account of the same name in two
+// accounts is one account of the journal; each account's checking account
+// is its own (Assets:Checking:NAME).
+struct AccountJournal {
+  const AccountRecords& records;
+  const StartupSettings& settings;
+};
+std::string BookJournal(const std::vector<AccountJournal>& accounts);
 
 }  // namespace checkbook::exchange
 

@@ -9,6 +9,7 @@
 
 #include "book/account_session.h"
 #include "exchange/csv.h"
+#include "exchange/entry_command.h"
 #include "exchange/exchange_testing.h"
 #include "exchange/tables.h"
 #include "foundation/files_testing.h"
@@ -241,16 +242,18 @@ std::map<std::string, double> Balances(const std::string& tool, const std::strin
   return out;
 }
 
-TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
+// What each tool installed sums the journal `text` to, against the book REBUILD's
+// totals and balances describe.
+void ExpectTheToolsAgreeWithRebuild(Platform& platform, const std::string& text) {
   std::vector<std::string> tools;
   for (const char* tool : {"ledger", "hledger"}) {
     if (Installed(tool)) tools.push_back(tool);
   }
   if (tools.empty()) GTEST_SKIP() << "neither ledger nor hledger is installed";
   TempDir dir;
-  const std::string path = Saved(dir, Export());
+  const std::string path = Saved(dir, text);
   if (Installed("hledger")) Strict("hledger check -s -f " + path);
-  AccountSession session(fake_->platform);
+  AccountSession session(platform);
   ASSERT_TRUE(session.Open().ok());
   const AccountRecords& book = session.records();
   const double balance =
@@ -284,6 +287,139 @@ TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
       }
     }
   }
+}
+
+TEST_F(JournalTest, ALedgerToolReadsItAndAgreesWithRebuild) {
+  ExpectTheToolsAgreeWithRebuild(fake_->platform, Export());
+}
+
+// A check over two expense accounts and a paycheck less its tax: one
+// transaction each, a posting a record.
+class SplitJournalTest : public JournalTest {
+ protected:
+  SplitJournalTest() {
+    for (const std::vector<std::string>& add : {
+             std::vector<std::string>{"add", "C", "--number", "106", "--date", "2026-01-29",
+                                      "--payee", "SAFEWAY", "--customer", "2001", "--split",
+                                      "2000=62.40=FOOD", "--split",
+                                      "3000=17.60=SOAP: BROOMS [1/2]"},
+             {"add", "D", "--date", "2026-01-30", "--payee", "ACME WIDGET CO", "--split",
+              "1000=2000.00=GROSS PAY", "--split", "W:5000=400.00=TAX WITHHELD", "--split",
+              "W:5000=0.10"},
+         }) {
+      std::string out, err;
+      EXPECT_EQ(EntryCommand(fake_->platform, add, &out, &err), 0) << err;
+    }
+  }
+};
+
+TEST_F(SplitJournalTest, ASplitEntryIsOneTransactionOfAPostingAPart) {
+  const std::string journal = Export();
+  for (const char* block : {
+           "; entry 13 (records 13 to 14, split)\n"
+           "2026-01-29 (106) SAFEWAY\n"
+           "    ; customer: 2001\n"
+           "    Expenses:FD:2000 GROCERIES                          $62.40\n"
+           "        ; FOOD\n"
+           "    Expenses:HS:3000 RENT                               $17.60\n"
+           "        ; SOAP : BROOMS [ 1/2]\n"
+           "    Assets:Checking:HOME                               $-80.00\n"
+           "\n",
+           "; entry 15 (records 15 to 17, split)\n"
+           "2026-01-30 ACME WIDGET CO\n"
+           "    Income:DP:1000 SALARY                            $-2000.00\n"
+           "        ; GROSS PAY\n"
+           "    Deductions:TX:5000 MEDICAL                         $400.00\n"
+           "        ; TAX WITHHELD\n"
+           "    Deductions:TX:5000 MEDICAL                           $0.10\n"
+           "    Assets:Checking:HOME                              $1599.90\n",
+       }) {
+    EXPECT_NE(journal.find(block), std::string::npos) << block << "\nnot in\n" << journal;
+  }
+}
+
+TEST_F(SplitJournalTest, TheToolsReadItAndAgreeWithRebuild) {
+  ExpectTheToolsAgreeWithRebuild(fake_->platform, Export());
+}
+
+// HOME and WORK of the test book in one journal; SAVINGS, not initialized,
+// has none to give.
+class BookJournalTest : public DataTest {
+ protected:
+  BookJournalTest() {
+    fake_ = std::make_unique<FakePlatform>();
+    fake_->clock.set_today(kBookToday);
+    WriteThreeAccountBook(fake_->platform);
+  }
+  // One account's own journal, as `--account` exports it ("" the current).
+  std::string OneAccount(const std::string& account) {
+    if (!account.empty()) fake_->settings.Set(kAccountSetting, account);
+    EXPECT_EQ(Run({"export", "journal"}), 0) << err();
+    fake_->settings.Set(kAccountSetting, "");
+    return out();
+  }
+};
+
+TEST_F(BookJournalTest, EveryAccountOnceWithItsOwnCheckingAccount) {
+  ASSERT_EQ(Run({"export", "journal", "--all-accounts"}), 0) << err();
+  const std::string journal = out();
+  EXPECT_TRUE(journal.starts_with("; The registers of accounts HOME and WORK,")) << journal;
+  // Both books post to 2000 GROCERIES: one account of the journal.
+  for (const char* declared :
+       {"account Assets:Checking:HOME\n", "account Assets:Checking:WORK\n",
+        "account Expenses:FD:2000 GROCERIES\n", "tag customer\n", "commodity $\n"}) {
+    const size_t at = journal.find(declared);
+    EXPECT_NE(at, std::string::npos) << declared;
+    EXPECT_EQ(journal.find(declared, at + 1), std::string::npos) << declared << " twice";
+  }
+  EXPECT_EQ(journal.find("SAVINGS"), std::string::npos);
+  // Each account's transactions as its own journal has them.
+  for (const char* account : {"", "WORK"}) {
+    std::string own = OneAccount(account);
+    own = own.substr(own.find("\n; entry 2\n"));
+    EXPECT_NE(journal.find(own), std::string::npos) << account;
+  }
+}
+
+TEST_F(BookJournalTest, ALedgerToolReadsTheSumOfTheAccounts) {
+  std::vector<std::string> tools;
+  for (const char* tool : {"ledger", "hledger"}) {
+    if (Installed(tool)) tools.push_back(tool);
+  }
+  if (tools.empty()) GTEST_SKIP() << "neither ledger nor hledger is installed";
+  TempDir dir;
+  ASSERT_EQ(Run({"export", "journal", "--all-accounts"}), 0) << err();
+  const std::string all = Saved(dir, out());
+  TempDir home_dir, work_dir;
+  const std::string home = Saved(home_dir, OneAccount("")),
+                    work = Saved(work_dir, OneAccount("WORK"));
+  if (Installed("hledger")) Strict("hledger check -s -f " + all);
+  for (const std::string& tool : tools) {
+    SCOPED_TRACE(tool);
+    for (bool cleared : {false, true}) {
+      std::map<std::string, double> want = Balances(tool, home, cleared);
+      for (const auto& [account, balance] : Balances(tool, work, cleared)) want[account] += balance;
+      const std::map<std::string, double> got = Balances(tool, all, cleared);
+      EXPECT_EQ(got.size(), want.size()) << cleared;
+      for (const auto& [account, balance] : want) {
+        EXPECT_NEAR(got.count(account) ? got.at(account) : 1e9, balance, 0.005)
+            << account << (cleared ? ", cleared" : "");
+      }
+    }
+  }
+}
+
+TEST_F(BookJournalTest, RefusedWithoutAnAccountToWriteOrWithAnAccountNamed) {
+  fake_->settings.Set(kAccountSetting, "WORK");
+  EXPECT_EQ(Run({"export", "journal", "--all-accounts"}), 2);
+  fake_->settings.Set(kAccountSetting, "");
+  EXPECT_EQ(Run({"export", "checks", "--all-accounts"}), 2);
+  EXPECT_NE(err().find("--all-accounts is for journal only"), std::string::npos) << err();
+  Use(TestBook());  // HOME, not in the account list
+  EXPECT_EQ(Run({"export", "journal", "--all-accounts"}), 1);
+  EXPECT_EQ(err(),
+            "checkbook export: THE BOOK HAS NO INITIALIZED ACCOUNT: ALLOCATE (MAIN MENU 4) "
+            "INITIALIZES ONE.\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/reconcile_file.h"
+#include "book/split_entry.h"
 #include "exchange/tables.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -69,7 +70,19 @@ std::string Shown(const BankTransaction& t) {
 struct Judged {
   CheckEntry entry;
   std::vector<std::string> notes;  // cut fields, a check without its number
+  // The records it is added as: the entry, or the records of a payee rule's
+  // split of it.
+  std::vector<CheckEntry> records;
 };
+
+// "12.50" for 1250 cents.
+std::string CentsOf(int64_t cents) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(cents) / 100),
+                static_cast<long long>(std::llabs(cents) % 100));
+  return text;
+}
 
 char KindOf(const BankTransaction& t, bool numbered) {
   if (t.cents > 0) return kDepositKind;
@@ -125,12 +138,60 @@ class Importer {
   // The ledger code of a new entry: a payee rule's, else the payee's last
   // entry's, else the default; false for none.
   bool Code(const BankTransaction& t, CheckEntry* e) const {
-    const int last = LastWithPayee(records_, e->payee());
+    // A split entry's code is its first record's: a part's is what its rule
+    // split off.
+    const int last = EntryAt(records_, LastWithPayee(records_, e->payee())).first;
     std::string code = t.ledger.empty() && last ? records_.entry(last).ledger_account() : t.ledger;
     if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
     if (code.empty()) return false;
     e->set_ledger_account(code);
     return true;
+  }
+
+  // `j->records`: the entry, or the payee rule's split of it: each fixed
+  // part of the entry's kind, and the rest of the amount first, on the code
+  // the entry has. Parts that come to more than the transaction are not
+  // applied, with a note.
+  static void Split(const BankTransaction& t, Judged* j) {
+    j->records = {j->entry};
+    if (t.parts.empty()) return;
+    int64_t fixed = 0;
+    for (const FixedPart& part : t.parts) fixed += part.cents;
+    const int64_t cents = std::llabs(t.cents);
+    if (fixed > cents) {
+      j->notes.push_back("THE SPLIT OF " + t.parts_rule + " COMES TO " + CentsOf(fixed) +
+                         ", MORE THAN THE " + CentsOf(cents) + " OF THE TRANSACTION: NOT APPLIED");
+      return;
+    }
+    const char kind = j->entry.kind_letter();
+    std::vector<SplitLine> lines;
+    auto line = [&](const std::string& code, int64_t amount, const std::string& memo) {
+      SplitLine l{kind, code, {}, memo};
+      if (!EncodeDecimalAmount(CentsOf(amount), &l.amount).ok()) return false;
+      lines.push_back(std::move(l));
+      return true;
+    };
+    bool ok = fixed == cents ||
+              line(j->entry.ledger_account(), cents - fixed, Trim(j->entry.description()));
+    std::string said;
+    for (const FixedPart& part : t.parts) {
+      const std::string memo = FromBank(part.description).substr(0, CheckEntry::kDescriptionWidth);
+      ok = ok && line(part.ledger, part.cents, Trim(memo));
+      said += (said.empty() ? "" : ", ") + Trim(part.ledger) + " " + CentsOf(part.cents);
+    }
+    std::vector<CheckEntry> split;
+    if (ok && lines.size() == 1) {
+      // The fixed part is the whole amount: an entry on its code alone.
+      j->records.front().set_ledger_account(lines.front().ledger);
+    } else if (ok && MakeSplit(j->entry, lines, &split).ok()) {
+      j->records = std::move(split);
+    } else {
+      return;
+    }
+    j->notes.push_back("SPLIT BY " + t.parts_rule + ": " + said +
+                       (fixed < cents ? ", THE REST " + CentsOf(cents - fixed) + " ON " +
+                                            Trim(j->entry.ledger_account())
+                                      : ""));
   }
 
  private:
@@ -221,8 +282,12 @@ class Matcher {
   // `ties`: the entries already tied to a bank transaction, which no other
   // takes, by how many of them are alike.
   Matcher(const AccountRecords& records, std::map<std::string, int> ties) : records_(records) {
-    // Record 2 is the balance forward, no transaction of a bank.
-    for (int r = 3; r <= records.last_record(); ++r) {
+    // Record 2 is the balance forward, no transaction of a bank. A split
+    // entry is one transaction, of its records' sum, at its first record;
+    // its parts are none.
+    for (const EntrySpan& span : Entries(records)) {
+      const int r = span.first;
+      if (r < 3) continue;
       const CheckEntry& e = records.entry(r);
       if (e.kind_letter() == kGhostKind) {
         ghosts_.push_back(r);
@@ -235,7 +300,7 @@ class Matcher {
         --tie->second;
         k.state = State::kTied;
       }
-      k.cents = std::llround(SignedAmount(e).ToDouble() * 100);
+      k.cents = std::llround(EntrySignedAmount(records, span).ToDouble() * 100);
       const std::optional<Date> date = Date::FromMmddyy(e.date());
       k.day = date ? DayNumber(date->year(), date->month(), date->day()) : 0;
       k.check = e.kind_letter() == kCheckKind ? Trim(e.check_number()) : "";
@@ -294,7 +359,7 @@ class Matcher {
       if (!best && other && pool == State::kFree) {
         *record = other->record;
         *why = "CHECK " + check + " IS RECORD " + std::to_string(other->record) + " FOR " +
-               CentsText(EntryAmount(records_.entry(other->record)));
+               CentsOf(std::llabs(other->cents));
         return Result::kConflict;
       }
       if (best) *why = "CHECK " + check + " OF THE SAME AMOUNT";
@@ -407,12 +472,8 @@ struct Cleared {
 };
 
 std::optional<Amount> CentsAmount(int64_t cents) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
-                static_cast<long long>(std::llabs(cents) / 100),
-                static_cast<long long>(std::llabs(cents) % 100));
   Amount a;
-  if (!Amount::FromDecimal(text, &a).ok()) return std::nullopt;
+  if (!Amount::FromDecimal(CentsOf(cents), &a).ok()) return std::nullopt;
   return a;
 }
 
@@ -443,7 +504,9 @@ Status Offer(AccountSession& session, const BankAccount& account,
     if (DayNumber(t.year, t.month, t.day) > last_day) continue;
     const CheckEntry& e = records.entry(c.record);
     if (e.IsReconciled() || e.IsGhost()) continue;
-    offered.ticked.push_back({c.record, e});
+    // A split entry is cleared whole: every part is ticked.
+    const EntrySpan span = EntryAt(records, c.record);
+    for (int r = span.first; r <= span.last; ++r) offered.ticked.push_back({r, records.entry(r)});
   }
   const std::string before = EncodeReconcileFile(file, session.account().account());
   OfferStatement(offered, &file);
@@ -501,7 +564,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
 
   Importer importer(records, ledger);
   Matcher matcher(records, ties);
-  std::vector<CheckEntry> added;
+  std::vector<std::vector<CheckEntry>> added;  // each entry's records
   std::vector<const BankTransaction*> added_from;
   std::vector<Cleared> cleared;     // entries of the download already in the register
   std::vector<std::string> lacked;  // by the added entries' text
@@ -562,9 +625,10 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
       lines += "NO CODE " + Shown(t) + ": NOTHING GIVES IT A LEDGER CODE\n";
       continue;
     }
+    Importer::Split(t, &j);
     if (!id.empty()) {
       known.insert(id);
-      new_ids += id + TieOf(j.entry);
+      new_ids += id + TieOf(j.records.front());
     }
     lines += "ADD  " + EntryLine(j.entry) + "\n";
     for (const std::string& note : j.notes) lines += "     " + note + "\n";
@@ -576,7 +640,7 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     }
     // Converted again only to learn what the entry's text lacked.
     for (const std::string* text : {&t.payee, &t.memo}) Utf8ToCp437Nearest(*text, &lacked);
-    added.push_back(std::move(j.entry));
+    added.push_back(std::move(j.records));
     added_from.push_back(&t);
   }
   std::string refusal;
@@ -595,13 +659,15 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
   const int skipped = imported + matched;
   std::vector<CheckEntry> to_add;
   if (!added.empty() && !records.has_balance_forward()) {
-    to_add.push_back(ZeroBalanceForward(added.front().date()));
+    to_add.push_back(ZeroBalanceForward(added.front().front().date()));
     lines += "ADD  " + EntryLine(to_add.front()) +
              "\n     THE BALANCE FORWARD, RECORD 2: "
              "CHANGE IT IN REGISTER\n";
   }
   const int forward = static_cast<int>(to_add.size());
-  to_add.insert(to_add.end(), added.begin(), added.end());
+  for (const std::vector<CheckEntry>& entry : added) {
+    to_add.insert(to_add.end(), entry.begin(), entry.end());
+  }
   if (!lacked.empty()) lines += LackedNote(lacked);
   if (records.last_record() + static_cast<int>(to_add.size()) > kMaxRecords) {
     return Status::InvalidArgument("THE CHECK FILE WOULD PASS 32,767 RECORDS: IT HOLDS " +
@@ -636,8 +702,9 @@ Status ImportStatement(AccountSession& session, const Statement& statement,
     if (at + n - 1 > kRecordLimit) at = 1;
     CHECKBOOK_RETURN_IF_ERROR(WriteRecords(session.files(), ids_file, at, new_ids));
   }
-  for (size_t k = 0; k < added.size(); ++k) {
-    cleared.push_back({first + forward + static_cast<int>(k), added_from[k]});
+  for (size_t k = 0, at = static_cast<size_t>(first + forward); k < added.size(); ++k) {
+    cleared.push_back({static_cast<int>(at), added_from[k]});
+    at += added[k].size();
   }
   std::string offered;
   if (account && account->has_balance) {

@@ -10,7 +10,10 @@
 // with an entry of its signed amount within 7 days whose payee agrees, the
 // nearest date first. A match is not added; its bank id is recorded (in the
 // bank id file beside the check file) like an added one's, and a transaction
-// whose id is recorded is skipped. A check whose number the register has with
+// whose id is recorded is skipped. A split entry is one entry of its records'
+// signed sum, matched and tied at its first record; its parts are none. A
+// payee rule's split makes the added entry a split entry (bank_rules.h).
+// A check whose number the register has with
 // another amount is a conflict, left out. A ghost entry is matched by none: a
 // check of its number and amount is added beside it, with a line saying so.
 // Only an added entry needs a ledger code: the payee rules' first, else that

@@ -4,6 +4,7 @@
 
 #include "book/entry_rules.h"
 #include "book/reconcile_file.h"
+#include "exchange/entry_command.h"
 #include "exchange/exchange_testing.h"
 #include "foundation/files_testing.h"
 #include "foundation/text.h"
@@ -319,6 +320,28 @@ TEST_F(OfxImportTest, TheBanksBalanceIsOfferedToTheNextReconcile) {
   side = offer();
   EXPECT_TRUE(side.session);
   EXPECT_TRUE(side.offer);
+}
+
+// A check written as a split entry is matched by its sum, and the offer
+// ticks every part of it.
+TEST_F(OfxImportTest, ASplitCheckIsClearedWhole) {
+  ASSERT_EQ(EntryCommand(fake_->platform,
+                         {"add", "C", "--number", "111", "--date", "070587", "--payee", "SAFEWAY",
+                          "--split", "2000=62.40", "--split", "3000=22.60"},
+                         &out_, &err_),
+            0)
+      << err_;
+  ASSERT_EQ(Run({"import", "ofx", Fixture("split_check.ofx")}), 0) << err();
+  EXPECT_NE(out().find("MATCH 1987-07-08 -85.00 CHECK 111: RECORD 20 (CHECK 111 OF THE SAME "
+                       "AMOUNT)"),
+            std::string::npos)
+      << out();
+  ReconcileFile side;
+  ASSERT_TRUE(DecodeReconcileFile(fake_->files.Contents("/data/CHOME.RCN"), &side).ok());
+  ASSERT_TRUE(side.offer);
+  std::vector<int> ticked;
+  for (const TickedEntry& t : side.offer->ticked) ticked.push_back(t.record);
+  EXPECT_EQ(ticked, (std::vector<int>{20, 21}));
 }
 
 TEST_F(OfxImportTest, AnAccountOfSeveralOrNotABanksIsImportedOnlyWhenChosen) {

@@ -40,7 +40,8 @@ std::string Records(int64_t n) { return std::to_string(n) + (n == 1 ? " record" 
 
 class Shower {
  public:
-  Shower(Files& files, std::string* out) : files_(files), out_(*out) {}
+  Shower(Files& files, std::string* out, std::string_view account)
+      : files_(files), out_(*out), account_(account) {}
 
   Status Run() {
     CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files_, {kHelpFileName, kHelpRecordLength}, 1,
@@ -49,9 +50,12 @@ class Shower {
     if (records_ < kCheckFormatRecord) {
       return Status::Corruption("HELP.DAT has " + Records(records_) + ", too few for a book");
     }
+    StartupSettings settings;
+    Status s = ReadStartupSettings(files_, ProgramId::kRegister, &settings, account_);
+    if (s.IsInvalidArgument()) return s;  // an account the book does not have
     HelpFile();
     Catalogue();
-    AccountFiles();
+    if (s.ok()) AccountFiles(settings);
     return Status::Ok();
   }
 
@@ -117,10 +121,9 @@ class Shower {
     out_ += Line(title, file.name + ": " + (s.ok() ? Records(physical) + extra : s.message()));
   }
 
-  void AccountFiles() {
-    StartupSettings settings;
-    Status s = ReadStartupSettings(files_, ProgramId::kRegister, &settings);
-    if (!s.ok() || NoCurrentAccount(settings.current_account)) return;
+  void AccountFiles(const StartupSettings& settings) {
+    if (NoCurrentAccount(settings.current_account)) return;
+    Status s;
     const AccountBook book = AccountBook::From(settings);
     out_ += "\nACCOUNT " + Text(settings.account) + "\n";
     std::string header;
@@ -175,12 +178,15 @@ class Shower {
 
   Files& files_;
   std::string& out_;
+  std::string account_;
   std::string help_;
   int records_ = 0;
 };
 
 }  // namespace
 
-Status Show(Files& files, std::string* out) { return Shower(files, out).Run(); }
+Status Show(Files& files, std::string* out, std::string_view account) {
+  return Shower(files, out, account).Run();
+}
 
 }  // namespace checkbook::exchange

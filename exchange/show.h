@@ -6,14 +6,17 @@
 #define CHECKBOOK_EXCHANGE_SHOW_H_
 
 #include <string>
+#include <string_view>
 
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
 namespace checkbook::exchange {
 
-// Fails (one line) only when HELP.DAT cannot be read.
-Status Show(Files& files, std::string* out);
+// Fails (one line) only when HELP.DAT cannot be read, or an `account` is
+// named (instead of the current one, whose files are then shown) that the
+// book does not have.
+Status Show(Files& files, std::string* out, std::string_view account = "");
 
 }  // namespace checkbook::exchange
 

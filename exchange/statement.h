@@ -12,6 +12,13 @@
 
 namespace checkbook::exchange {
 
+// A part of fixed amount that a payee rule splits off a transaction's entry.
+struct FixedPart {
+  std::string ledger;       // blank-filled to 4
+  int64_t cents = 0;        // above 0, money the way the transaction's goes
+  std::string description;  // UTF-8, "" for none
+};
+
 struct BankTransaction {
   std::string account_id;            // the bank's account, as the download names it
   std::string bank_id;               // the bank's own id of the transaction (FITID)
@@ -25,6 +32,10 @@ struct BankTransaction {
   char kind = 0;
   std::string ledger;
   std::string customer;  // the customer account field, "" for none
+  // A payee rule's split: its parts, and where the rule is for messages
+  // ("checkbook.rules line 4").
+  std::vector<FixedPart> parts;
+  std::string parts_rule;
 };
 
 struct BankAccount {

@@ -7,6 +7,7 @@
 
 #include "book/date.h"
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
 
@@ -24,8 +25,10 @@ enum CheckColumn : size_t {
   kLedger,
   kDescription,
   kReconciled,
-  kAccount
+  kAccount,
+  kPart
 };
+static_assert(kPart == kPartColumn);
 enum LedgerColumn : size_t { kCode, kName, kClass };
 enum GroupColumn : size_t { kGroupCode, kTitle };
 
@@ -144,9 +147,9 @@ const char* TableName(Table table) {
 }
 
 const std::vector<std::string>& Columns(Table table) {
-  static const std::vector<std::string> kChecks = {"kind",        "number",     "date",
-                                                   "payee",       "amount",     "ledger",
-                                                   "description", "reconciled", "account"};
+  static const std::vector<std::string> kChecks = {"kind",    "number", "date",        "payee",
+                                                   "amount",  "ledger", "description", "reconciled",
+                                                   "account", "part"};
   static const std::vector<std::string> kLedger = {"code", "name", "class"};
   static const std::vector<std::string> kGroups = {"code", "title"};
   switch (table) {
@@ -192,7 +195,7 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     position[k] = f;
   }
   for (size_t k = 0; k < columns.size(); ++k) {
-    if (position[k] == SIZE_MAX) {
+    if (position[k] == SIZE_MAX && !(table == Table::kChecks && k == kPart)) {
       return Status::InvalidArgument(at + "the column " + columns[k] + " is missing");
     }
   }
@@ -215,6 +218,10 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
     Row row{r.line, {}};
     for (size_t k = 0; k < columns.size(); ++k) {
       std::string bytes;
+      if (position[k] == SIZE_MAX) {
+        row.values.emplace_back();
+        continue;
+      }
       Status s = TextFromOutside(r.fields[position[k]], &bytes);
       if (!s.ok()) return Status::InvalidArgument(Where(table, Row{r.line, {}}, k, s.message()));
       row.values.push_back(std::move(bytes));
@@ -272,6 +279,47 @@ Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row,
   e.set_account(field);
   *entry = std::move(e);
   return Status::Ok();
+}
+
+Status PartOfRow(const Row& row, int* part, size_t* column) {
+  const std::string text = Trim(row.values[kPart]);
+  *part = 0;
+  if (text.empty()) return Status::Ok();
+  if (text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(text) < 1 || std::stoi(text) > kMaxSplitLines) {
+    return Refused(kPart, column,
+                   Status::InvalidArgument("A PART IS 1 TO " + std::to_string(kMaxSplitLines) +
+                                           ", OR EMPTY FOR AN ENTRY NOT SPLIT."));
+  }
+  *part = std::stoi(text);
+  return Status::Ok();
+}
+
+Status SharesFields(const CheckEntry& head, int head_line, const CheckEntry& part, size_t* column) {
+  const struct {
+    size_t column;
+    bool same;
+    const char* what;
+  } fields[] = {
+      {kNumber, head.check_number() == part.check_number(), "NUMBER"},
+      {kDate, head.date() == part.date(), "DATE"},
+      {kPayee, head.payee() == part.payee(), "PAYEE"},
+      {kReconciled, head.reconcile_mark() == part.reconcile_mark(), "RECONCILED"},
+      {kAccount, head.account() == part.account(), "ACCOUNT"},
+  };
+  for (const auto& f : fields) {
+    if (f.same) continue;
+    return Refused(
+        f.column, column,
+        Status::InvalidArgument(std::string("A PART'S ") + f.what + " IS ITS ENTRY'S, AS ON LINE " +
+                                std::to_string(head_line) + "."));
+  }
+  return Status::Ok();
+}
+
+std::string PartText(const AccountRecords& records, int record) {
+  const EntrySpan span = EntryAt(records, record);
+  return span.split() ? std::to_string(record - span.first + 1) : "";
 }
 
 Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column) {

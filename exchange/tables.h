@@ -2,7 +2,7 @@
 // what a row becomes in the account files (with REGISTER's own rules for
 // every field) or a record becomes as a row:
 //   checks: kind, number, date, payee, amount, ledger, description,
-//           reconciled, account
+//           reconciled, account, part
 //   ledger: code, name, class
 //   groups: code, title
 // Rows are UTF-8 text; the files hold code page 437.
@@ -37,8 +37,10 @@ struct Row {
 };
 
 // The header row (the first) and the data rows after it, every value
-// translated to code page 437. InvalidArgument naming the line (and the
-// column) for a header that lacks a column or names one twice or an unknown
+// translated to code page 437. The checks' part column may be missing (a
+// file from before split entries): every row's part is then empty.
+// InvalidArgument naming the line (and the column) for a header that lacks a
+// column or names one twice or an unknown
 // one, a row with fewer or more fields than the header, and a character the
 // files cannot hold.
 Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* rows);
@@ -60,9 +62,26 @@ std::string Where(Table table, const Row& row, size_t column, std::string_view w
 Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row, CheckEntry* entry,
                     size_t* column);
 Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column);
+
+// The checks table's part column, in Columns() order.
+constexpr size_t kPartColumn = 9;
+
+// A checks row's part: 0 when empty (an entry not split), else 1 to
+// kMaxSplitLines, the row's place among its split entry's records.
+// InvalidArgument, `*column` the part's.
+Status PartOfRow(const Row& row, int* part, size_t* column);
+// Ok when `part`, read from a row, has the shared fields (number, date,
+// payee, reconciled, account) of `head`, its split entry's first record read
+// from line `head_line`; else InvalidArgument, `*column` the first that
+// differs.
+Status SharesFields(const CheckEntry& head, int head_line, const CheckEntry& part, size_t* column);
+// The part column's value for record `record` of `records`: "" for a record
+// of an entry not split, else its place in its entry, from 1.
+std::string PartText(const AccountRecords& records, int record);
 Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column);
 
-// The record as a row of values, UTF-8, in the table's column order. Read
+// The record as a row of values, UTF-8, in the table's column order (an
+// entry's but its part, which PartText gives from its place). Read
 // back by the *FromRow functions it gives the same bytes for every record
 // REGISTER, `checkbook add` or an import writes (chain links, pointers and
 // totals aside, which a rebuild sets).

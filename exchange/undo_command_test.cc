@@ -45,6 +45,32 @@ TEST_F(UndoCommandTest, EachChangeFromTheShellGoesBackByteForByte) {
   }
 }
 
+// A split entry added, and then each change of it that moves the records
+// after it or rewrites them in place, goes back whole.
+TEST_F(UndoCommandTest, EachChangeOfASplitEntryGoesBackByteForByte) {
+  const std::vector<std::string> add = {"add",     "C",       "--payee", "SAFEWAY",
+                                        "--split", "2000=62", "--split", "3000=17.60=SOAP"};
+  ASSERT_EQ(Run(add), 0) << err_;
+  ASSERT_EQ(Run({"add", "W", "--payee", "AFTER IT", "--amount", "20", "--ledger", "2000"}), 0)
+      << err_;
+  const FileSnapshot split = Snapshot(fake_.files);
+  const std::vector<std::vector<std::string>> changes = {
+      {"change", "21", "--split", "2000=1", "--split", "3000=2", "--split", "8000=3"},
+      {"change", "13", "--split", "5000=80", "--split", "2000=5"},
+      {"change", "21", "--payee", "SAFEWAY 12", "--description", "BROOMS"},
+      {"void", "21"},
+      {"delete", "20"},
+  };
+  for (const auto& change : changes) {
+    ASSERT_EQ(Run(change), 0) << change[0] << " " << change[1] << ": " << err_;
+    ASSERT_EQ(Run({"undo"}), 0) << change[1] << ": " << err_;
+    EXPECT_EQ(Snapshot(fake_.files), split) << change[0] << " " << change[1];
+  }
+  ASSERT_EQ(Run({"undo"}), 0) << err_;  // the withdrawal after it
+  ASSERT_EQ(Run({"undo"}), 0) << err_;
+  EXPECT_EQ(Snapshot(fake_.files), before_);
+}
+
 TEST_F(UndoCommandTest, TheListIsNewestFirstAndAnEmptyOneIsSaid) {
   EXPECT_EQ(Run({"undo", "--list"}), 1);
   EXPECT_EQ(err_, "checkbook undo: THERE IS NO CHANGE TO TAKE BACK.\n");

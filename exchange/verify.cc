@@ -9,6 +9,7 @@
 #include "book/journal.h"
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
+#include "book/split_entry.h"
 #include "exchange/overlay_files.h"
 #include "exchange/tables.h"
 #include "foundation/amount.h"
@@ -50,6 +51,7 @@ class Checker {
     CheckCatalogue();
     if (!ReadAccountFiles()) return;
     CheckLedgerCodes();
+    CheckSplits();
     CheckChains();
     CheckAgainstRebuild();
     CheckWorkFiles();
@@ -258,6 +260,44 @@ class Checker {
     }
   }
 
+  // Every program takes a part for its entry's in the shared fields, and
+  // SPLIT moves a ghost by its kind "G " alone: a part that differs, or one
+  // of a ghost, is an entry no program shows as it is.
+  void CheckSplits() {
+    for (int r = 3; r <= check_end_; ++r) {
+      const CheckEntry part = Entry(r);
+      if (!IsSplitPart(part)) continue;
+      int h = r - 1;
+      while (h >= 3 && IsSplitPart(Entry(h))) --h;
+      const std::string who = "ENTRY " + Num(r) + ", A PART OF ENTRY " + Num(h);
+      if (h < 3) {
+        Say("ENTRY " + Num(r) + " IS A PART (KIND " + Shown(part.kind()) +
+            ") WITH NO ENTRY BEFORE IT");
+        continue;
+      }
+      const CheckEntry head = Entry(h);
+      if (head.IsGhost()) {
+        Say(who +
+            ", A GHOST ENTRY: A GHOST IS NEVER SPLIT, AND SPLIT WOULD LEAVE THE PART "
+            "BEHIND");
+      }
+      const struct {
+        const char* what;
+        std::string have, want;
+      } fields[] = {
+          {"NUMBER", part.check_number(), head.check_number()},
+          {"DATE", part.date(), head.date()},
+          {"PAYEE", part.payee(), head.payee()},
+          {"RECONCILE MARK", part.reconcile_mark(), head.reconcile_mark()},
+          {"CUSTOMER ACCOUNT", part.account(), head.account()},
+      };
+      for (const auto& f : fields) {
+        if (f.have == f.want) continue;
+        Say(who + ", HAS THE " + f.what + " " + Shown(f.have) + "; ITS ENTRY HAS " + Shown(f.want));
+      }
+    }
+  }
+
   void CheckChains() {
     for (int i = 1; i <= ledger_end_; ++i) {
       const LedgerRecord account = Ledger(i);
@@ -428,10 +468,10 @@ class Checker {
 
 }  // namespace
 
-Status Verify(Files& files, std::vector<std::string>* problems) {
+Status Verify(Files& files, std::vector<std::string>* problems, std::string_view account) {
   problems->clear();
   StartupSettings settings;
-  CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRegister, &settings));
+  CHECKBOOK_RETURN_IF_ERROR(ReadStartupSettings(files, ProgramId::kRegister, &settings, account));
   CHECKBOOK_RETURN_IF_ERROR(CheckCurrentAccount(settings));
   bool left = false;
   std::string what;

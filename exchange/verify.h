@@ -12,6 +12,9 @@
 //    the ledger pointers and totals and the header's balances against the
 //    entries;
 //  - two ledger records with one code, entries whose code names no account;
+//  - a part of a split entry whose shared fields (number, date, payee,
+//    reconcile mark, customer account) differ from its entry's first
+//    record's, a part of a ghost entry, a part with no entry before it;
 //  - the rebuild mark naming an account, and a sort, split or REGISTER work
 //    file, left behind by an interrupted run.
 // It reads a damaged book of any shape without failing.
@@ -19,6 +22,7 @@
 #define CHECKBOOK_EXCHANGE_VERIFY_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/platform.h"
@@ -28,8 +32,10 @@ namespace checkbook::exchange {
 
 // `*problems` gets a line for each inconsistency, none for a sound book. A
 // failed status (one line) when there is no book to check: no HELP.DAT, no
-// current account, an account not initialized.
-Status Verify(Files& files, std::vector<std::string>* problems);
+// current account, an account not initialized. With an `account` named, that
+// account of the book is checked instead of the current one; one the book
+// does not have is a failed status too.
+Status Verify(Files& files, std::vector<std::string>* problems, std::string_view account = "");
 
 }  // namespace checkbook::exchange
 

@@ -71,10 +71,13 @@ constexpr CommandWord kCommandTable[] = {
      "REBUILD's complete rebuild leaves it.\n"
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
-     "changes, V voids, X deletes, U takes the last change back, F finds, L the\n"
-     "ledger accounts, R reconciles; the arrows, Page Up/Down, Home and End move;\n"
-     "E returns to the main menu. In a form Enter keeps the default, the up arrow\n"
-     "goes back, Ctrl-S saves, ESC or END cancels.\n"},
+     "changes, V voids, X deletes, U takes the last change back, F finds, Tab\n"
+     "shows or hides a split entry's parts, L the ledger accounts, R reconciles, O\n"
+     "the book's accounts (Enter switches to one); the arrows, Page Up/Down, Home\n"
+     "and End move; E returns to the main menu. In a form Enter keeps the default,\n"
+     "the up arrow goes back, Ctrl-S saves, ESC or END cancels; / at the amount\n"
+     "splits the entry over ledger accounts, an amount typed before it the lines'\n"
+     "total.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
@@ -90,7 +93,9 @@ constexpr CommandWord kCommandTable[] = {
      "the last finish and P shows its report. Leaving ends to the shell.\n"},
     {"add", CommandKind::kEntry, nullptr,
      "checkbook add KIND --payee P --amount A --ledger CODE [--number N] [--date D] "
-     "[--description T] [--customer N] [--allow-duplicate]",
+     "[--description T] [--customer N] [--allow-duplicate] | checkbook add KIND --payee P "
+     "--split [KIND:]CODE=AMOUNT[=DESCRIPTION] ... [--amount A] [--number N] [--date D] "
+     "[--customer N] [--allow-duplicate]",
      " KIND ...", "one entry into the current account's register",
      "Adds one entry to the current account's register with REGISTER's own rules\n"
      "and defaults, and prints its record number:\n"
@@ -103,34 +108,52 @@ constexpr CommandWord kCommandTable[] = {
      "refused unless --allow-duplicate is given (phone payments may repeat\n"
      "theirs). Text is UTF-8, without control characters or line ends. On any\n"
      "error it prints one line on standard error, changes nothing and exits 1\n"
-     "(2 for a command line that is not one). It asks nothing.\n"},
+     "(2 for a command line that is not one). It asks nothing.\n"
+     "\n"
+     "A split entry, over several ledger accounts, takes a --split for each line\n"
+     "instead of --ledger, --amount and --description:\n"
+     "  checkbook add C --payee SAFEWAY --split 2000=62.40=GROCERIES \\\n"
+     "                --split 3000=17.60 --split W:5000=5\n"
+     "Each line is [KIND:]CODE=AMOUNT[=DESCRIPTION] (all after the second = is\n"
+     "the description); KIND defaults to the entry's, and the first line's is\n"
+     "it. --amount, when given, must be what the lines come to, signed by their\n"
+     "kinds. It prints the record number of each line.\n"},
     {"change", CommandKind::kEntry, nullptr,
      "checkbook change REC [--kind K] [--number N] [--date D] [--payee P] [--amount A] "
-     "[--ledger CODE] [--description T] [--customer N] [--allow-duplicate]",
+     "[--ledger CODE] [--description T] [--customer N] [--allow-duplicate] "
+     "[--split [KIND:]CODE=AMOUNT[=DESCRIPTION] ...]",
      " ...", "change fields of an entry of the register",
      "Changes the fields given of entry REC (the record number REGISTER shows,\n"
      "2 on) and keeps the others, with REGISTER's rules:\n"
      "  checkbook change REC [--kind K] [--number N] [--date D] [--payee P]\n"
      "                   [--amount A] [--ledger CODE] [--description T]\n"
      "                   [--customer N] [--allow-duplicate]\n"
+     "                   [--split [KIND:]CODE=AMOUNT[=DESCRIPTION] ...]\n"
      "and prints what the record is now. Record 2, the balance forward, keeps its\n"
      "kind and number and takes a signed amount. A check number another check\n"
      "has already is refused unless --allow-duplicate is given. On any error it\n"
      "prints one line on standard error, changes nothing and exits 1 (2 for a\n"
-     "command line that is not one). It asks nothing.\n"},
+     "command line that is not one). It asks nothing.\n"
+     "\n"
+     "REC may be any record of a split entry. --split lines (as for add) replace\n"
+     "the entry's lines, or split a plain entry; the number, date, payee and\n"
+     "customer change for all its records, the description for REC's own;\n"
+     "--amount, --ledger and --kind of a split entry go with --split.\n"},
     {"void", CommandKind::kEntry, nullptr, "checkbook void REC", " REC",
      "void an entry, keeping its number, date and payee",
      "Voids entry REC as REGISTER does: its amount becomes 0 and its description\n"
      "begins with VOID; the number, date and payee stay, so that the check stays\n"
-     "accounted for. It prints the record and what it was. The balance forward\n"
-     "(record 2) and an entry void already are refused: one line on standard\n"
-     "error, nothing changed, exit 1. It asks nothing.\n"},
+     "accounted for. A split entry, named by any of its records, is voided\n"
+     "whole. It prints the record and what it was. The balance forward (record\n"
+     "2) and an entry void already are refused: one line on standard error,\n"
+     "nothing changed, exit 1. It asks nothing.\n"},
     {"delete", CommandKind::kEntry, nullptr, "checkbook delete REC", " REC",
      "delete an entry; the later ones move up",
      "Deletes entry REC from the register, as REGISTER does; the entries after it\n"
-     "move up one record. It prints the record and what it was. Records 1 and 2\n"
-     "(the header and the balance forward) are refused: one line on standard\n"
-     "error, nothing changed, exit 1. It asks nothing.\n"},
+     "move up. A split entry, named by any of its records, goes whole. It prints\n"
+     "the record and what it was. Records 1 and 2 (the header and the balance\n"
+     "forward) are refused: one line on standard error, nothing changed, exit 1.\n"
+     "It asks nothing.\n"},
     {"undo", CommandKind::kEntry, nullptr, "checkbook undo [--list]", "",
      "take the last change back (--list: what can be)",
      "Takes back the last change of the current account's typed data, newest\n"
@@ -176,14 +199,24 @@ constexpr CommandWord kCommandTable[] = {
      "CODE; rows that nothing places are all named and nothing is changed. --show\n"
      "prints the first rows as they would be entered, to build a rules file by\n"
      "trial. It asks nothing; exit 1 on a refusal.\n"},
-    {"export", CommandKind::kData, nullptr, "checkbook export checks|ledger|groups|journal",
+    {"export", CommandKind::kData, nullptr,
+     "checkbook export checks|ledger|groups|journal | checkbook export journal --all-accounts",
      " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"
      "  checkbook export checks|ledger|groups   the CSV that import reads\n"
      "  checkbook export journal                a plain-text journal for the\n"
      "                                          ledger and hledger tools\n"
+     "  checkbook export journal --all-accounts every initialized account of the\n"
+     "                                          book in one journal\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
      "accounts and groups. It changes nothing.\n"},
+    {"accounts", CommandKind::kData, nullptr, "checkbook accounts", "",
+     "the book's accounts, their balances",
+     "Lists the book's accounts, one line each: its name, * for the current\n"
+     "account, whether it is initialized, and for an initialized one the number\n"
+     "of entries, the balance and the reconciled balance (as REBUILD keeps them\n"
+     "in the check file's header) and the date of its latest entry. An account\n"
+     "whose files cannot be read has the reason instead. It changes nothing.\n"},
     {"print-checks", CommandKind::kData, nullptr,
      "checkbook print-checks [--unprinted | --from N [--to M] | --record R] [--pdf FILE] "
      "[--preview] [--test] [--align] [--again] [--confirm]",
@@ -223,6 +256,22 @@ constexpr CommandWord kCommandTable[] = {
 }  // namespace
 
 std::span<const CommandWord> Commands() { return kCommandTable; }
+
+bool WorksOnOneAccount(const CommandWord& c) {
+  switch (c.kind) {
+    case CommandKind::kBookMaker:
+      return false;
+    case CommandKind::kProgram:
+      // KELBRIN works on the whole book.
+      return std::string_view(c.word) != "kelbrin";
+    case CommandKind::kData:
+      return std::string_view(c.word) != "accounts";
+    case CommandKind::kReconcile:
+    case CommandKind::kEntry:
+      return true;
+  }
+  return false;
+}
 
 const CommandWord* FindCommand(std::string_view word) {
   for (const CommandWord& c : kCommandTable) {

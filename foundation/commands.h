@@ -15,7 +15,7 @@ enum class CommandKind {
   kProgram,    // starts a program of the suite
   kReconcile,  // REGISTER's reconcile mode alone
   kEntry,      // one entry of the register from the shell (add, change, void, delete)
-  kData,       // a data command, run in process (import, export, show, verify, print-checks)
+  kData,       // a data command, run in process (import, export, show, ..., print-checks)
 };
 
 struct CommandWord {
@@ -32,6 +32,9 @@ struct CommandWord {
 std::span<const CommandWord> Commands();
 // The command of this word; null for none.
 const CommandWord* FindCommand(std::string_view word);
+// Whether the command works on one account (the current one, or the one
+// `--account NAME` names): every command but new, demo, kelbrin and accounts.
+bool WorksOnOneAccount(const CommandWord& c);
 
 }  // namespace checkbook
 

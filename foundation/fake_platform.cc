@@ -273,8 +273,9 @@ Status CapturedPrinter::EndJob() {
   return Status::Ok();
 }
 
-Status RecordingStarter::Start(std::string_view program) {
+Status RecordingStarter::Start(std::string_view program, std::string_view account) {
   started_.emplace_back(program);
+  if (!account.empty()) started_.back() += std::string(" ") + kAccountSetting + " " += account;
   return Status::Ok();
 }
 

@@ -150,9 +150,11 @@ class CapturedPrinter : public Printer {
   bool fail_ = false;
 };
 
+// Records "REGISTER", or "REGISTER --account WORK" for a start on another
+// account.
 class RecordingStarter : public ProgramStarter {
  public:
-  Status Start(std::string_view program) override;
+  Status Start(std::string_view program, std::string_view account) override;
   const std::vector<std::string>& started() const { return started_; }
 
  private:

@@ -181,12 +181,15 @@ class Printer {
 };
 
 // Starts another program of the suite in place of the running one: "CHECKS",
-// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT", "REGISTER". The real one returns
-// only on failure; the fake records the request and returns ok.
+// "KELBRIN", "ALLOCATE", "REBUILD", "REPORTS", "SPLIT", "REGISTER". With an
+// `account` ("" for none) the program works on that account of the book
+// instead of the current one, as `--account NAME` on its command line. The
+// real one returns only on failure; the fake records the request and returns
+// ok.
 class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
-  virtual Status Start(std::string_view program) = 0;
+  virtual Status Start(std::string_view program, std::string_view account) = 0;
 };
 
 class Clock {
@@ -200,11 +203,35 @@ class Clock {
 };
 
 // The suite's settings outside HELP.DAT (CHECKBOOK_VENDOR_NAME and the like):
-// the environment first, then checkbook.conf in the data directory.
+// the environment first, then checkbook.conf in the data directory. A key
+// that begins with "--" is an option of the command line, which neither of
+// them gives.
 class Settings {
  public:
   virtual ~Settings() = default;
   virtual std::optional<std::string> Get(std::string_view key) = 0;
+};
+
+// The account of the book that a run works on instead of HELP.DAT's current
+// one, as `--account NAME` gives it; unset, the current one.
+constexpr char kAccountSetting[] = "--account";
+inline std::string GivenAccount(Settings& settings) {
+  return settings.Get(kAccountSetting).value_or("");
+}
+
+// `base` with the values a command line gave, which come first.
+class GivenSettings : public Settings {
+ public:
+  GivenSettings(Settings& base, std::string key, std::string value)
+      : base_(base), key_(std::move(key)), value_(std::move(value)) {}
+  std::optional<std::string> Get(std::string_view key) override {
+    if (key == key_) return value_;
+    return base_.Get(key);
+  }
+
+ private:
+  Settings& base_;
+  std::string key_, value_;
 };
 
 // What a program runs on; the parts are owned elsewhere.

@@ -26,6 +26,8 @@
 namespace checkbook {
 
 std::optional<std::string> PosixSettings::Get(std::string_view key) {
+  // A command line's options are the command line's alone.
+  if (key.starts_with("--")) return std::nullopt;
   std::string k(key);
   if (const char* v = std::getenv(k.c_str())) return std::string(v);
   auto it = file_.find(k);
@@ -80,7 +82,7 @@ bool IsExecutable(const std::string& path) {
 
 }  // namespace
 
-Status PosixStarter::Start(std::string_view program) {
+Status PosixStarter::Start(std::string_view program, std::string_view account) {
   std::string exe = ExecutableFor(program);
   if (exe.empty())
     return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
@@ -91,7 +93,8 @@ Status PosixStarter::Start(std::string_view program) {
     std::string path = dir + "/" + exe;
     if (!IsExecutable(path)) continue;
     if (before_exec_) before_exec_();
-    char* argv[] = {path.data(), nullptr};
+    std::string option = kAccountSetting, name(account);
+    char* argv[] = {path.data(), account.empty() ? nullptr : option.data(), name.data(), nullptr};
     execv(path.c_str(), argv);
     return ErrnoStatus("starting " + std::string(program) + " (" + path + ")", errno);
   }
@@ -287,6 +290,20 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
   int rc = run(platform);
   terminal.Restore();
   return rc;
+}
+
+int RunProgramOnPosix(const std::function<int(Platform&)>& run, int argc, char** argv) {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  if (!args.empty() && !(args.size() == 2 && args[0] == kAccountSetting && !args[1].empty())) {
+    std::fprintf(stderr, "checkbook: a program of the suite takes only --account NAME\n");
+    return 2;
+  }
+  return RunOnPosix([&](Platform& p) {
+    if (args.empty()) return run(p);
+    GivenSettings given(p.settings, kAccountSetting, args[1]);
+    Platform on_account{p.files, p.console, p.printer, p.starter, p.clock, given};
+    return run(on_account);
+  });
 }
 
 }  // namespace checkbook

@@ -47,7 +47,7 @@ class PosixStarter : public ProgramStarter {
  public:
   explicit PosixStarter(std::function<void()> before_exec, std::string self_dir = "")
       : before_exec_(std::move(before_exec)), self_dir_(std::move(self_dir)) {}
-  Status Start(std::string_view program) override;
+  Status Start(std::string_view program, std::string_view account) override;
 
  private:
   std::function<void()> before_exec_;
@@ -84,6 +84,11 @@ DriveMap MakeDriveMap(PosixSettings& settings, const std::string& data_dir);
 // or the current directory. One that cannot be used is reported on stderr
 // with status 2.
 int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& data_dir = "");
+
+// A program of the suite's main: RunOnPosix, with the `--account NAME` its
+// starter may give it (ProgramStarter::Start) set for the run. Any other
+// argument is a command line that is not one, exit status 2.
+int RunProgramOnPosix(const std::function<int(Platform&)>& run, int argc, char** argv);
 
 }  // namespace checkbook
 

@@ -90,6 +90,14 @@ TEST(PosixSettingsTest, EnvironmentFirstThenTheFile) {
   }
 }
 
+TEST(PosixSettingsTest, NeitherGivesTheAccountOfACommandLine) {
+  // A book's checkbook.conf must not send every command to another account.
+  PosixSettings settings(ParseSettingsText(std::string(kAccountSetting) + "=WORK\n"));
+  EXPECT_EQ(settings.Get(kAccountSetting), std::nullopt);
+  GivenSettings given(settings, kAccountSetting, "HOME");
+  EXPECT_EQ(GivenAccount(given), "HOME");
+}
+
 std::string SystemToday() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -138,7 +146,8 @@ struct StartOutcome {
   int exit_code = -1;
 };
 
-StartOutcome StartInChild(const std::string& self_dir, const std::string& program) {
+StartOutcome StartInChild(const std::string& self_dir, const std::string& program,
+                          const std::string& account = "") {
   int p[2];
   StartOutcome outcome;
   if (pipe(p) != 0) return outcome;
@@ -146,7 +155,7 @@ StartOutcome StartInChild(const std::string& self_dir, const std::string& progra
   if (pid == 0) {
     close(p[0]);
     PosixStarter starter([&] { (void)!write(p[1], "H", 1); }, self_dir);
-    Status s = starter.Start(program);
+    Status s = starter.Start(program, account);
     std::string said = "R" + s.message();
     (void)!write(p[1], said.data(), said.size());
     _exit(s.IsIOError() ? 1 : 2);
@@ -183,7 +192,7 @@ TEST_F(PosixStarterTest, UnknownNamesAreRefusedBeforeAnythingRuns) {
   for (const char* name : {"sh", "checks", "FORMAT", ""}) {
     bool hook_ran = false;
     PosixStarter starter([&] { hook_ran = true; }, Self());
-    Status s = starter.Start(name);
+    Status s = starter.Start(name, "");
     EXPECT_TRUE(s.IsInvalidArgument()) << name << ": " << s.ToString();
     EXPECT_NE(s.message().find(std::string(name) + " is not a program"), std::string::npos)
         << s.message();
@@ -197,7 +206,7 @@ TEST_F(PosixStarterTest, MissingExecutableIsNotFoundNamingTheProgram) {
   dir_.Plant("x/bin/split", Script(), fs::perms::owner_read | fs::perms::owner_write);
   bool hook_ran = false;
   PosixStarter starter([&] { hook_ran = true; }, Self());
-  Status s = starter.Start("SPLIT");
+  Status s = starter.Start("SPLIT", "");
   EXPECT_TRUE(s.IsNotFound()) << s.ToString();
   EXPECT_NE(s.message().find("cannot start SPLIT: no split"), std::string::npos) << s.message();
   EXPECT_FALSE(hook_ran);
@@ -227,6 +236,14 @@ TEST_F(PosixStarterTest, StartsTheProgramInPlaceWithoutArguments) {
     fs::remove(dir_.Path(c.exe));
     fs::remove(dir_.Path("started"));
   }
+}
+
+TEST_F(PosixStarterTest, AnAccountGoesAsItsOption) {
+  dir_.Plant("x/bin/register", "#!/bin/sh\necho \"$#|$1|$2\" > " + dir_.Path("started") + "\n",
+             fs::perms::owner_all);
+  StartOutcome o = StartInChild(Self(), "REGISTER", "MY ACCT");
+  EXPECT_FALSE(o.returned) << o.message;
+  EXPECT_EQ(dir_.Read("started"), "2|--account|MY ACCT\n");
 }
 
 TEST_F(PosixStarterTest, ExecThatFailsComesBackAsAnError) {

@@ -37,8 +37,8 @@ std::optional<ProgramId> FindProgram(std::string_view name) {
   return std::nullopt;
 }
 
-Status StartProgram(ProgramStarter& starter, ProgramId program) {
-  return starter.Start(ProgramName(program));
+Status StartProgram(ProgramStarter& starter, ProgramId program, std::string_view account) {
+  return starter.Start(ProgramName(program), account);
 }
 
 }  // namespace checkbook

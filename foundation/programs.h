@@ -20,8 +20,9 @@ std::string_view ExecutableName(ProgramId program);
 // The program of that exact name; none for any other text.
 std::optional<ProgramId> FindProgram(std::string_view name);
 
-// Starts `program` in place of the running one (the fake records its name).
-Status StartProgram(ProgramStarter& starter, ProgramId program);
+// Starts `program` in place of the running one (the fake records its name),
+// on `account` of the book when one is given (ProgramStarter::Start).
+Status StartProgram(ProgramStarter& starter, ProgramId program, std::string_view account = "");
 
 }  // namespace checkbook
 

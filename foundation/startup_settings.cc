@@ -1,5 +1,6 @@
 #include "foundation/startup_settings.h"
 
+#include "foundation/account_list.h"
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/text.h"
@@ -21,7 +22,8 @@ bool Uses(ProgramId p, int record) {
 
 }  // namespace
 
-Status ReadStartupSettings(Files& files, ProgramId program, StartupSettings* out) {
+Status ReadStartupSettings(Files& files, ProgramId program, StartupSettings* out,
+                           std::string_view account) {
   *out = StartupSettings();
   std::unique_ptr<HelpFile> help;
   CHECKBOOK_RETURN_IF_ERROR(HelpFile::OpenForReading(files, &help));
@@ -36,6 +38,16 @@ Status ReadStartupSettings(Files& files, ProgramId program, StartupSettings* out
       out->toggle = r.toggle();
       out->version = r.version();
     }
+  }
+  if (!account.empty()) {
+    CHECKBOOK_RETURN_IF_ERROR(help->Read(kAccountListRecord, &bytes));
+    AccountListRecord r11(bytes);
+    const int slot = SlotNamed(r11, account);
+    if (slot == 0) return NoSuchAccount(r11, account);
+    out->current_account = r11.slot_name(slot);
+    out->account = AccountName(out->current_account);
+    out->toggle = r11.slot_flag(slot);
+    out->account_given = true;
   }
   CHECKBOOK_RETURN_IF_ERROR(help->Read(kCodesRecord, &bytes));
   CodesRecord codes(bytes);

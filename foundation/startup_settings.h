@@ -19,6 +19,9 @@ struct StartupSettings {
   std::string current_account;  // the 7 characters as stored
   std::string account;          // shortened for file names
   char toggle = '0';
+  // The account is the one a command line named (GivenAccount), not
+  // HELP.DAT's current one.
+  bool account_given = false;
   std::array<char, 3> drives = {'A', 'A', 'A'};    // not read by ALLOCATE
   std::string current_date;                        // not read by ALLOCATE
   std::string version;                             // KELBRIN
@@ -26,7 +29,12 @@ struct StartupSettings {
 };
 
 // Reads the start-up settings that `program` uses, in one opening of HELP.DAT.
-Status ReadStartupSettings(Files& files, ProgramId program, StartupSettings* out);
+// With an `account` named (SlotNamed), the run works on that account of the
+// book: its name and initialized flag stand for the current account and its
+// toggle, as they would once KELBRIN made it current, and HELP.DAT stays as
+// it is. A name that is no account's is the one line of NoSuchAccount.
+Status ReadStartupSettings(Files& files, ProgramId program, StartupSettings* out,
+                           std::string_view account = "");
 
 }  // namespace checkbook
 

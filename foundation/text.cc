@@ -23,6 +23,14 @@ std::string AccountName(std::string_view current_account) {
   return name.substr(0, blank);
 }
 
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 bool NoCurrentAccount(std::string_view current_account) {
   return Field(current_account, 7) == std::string(7, ' ');
 }

@@ -18,6 +18,9 @@ void PutField(std::string* record, size_t offset, size_t width, std::string_view
 // characters when it has no blank or begins with one.
 std::string AccountName(std::string_view current_account);
 
+// a to z become A to Z; every other byte stays (as account names are typed).
+std::string UpperCase(std::string_view text);
+
 // True when all seven characters are blanks: there is no current account.
 bool NoCurrentAccount(std::string_view current_account);
 

@@ -3,21 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "foundation/account_list.h"
+
 namespace checkbook::kelbrin {
 
 namespace {
 
 constexpr int kSlotColumn = 5;
-
-// The first slot whose name begins with `start`, or 0. A start longer than a
-// name begins none.
-int SlotStartingWith(const AccountListRecord& r11, const std::string& start) {
-  if (start.size() > AccountListRecord::kNameWidth) return 0;
-  for (int k = 1; k <= AccountListRecord::kSlots; ++k) {
-    if (r11.slot_name(k).compare(0, start.size(), start) == 0) return k;
-  }
-  return 0;
-}
 
 void ShowAccounts(Session& s, const AccountRecord& r3, const AccountListRecord& r11) {
   LineOutput& out = s.out();
@@ -45,7 +37,8 @@ Outcome ChooseCurrentAccount(Session& s) {
     // Blanks alone would pick the first empty slot: no current account.
     if (IsBlank(*answer)) continue;
     if (IsEnd(*answer)) return CloseHelp(&help);
-    int k = SlotStartingWith(list, UpperCase(*answer));
+    // The first slot whose name begins with the answer.
+    int k = list.FindSlot(UpperCase(*answer));
     if (k == 0) {
       s.out().EndLine();
       s.out().Line("That account has not been set up yet.");
@@ -53,12 +46,8 @@ Outcome ChooseCurrentAccount(Session& s) {
       if (!s.screen.LineEntry("<ENTER> to continue")) return Flow::kInputEnded;
       continue;
     }
-    CHECKBOOK_RETURN_IF_ERROR(Save(s, "CURRENT ACCOUNT SET", [&] {
-      return help->Update<AccountRecord>(kAccountRecord, [&](AccountRecord* r) {
-        r->set_current_account(list.slot_name(k));
-        r->set_toggle(list.slot_flag(k));
-      });
-    }));
+    CHECKBOOK_RETURN_IF_ERROR(
+        Save(s, "CURRENT ACCOUNT SET", [&] { return MakeCurrentAccount(*help, list, k); }));
   }
 }
 

@@ -16,14 +16,6 @@ int Choice(std::string_view answer, int last) {
   return static_cast<int>(v);
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::optional<char> ContinuePause(Screen& screen) {

@@ -19,6 +19,7 @@
 #include "foundation/platform.h"
 #include "foundation/startup_settings.h"
 #include "foundation/status.h"
+#include "foundation/text.h"
 
 namespace checkbook::kelbrin {
 
@@ -45,9 +46,6 @@ bool IsEnd(std::string_view answer);
 // The line or item 1 to `last` that an answer's numeric value names; 0 when
 // it names none. A fraction names none.
 int Choice(std::string_view answer, int last);
-
-// a to z become A to Z; every other byte stays.
-std::string UpperCase(std::string_view text);
 
 // True when `text` is all blanks (or empty).
 bool IsBlank(std::string_view text);

@@ -1,4 +1,6 @@
 #include "foundation/platform_posix.h"
 #include "rebuild/rebuild.h"
 
-int main() { return checkbook::RunOnPosix(checkbook::rebuild::Run); }
+int main(int argc, char** argv) {
+  return checkbook::RunProgramOnPosix(checkbook::rebuild::Run, argc, argv);
+}

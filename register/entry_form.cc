@@ -1,15 +1,18 @@
 #include "register/entry_form.h"
 
 #include <array>
+#include <cstring>
 
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
+#include "book/split_entry.h"
 #include "foundation/text.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/line_entry.h"
 #include "register/print_screen.h"
 #include "register/register_view.h"
+#include "register/split_form.h"
 
 namespace checkbook::check_register {
 
@@ -54,18 +57,36 @@ class Form {
       }
     } else {
       draft_ = read_ = ui.records.entry(record);
+      span_ = EntryAt(ui.records, record);
+      read_records_ = EntryRecords(ui.records, span_);
+      if (span_.split()) lines_ = SplitLines(read_records_);
       amount_set_ = true;
       if (draft_.IsReconciled() && !draft_.IsGhost() && record != 2) {
         message_ = "RECORD " + std::to_string(record) +
                    " IS RECONCILED: A NEW AMOUNT MOVES THE RECONCILED BALANCE TOO.";
       }
     }
-    if (!new_ && !draft_.IsGhost()) old_signed_ = SignedAmount(draft_);
+    if (!new_ && !draft_.IsGhost()) old_signed_ = EntrySignedAmount(ui.records, span_);
   }
 
   FormResult Run();
 
  private:
+  // Split in lines (book/split_entry.h) rather than one line of its own.
+  bool split() const { return !lines_.empty(); }
+  // The amount as the kind gives it its sign (a split's total), and as it
+  // moves the balance.
+  Amount Total() const;
+  Amount Signed() const;
+  // "/" at the amount: the split's lines, with what was typed before it as
+  // their target. `*taken` once lines are taken, `*save` when the user
+  // saved from them.
+  Status OpenLines(const LineAnswer& a, Flow* flow, bool* taken, bool* save);
+  // The newest entry of the payee typed, when it is split as this one would
+  // be (the same kind): its lines, to offer again.
+  std::vector<SplitLine> PayeeSplit() const;
+  // "RECORD 20", or "RECORDS 20-22" of the records the entry will be.
+  std::string RecordsText(int first) const;
   bool Skipped(int f, bool forward) const;
   std::string Default(int f) const;
   std::string Shown(int f) const;
@@ -90,6 +111,10 @@ class Form {
   bool number_is_default_ = true;
   CheckEntry draft_;
   CheckEntry read_;  // the entry changed, as the form opened on it
+  EntrySpan span_;   // its records
+  std::vector<CheckEntry> read_records_;
+  std::vector<SplitLine> lines_;  // none while the entry is one line
+  bool lines_offered_ = false;    // the payee's last split, not taken yet
   Amount old_signed_;
   std::array<bool, kFields> visited_{};
   std::string message_, proposal_hint_, refused_text_;
@@ -115,9 +140,39 @@ bool Form::Skipped(int f, bool forward) const {
     }
     case kMark:
       return new_;
+    case kLedger:
+    case kDescription:
+      return split();  // each line has its own
     default:
       return false;
   }
+}
+
+Amount Form::Total() const {
+  if (!split()) return EntryAmount(draft_);
+  const Amount sum = SplitTotal(lines_);
+  return draft_.IsDebit() ? -sum : sum;
+}
+
+Amount Form::Signed() const {
+  if (split()) return SplitTotal(lines_);
+  return draft_.IsGhost() ? Amount() : SignedAmount(draft_);
+}
+
+std::string Form::RecordsText(int first) const {
+  if (!split()) return "RECORD " + std::to_string(first);
+  return "RECORDS " + std::to_string(first) + "-" +
+         std::to_string(first + static_cast<int>(lines_.size()) - 1);
+}
+
+std::vector<SplitLine> Form::PayeeSplit() const {
+  const int r = LastWithPayee(ui_.records, draft_.payee());
+  if (!new_ || r == 0) return {};
+  const EntrySpan span = EntryAt(ui_.records, r);
+  if (!span.split() || ui_.records.entry(span.first).kind_letter() != draft_.kind_letter()) {
+    return {};
+  }
+  return SplitLines(EntryRecords(ui_.records, span));
 }
 
 std::string Form::Default(int f) const {
@@ -131,7 +186,7 @@ std::string Form::Default(int f) const {
     case kPayee:
       return Trim(draft_.payee());
     case kAmount:
-      return amount_set_ ? PlainAmount(EntryAmount(draft_)) : "";
+      return amount_set_ ? PlainAmount(Total()) : "";
     case kLedger:
       return Trim(draft_.ledger_account());
     case kDescription:
@@ -156,16 +211,27 @@ std::string Form::Shown(int f) const {
     case kAmount: {
       if (!amount_set_) return "";
       // After this entry: the end of the register for a new one.
-      Amount after = new_ ? ui_.tally.balance : ui_.tally.after[static_cast<size_t>(record_ - 2)];
+      Amount after =
+          new_ ? ui_.tally.balance : ui_.tally.after[static_cast<size_t>(span_.last - 2)];
       (void)after.Subtract(old_signed_);
-      if (!draft_.IsGhost()) (void)after.Add(SignedAmount(draft_));
-      std::string text = AmountText(EntryAmount(draft_));
+      (void)after.Add(Signed());
+      std::string text = AmountText(Total());
       text.resize(16, ' ');
       if (forward_) return text + "THE BALANCE BROUGHT FORWARD";
       if (draft_.IsGhost()) return text + "A MEMO: THE BALANCE STAYS " + AmountText(after);
+      if (split()) {
+        text += "IN " + std::to_string(lines_.size()) + " LINES, ";
+      }
       return text + "BALANCE AFTER IT " + AmountText(after);
     }
     case kLedger: {
+      if (split()) {
+        std::string codes = "SPLIT:";
+        for (const SplitLine& l : lines_) {
+          codes += (codes.size() > 6 ? ", " : " ") + Trim(Printable(l.ledger));
+        }
+        return codes;
+      }
       std::string code = draft_.ledger_account();
       if (Trim(code).empty()) return "";
       int r = FindLedger(ui_.records, code);
@@ -185,6 +251,8 @@ std::string Form::Shown(int f) const {
       return Field(shown, 8) + "CHECK " + shown + " IS RECORD " + std::to_string(also.front()) +
              " TOO";
     }
+    case kDescription:
+      return split() ? "EACH LINE HAS ITS OWN" : Printable(Default(f));
     default:
       return Printable(Default(f));
   }
@@ -204,8 +272,14 @@ std::string Form::Hint(int f) const {
                  ? "UP TO 20 CHARACTERS; THE FIRST LETTERS OF ONE USED BEFORE OFFER IT"
                  : proposal_hint_;
     case kAmount:
-      return forward_ ? "THE OPENING BALANCE; A MINUS FOR AN OVERDRAWN ACCOUNT"
-                      : "UP TO 999999.99, WITHOUT A SIGN: THE KIND GIVES IT";
+      if (forward_) return "THE OPENING BALANCE; A MINUS FOR AN OVERDRAWN ACCOUNT";
+      if (draft_.IsGhost()) return "UP TO 999999.99, WITHOUT A SIGN";
+      if (lines_offered_) {
+        return "AS LAST TIME, IN " + std::to_string(lines_.size()) +
+               " LINES: ENTER TAKES THEM, / CHANGES THEM";
+      }
+      if (split()) return "/ CHANGES THE LINES; AN AMOUNT TYPED MAKES IT ONE LINE AGAIN";
+      return "UP TO 999999.99, WITHOUT A SIGN: THE KIND GIVES IT.  / SPLITS IT";
     case kLedger:
       return forward_ ? "? LISTS THE ACCOUNTS; NONE IS ALLOWED HERE"
                       : "? LISTS THE ACCOUNTS; A NEW CODE MAKES A NEW ACCOUNT";
@@ -230,8 +304,20 @@ void Form::Draw(int current) {
   c.Row(kFrameTopRow, FrameTop());
   c.Row(kHeaderRow, Framed(RegisterHeader()));
   c.Row(kRuleRow, FrameRule());
-  const int last_shown = new_ ? ui_.records.last_record() : record_;
-  DrawEntries(ui_, kFirstLineRow, kContextRows, last_shown - kContextRows + 1, new_ ? 0 : record_);
+  // The entries before it, it last when it is one already.
+  const std::vector<EntrySpan> spans = Entries(ui_.records);
+  const int last_shown = new_ ? static_cast<int>(spans.size()) - 1 : SpanIndex(spans, record_);
+  for (int i = 0; i < kContextRows; ++i) {
+    const int at = last_shown - kContextRows + 1 + i;
+    if (at < 0) {
+      c.Row(kFirstLineRow + i, Framed(""));
+      continue;
+    }
+    const bool chosen = !new_ && at == last_shown;
+    c.Row(kFirstLineRow + i,
+          Framed(EntryLine(ui_.records, ui_.tally, spans[static_cast<size_t>(at)], chosen)),
+          chosen ? 2 : 0, chosen ? 79 : 0);
+  }
   c.Row(kFormRuleRow, FrameRule(Title()));
   for (int f = 0; f < kFields; ++f) {
     std::string row = f == current ? std::string(" ") + kMarker + " " : "   ";
@@ -251,13 +337,35 @@ void Form::Draw(int current) {
 }
 
 void Form::Remember(const std::string& payee) {
+  if (!new_) return;
+  // Another payee typed: the lines offered for the one before go.
+  if (lines_offered_ && !visited_[kAmount]) {
+    lines_.clear();
+    lines_offered_ = false;
+    amount_set_ = false;
+  }
   int r = LastWithPayee(ui_.records, payee);
-  if (!new_ || r == 0) return;
-  const CheckEntry& last = ui_.records.entry(r);
+  if (r == 0) return;
+  const EntrySpan span = EntryAt(ui_.records, r);
+  const CheckEntry& last = ui_.records.entry(span.first);
+  if (span.split()) {
+    // Its lines are offered as they were: Enter at the amount takes them.
+    const std::vector<SplitLine> lines = SplitLines(EntryRecords(ui_.records, span));
+    if (!visited_[kAmount] && !split() && last.kind_letter() == draft_.kind_letter()) {
+      lines_ = lines;
+      lines_offered_ = amount_set_ = true;
+    }
+    if (!visited_[kLedger] && FindLedger(ui_.records, lines.front().ledger) != 0) {
+      draft_.set_ledger_account(lines.front().ledger);
+    }
+    if (!visited_[kDescription]) draft_.set_description(lines.front().description);
+    if (!visited_[kAccount]) draft_.set_account(last.account());
+    return;
+  }
   if (!visited_[kLedger] && FindLedger(ui_.records, last.ledger_account()) != 0) {
     draft_.set_ledger_account(last.ledger_account());
   }
-  if (!visited_[kAmount] && !last.IsGhost() && EntryAmount(last).Sign() > 0) {
+  if (!visited_[kAmount] && !split() && !last.IsGhost() && EntryAmount(last).Sign() > 0) {
     std::string b = last.bytes();
     MbfBytes bytes;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -268,6 +376,56 @@ void Form::Remember(const std::string& payee) {
   }
   if (!visited_[kDescription]) draft_.set_description(last.description());
   if (!visited_[kAccount]) draft_.set_account(last.account());
+}
+
+Status Form::OpenLines(const LineAnswer& a, Flow* flow, bool* taken, bool* save) {
+  *taken = *save = false;
+  if (forward_)
+    return Status::InvalidArgument("THE BALANCE FORWARD IS ONE AMOUNT: IT IS NOT SPLIT.");
+  if (draft_.IsGhost()) return Status::InvalidArgument("A GHOST ENTRY CANNOT BE SPLIT.");
+  SplitStart start;
+  start.title = Title();
+  start.record = record_;
+  start.head = draft_;
+  if (a.typed) {
+    MbfBytes bytes;
+    CHECKBOOK_RETURN_IF_ERROR(ParseAmount(a.text, false, &bytes));
+    start.has_target = true;
+    start.target = draft_.IsDebit() ? -Amount::FromMbf(bytes) : Amount::FromMbf(bytes);
+  }
+  start.lines = lines_;
+  if (start.lines.empty()) start.lines = PayeeSplit();
+  if (start.lines.empty()) {
+    // The entry as it stands is the first line, to be split from.
+    SplitLine first;
+    first.kind = draft_.kind_letter();
+    first.ledger = draft_.ledger_account();
+    if (amount_set_ && !a.typed) {
+      std::memcpy(first.amount.data(), draft_.bytes().data() + CheckEntry::kAmountOffset,
+                  first.amount.size());
+    }
+    first.description = draft_.description();
+    start.lines.push_back(first);
+  }
+  start.balance_before =
+      new_ ? ui_.tally.balance : ui_.tally.after[static_cast<size_t>(span_.last - 2)];
+  (void)start.balance_before.Subtract(old_signed_);
+  SplitEnd end = EditSplit(ui_, start);
+  if (end.flow != Flow::kGoOn) {
+    *flow = end.flow;
+    return Status::Ok();
+  }
+  if (!end.taken) {
+    message_ = split() ? "THE LINES ARE AS THEY WERE." : "THE ENTRY IS NOT SPLIT.";
+    return Status::Ok();
+  }
+  lines_ = std::move(end.lines);
+  lines_offered_ = false;
+  amount_set_ = true;
+  draft_.set_kind(std::string(1, lines_.front().kind) + " ");
+  *taken = true;
+  *save = end.save;
+  return Status::Ok();
 }
 
 Status Form::ApplyLedger(const std::string& text, bool typed, Flow* flow) {
@@ -307,6 +465,13 @@ Status Form::Apply(int f, const LineAnswer& a, Flow* flow) {
     case kKind: {
       char letter = 0;
       CHECKBOOK_RETURN_IF_ERROR(ParseKind(a.text, &letter));
+      if (split() && letter == kGhostKind) {
+        return Status::InvalidArgument("A GHOST ENTRY CANNOT BE SPLIT.");
+      }
+      // The lines of the entry's kind follow it; the others keep theirs.
+      for (SplitLine& l : lines_) {
+        if (l.kind == draft_.kind_letter()) l.kind = letter;
+      }
       draft_.set_kind(std::string(1, letter) + " ");
       SetDefaultNumber();
       return Status::Ok();
@@ -334,6 +499,15 @@ Status Form::Apply(int f, const LineAnswer& a, Flow* flow) {
     case kAmount: {
       MbfBytes bytes;
       CHECKBOOK_RETURN_IF_ERROR(ParseAmount(a.text, forward_, &bytes));
+      if (split()) {
+        // One line again: the first line's account and description stay.
+        draft_.set_kind(std::string(1, lines_.front().kind) + " ");
+        draft_.set_ledger_account(lines_.front().ledger);
+        draft_.set_description(lines_.front().description);
+        lines_.clear();
+        lines_offered_ = false;
+        message_ = "ONE LINE NOW, NOT SPLIT: THE FIRST LINE'S LEDGER ACCOUNT AND DESCRIPTION.";
+      }
       SetAmountBytes(&draft_, bytes);
       amount_set_ = true;
       return Status::Ok();
@@ -375,9 +549,15 @@ int Form::Missing(std::string* why) const {
     *why = "TYPE AN AMOUNT, SUCH AS 62.40.";
     return kAmount;
   }
-  if (!forward_ && FindLedger(ui_.records, draft_.ledger_account()) == 0) {
+  if (!forward_ && !split() && FindLedger(ui_.records, draft_.ledger_account()) == 0) {
     *why = "TYPE A LEDGER CODE (? SHOWS THE LIST).";
     return kLedger;
+  }
+  // The lines offered may name an account deleted since.
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (FindLedger(ui_.records, lines_[i].ledger) != 0) continue;
+    *why = "LINE " + std::to_string(i + 1) + " NAMES NO LEDGER ACCOUNT: / CHANGES THE LINES.";
+    return kAmount;
   }
   return -1;
 }
@@ -397,7 +577,8 @@ std::optional<bool> Form::NumberTakenAnyway() {
     where = "RECORDS " + std::to_string(taken[0]) + " AND " + std::to_string(taken[1]);
   if (taken.size() > 2) where += " AND " + std::to_string(taken.size() - 1) + " OTHERS";
   const CheckEntry& first = ui_.records.entry(taken.front());
-  message_ = "RECORD " + std::to_string(taken.front()) + " IS " + DescribeEntry(first) + " OF " +
+  message_ = "RECORD " + std::to_string(taken.front()) + " IS " +
+             DescribeEntry(ui_.records, EntryAt(ui_.records, taken.front())) + " OF " +
              ShowDate(first.date()) + ".";
   Draw(kNumber);
   std::optional<bool> yes =
@@ -413,11 +594,19 @@ std::optional<bool> Form::NumberTakenAnyway() {
 
 FormResult Form::Save() {
   FormResult result;
+  std::vector<CheckEntry> records = {draft_};
   Status s;
+  if (split()) s = MakeSplit(draft_, lines_, &records);
+  if (!s.ok()) return {Flow::kGoOn, 0, "NOTHING WAS SAVED: " + s.message()};
   if (new_) {
-    s = ui_.store.AddEntries({draft_}, &result.record);
-  } else {
+    s = ui_.store.AddEntries(records, &result.record);
+  } else if (!split() && !span_.split()) {
     s = ui_.store.ChangeEntry(record_, draft_, &read_);
+    result.record = record_;
+  } else {
+    // Split, or split before: its records replaced whole, as many as it has now.
+    s = ui_.store.ReplaceEntries(span_.first, span_.last, records, &read_records_,
+                                 "ENTRY " + std::to_string(record_) + " CHANGED");
     result.record = record_;
   }
   if (ui_.store.stopped()) return {Flow::kStop, 0, s.message()};
@@ -432,10 +621,9 @@ FormResult Form::Save() {
     result.message = reloaded.message();
     return result;
   }
-  result.message = (new_ ? "RECORD " + std::to_string(result.record) + " SAVED: "
-                         : "RECORD " + std::to_string(result.record) + " CHANGED: ") +
+  result.message = RecordsText(result.record) + (new_ ? " SAVED: " : " CHANGED: ") +
                    ShortKind(draft_.kind_letter()) + " " + Trim(Printable(draft_.payee())) + " " +
-                   AmountText(EntryAmount(draft_)) + ".  BALANCE " + AmountText(ui_.tally.balance);
+                   AmountText(Total()) + ".  BALANCE " + AmountText(ui_.tally.balance);
   if (new_ && draft_.kind_letter() == kCheckKind) {
     result.flow = OfferToPrint(ui_, result.record, &result.message);
   }
@@ -465,7 +653,7 @@ FormResult Form::Run() {
                   "NOTHING WAS SAVED: ANOTHER SESSION ENTERED THE BALANCE FORWARD MEANWHILE."};
         }
         record_ = ui_.records.last_record() + 1;
-      } else if (Status still = ui_.StillAsRead(record_, read_); !still.ok()) {
+      } else if (Status still = ui_.StillAsRead(span_, read_records_); !still.ok()) {
         if (ui_.store.stopped()) return {Flow::kStop, 0, still.message()};
         return {Flow::kGoOn, record_, "NOTHING WAS SAVED: " + still.message()};
       }
@@ -496,6 +684,7 @@ FormResult Form::Run() {
     prompt.save_key = true;
     prompt.list_key = f == kLedger;
     prompt.day_keys = f == kDate;
+    prompt.slash_key = prompt.slash_after_text = f == kAmount;
     if (f == kPayee) {
       prompt.propose = [this](const std::string& typed) {
         std::vector<std::string> out;
@@ -508,9 +697,15 @@ FormResult Form::Run() {
         proposal_hint_.clear();
         int r = payee.empty() ? 0 : LastWithPayee(ui_.records, payee);
         if (r) {
-          const CheckEntry& last = ui_.records.entry(r);
-          proposal_hint_ = "ENTER TAKES " + payee + " (" + Trim(Printable(last.ledger_account())) +
-                           ", " + AmountText(EntryAmount(last)) + ")  TAB NEXT  DEL AS TYPED";
+          const EntrySpan span = EntryAt(ui_.records, r);
+          const CheckEntry& last = ui_.records.entry(span.first);
+          const Amount total = EntrySignedAmount(ui_.records, span);
+          const std::string what =
+              span.split()
+                  ? "SPLIT IN " + std::to_string(span.records()) + ", " +
+                        AmountText(last.IsDebit() ? -total : total)
+                  : Trim(Printable(last.ledger_account())) + ", " + AmountText(EntryAmount(last));
+          proposal_hint_ = "ENTER TAKES " + payee + " (" + what + ")  TAB NEXT  DEL AS TYPED";
         }
         ui_.canvas.Row(kStatusRow, " " + Hint(kPayee));
       };
@@ -543,7 +738,25 @@ FormResult Form::Run() {
         continue;
       }
       case LineExit::kKey:  // a form has no command letters
+      case LineExit::kDelete:
         continue;
+      case LineExit::kSlash: {
+        Flow flow = Flow::kGoOn;
+        bool taken = false, save = false;
+        Status s = OpenLines(a, &flow, &taken, &save);
+        if (flow != Flow::kGoOn) return {flow, 0, ""};
+        if (!s.ok()) {
+          message_ = s.message();
+          if (a.typed) refused_text_ = a.text;
+          continue;
+        }
+        if (taken) {
+          visited_[kAmount] = true;
+          f = save ? kFields : f + 1;
+        }
+        forward = true;
+        continue;
+      }
       case LineExit::kAccept:
       case LineExit::kSave:
         break;

@@ -46,7 +46,10 @@ LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& p) {
     return a;
   };
   refresh();
+  std::string last_typed = "\x01";
   for (;;) {
+    if (p.on_typed && typed != last_typed) p.on_typed(typed);
+    last_typed = typed;
     std::string offered = proposal();
     if (p.on_proposal && offered != last_proposal) p.on_proposal(offered);
     last_proposal = offered;
@@ -79,6 +82,12 @@ LineAnswer AskLine(Screen& screen, Canvas& canvas, const LinePrompt& p) {
       if (p.command_keys.find(upper) != std::string::npos) {
         return {LineExit::kKey, "", false, upper};
       }
+    }
+    if (p.slash_key && k.is('/') && (typed.empty() || p.slash_after_text)) {
+      return {LineExit::kSlash, typed, !typed.empty()};
+    }
+    if (p.delete_key && typed.empty() && k.is(NavKey::kDelete)) {
+      return {LineExit::kDelete, "", false};
     }
     if (typed.empty() && p.day_keys && k.is('+')) return {LineExit::kNextDay, "", false};
     if (typed.empty() && p.day_keys && k.is('-')) return {LineExit::kPreviousDay, "", false};

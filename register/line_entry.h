@@ -31,12 +31,32 @@ struct LinePrompt {
   bool list_key = false;  // "?" on an empty answer asks for a list
   bool day_keys = false;  // "+" and "-" on an empty answer move the default a day
   bool save_key = false;  // Ctrl-S takes the answer and asks for the save
+  // "/" on an empty answer ends it as kSlash (a split's lines opened or
+  // ended); with `slash_after_text`, after what is typed too, which comes
+  // with it (an amount before a split).
+  bool slash_key = false;
+  bool slash_after_text = false;
+  bool delete_key = false;  // Delete on an empty answer, nothing offered: kDelete
+  // Called with what is typed whenever it changes, to show what it makes.
+  std::function<void(const std::string& typed)> on_typed;
   // Letters (given in capitals, taken in either case) that on an empty answer
   // end it at once as a command: kKey, with the letter in `key`.
   std::string command_keys;
 };
 
-enum class LineExit { kAccept, kSave, kBack, kCancel, kList, kNextDay, kPreviousDay, kKey, kEnded };
+enum class LineExit {
+  kAccept,
+  kSave,
+  kBack,
+  kCancel,
+  kList,
+  kNextDay,
+  kPreviousDay,
+  kKey,
+  kSlash,
+  kDelete,
+  kEnded
+};
 
 struct LineAnswer {
   LineExit exit = LineExit::kEnded;

@@ -1,4 +1,6 @@
 #include "foundation/platform_posix.h"
 #include "register/register.h"
 
-int main() { return checkbook::RunOnPosix(checkbook::check_register::Run); }
+int main(int argc, char** argv) {
+  return checkbook::RunProgramOnPosix(checkbook::check_register::Run, argc, argv);
+}

@@ -2,6 +2,7 @@
 
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
+#include "book/split_entry.h"
 #include "foundation/print_job.h"
 #include "foundation/text.h"
 #include "register/layout.h"
@@ -26,23 +27,24 @@ struct Totals {
   Amount deposit_sum, payment_sum;
 };
 
-// An entry's line, its amount in the deposit or the payment column; a
-// ghost's in parentheses, counted in neither.
-std::string EntryLine(int record, const CheckEntry& e, Totals* t) {
+// An entry's line, its amount (a split entry's total, `split`) in the
+// deposit or the payment column; a ghost's in parentheses, counted in
+// neither.
+std::string EntryLine(int record, const CheckEntry& e, const Amount& total, bool split, Totals* t) {
   const std::string date = IsDate(e.date()) ? ShowDate(e.date()) : Field(Printable(e.date()), 8);
   std::string deposit(kAmountWidth, ' '), payment(kAmountWidth, ' ');
   if (e.IsGhost()) {
     deposit = "(NOT COUNTED)";
     payment = Right("(" + AmountText(EntryAmount(e)) + ")", kAmountWidth);
     ++t->ghosts;
-  } else if (e.IsDebit()) {
-    payment = AmountColumn(EntryAmount(e), kAmountWidth);
+  } else if (split ? total.IsNegative() : e.IsDebit()) {
+    payment = AmountColumn(-total, kAmountWidth);
     ++t->payments;
-    (void)t->payment_sum.Add(EntryAmount(e));
+    (void)t->payment_sum.Add(-total);
   } else {
-    deposit = AmountColumn(SignedAmount(e), kAmountWidth);
+    deposit = AmountColumn(total, kAmountWidth);
     ++t->deposits;
-    (void)t->deposit_sum.Add(SignedAmount(e));
+    (void)t->deposit_sum.Add(total);
   }
   return "  " + Right(std::to_string(record), 5) + " " +
          Printable(std::string(1, e.kind_letter())) + " " + Printable(e.check_number()) + " " +
@@ -81,8 +83,18 @@ std::vector<std::string> ReconcileReport(const AccountRecords& records, const st
   const std::string mark = last.mark;
   const std::vector<Traced> traced =
       Trace(records, last.marked, [&](const CheckEntry& e) { return e.reconcile_mark() == mark; });
+  size_t summed = 0;  // the marked entries up to here are on a line already
   for (size_t i = 0; i < last.marked.size(); ++i) {
-    cleared.push_back(EntryLine(last.marked[i].record, last.marked[i].entry, &c));
+    // A split entry is one line, the parts marked with it summed into it.
+    const CheckEntry& e = last.marked[i].entry;
+    if (i >= summed) {
+      Amount total = e.IsGhost() ? Amount() : SignedAmount(e);
+      summed = i + 1;
+      while (summed < last.marked.size() && IsSplitPart(last.marked[summed].entry)) {
+        (void)total.Add(SignedAmount(last.marked[summed++].entry));
+      }
+      cleared.push_back(EntryLine(last.marked[i].record, e, total, summed > i + 1, &c));
+    }
     const Traced& t = traced[i];
     if (t.where == Whereabouts::kFound && t.record != last.marked[i].record) {
       cleared.push_back("        NOW RECORD " + std::to_string(t.record));
@@ -104,8 +116,7 @@ std::vector<std::string> ReconcileReport(const AccountRecords& records, const st
   add(Figure("= CLEARED BALANCE", last.reconciled_after));
   add(Figure("DIFFERENCE", difference));
   add("");
-  std::string heading =
-      "CLEARED: " + Count(static_cast<int>(last.marked.size()), "ENTRY", "ENTRIES");
+  std::string heading = "CLEARED: " + Count(EntriesAmong(last.marked), "ENTRY", "ENTRIES");
   if (c.ghosts) heading += ", " + Count(c.ghosts, "GHOST", "GHOSTS") + " AMONG THEM, NOT COUNTED";
   add(heading);
   if (!last.marked.empty()) {
@@ -124,7 +135,12 @@ std::vector<std::string> ReconcileReport(const AccountRecords& records, const st
   if (!outstanding.empty()) {
     Totals o;
     add(Columns());
-    for (int record : outstanding) add(EntryLine(record, records.entry(record), &o));
+    for (int record : outstanding) {
+      const EntrySpan span = EntryAt(records, record);
+      const CheckEntry& e = records.entry(record);
+      add(EntryLine(record, e, e.IsGhost() ? Amount() : EntrySignedAmount(records, span),
+                    span.split(), &o));
+    }
     add(TotalsLine(o));
   }
   return lines;

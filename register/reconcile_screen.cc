@@ -8,6 +8,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/reconcile_file.h"
+#include "book/split_entry.h"
 #include "book/undo_history.h"
 #include "foundation/text.h"
 #include "register/layout.h"
@@ -57,15 +58,21 @@ std::string ColumnHeader() {
          " " + Right("DEPOSIT", kAmountWidth) + " " + Right("PAYMENT", kAmountWidth) + "  ";
 }
 
-std::string ListLine(const CheckEntry& e, int record, bool ticked, bool chosen, bool later) {
+// A split entry is one line, its total in the column its sign gives it.
+std::string ListLine(const AccountRecords& records, EntrySpan span, bool ticked, bool chosen,
+                     bool later) {
+  const int record = span.first;
+  const CheckEntry& e = records.entry(record);
   const std::string date = IsDate(e.date()) ? ShowDate(e.date()) : Field(Printable(e.date()), 8);
   std::string deposit(kAmountWidth, ' '), payment(kAmountWidth, ' ');
+  const Amount total = EntrySignedAmount(records, span);
+  const bool debit = span.split() ? total.IsNegative() : e.IsDebit();
   if (e.IsGhost()) {
     payment = Right("(" + AmountText(EntryAmount(e)) + ")", kAmountWidth);
-  } else if (e.IsDebit()) {
-    payment = AmountColumn(EntryAmount(e), kAmountWidth);
+  } else if (debit) {
+    payment = AmountColumn(-total, kAmountWidth);
   } else {
-    deposit = AmountColumn(SignedAmount(e), kAmountWidth);
+    deposit = AmountColumn(total, kAmountWidth);
   }
   std::string line(1, chosen ? kMarker : ' ');
   line += std::string("[") + (ticked ? kReconciled : ' ') + "] ";
@@ -147,6 +154,9 @@ class ReconcileScreen {
   // or gone is dropped, with a line saying so. False when one was.
   bool Retrace(const std::vector<TickedEntry>& held);
   void Toggle(int record);
+  // How many entries the ticked records are: a split entry's parts are
+  // ticked with it.
+  int EntriesTicked(const std::set<int>& ticked) const;
   Flow TickNumber(int number);
   Flow WhichRecord(int number, const std::vector<int>& found, int* record);
   Flow Finish(std::string* said, bool* finished);
@@ -270,8 +280,8 @@ void ReconcileScreen::DrawBody() {
       const bool chosen = at == view_.chosen;
       const CheckEntry& e = ui_.records.entry(record);
       c.Row(row,
-            Framed(ListLine(e, record, rec_.ticked.count(record) > 0, chosen,
-                            IsLater(e, statement()))),
+            Framed(ListLine(ui_.records, EntryAt(ui_.records, record),
+                            rec_.ticked.count(record) > 0, chosen, IsLater(e, statement()))),
             chosen ? 2 : 0, chosen ? 79 : 0);
     } else if (view_.count == 0 && i == 2) {
       c.Row(row, Framed("   NO ENTRY IS OUTSTANDING UP TO " + ShowDate(statement()) + "."));
@@ -304,7 +314,8 @@ std::string ReconcileScreen::Detail() const {
   if (e.IsGhost()) note = "GHOST, IN NO SUM.  ";
   if (IsLater(e, statement())) note += "AFTER THE STATEMENT.  ";
   // One row: the hint below it stays in view.
-  return (note + EntryDetail(ui_.records, record)).substr(0, Canvas::kColumns - 2);
+  return (note + EntryDetail(ui_.records, EntryAt(ui_.records, record), ""))
+      .substr(0, Canvas::kColumns - 2);
 }
 
 void ReconcileScreen::Draw() {
@@ -409,8 +420,7 @@ Flow ReconcileScreen::OfferResume(bool* resumed, bool* leave) {
   active_ = true;
   const std::string question = "THE STATEMENT OF " + ShowDate(statement()) + ", " +
                                AmountText(rec_.statement_balance) + ", WAS LEFT WITH " +
-                               Plural(static_cast<int>(rec_.ticked.size()), "ENTRY", "ENTRIES") +
-                               " TICKED.";
+                               Plural(EntriesTicked(rec_.ticked), "ENTRY", "ENTRIES") + " TICKED.";
   for (;;) {
     std::optional<Key> key = AskKey(
         question, " R OR ENTER RESUMES IT   N STARTS A NEW STATEMENT, DROPPING IT   E LEAVES");
@@ -457,7 +467,7 @@ Flow ReconcileScreen::AskStatement(bool first, bool* leave) {
       const FinishedReconciliation& l = *side_.last;
       message_ = "LAST RECONCILED: THE STATEMENT OF " + ShowDate(l.statement_date) + ", " +
                  AmountText(l.statement_balance) + ", " +
-                 Plural(static_cast<int>(l.marked.size()), "ENTRY", "ENTRIES") + ", ON " +
+                 Plural(EntriesAmong(l.marked), "ENTRY", "ENTRIES") + ", ON " +
                  ShowDate(l.finish_date) + ".";
     }
     LineAnswer a = Ask(prompt, keys);
@@ -486,6 +496,8 @@ Flow ReconcileScreen::AskStatement(bool first, bool* leave) {
       case LineExit::kBack:
       case LineExit::kList:
       case LineExit::kSave:
+      case LineExit::kSlash:
+      case LineExit::kDelete:
         continue;
       case LineExit::kAccept:
         break;
@@ -566,15 +578,23 @@ bool ReconcileScreen::Retrace(const std::vector<TickedEntry>& held) {
 void ReconcileScreen::Toggle(int record) {
   if (!record) return;
   const CheckEntry& e = ui_.records.entry(record);
+  // A split entry is ticked whole: the finish marks every record of it.
+  const EntrySpan span = EntryAt(ui_.records, record);
   const bool tick = rec_.ticked.count(record) == 0;
-  if (tick) {
-    rec_.ticked.insert(record);
-  } else {
-    rec_.ticked.erase(record);
+  for (int r = span.first; r <= span.last; ++r) {
+    if (tick) {
+      rec_.ticked.insert(r);
+    } else {
+      rec_.ticked.erase(r);
+    }
   }
   dirty_ = true;
   message_ = std::string(tick ? "TICKED: " : "UNTICKED: ") + "RECORD " + std::to_string(record) +
-             ", " + DescribeEntry(e) + (e.IsGhost() ? " (A GHOST: IN NO SUM)" : "");
+             ", " + DescribeEntry(ui_.records, span) + (e.IsGhost() ? " (A GHOST: IN NO SUM)" : "");
+}
+
+int ReconcileScreen::EntriesTicked(const std::set<int>& ticked) const {
+  return EntriesAmong(TickedEntries(ui_.records, ticked));
 }
 
 Flow ReconcileScreen::WhichRecord(int number, const std::vector<int>& found, int* record) {
@@ -582,7 +602,8 @@ Flow ReconcileScreen::WhichRecord(int number, const std::vector<int>& found, int
   std::string listed;
   for (int r : found) {
     listed += (listed.empty() ? "" : "; ") + std::to_string(r) +
-              (rec_.ticked.count(r) ? " (TICKED) " : " ") + DescribeEntry(ui_.records.entry(r));
+              (rec_.ticked.count(r) ? " (TICKED) " : " ") +
+              DescribeEntry(ui_.records, EntryAt(ui_.records, r));
   }
   const std::string records = RecordList(found);
   for (;;) {
@@ -608,11 +629,11 @@ Flow ReconcileScreen::WhichRecord(int number, const std::vector<int>& found, int
 Flow ReconcileScreen::TickNumber(int number) {
   const std::vector<int> found = WithNumber(ui_.records, number);
   if (found.empty()) {
-    for (int record = 2; record <= ui_.records.last_record(); ++record) {
-      const CheckEntry& e = ui_.records.entry(record);
+    for (const EntrySpan& span : Entries(ui_.records)) {
+      const CheckEntry& e = ui_.records.entry(span.first);
       if (e.IsReconciled() && NumberOf(e.check_number()) == number) {
-        message_ =
-            DescribeEntry(e) + " IS RECONCILED ALREADY (RECORD " + std::to_string(record) + ").";
+        message_ = DescribeEntry(ui_.records, span) + " IS RECONCILED ALREADY (RECORD " +
+                   std::to_string(span.first) + ").";
         return Flow::kGoOn;
       }
     }
@@ -814,8 +835,8 @@ Flow ReconcileScreen::WriteMarks(std::string* said, bool* finished) {
   }
   *finished = true;
   *said = "RECONCILED TO " + ShowDate(last.statement_date) + ": " +
-          Plural(static_cast<int>(last.marked.size()), "ENTRY", "ENTRIES") +
-          " MARKED, RECONCILED BALANCE " + AmountText(last.reconciled_after) + ".";
+          Plural(EntriesAmong(last.marked), "ENTRY", "ENTRIES") + " MARKED, RECONCILED BALANCE " +
+          AmountText(last.reconciled_after) + ".";
   return Flow::kGoOn;
 }
 
@@ -924,7 +945,7 @@ Flow ReconcileScreen::Undo(bool* reopened) {
     return e.reconcile_mark() == last.mark;
   });
   std::vector<Store::MarkChange> changes;
-  std::set<int> ticks;
+  std::set<int> ticks, changed;
   std::vector<std::string> left;
   for (size_t i = 0; i < traced.size(); ++i) {
     const Traced& t = traced[i];
@@ -932,6 +953,7 @@ Flow ReconcileScreen::Undo(bool* reopened) {
                              DescribeEntry(last.marked[i].entry);
     if (t.where == Whereabouts::kFound) {
       changes.push_back({t.record, ui_.records.entry(t.record), "  "});
+      changed.insert(t.record);
       ticks.insert(t.record);
     } else if (t.where == Whereabouts::kSettled && !ui_.records.entry(t.record).IsReconciled()) {
       ticks.insert(t.record);  // outstanding already
@@ -948,10 +970,10 @@ Flow ReconcileScreen::Undo(bool* reopened) {
     message_ = "NOTHING TO UNDO: NO ENTRY OF THAT FINISH IS IN THE REGISTER AS IT MARKED IT.";
     return Flow::kGoOn;
   }
-  std::optional<bool> yes = AskYes(
-      ui_.screen, ui_.canvas, kKeysRow,
-      "UNDO THE RECONCILIATION OF " + ShowDate(last.statement_date) + ": " +
-          Plural(static_cast<int>(changes.size()), "ENTRY", "ENTRIES") + " BACK TO OUTSTANDING");
+  std::optional<bool> yes =
+      AskYes(ui_.screen, ui_.canvas, kKeysRow,
+             "UNDO THE RECONCILIATION OF " + ShowDate(last.statement_date) + ": " +
+                 Plural(EntriesTicked(changed), "ENTRY", "ENTRIES") + " BACK TO OUTSTANDING");
   if (!yes) return Flow::kInputEnded;
   if (!*yes) {
     message_ = "NOTHING WAS UNDONE.";
@@ -989,7 +1011,7 @@ Flow ReconcileScreen::Undo(bool* reopened) {
     message_ = (!s.ok() ? s : r).message();
   } else if (now == last.reconciled_before) {
     message_ = "UNDONE: RECONCILED BALANCE BACK TO " + AmountText(now) + "; ITS " +
-               Plural(static_cast<int>(ticks.size()), "ENTRY IS", "ENTRIES ARE") + " TICKED AGAIN.";
+               Plural(EntriesTicked(ticks), "ENTRY IS", "ENTRIES ARE") + " TICKED AGAIN.";
   } else {
     message_ = "UNDONE: RECONCILED BALANCE " + AmountText(now) + " (BEFORE THAT FINISH " +
                AmountText(last.reconciled_before) + ").";
@@ -1072,8 +1094,7 @@ Flow ReconcileScreen::Loop(std::string* said) {
         return Flow::kGoOn;
       }
       *said = "THE STATEMENT OF " + ShowDate(statement()) + " IS KEPT WITH " +
-              Plural(static_cast<int>(rec_.ticked.size()), "ENTRY", "ENTRIES") +
-              " TICKED: R RESUMES IT.";
+              Plural(EntriesTicked(rec_.ticked), "ENTRY", "ENTRIES") + " TICKED: R RESUMES IT.";
       return Flow::kGoOn;
     }
   }
@@ -1087,7 +1108,7 @@ Flow ReconcileScreen::OfferDownload(bool* taken, bool* leave) {
   const Reconciliation offered = Resume(ui_.records, *side_.offer, &dropped);
   const std::string question = "THE BANK'S DOWNLOAD OFFERS " + ShowDate(offered.statement_date) +
                                ", " + AmountText(offered.statement_balance) + ", " +
-                               Plural(static_cast<int>(offered.ticked.size()), "ENTRY", "ENTRIES") +
+                               Plural(EntriesTicked(offered.ticked), "ENTRY", "ENTRIES") +
                                " CLEARED.";
   for (;;) {
     std::optional<Key> key =

@@ -10,6 +10,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/reconcile_file.h"
+#include "book/split_entry.h"
 #include "book/store_testing.h"
 #include "foundation/fake_faults.h"
 #include "foundation/golden_testing.h"
@@ -788,6 +789,108 @@ TEST_F(StoppedFinishTest, AFinishStoppedBeforeTheMarksIsCompletedNextTime) {
   EXPECT_EQ(Ticked(Side()), (std::vector<int>{14}));
   EXPECT_FALSE(Side().finishing);
   ExpectOnlySideFile();
+}
+
+// Check `number` of 06/29/87 to SAFEWAY, $85.00 split over three ledger
+// accounts, as REGISTER writes it: records 20 to 22.
+void AddSplitCheck(FakeFiles& files, const char* number) {
+  ChangeMeanwhile(files, [&](Store& s, const AccountRecords& b) {
+    CheckEntry head = b.entry(17);
+    head.set_check_number(number);
+    head.set_date("062987");
+    head.set_payee("SAFEWAY");
+    std::vector<SplitLine> lines;
+    for (const auto& [code, amount] : std::vector<std::pair<const char*, const char*>>{
+             {"2000", "62.40"}, {"3000", "17.60"}, {"8000", "5.00"}}) {
+      MbfBytes bytes;
+      EXPECT_TRUE(EncodeDecimalAmount(amount, &bytes).ok());
+      lines.push_back({'C', code, bytes, ""});
+    }
+    std::vector<CheckEntry> records;
+    CHECKBOOK_RETURN_IF_ERROR(MakeSplit(head, lines, &records));
+    int first = 0;
+    return s.AddEntries(records, &first);
+  });
+}
+
+// A split check is one line with its total; a tick by Space or by its number
+// ticks every record of it, and the finish marks them all.
+TEST_F(ReconcileScreenTest, ASplitEntryIsTickedAndMarkedWhole) {
+  const std::string statement = "063087\r2866.70\r";
+  AddSplitCheck(fake().files, "  111");
+  before_ = Snapshot(fake().files);
+  EXPECT_TRUE(MatchesGolden(Run(statement + "111\r"), "reconcile_split.txt"));
+  struct Case {
+    std::string keys;
+    std::vector<int> ticked;
+  } cases[] = {
+      {"111\r", {20, 21, 22}},
+      {kDown + kDown + kDown + " ", {20, 21, 22}},
+      {"111\r111\r", {}},
+      {"111\r" + kDown + kDown + kDown + " ", {}},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    AddSplitCheck(fake().files, "  111");
+    Run(statement + c.keys + "E");
+    EXPECT_EQ(Ticked(Side()), c.ticked) << c.keys;
+  }
+  Fresh();
+  AddSplitCheck(fake().files, "  111");
+  const std::string split = Records(Check(), 20, 22);
+  std::string screen = Run(statement + "111\rF");
+  EXPECT_EQ(Row(screen, 22),
+            " RECONCILED TO 06/30/87: 1 ENTRY MARKED, RECONCILED BALANCE $2866.70.");
+  std::vector<std::string> marks = MarksWith({});
+  for (int r = 20; r <= 22; ++r) marks.push_back(kStatementMark);
+  std::vector<std::string> now = Marks();
+  for (int r = 20; r <= 22; ++r) now.push_back(Entry(r).reconcile_mark());
+  EXPECT_EQ(now, marks);
+  std::string marked = split;
+  for (int i = 0; i < 3; ++i) {
+    marked.replace(static_cast<size_t>(i) * kCheckRecordLength + CheckEntry::kMarkOffset, 2,
+                   kStatementMark);
+  }
+  EXPECT_EQ(Records(Check(), 20, 22).substr(0, 3 * kCheckRecordLength), marked)
+      << "the marks and nothing else";
+  ExpectRebuilt();
+  ASSERT_TRUE(Side().last);
+  EXPECT_EQ(Side().last->marked.size(), 3u);
+  // The report shows it as one cleared entry.
+  screen = Run("P");
+  EXPECT_NE(screen.find("CLEARED: 1 ENTRY"), std::string::npos) << screen;
+  const size_t line = screen.find("   20 C   111 06/29/87 SAFEWAY");
+  ASSERT_NE(line, std::string::npos) << screen;
+  EXPECT_NE(screen.substr(line, screen.find('\n', line) - line).find("$85.00"), std::string::npos);
+  EXPECT_EQ(screen.find("   21 C   111"), std::string::npos) << "its parts are in its line";
+}
+
+// A split check sharing its number with another check is one of the two
+// asked about, not four.
+TEST_F(ReconcileScreenTest, ASplitCheckIsOneOfTheEntriesOfItsNumber) {
+  AddSplitCheck(fake().files, "  106");
+  std::string screen = Run(kStatement + "106\r");
+  EXPECT_EQ(Row(screen, 22) + Row(screen, 23),
+            " NUMBER 106 IS RECORDS 13 CHECK 106 DR. MORGAN $85.00; 20 CHECK 106 SAFEWAY"
+            " $85.00, SPLIT IN 3");
+  EXPECT_EQ(Row(screen, 25), " ONE OF 13, 20   ESC TICKS NONE");
+  struct Case {
+    std::string keys;
+    std::vector<int> ticked;
+    const char* message;
+  } cases[] = {
+      {"20\r", {20, 21, 22}, " TICKED: RECORD 20, CHECK 106 SAFEWAY $85.00, SPLIT IN 3"},
+      {"21\r20\r", {20, 21, 22}, " TICKED: RECORD 20, CHECK 106 SAFEWAY $85.00, SPLIT IN 3"},
+      {"13\r", {13}, " TICKED: RECORD 13, CHECK 106 DR. MORGAN $85.00"},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    AddSplitCheck(fake().files, "  106");
+    screen = Run(kStatement + "106\r" + c.keys);
+    EXPECT_EQ(Row(screen, 22), c.message) << c.keys;
+    Run("E");
+    EXPECT_EQ(Ticked(Side()), c.ticked) << c.keys;
+  }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include "register/register.h"
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "book/account_session.h"
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
+#include "book/split_entry.h"
 #include "book/startup.h"
 #include "book/undo_history.h"
 #include "foundation/console.h"
 #include "foundation/startup_settings.h"
 #include "foundation/text.h"
+#include "register/accounts_screen.h"
 #include "register/entry_form.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
@@ -24,10 +28,19 @@ namespace checkbook::check_register {
 namespace {
 
 // What an entry is, in a question or a message: "CHECK 123 CORNER MARKET $62.40".
-std::string Describe(const CheckEntry& e) {
+std::string Describe(const AccountRecords& records, EntrySpan span) {
+  const CheckEntry& e = records.entry(span.first);
   // Taking back a reconciled entry moves the reconciled balance too.
-  return DescribeEntry(e) + (e.IsReconciled() && !e.IsGhost() ? ", RECONCILED" : "");
+  return DescribeEntry(records, span) + (e.IsReconciled() && !e.IsGhost() ? ", RECONCILED" : "");
 }
+
+// "RECORD 19", or a split entry's "RECORDS 20-22".
+std::string RecordsOf(EntrySpan span) {
+  return span.split() ? "RECORDS " + std::to_string(span.first) + "-" + std::to_string(span.last)
+                      : "RECORD " + std::to_string(span.first);
+}
+
+constexpr char kTab = 9;
 
 class RegisterScreen {
  public:
@@ -38,34 +51,53 @@ class RegisterScreen {
   Flow Run();
 
  private:
-  int Chosen() const { return view_.count ? view_.chosen + 2 : 0; }
-  void Refresh() {
-    view_.count = static_cast<int>(ui_.records.entries.size());
-    view_.Clamp();
-  }
+  // The chosen entry, by its first record (0 in an empty register).
+  int Chosen() const { return view_.count ? ChosenSpan().first : 0; }
+  EntrySpan ChosenSpan() const { return spans_[static_cast<size_t>(view_.chosen)]; }
+  // The entries of the records as read; the splits still opened keep their
+  // parts in view.
+  void Refresh();
   void Follow(int record) {
     Refresh();
-    if (record >= 2) view_.chosen = record - 2;
+    if (record >= 2 && view_.count) view_.chosen = SpanIndex(spans_, record);
     view_.Clamp();
   }
   void Draw();
+  void OpenOrClose();
   Flow Form(const FormResult& r);
   Flow Void();
   Flow Delete();
   Flow Undo();
   Flow Find();
   Flow Saved(const Status& s, int record, const std::string& done);
-  // Whether entry `record` is still `read` just before it is changed; when
+  // Whether the entry `span` is still `read` just before it is changed; when
   // not, the records are read again and the message says so after `nothing`.
-  bool Unchanged(int record, const CheckEntry& read, const std::string& nothing);
+  bool Unchanged(EntrySpan span, const std::vector<CheckEntry>& read, const std::string& nothing);
 
   Ui& ui_;
+  std::vector<EntrySpan> spans_;
+  std::set<int> open_;  // split entries shown with their parts, by first record
   ListView view_;
   std::string message_, last_find_;
 };
 
+void RegisterScreen::Refresh() {
+  spans_ = Entries(ui_.records);
+  view_.count = static_cast<int>(spans_.size());
+  view_.below.assign(spans_.size(), 0);
+  std::set<int> still;
+  for (size_t i = 0; i < spans_.size(); ++i) {
+    if (spans_[i].split() && open_.count(spans_[i].first)) {
+      view_.below[i] = spans_[i].records();
+      still.insert(spans_[i].first);
+    }
+  }
+  open_ = std::move(still);
+  view_.Clamp();
+}
+
 void RegisterScreen::Draw() {
-  ui_.Heading("CHECK REGISTER", view_.count ? "RECORD " + std::to_string(Chosen()) + " OF " +
+  ui_.Heading("CHECK REGISTER", view_.count ? RecordsOf(ChosenSpan()) + " OF " +
                                                   std::to_string(ui_.records.last_record())
                                             : "NO ENTRIES YET");
   Canvas& c = ui_.canvas;
@@ -73,7 +105,7 @@ void RegisterScreen::Draw() {
   c.Row(kHeaderRow, Framed(RegisterHeader()));
   c.Row(kRuleRow, FrameRule());
   if (view_.count) {
-    DrawEntries(ui_, kFirstLineRow, kLineRows, view_.top + 2, Chosen());
+    DrawEntries(ui_, kFirstLineRow, spans_, view_, view_.chosen);
   } else {
     static const char* const kEmpty[kLineRows] = {
         "",
@@ -93,15 +125,32 @@ void RegisterScreen::Draw() {
     for (int i = 0; i < kLineRows; ++i) c.Row(kFirstLineRow + i, Framed(kEmpty[i]));
   }
   c.Row(kFrameBottomRow, FrameBottom());
-  std::string detail = view_.count ? EntryDetail(ui_.records, Chosen()) : "";
+  std::string detail;
+  if (view_.count) {
+    detail = EntryDetail(ui_.records, ChosenSpan(),
+                         open_.count(Chosen()) ? "TAB HIDES THEM" : "TAB SHOWS THEM");
+  }
   ui_.Message(message_.empty() ? detail : message_,
               "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
                   AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
                   std::to_string(ui_.tally.outstanding));
-  c.Row(kKeysRow, " C CHECK  D DEPOSIT  P PHONE  W WITHDRAWAL  S SERVICE  G GHOST  A ADD  K PRINT");
+  c.Row(kKeysRow,
+        " C CHECK  D DEPOSIT  P PHONE  W WITHDRAW  S SERVICE  G GHOST  K PRINT  O ACCOUNT");
   c.Row(kKeys2Row,
         " ENTER CHANGE  V VOID  X DELETE  U UNDO  F FIND  L LEDGER  R RECONCILE  E EXIT");
-  c.Cursor(view_.count ? kFirstLineRow + view_.chosen - view_.top : kFirstLineRow, 2);
+  c.Cursor(view_.count ? kFirstLineRow + view_.RowOf(view_.chosen) - view_.top : kFirstLineRow, 2);
+}
+
+void RegisterScreen::OpenOrClose() {
+  if (!view_.count) return;
+  const EntrySpan span = ChosenSpan();
+  if (!span.split()) {
+    message_ =
+        "RECORD " + std::to_string(span.first) + " IS NO SPLIT ENTRY: TAB SHOWS THE PARTS OF ONE.";
+    return;
+  }
+  if (!open_.erase(span.first)) open_.insert(span.first);
+  Refresh();
 }
 
 Flow RegisterScreen::Form(const FormResult& r) {
@@ -120,11 +169,12 @@ Flow RegisterScreen::Saved(const Status& s, int record, const std::string& done)
   return Flow::kGoOn;
 }
 
-bool RegisterScreen::Unchanged(int record, const CheckEntry& read, const std::string& nothing) {
-  Status s = ui_.StillAsRead(record, read);
+bool RegisterScreen::Unchanged(EntrySpan span, const std::vector<CheckEntry>& read,
+                               const std::string& nothing) {
+  Status s = ui_.StillAsRead(span, read);
   if (s.ok()) return true;
   message_ = nothing + s.message();
-  Follow(record);
+  Follow(span.first);
   return false;
 }
 
@@ -152,54 +202,73 @@ Flow RegisterScreen::Undo() {
                "TAKEN BACK: " + what + (rebuilt ? ", THE BOOK REBUILT." : "."));
 }
 
+// A split entry is voided whole: every part's amount 0, each description
+// marked VOID, so that no ledger account keeps a part of it.
 Flow RegisterScreen::Void() {
-  const int record = Chosen();
-  if (!record) return Flow::kGoOn;
+  if (!view_.count) return Flow::kGoOn;
+  const EntrySpan span = ChosenSpan();
+  const int record = span.first;
   if (record == 2) {
     message_ = "THE BALANCE FORWARD IS NOT VOIDED: ENTER CHANGES ITS AMOUNT.";
     return Flow::kGoOn;
   }
-  const CheckEntry read = ui_.records.entry(record);
-  CheckEntry e = read;
-  if (IsVoid(e)) {
-    message_ = "RECORD " + std::to_string(record) + " IS VOID ALREADY.";
+  const std::vector<CheckEntry> read = EntryRecords(ui_.records, span);
+  if (std::all_of(read.begin(), read.end(), [](const CheckEntry& e) { return IsVoid(e); })) {
+    message_ = RecordsOf(span) + (span.split() ? " ARE" : " IS") + " VOID ALREADY.";
     return Flow::kGoOn;
   }
   std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
-                                   "VOID RECORD " + std::to_string(record) + ", " + Describe(e));
+                                   "VOID " + RecordsOf(span) + ", " + Describe(ui_.records, span));
   if (!yes) return Flow::kInputEnded;
   if (!*yes) {
     message_ = "NOTHING WAS CHANGED.";
     return Flow::kGoOn;
   }
-  if (!Unchanged(record, read, "NOTHING WAS CHANGED: ")) return Flow::kGoOn;
-  VoidEntry(&e);
-  Flow f = Saved(ui_.store.ChangeEntry(record, e, &read), record, "");
+  if (!Unchanged(span, read, "NOTHING WAS CHANGED: ")) return Flow::kGoOn;
+  std::vector<CheckEntry> voided = read;
+  for (CheckEntry& e : voided) VoidEntry(&e);
+  const Status s = span.split() ? ui_.store.ReplaceEntries(span.first, span.last, voided, &read,
+                                                           "ENTRY " + std::to_string(record) +
+                                                               " VOIDED, SPLIT IN " +
+                                                               std::to_string(span.records()))
+                                : ui_.store.ChangeEntry(record, voided.front(), &read.front());
+  Flow f = Saved(s, record, "");
   if (message_.empty()) {
-    message_ =
-        "RECORD " + std::to_string(record) + " IS VOID.  BALANCE " + AmountText(ui_.tally.balance);
+    message_ = RecordsOf(span) + (span.split() ? " ARE" : " IS") + " VOID.  BALANCE " +
+               AmountText(ui_.tally.balance);
   }
   return f;
 }
 
 Flow RegisterScreen::Delete() {
-  const int record = Chosen();
-  if (!record) return Flow::kGoOn;
+  if (!view_.count) return Flow::kGoOn;
+  const EntrySpan span = ChosenSpan();
+  const int record = span.first;
   if (record == 2) {
     message_ = "RECORDS 1 AND 2 ARE NOT DELETED: RECORD 2 CARRIES THE BALANCE FORWARD.";
     return Flow::kGoOn;
   }
-  const CheckEntry e = ui_.records.entry(record);
-  std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow,
-                                   "DELETE RECORD " + std::to_string(record) + ", " + Describe(e));
+  const std::vector<CheckEntry> read = EntryRecords(ui_.records, span);
+  std::optional<bool> yes =
+      AskYes(ui_.screen, ui_.canvas, kKeysRow,
+             "DELETE " + RecordsOf(span) + ", " + Describe(ui_.records, span));
   if (!yes) return Flow::kInputEnded;
   if (!*yes) {
     message_ = "NOTHING WAS DELETED.";
     return Flow::kGoOn;
   }
-  if (!Unchanged(record, e, "NOTHING WAS DELETED: ")) return Flow::kGoOn;
-  return Saved(ui_.store.DeleteEntry(record, &e), std::min(record, ui_.records.last_record() - 1),
-               "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
+  if (!Unchanged(span, read, "NOTHING WAS DELETED: ")) return Flow::kGoOn;
+  // The entry after it takes its place; the last one's place is the end.
+  const int next = std::min(record, ui_.records.last_record() - span.records());
+  if (!span.split()) {
+    return Saved(
+        ui_.store.DeleteEntry(record, &read.front()), next,
+        "RECORD " + std::to_string(record) + " WAS DELETED; THE ENTRIES AFTER IT MOVED UP.");
+  }
+  return Saved(ui_.store.ReplaceEntries(span.first, span.last, {}, &read,
+                                        "ENTRY " + std::to_string(record) + " DELETED, SPLIT IN " +
+                                            std::to_string(span.records())),
+               next, RecordsOf(span) + " WERE DELETED; THE ENTRIES AFTER THEM MOVED UP.");
 }
 
 Flow RegisterScreen::Find() {
@@ -212,7 +281,8 @@ Flow RegisterScreen::Find() {
                            &wanted, &ended);
   if (ended) return Flow::kInputEnded;
   if (!taken || wanted.empty()) return Flow::kGoOn;
-  // Again for the same answer goes on from the entry before.
+  // Again for the same answer goes on from the entry before; a part found
+  // is its entry found.
   int from = wanted == last_find_ ? Chosen() - 1 : Chosen();
   if (from < 2) from = ui_.records.last_record();
   last_find_ = wanted;
@@ -251,6 +321,8 @@ Flow RegisterScreen::Run() {
       f = Form(AddEntry(ui_, 0));
     } else if (k.is(kEnter) && Chosen()) {
       f = Form(ChangeEntry(ui_, Chosen()));
+    } else if (k.is(kTab)) {
+      OpenOrClose();
     } else if (c == 'V') {
       f = Void();
     } else if (c == 'X' || k.is(NavKey::kDelete)) {
@@ -264,6 +336,8 @@ Flow RegisterScreen::Run() {
       Refresh();
     } else if (c == 'K') {
       f = PrintChecks(ui_, Chosen(), &message_);
+    } else if (c == 'O') {
+      f = OtherAccounts(ui_, &message_);
     } else if (c == 'R') {
       f = Reconcile(ui_, &message_);
       ui_.canvas.Clear();

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "book/entry_rules.h"
+#include "book/split_entry.h"
 #include "book/store.h"
 #include "book/store_testing.h"
 #include "foundation/golden_testing.h"
@@ -71,10 +72,7 @@ class RegisterTest : public testing::Test {
   // The files are what a complete rebuild of them leaves.
   void ExpectRebuilt() {
     FileSnapshot now = Snapshot(fake_->files);
-    FakePlatform other;
-    for (const auto& [path, bytes] : now) other.files.SetContents(path, bytes);
-    CompleteRebuild(other.platform);
-    EXPECT_EQ(Snapshot(other.files), now);
+    EXPECT_EQ(RebuiltCopy(now), now);
   }
   void ExpectUnchanged() { EXPECT_EQ(Snapshot(fake_->files), before_); }
   // REGISTER over the keys `script` gives, with another session's changes
@@ -830,6 +828,368 @@ TEST_F(RegisterTest, GroupRefusals) {
     EXPECT_EQ(Row(Run(c.keys), 22), std::string(" ") + c.message) << c.keys;
     ExpectUnchanged();
   }
+}
+
+// Split entries. The book of SplitBook(): check 111 to SAFEWAY split in
+// three (records 20-22) and after it a withdrawal at the ATM (record 23).
+struct Line {
+  const char* kind;  // the kind field
+  const char* ledger;
+  const char* amount;
+  const char* description;
+};
+const Line kSafeway[] = {{"C ", "2000", "62.40", "GROCERIES"},
+                         {"C+", "3000", "17.60", "HOUSEHOLD"},
+                         {"C+", "8000", "5.00", "FLOWERS"}};
+
+class RegisterSplitTest : public RegisterTest {
+ protected:
+  RegisterSplitTest() { SplitBook(); }
+  void SplitBook() {
+    Book(-1);
+    CheckEntry head = Entry(before_[kCheck], 17);
+    head.set_check_number("  111");
+    head.set_date("070487");
+    head.set_payee("SAFEWAY");
+    std::vector<SplitLine> lines;
+    for (const Line& l : kSafeway) {
+      MbfBytes amount;
+      ASSERT_TRUE(EncodeDecimalAmount(l.amount, &amount).ok());
+      lines.push_back({l.kind[0], l.ledger, amount, l.description});
+    }
+    std::vector<CheckEntry> records;
+    ASSERT_TRUE(MakeSplit(head, lines, &records).ok());
+    CheckEntry atm = Entry(before_[kCheck], 10);
+    atm.set_date("070487");
+    atm.set_payee("ATM");
+    atm.set_reconcile_mark("  ");
+    MbfBytes forty;
+    ASSERT_TRUE(EncodeDecimalAmount("40.00", &forty).ok());
+    SetAmountBytes(&atm, forty);
+    StoreFor store(fake_->files);
+    int first = 0;
+    ASSERT_TRUE(store->AddEntries(records, &first).ok());
+    ASSERT_TRUE(store->AddEntries({atm}, &first).ok());
+    before_ = Snapshot(fake_->files);
+  }
+  // Records `first` on are the lines, with the shared fields of the first.
+  void ExpectLines(int first, const std::vector<Line>& lines, const std::string& what) {
+    const CheckEntry head = Entry(Check(), first);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const CheckEntry e = Entry(Check(), first + static_cast<int>(i));
+      EXPECT_EQ(e.kind(), lines[i].kind) << what << " line " << i + 1;
+      EXPECT_EQ(e.ledger_account(), lines[i].ledger) << what << " line " << i + 1;
+      EXPECT_EQ(AmountBytes(e), Amount(lines[i].amount)) << what << " line " << i + 1;
+      EXPECT_EQ(e.description(), Field(lines[i].description, 30)) << what << " line " << i + 1;
+      EXPECT_EQ(e.bytes().substr(CheckEntry::kNumberOffset, 31),
+                head.bytes().substr(CheckEntry::kNumberOffset, 31))
+          << what << " line " << i + 1 << ": number, date and payee";
+      EXPECT_EQ(e.reconcile_mark(), head.reconcile_mark()) << what;
+      EXPECT_EQ(e.account(), head.account()) << what;
+    }
+  }
+};
+
+// Line by line: the kind skipped forward (the up arrow reaches it), the
+// remainder of a target offered as the next amount, Enter on a new line's
+// ledger code ending the lines.
+TEST_F(RegisterTest, ASplitEntryTypedLineByLine) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<Line> lines;
+    const char* message;
+  } cases[] = {
+      {"a check of $85 over three accounts",
+       "C\r\rSAFEWAY\r85/2000\r62.40\rGROCERIES\r3000\r17.60\rHOUSEHOLD\r8000\r\rFLOWERS\r\r\r",
+       {{"C ", "2000", "62.40", "GROCERIES"},
+        {"C+", "3000", "17.60", "HOUSEHOLD"},
+        {"C+", "8000", "5.00", "FLOWERS"}},
+       " RECORDS 20-22 SAVED: CHECK SAFEWAY $85.00.  BALANCE $2670.00"},
+      {"a paycheck less the tax withheld",
+       "D\rACME\r/\r2000\rGROSS PAY\r" + kUp + "W\r5000\r400\rTAX\r\r\r",
+       {{"D ", "1000", "2000.00", "GROSS PAY"}, {"W+", "5000", "400.00", "TAX"}},
+       " RECORDS 20-21 SAVED: DEPOSIT ACME WIDGET CO $1600.00.  BALANCE $4355.00"},
+      {"a code from the list, saved from the lines with Ctrl-S",
+       "C\r\rZED\r/?" + kDown + kDown + "\r5\r\r2000\r6\x13",
+       {{"C ", "3000", "5.00", ""}, {"C+", "2000", "6.00", ""}},
+       " RECORDS 20-21 SAVED: CHECK ZED $11.00.  BALANCE $2744.00"},
+  };
+  for (const Case& c : cases) {
+    Book(-1);
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 22), c.message) << c.what;
+    ASSERT_EQ(Records(), 19 + static_cast<int>(c.lines.size())) << c.what;
+    const CheckEntry head = Entry(Check(), 20);
+    EXPECT_EQ(head.date(), "070487") << c.what;
+    EXPECT_EQ(head.reconcile_mark(), "  ") << c.what;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const CheckEntry e = Entry(Check(), 20 + static_cast<int>(i));
+      EXPECT_EQ(e.kind(), c.lines[i].kind) << c.what << " line " << i + 1;
+      EXPECT_EQ(e.ledger_account(), c.lines[i].ledger) << c.what << " line " << i + 1;
+      EXPECT_EQ(AmountBytes(e), Amount(c.lines[i].amount)) << c.what << " line " << i + 1;
+      EXPECT_EQ(e.description(), Field(c.lines[i].description, 30)) << c.what;
+      EXPECT_EQ(
+          e.check_number() + e.date() + e.payee() + e.reconcile_mark() + e.account(),
+          head.check_number() + head.date() + head.payee() + head.reconcile_mark() + head.account())
+          << c.what << " line " << i + 1 << ": the fields they share";
+    }
+    ExpectRebuilt();
+  }
+}
+
+TEST_F(RegisterTest, TheLinesShowTheirSumAndTheRemainderAsTheAmountIsTyped) {
+  EXPECT_TRUE(
+      MatchesGolden(Run("C\r\rSAFEWAY\r85/2000\r62.40\rGROCERIES\r3000\r17.6"), "split_lines.txt"));
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterTest, EveryRefusalOfTheSplitLines) {
+  struct Case {
+    std::string keys;
+    const char* message;
+  } cases[] = {
+      {"G\r\rZED\r/", "A GHOST ENTRY CANNOT BE SPLIT."},
+      {"C\r\rZED\r/" + kUp + "G\r", "A GHOST ENTRY CANNOT BE SPLIT."},
+      {"C\r\rZED\r/" + kUp + "X\r", "THE KIND OF A LINE IS ONE OF C D P W S."},
+      {kHome + "\r\r\r/", "THE BALANCE FORWARD IS ONE AMOUNT: IT IS NOT SPLIT."},
+      {"C\r\rZED\r/2000\r5\r\r\r", "A SPLIT HAS TWO LINES OR MORE."},
+      {"C\r\rZED\r/2000\r5\r\r/", "A SPLIT HAS TWO LINES OR MORE."},
+      {"C\r\rZED\r/20000\r", "A LEDGER CODE HAS AT MOST 4 CHARACTERS."},
+      {"C\r\rZED\r/2050\rN", "NO ACCOUNT WAS MADE: TYPE ANOTHER CODE."},
+      {"C\r\rZED\r/2000\r\r", "TYPE AN AMOUNT, SUCH AS 62.40."},
+      {"C\r\rZED\r/2000\r1.234\r", "AN AMOUNT HAS AT MOST TWO DECIMALS."},
+      {"C\r\rZED\r/2000\r0\r", "AN AMOUNT MUST BE MORE THAN 0."},
+      {"C\r\rZED\r/2000\r5\r" + std::string(31, 'M') + "\r",
+       "A DESCRIPTION HAS AT MOST 30 CHARACTERS; THIS ONE HAS 31."},
+      {"C\r\rZED\r1.234/", "AN AMOUNT HAS AT MOST TWO DECIMALS."},
+      {"C\r\rZED\r/2000\r5\r\r3000\r/", "LINE 2 NEEDS AN AMOUNT."},
+  };
+  for (const auto& c : cases) {
+    Book(-1);
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 22), std::string(" ") + c.message) << c.keys;
+    ExpectUnchanged();
+  }
+}
+
+TEST_F(RegisterTest, LinesShortOfTheirTargetAreAskedAbout) {
+  const std::string keys = "C\r\rZED\r10/2000\r5\r\r3000\r4\r\r\r";
+  std::string screen = Run(keys);
+  EXPECT_EQ(Row(screen, 24), " THE LINES COME TO $9.00, NOT $10.00. TAKE $9.00 (Y/N)?");
+  Book(-1);
+  screen = Run(keys + "N");
+  EXPECT_EQ(Row(screen, 22), " THE LINES ARE NOT TAKEN YET: $1.00 REMAINS OF THE TARGET.");
+  EXPECT_EQ(Row(screen, 24), " LINE 3 LEDGER ACCOUNT?");
+  ExpectUnchanged();
+  Book(-1);
+  Run(keys + "Y\r");
+  EXPECT_EQ(Records(), 21);
+  EXPECT_EQ(AmountBytes(Entry(Check(), 21)), Amount("4.00"));
+  ExpectRebuilt();
+}
+
+// ESC in the lines goes back to the amount with the lines as they were; the
+// form's own ESC then cancels the entry, and nothing was written.
+TEST_F(RegisterSplitTest, EscapeFromTheLinesLosesNothing) {
+  std::string screen = Run("C\r\rZED\r/2000\r5\r\r3000\r" + kEsc);
+  EXPECT_EQ(Row(screen, 22), " THE ENTRY IS NOT SPLIT.");
+  EXPECT_EQ(Row(screen, 24), " AMOUNT?");
+  ExpectUnchanged();
+  Run("C\r\rZED\r/2000\r5\r\r3000\r" + kEsc + "7\r2000\r\r\r");
+  EXPECT_EQ(Records(), 24);
+  EXPECT_EQ(Entry(Check(), 24).kind(), "C ");
+  EXPECT_EQ(AmountBytes(Entry(Check(), 24)), Amount("7.00"));
+  SplitBook();
+  screen = Run(kUp + "\r\r\r\r\r/" + kDel + kDel + kEsc);
+  EXPECT_EQ(Row(screen, 22), " THE LINES ARE AS THEY WERE.");
+  EXPECT_NE(Row(screen, 16).find("IN 3 LINES"), std::string::npos) << Row(screen, 16);
+  screen = Run(kUp + "\r\r\r\r\r/" + kDel + kDel + kEsc + kEsc);
+  EXPECT_EQ(Row(screen, 22), " NOTHING WAS SAVED.");
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterSplitTest, ASplitEntryIsChangedWhole) {
+  const std::string open = kUp + "\r\r\r\r\r";  // its form, at the amount
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<Line> lines;
+    const char* message;
+  } cases[] = {
+      {"a line fewer",
+       open + "/\r\r\r\r20\r\r" + kDel + "\r\r\r",
+       {kSafeway[0], {"C+", "3000", "20.00", "HOUSEHOLD"}},
+       " RECORDS 20-21 CHANGED: CHECK SAFEWAY $82.40.  BALANCE $2632.60"},
+      {"a line more",
+       open + "/\r\r\r\r\r\r\r\r\r4000\r1\rTIP\r\r\r\r",
+       {kSafeway[0], kSafeway[1], kSafeway[2], {"C+", "4000", "1.00", "TIP"}},
+       " RECORDS 20-23 CHANGED: CHECK SAFEWAY $86.00.  BALANCE $2629.00"},
+      {"its first line dropped, the next first",
+       open + "/" + kDel + "\r\r\r\r\r\r\r\r\r",
+       {{"C ", "3000", "17.60", "HOUSEHOLD"}, kSafeway[2]},
+       " RECORDS 20-21 CHANGED: CHECK SAFEWAY $22.60.  BALANCE $2692.40"},
+      {"one line again",
+       open + "90\r\r\r\r\r",
+       {{"C ", "2000", "90.00", "GROCERIES"}},
+       " RECORD 20 CHANGED: CHECK SAFEWAY $90.00.  BALANCE $2625.00"},
+      {"a shared field",
+       kUp + "\r\r\r070587\r\x13",
+       {kSafeway[0], kSafeway[1], kSafeway[2]},
+       " RECORDS 20-22 CHANGED: CHECK SAFEWAY $85.00.  BALANCE $2630.00"},
+  };
+  for (const Case& c : cases) {
+    SplitBook();
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 22), c.message) << c.what;
+    ExpectLines(20, c.lines, c.what);
+    const int after = 20 + static_cast<int>(c.lines.size());
+    ASSERT_EQ(Records(), after) << c.what;
+    EXPECT_EQ(Entry(Check(), after).payee(), Field("ATM", 20)) << c.what << ": the entry after it";
+    EXPECT_EQ(Row(screen, 3).substr(48, 10), c.lines.size() > 1 ? "RECORDS 20" : "RECORD 20 ")
+        << c.what;
+    ExpectRebuilt();
+  }
+  EXPECT_EQ(Entry(Check(), 22).date(), "070587") << "every part has the date";
+  // Enter through every field keeps the entry byte for byte.
+  SplitBook();
+  Run(kUp + "\r\r\r\r\r\r\r\r");
+  EXPECT_EQ(Check(), before_[kCheck]);
+  // U takes the change back whole.
+  SplitBook();
+  Run(open + "/\r\r\r\r20\r\r" + kDel + "\r\r\r");
+  std::string screen = Run("UY");
+  EXPECT_EQ(Row(screen, 22).rfind(" TAKEN BACK: ENTRY 20 CHANGED.", 0), 0u) << Row(screen, 22);
+  EXPECT_EQ(Snapshot(fake_->files), before_);
+}
+
+TEST_F(RegisterSplitTest, VoidAndDeleteActOnTheWholeEntry) {
+  std::string screen = Run(kUp + "V");
+  EXPECT_EQ(Row(screen, 24), " VOID RECORDS 20-22, CHECK 111 SAFEWAY $85.00, SPLIT IN 3 (Y/N)?");
+  screen = Run(kUp + "VY");
+  EXPECT_EQ(Row(screen, 22), " RECORDS 20-22 ARE VOID.  BALANCE $2715.00");
+  ExpectLines(20,
+              {{"C ", "2000", "0", "VOID GROCERIES"},
+               {"C+", "3000", "0", "VOID HOUSEHOLD"},
+               {"C+", "8000", "0", "VOID FLOWERS"}},
+              "voided");
+  EXPECT_EQ(AmountBytes(Entry(Check(), 21)), std::string(8, '\0'));
+  EXPECT_EQ(Entry(Check(), 20).payee(), Field("SAFEWAY", 20));
+  EXPECT_EQ(Records(), 23);
+  ExpectRebuilt();
+  EXPECT_EQ(Row(Run(kUp + "V"), 22), " RECORDS 20-22 ARE VOID ALREADY.");
+  screen = Run("UY");
+  EXPECT_EQ(Row(screen, 22).rfind(" TAKEN BACK: ENTRY 20 VOIDED, SPLIT IN 3.", 0), 0u)
+      << Row(screen, 22);
+  EXPECT_EQ(Snapshot(fake_->files), before_);
+
+  screen = Run(kUp + "X");
+  EXPECT_EQ(Row(screen, 24), " DELETE RECORDS 20-22, CHECK 111 SAFEWAY $85.00, SPLIT IN 3 (Y/N)?");
+  screen = Run(kUp + "XY");
+  EXPECT_EQ(Row(screen, 22), " RECORDS 20-22 WERE DELETED; THE ENTRIES AFTER THEM MOVED UP.");
+  EXPECT_EQ(Records(), 20);
+  EXPECT_EQ(Entry(Check(), 20).payee(), Field("ATM", 20));
+  EXPECT_EQ(Row(screen, 3).substr(48), "RECORD 20 OF 20");
+  ExpectRebuilt();
+  Run("UY");
+  EXPECT_EQ(Snapshot(fake_->files), before_);
+  // Another session's change of one part refuses both, nothing written.
+  for (const char* key : {"V", "X"}) {
+    SplitBook();
+    FileSnapshot theirs;
+    screen = RunWith([&](InterleavedConsole& keys) {
+      keys.Type(kUp + key);
+      keys.Then([&] {
+        ChangeMeanwhile(fake_->files,
+                        [](Store& s, const AccountRecords& b) { return NewMemo(s, b, 22); });
+        theirs = Snapshot(fake_->files);
+      });
+      keys.Type("Y");
+    });
+    EXPECT_EQ(Row(screen, 22), std::string(" NOTHING WAS ") +
+                                   (*key == 'V' ? "CHANGED" : "DELETED") +
+                                   ": ANOTHER SESSION CHANGED RECORD 22 MEANWHILE.")
+        << key;
+    EXPECT_EQ(Snapshot(fake_->files), theirs) << key;
+  }
+}
+
+TEST_F(RegisterSplitTest, TheRegisterShowsASplitEntryAsOneLine) {
+  EXPECT_TRUE(MatchesGolden(Run(kUp + "\t" + kDown), "register_split.txt"));
+  ExpectUnchanged();
+  struct Case {
+    std::string keys;
+    const char* heading;  // row 3 from column 49
+    const char* message;  // row 22, when not the detail
+  } cases[] = {
+      {kUp, "RECORDS 20-22 OF 23",
+       " SPLIT IN 3 (TAB SHOWS THEM): 2000 GROCERIES, 3000 RENT, 8000 GIFTS"},
+      {kUp + kUp, "RECORD 19 OF 23", nullptr},
+      {kUp + "\t" + kDown, "RECORD 23 OF 23", nullptr},
+      {kUp + "\t" + kUp, "RECORD 19 OF 23", nullptr},
+      {kUp + "\t" + kPageUp, "RECORD 6 OF 23", nullptr},
+      {kHome + kEndKey + kUp, "RECORDS 20-22 OF 23", nullptr},
+      {"F111\r", "RECORDS 20-22 OF 23", nullptr},
+      {"FSAFE\r", "RECORDS 20-22 OF 23", nullptr},
+      {"FSAFE\rF\r", "RECORDS 20-22 OF 23", nullptr},
+      {"F07/04/87\rF\r", "RECORDS 20-22 OF 23", nullptr},
+      {"\t", "RECORD 23 OF 23", " RECORD 23 IS NO SPLIT ENTRY: TAB SHOWS THE PARTS OF ONE."},
+  };
+  for (const Case& c : cases) {
+    SplitBook();
+    std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 3).substr(48), c.heading) << c.keys;
+    if (c.message) {
+      EXPECT_EQ(Row(screen, 22), c.message) << c.keys;
+    }
+  }
+  // The split counts once among the outstanding entries.
+  EXPECT_EQ(Row(Run(""), 23), " BALANCE $2630.00    RECONCILED $2951.70    OUTSTANDING 9");
+}
+
+TEST_F(RegisterSplitTest, APayeesLastSplitIsOfferedAgain) {
+  std::string screen = Run("C\r\rSAF");
+  EXPECT_EQ(Row(screen, 23), " ENTER TAKES SAFEWAY (SPLIT IN 3, $85.00)  TAB NEXT  DEL AS TYPED");
+  screen = Run("C\r\rSAF\r");
+  EXPECT_NE(Row(screen, 16).find("$85.00          IN 3 LINES"), std::string::npos)
+      << Row(screen, 16);
+  EXPECT_EQ(Row(screen, 23), " AS LAST TIME, IN 3 LINES: ENTER TAKES THEM, / CHANGES THEM");
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"taken as they were", "C\r\rSAF\r\r\r", {kSafeway[0], kSafeway[1], kSafeway[2]}},
+      {"changed",
+       "C\r\rSAF\r/\r70\r\r" + kDel + "\r\r\r\r\r",
+       {{"C ", "2000", "70.00", "GROCERIES"}, kSafeway[2]}},
+      {"one line this time", "C\r\rSAF\r40\r\r\r\r", {{"C ", "2000", "40.00", "GROCERIES"}}},
+  };
+  for (const Case& c : cases) {
+    SplitBook();
+    Run(c.keys);
+    ASSERT_EQ(Records(), 23 + static_cast<int>(c.lines.size())) << c.what;
+    ExpectLines(24, c.lines, c.what);
+    EXPECT_EQ(Entry(Check(), 24).check_number(), "  112") << c.what;
+    ExpectRebuilt();
+  }
+  // A deposit from the payee is none of the check's split: its first line's
+  // account and description are offered, as for any entry.
+  SplitBook();
+  screen = Run("D\rSAF\r\r");
+  EXPECT_EQ(Row(screen, 22), " TYPE AN AMOUNT, SUCH AS 62.40.");
+  EXPECT_EQ(Row(screen, 23), " UP TO 999999.99, WITHOUT A SIGN: THE KIND GIVES IT.  / SPLITS IT");
+  ExpectUnchanged();
+}
+
+TEST_F(RegisterSplitTest, ASplitCheckIsOneCheckOfItsNumber) {
+  std::string screen = Run("C111\r");
+  EXPECT_EQ(Row(screen, 13), "\u2551   CHECK NUMBER     111     CHECK 111 IS RECORD 20 TOO" +
+                                 std::string(24, ' ') + "\u2551");
+  screen = Run("C111\r\rZED\r5\r2000\r\r\r");
+  EXPECT_EQ(Row(screen, 22), " RECORD 20 IS CHECK 111 SAFEWAY $85.00, SPLIT IN 3 OF 07/04/87.");
+  EXPECT_EQ(Row(screen, 24), " CHECK 111 IS ALREADY RECORD 20. ENTER IT ANYWAY (Y/N)?");
+  ExpectUnchanged();
 }
 
 }  // namespace

@@ -6,27 +6,53 @@
 //   59-62 ledger code             64 reconciled mark    66-78 balance
 // A ghost entry shows its amount without a sign and "(not counted)" for its
 // balance; the balance-forward entry (record 2) shows FWD for a blank number.
+// A split entry (book/split_entry.h) is one line: its first record, its
+// total, SPLIT over the ledger column and the blank after it, and the
+// balance after its last part. Opened, its parts follow it, one a row: the
+// kind letter, the description (or the ledger account's name) indented in
+// the payee's columns, the amount and the ledger code, nothing else.
 #ifndef CHECKBOOK_REGISTER_REGISTER_VIEW_H_
 #define CHECKBOOK_REGISTER_REGISTER_VIEW_H_
 
 #include <string>
+#include <vector>
 
 #include "book/account_records.h"
+#include "book/split_entry.h"
+#include "register/list_view.h"
 #include "register/ui.h"
 
 namespace checkbook::check_register {
 
-// The 78 inner columns of the header and of the line of entry `record`.
+// The 78 inner columns of the header, of the line of an entry and of the
+// line of one part (record `record`) of an opened split entry.
 std::string RegisterHeader();
-std::string EntryLine(const AccountRecords& records, const Tally& tally, int record, bool chosen);
+std::string EntryLine(const AccountRecords& records, const Tally& tally, EntrySpan span,
+                      bool chosen);
+std::string PartLine(const AccountRecords& records, int record);
+// The line of an entry as a form holds it: record `record` with the first
+// record `e`, its `amount` as it moves the balance (a ghost's as stored),
+// SPLIT for a split one, and the balance after it.
+std::string LineOf(int record, const CheckEntry& e, const Amount& amount, bool split,
+                   const Amount& balance, bool chosen);
 
-// Rows first_row .. first_row + rows - 1: the entries from record `top`,
-// `chosen` marked and in reverse video; blank framed rows after the last.
-void DrawEntries(Ui& ui, int first_row, int rows, int top, int chosen);
+// Rows first_row .. first_row + view.rows - 1: the entries `spans` as `view`
+// shows them from its top row, each with the rows below it (view.below)
+// its parts; item `marked` marked and in reverse video (-1 for none);
+// blank framed rows after the last.
+void DrawEntries(Ui& ui, int first_row, const std::vector<EntrySpan>& spans, const ListView& view,
+                 int marked);
 
 // The line about an entry: its description, customer account and ledger
-// account with its name.
+// account with its name; of a split entry its ledger codes and names,
+// `split_note` in parentheses after the count when not empty.
 std::string EntryDetail(const AccountRecords& records, int record);
+std::string EntryDetail(const AccountRecords& records, EntrySpan span,
+                        const std::string& split_note);
+
+// The item of `spans` (record order) whose records hold `record`; the last
+// before it when none does, 0 for an empty list.
+int SpanIndex(const std::vector<EntrySpan>& spans, int record);
 
 }  // namespace checkbook::check_register
 

@@ -40,6 +40,20 @@ Status Ui::StillAsRead(int record, const CheckEntry& read) {
                                 record, read);
 }
 
+Status Ui::StillAsRead(EntrySpan span, const std::vector<CheckEntry>& read) {
+  CHECKBOOK_RETURN_IF_ERROR(Reload());
+  for (int r = span.first; r < span.first + static_cast<int>(read.size()); ++r) {
+    CHECKBOOK_RETURN_IF_ERROR(
+        checkbook::StillAsRead(r <= records.last_record() ? &records.entry(r) : nullptr, r,
+                               read[static_cast<size_t>(r - span.first)]));
+  }
+  // A part added after the last one read makes it another entry too.
+  if (EntryAt(records, span.first).last != span.first + static_cast<int>(read.size()) - 1) {
+    return checkbook::StillAsRead(nullptr, span.first, read.front());
+  }
+  return Status::Ok();
+}
+
 void Ui::Heading(const std::string& name, const std::string& what) {
   DrawHeading(canvas, settings,
               {"=> " + name + " <=", "ACCOUNT " + settings.account + "  " + ShowDate(today), what});

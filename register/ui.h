@@ -8,6 +8,7 @@
 
 #include "book/account_records.h"
 #include "book/change_stamp.h"
+#include "book/split_entry.h"
 #include "book/store.h"
 #include "foundation/console.h"
 #include "foundation/flow.h"
@@ -40,6 +41,9 @@ struct Ui {
   // MEANWHILE.", when the entry there now is another (its chain link aside,
   // which the rebuild sets), or the register is shorter.
   Status StillAsRead(int record, const CheckEntry& read);
+  // The same for a whole entry shown as the records `read` from
+  // span.first on: the entry there now must be those records, no more.
+  Status StillAsRead(EntrySpan span, const std::vector<CheckEntry>& read);
   // The heading with the screen's name on row 1, the account on row 2 and
   // `what` on row 3.
   void Heading(const std::string& name, const std::string& what);

@@ -1,4 +1,6 @@
 #include "foundation/platform_posix.h"
 #include "reports/reports.h"
 
-int main() { return checkbook::RunOnPosix(checkbook::reports::Run); }
+int main(int argc, char** argv) {
+  return checkbook::RunProgramOnPosix(checkbook::reports::Run, argc, argv);
+}

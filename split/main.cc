@@ -1,4 +1,6 @@
 #include "foundation/platform_posix.h"
 #include "split/split.h"
 
-int main() { return checkbook::RunOnPosix(checkbook::split::Run); }
+int main(int argc, char** argv) {
+  return checkbook::RunProgramOnPosix(checkbook::split::Run, argc, argv);
+}
