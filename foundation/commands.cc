@@ -72,12 +72,12 @@ constexpr CommandWord kCommandTable[] = {
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
      "changes, V voids, X deletes, U takes the last change back, F finds, Tab\n"
-     "shows or hides a split entry's parts, L the ledger accounts, R reconciles, O\n"
-     "the book's accounts (Enter switches to one); the arrows, Page Up/Down, Home\n"
-     "and End move; E returns to the main menu. In a form Enter keeps the default,\n"
-     "the up arrow goes back, Ctrl-S saves, ESC or END cancels; / at the amount\n"
-     "splits the entry over ledger accounts, an amount typed before it the lines'\n"
-     "total.\n"},
+     "shows or hides a split entry's parts, L the ledger accounts, R reconciles, K\n"
+     "prints checks, O the book's accounts (Enter switches to one); the arrows,\n"
+     "Page Up/Down, Home and End move; E returns to the main menu. In a form Enter\n"
+     "keeps the default, the up arrow goes back, Ctrl-S saves, ESC or END\n"
+     "cancels; / at the amount splits the entry over ledger accounts, an amount\n"
+     "typed before it the lines' total.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
