@@ -95,6 +95,8 @@ constexpr SideFileInfo kSideFileInfo[] = {
     {SideFile::kReconcileWork, BesideFile::kCheck, ".RCW", kReconcileRecordLength,
      "RECONCILE WORK FILE"},
     {SideFile::kUndoHistory, BesideFile::kCheck, ".UND", 1, "HISTORY OF CHANGES"},
+    {SideFile::kPrintedChecks, BesideFile::kCheck, ".PCK", kPrintedCheckRecordLength,
+     "PRINTED CHECKS FILE"},
 };
 
 constexpr bool InOrder() {

@@ -30,12 +30,15 @@ enum class SideFile {
   kReconcile,      // "B:CHOME.RCN": a reconciliation left or finished
   kReconcileWork,  // "B:CHOME.RCW": its new version before the rename
   kUndoHistory,    // "B:CHOME.UND": the changes that can be taken back
+  kPrintedChecks,  // "B:CHOME.PCK": the checks printed onto forms
 };
-constexpr int kBankIdRecordLength = 64;     // one id, blank-filled
-constexpr int kReconcileRecordLength = 88;  // type 1, record 2, entry 85
-constexpr SideFile kSideFiles[] = {
-    SideFile::kRegisterWork, SideFile::kLedgerWork,    SideFile::kGroupWork,  SideFile::kBankIds,
-    SideFile::kReconcile,    SideFile::kReconcileWork, SideFile::kUndoHistory};
+constexpr int kBankIdRecordLength = 64;        // one id, blank-filled
+constexpr int kReconcileRecordLength = 88;     // type 1, record 2, entry 85
+constexpr int kPrintedCheckRecordLength = 64;  // type 1, key 41, date 6, record 2, blanks
+constexpr SideFile kSideFiles[] = {SideFile::kRegisterWork, SideFile::kLedgerWork,
+                                   SideFile::kGroupWork,    SideFile::kBankIds,
+                                   SideFile::kReconcile,    SideFile::kReconcileWork,
+                                   SideFile::kUndoHistory,  SideFile::kPrintedChecks};
 
 class AccountBook {
  public:

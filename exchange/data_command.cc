@@ -12,6 +12,7 @@
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
+#include "exchange/print_checks_command.h"
 #include "exchange/reply.h"
 #include "exchange/show.h"
 #include "exchange/verify.h"
@@ -254,6 +255,7 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   if (word == "import") return Import(p, inputs, args, reply);
   if (word == "export") return Export(p, args, reply);
   if (word == "years") return Years(p, args, reply);
+  if (word == "print-checks") return PrintChecks(p, args, reply);
   if (word != "show" && word != "verify" && word != "accounts") {
     return reply.Misuse("unknown subcommand");
   }

@@ -9,6 +9,7 @@
 //   checkbook show
 //   checkbook verify
 //   checkbook accounts
+//   checkbook print-checks ... (print_checks_command.h)
 // Each works on the current account, or on the account of the book that the
 // platform's settings name (GivenAccount), as `--account NAME` gives it.
 // Each writes its result on `*out` and a refusal, one line, on `*err`.
@@ -35,7 +36,7 @@ struct Inputs {
 Inputs PosixInputs();
 
 // `args` start with the subcommand ("import", "export", "show", "verify",
-// "accounts", "years").
+// "accounts", "years", "print-checks").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
 // has an inconsistency), 2 a command line that is not one.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,

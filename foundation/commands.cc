@@ -78,12 +78,12 @@ constexpr CommandWord kCommandTable[] = {
      "\n"
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, Enter\n"
      "changes, V voids, X deletes, U takes the last change back, F finds, Tab\n"
-     "shows or hides a split entry's parts, L the ledger accounts, R reconciles, O\n"
-     "the book's accounts (Enter switches to one); the arrows, Page Up/Down, Home\n"
-     "and End move; E returns to the main menu. In a form Enter keeps the default,\n"
-     "the up arrow goes back, Ctrl-S saves, ESC or END cancels; / at the amount\n"
-     "splits the entry over ledger accounts, an amount typed before it the lines'\n"
-     "total.\n"},
+     "shows or hides a split entry's parts, L the ledger accounts, R reconciles, K\n"
+     "prints checks, O the book's accounts (Enter switches to one); the arrows,\n"
+     "Page Up/Down, Home and End move; E returns to the main menu. In a form Enter\n"
+     "keeps the default, the up arrow goes back, Ctrl-S saves, ESC or END\n"
+     "cancels; / at the amount splits the entry over ledger accounts, an amount\n"
+     "typed before it the lines' total.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
@@ -256,6 +256,26 @@ constexpr CommandWord kCommandTable[] = {
      "of entries, the balance and the reconciled balance (as REBUILD keeps them\n"
      "in the check file's header) and the date of its latest entry. An account\n"
      "whose files cannot be read has the reason instead. It changes nothing.\n"},
+    {"print-checks", CommandKind::kData, nullptr,
+     "checkbook print-checks [--unprinted | --from N [--to M] | --record R] [--pdf FILE] "
+     "[--preview] [--test] [--align] [--again] [--confirm]",
+     "", "print the register's checks onto check forms",
+     "Prints the current account's checks onto pre-printed check forms, with\n"
+     "the check printing format KELBRIN sets (main menu 5, choice 8) and the\n"
+     "amount in words, in check number order:\n"
+     "  checkbook print-checks [--unprinted | --from N [--to M] | --record R]\n"
+     "                         [--pdf FILE] [--preview] [--test] [--align]\n"
+     "                         [--again] [--confirm]\n"
+     "--unprinted (the default) the checks not printed yet, --from N to M those\n"
+     "numbered so, --record R the check of record R (a voided one too). A check\n"
+     "printed before is refused unless --again is given. They go to the printer,\n"
+     "or into a PDF for a laser printer: --pdf FILE, or CHECKBOOK_CHECK_PDF in\n"
+     "checkbook.conf. Then it asks on the terminal whether they came out right:\n"
+     "Y records them as printed; any other key, or no terminal, leaves them\n"
+     "unprinted (exit 1). --confirm records them without asking. --preview\n"
+     "writes the lines on standard output and records nothing; --test prints a\n"
+     "check of X's first and asks whether it sits right on its form; --align\n"
+     "prints a grid of line and column numbers to lay over a form.\n"},
     {"show", CommandKind::kData, nullptr, "checkbook show", "",
      "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"

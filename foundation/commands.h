@@ -15,7 +15,7 @@ enum class CommandKind {
   kProgram,    // starts a program of the suite
   kReconcile,  // REGISTER's reconcile mode alone
   kEntry,      // one entry of the register from the shell (add, change, void, delete)
-  kData,       // a data command, run in process (import, export, show, verify, accounts, years)
+  kData,       // a data command, run in process (import, export, show, ..., years, print-checks)
   kReport,     // a report of REPORTS as printer text, run in process
 };
 

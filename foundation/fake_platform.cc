@@ -177,6 +177,12 @@ Status FakeFiles::ReadOutside(const std::string& path, std::string* bytes) {
   return Status::Ok();
 }
 
+Status FakeFiles::WriteOutside(const std::string& path, std::string_view bytes) {
+  if (outside_fails_.count(path)) return Status::IOError(path + ": No space left on device");
+  outside_[path] = std::string(bytes);
+  return Status::Ok();
+}
+
 class FakeFileLock : public FileLock {
  public:
   FakeFileLock(FakeFiles& files, std::string key, bool exclusive)

@@ -347,6 +347,23 @@ Status PosixFiles::ReadOutside(const std::string& path, std::string* bytes) {
   return Status::Ok();
 }
 
+Status PosixFiles::WriteOutside(const std::string& path, std::string_view bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::IOError(path + ": " + std::strerror(errno));
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(fd);
+      return Status::IOError(path + ": " + std::strerror(err));
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (close(fd) != 0) return Status::IOError(path + ": " + std::strerror(errno));
+  return Status::Ok();
+}
+
 namespace {
 
 class PosixFileLock : public FileLock {

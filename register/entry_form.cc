@@ -11,6 +11,7 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/line_entry.h"
+#include "register/print_screen.h"
 #include "register/register_view.h"
 #include "register/split_form.h"
 
@@ -624,6 +625,9 @@ FormResult Form::Save() {
   result.message = RecordsText(result.record) + (new_ ? " SAVED: " : " CHANGED: ") +
                    ShortKind(draft_.kind_letter()) + " " + Trim(Printable(draft_.payee())) + " " +
                    AmountText(Total()) + ".  BALANCE " + AmountText(ui_.tally.balance);
+  if (new_ && draft_.kind_letter() == kCheckKind) {
+    result.flow = OfferToPrint(ui_, result.record, &result.message);
+  }
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/list_view.h"
+#include "register/print_screen.h"
 #include "register/reconcile_screen.h"
 #include "register/register_view.h"
 #include "register/ui.h"
@@ -44,7 +45,7 @@ constexpr char kTab = 9;
 
 // Both rows of keys are full: words are cut as far as the keys need it.
 constexpr char kKeys[] =
-    " C CHECK  D DEPOSIT  P PHONE  W WITHDRAW  S SERV  G GHOST  A ADD  O ACCT  B SORT";
+    " C CHECK  D DEPOSIT  P PHONE  W WITHDR  S SRV  G GHOST  K PRINT  O ACCT  B SORT";
 constexpr char kKeys2[] =
     " ENTER CHANGE  V VOID  X DEL  U UNDO  F FIND  / FILTER  L LEDG  R RECON  E EXIT";
 
@@ -404,6 +405,8 @@ Flow RegisterScreen::Run() {
     } else if (c == 'L') {
       f = LedgerAccounts(ui_);
       Refresh();
+    } else if (c == 'K') {
+      f = PrintChecks(ui_, Chosen(), &message_);
     } else if (c == 'O') {
       f = OtherAccounts(ui_, &message_);
     } else if (c == 'R') {
