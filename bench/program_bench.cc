@@ -204,6 +204,8 @@ std::vector<Path> Paths() {
     for (const char* name : {kPrinter, "OHOME.TXT", "NHOME.TXT"}) {
       std::filesystem::remove(dir + "/" + name);
     }
+    // A split files its old checks file in the archive's year folder.
+    std::filesystem::remove_all(dir + "/19" + kSplitYear);
     return Restore(dir, kRebuilt, BookFiles());
   };
   return {
@@ -222,11 +224,12 @@ std::vector<Path> Paths() {
        "42\nN\n1\n\n",
        {"HELP.DAT", "CHOME.TXT", "LHOME.TXT", "LHOME.NDX", "LHOME.GRP"},
        rebuilt},
-      // 1, Enter at the disk warning, the year, Y; input ends at the closing key.
+      // 1, Enter at the disk warning, the year, Y, N to the rebuild it offers
+      // (REBUILD's own path is timed apart); input ends at the closing key.
       {"SPLIT first split",
        "split",
        "SPLIT.IN",
-       std::string("1\n") + kSplitYear + "\nY\n",
+       std::string("1\n") + kSplitYear + "\nY\nN\n",
        {"HELP.DAT", "CHOME.TXT"},
        rebuilt},
   };

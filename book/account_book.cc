@@ -28,7 +28,7 @@ std::string Folder(Files& files, char drive) {
 bool SameFile(Files& files, std::string_view a, std::string_view b) {
   FileName fa, fb;
   if (!ParseFileName(a, &fa).ok() || !ParseFileName(b, &fb).ok()) return false;
-  return UpperLeaf(fa.leaf) == UpperLeaf(fb.leaf) &&
+  return UpperLeaf(fa.leaf) == UpperLeaf(fb.leaf) && fa.folder == fb.folder &&
          Folder(files, fa.drive) == Folder(files, fb.drive);
 }
 
@@ -53,6 +53,12 @@ FileSpec AccountBook::split_work_file() const {
 
 FileSpec AccountBook::old_checks_file() const {
   return {OldChecksFileName(drives_[DriveRecord::kOldChecks], account_), kCheckRecordLength};
+}
+
+FileSpec AccountBook::archived_old_checks_file(int year) const {
+  std::string name = old_checks_file().name;
+  const size_t leaf = name.find(':') == 1 ? 2 : 0;
+  return {name.insert(leaf, std::to_string(year) + "/"), kCheckRecordLength};
 }
 
 FileSpec AccountBook::ledger_file() const {
@@ -89,6 +95,8 @@ constexpr SideFileInfo kSideFileInfo[] = {
     {SideFile::kReconcileWork, BesideFile::kCheck, ".RCW", kReconcileRecordLength,
      "RECONCILE WORK FILE"},
     {SideFile::kUndoHistory, BesideFile::kCheck, ".UND", 1, "HISTORY OF CHANGES"},
+    {SideFile::kPrintedChecks, BesideFile::kCheck, ".PCK", kPrintedCheckRecordLength,
+     "PRINTED CHECKS FILE"},
     {SideFile::kTransferLinks, BesideFile::kCheck, ".TRF", kTransferLinkRecordLength,
      "TRANSFER LINK FILE"},
     {SideFile::kTransferWork, BesideFile::kCheck, ".TRW", kTransferLinkRecordLength,

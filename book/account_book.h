@@ -30,16 +30,19 @@ enum class SideFile {
   kReconcile,      // "B:CHOME.RCN": a reconciliation left or finished
   kReconcileWork,  // "B:CHOME.RCW": its new version before the rename
   kUndoHistory,    // "B:CHOME.UND": the changes that can be taken back
+  kPrintedChecks,  // "B:CHOME.PCK": the checks printed onto forms
   kTransferLinks,  // "B:CHOME.TRF": each side of a transfer and the other side
   kTransferWork,   // "B:CHOME.TRW": its new version before the rename
 };
 constexpr int kBankIdRecordLength = 64;        // one id, blank-filled
 constexpr int kReconcileRecordLength = 88;     // type 1, record 2, entry 85
+constexpr int kPrintedCheckRecordLength = 64;  // type 1, key 41, date 6, record 2, blanks
 constexpr int kTransferLinkRecordLength = 48;  // type 1, key 16, account 7, key 16, blanks 8
-constexpr SideFile kSideFiles[] = {
-    SideFile::kRegisterWork, SideFile::kLedgerWork,    SideFile::kGroupWork,
-    SideFile::kBankIds,      SideFile::kReconcile,     SideFile::kReconcileWork,
-    SideFile::kUndoHistory,  SideFile::kTransferLinks, SideFile::kTransferWork};
+constexpr SideFile kSideFiles[] = {SideFile::kRegisterWork,  SideFile::kLedgerWork,
+                                   SideFile::kGroupWork,     SideFile::kBankIds,
+                                   SideFile::kReconcile,     SideFile::kReconcileWork,
+                                   SideFile::kUndoHistory,   SideFile::kPrintedChecks,
+                                   SideFile::kTransferLinks, SideFile::kTransferWork};
 
 class AccountBook {
  public:
@@ -65,6 +68,9 @@ class AccountBook {
   FileSpec split_work_file() const;  // "B:NHOME.TXT"
   // On the old checks drive.
   FileSpec old_checks_file() const;  // "D:OHOME.TXT"
+  // The archive of past years: the old checks file of a year's first split,
+  // filed in a folder named by the four-digit year, under its own name.
+  FileSpec archived_old_checks_file(int year) const;  // "D:1986/OHOME.TXT"
   // On the index drive: the ledger file, the ledger group file, the indices.
   FileSpec ledger_file() const;               // "C:LHOME.TXT", 46-byte records
   FileSpec group_file() const;                // "C:LHOME.GRP", 32-byte records

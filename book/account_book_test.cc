@@ -35,6 +35,7 @@ TEST(AccountBookTest, EveryFileOnItsDrive) {
       {book.side_file(SideFile::kReconcile), "B:CHOME.RCN", 88},
       {book.side_file(SideFile::kReconcileWork), "B:CHOME.RCW", 88},
       {book.side_file(SideFile::kUndoHistory), "B:CHOME.UND", 1},
+      {book.side_file(SideFile::kPrintedChecks), "B:CHOME.PCK", 64},
       {book.side_file(SideFile::kTransferLinks), "B:CHOME.TRF", 48},
       {book.side_file(SideFile::kTransferWork), "B:CHOME.TRW", 48},
       {AccountBook::WorkFile(IndexKind::kLedger), "LIX.TXT", 6},

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "book/account_records.h"
+#include "book/split_entry.h"
 #include "foundation/help_records.h"
+#include "foundation/status.h"
 
 namespace checkbook {
 
@@ -39,13 +42,40 @@ struct CheckValues {
 // The sample check's: each code's sample and kSampleTypedAmount.
 CheckValues SampleValues();
 
+// The what-to-print code of the amount in figures.
+constexpr int kAmountCode = 4;
+constexpr char kFillMark = '*';
+
 // The check's lines, one per line of the check length, each exactly
 // kCheckWidth characters: the typed amount placed at item 8's line and
 // column, then each of items 1 to 7 with a code of 1 to 7 in turn, a later
 // one over an earlier. Characters beyond the width are dropped; an item whose
 // line lies outside the check or whose column is 0 is left out. No lines for
-// a check length outside 1 to kMaxCheckLength.
-std::vector<std::string> LayOutCheck(const CheckFormatRecord& format, const CheckValues& values);
+// a check length outside 1 to kMaxCheckLength. With `fill`, the amount in
+// figures and the typed amount are followed by asterisks to the end of their
+// room, so that nothing can be written in after them: to column 79, or to
+// the column before the next item placed to their right on their line.
+std::vector<std::string> LayOutCheck(const CheckFormatRecord& format, const CheckValues& values,
+                                     bool fill = false);
+
+// What check entry `span` of the register prints: its number without the
+// padding, its date as MM/DD/YY, payee, the amount in figures with two
+// decimals and in words (a split entry's total), and the first record's
+// ledger code, description and customer account; each without blanks at
+// either end, a control byte as a blank. InvalidArgument, naming the check,
+// for an amount that no check writes in words (below 0 or above 999,999.99).
+Status EntryCheckValues(const AccountRecords& records, EntrySpan span, CheckValues* values);
+
+// The first-check test: every value X's across its field's whole width (the
+// amount across its largest, 999999.99), the typed amount to column 79, so
+// that the form shows each field's room.
+CheckValues TestCheckValues();
+
+// The alignment page: one line per line of the check, each a rule of its 79
+// columns ("." a column, "+" every fifth, the tens digit every tenth) with
+// the line's number over its first three columns. None for a check length
+// outside 1 to kMaxCheckLength.
+std::vector<std::string> AlignmentLines(int check_length);
 
 }  // namespace checkbook
 

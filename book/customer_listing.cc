@@ -6,9 +6,14 @@ namespace checkbook {
 
 CustomerListing BuildCustomerListing(const AccountFiles& files, int last_entry,
                                      std::string_view account) {
+  std::vector<CheckEntryView> entries;
+  for (int i = kFirstListedEntry; i <= last_entry; ++i) entries.push_back(files.entry(i));
+  return ListCustomer(entries, account);
+}
+
+CustomerListing ListCustomer(const std::vector<CheckEntryView>& entries, std::string_view account) {
   CustomerListing listing;
-  for (int i = kFirstListedEntry; i <= last_entry; ++i) {
-    const CheckEntryView e = files.entry(i);
+  for (const CheckEntryView e : entries) {
     const std::string_view number = e.account();
     if (account.size() > number.size() ||
         number.compare(number.size() - account.size(), account.size(), account) != 0) {

@@ -26,6 +26,8 @@ struct CustomerListing {
 // file loaded; `last_entry` within it.
 CustomerListing BuildCustomerListing(const AccountFiles& files, int last_entry,
                                      std::string_view account);
+// The same over `entries` (a period's, say), in their order.
+CustomerListing ListCustomer(const std::vector<CheckEntryView>& entries, std::string_view account);
 
 }  // namespace checkbook
 

@@ -152,7 +152,7 @@ StatementInput Gather(const AccountFiles& files, int last_record, const Statemen
   StatementInput in;
   for (int n = 1; n <= files.ledger_records(); ++n) {
     const LedgerRecord& l = *files.ledger(n);
-    Amount amount = l.total();
+    Amount amount = period.range ? period.range->Total(l.code()) : l.total();
     if (period.one_month) {
       std::vector<CheckEntryView> entries;
       int repeated = 0;
@@ -181,6 +181,7 @@ PeriodStatement BuildPeriodStatement(const AccountFiles& files, int last_record,
                                      const StartupSettings& settings) {
   PeriodStatement ps;
   ps.one_month = period.one_month;
+  ps.range = period.range != nullptr;
   if (period.one_month) {
     ps.month_name = MonthName(period.month);
     ps.year = HeadingYear(period.year);
@@ -189,7 +190,9 @@ PeriodStatement BuildPeriodStatement(const AccountFiles& files, int last_record,
   // One month's statement does not list the capital items.
   if (!period.one_month) {
     for (int record : ps.statement.capital) {
-      ps.capital_items.push_back(BuildLedgerListing(files, *files.ledger(record)));
+      const LedgerRecord& account = *files.ledger(record);
+      ps.capital_items.push_back(period.range ? BuildPeriodListing(account, *period.range)
+                                              : BuildLedgerListing(files, account));
     }
   }
   return ps;

@@ -13,6 +13,7 @@
 
 #include "book/account_files.h"
 #include "book/ledger_listing.h"
+#include "book/period.h"
 #include "book/report_figures.h"
 #include "foundation/amount.h"
 #include "foundation/check_file.h"
@@ -81,18 +82,24 @@ std::string MonthName(std::string_view month);
 // typed ("87X" gives "1987X").
 std::string HeadingYear(std::string_view year);
 
-// The statement asked for: the year to date, or one month.
+// The statement asked for: the year to date, one month, or a period of any
+// dates (a past year's, say), whose amounts are the sums of its entries.
 struct StatementPeriod {
   bool one_month = false;
   // One month's answers as typed; the sums take their first two characters
   // as dates hold them.
   std::string month, year;
+  // A period's entries by ledger code; the statement is then the period's,
+  // with its capital items listed as the year to date lists them. Outlives
+  // the statement.
+  const PeriodLedger* range = nullptr;
 };
 
 // The statement of the account files for a period, with what the files add
 // to its arithmetic.
 struct PeriodStatement {
   bool one_month = false;
+  bool range = false;  // a period of any dates
   // One month: its name (MonthName) and year (HeadingYear) as the statement
   // is headed.
   std::string month_name, year;
@@ -100,13 +107,14 @@ struct PeriodStatement {
   // One month: the entries where a ledger chain came back on itself, which
   // ended its month sum, in ledger record order.
   std::vector<int> chains_broken_at;
-  // The year to date: the listing of each of statement.capital, in order.
+  // The year to date and a period: the listing of each of statement.capital,
+  // in order.
   std::vector<LedgerListing> capital_items;
 };
 
-// Needs the index, the ledger file, the check file and the group file
-// loaded. `last_record` is the ledger file's end-of-file pointer, at most its
-// records; the rates are the start-up settings'.
+// Needs the index, the ledger file, the check file (not for a period of
+// any dates) and the group file loaded. `last_record` is the ledger file's end-of-file pointer, at
+// most its records; the rates are the start-up settings'.
 PeriodStatement BuildPeriodStatement(const AccountFiles& files, int last_record,
                                      const StatementPeriod& period,
                                      const StartupSettings& settings);

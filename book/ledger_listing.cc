@@ -53,21 +53,33 @@ LedgerListing BuildLedgerListing(const AccountFiles& files, const LedgerRecord& 
   return listing;
 }
 
+LedgerListing BuildPeriodListing(const LedgerRecord& account, const PeriodLedger& period) {
+  const std::vector<CheckEntryView>& posted = period.Of(account.code());
+  return {account.code(),
+          account.name(),
+          {posted.rbegin(), posted.rend()},
+          0,
+          period.Total(account.code())};
+}
+
 std::optional<LedgerListing> FindLedgerListing(const AccountFiles& files,
-                                               std::string_view typed_code) {
+                                               std::string_view typed_code,
+                                               const PeriodLedger* period) {
   const int found = FindLedgerCode(files.index_entries(), Capitals(typed_code));
   if (!found) return std::nullopt;
   const LedgerRecord* account = files.IndexedLedger(found);
   if (!account) return LedgerListing{};
-  return BuildLedgerListing(files, *account);
+  return period ? BuildPeriodListing(*account, *period) : BuildLedgerListing(files, *account);
 }
 
 bool ForEachLedgerListing(const AccountFiles& files,
-                          const std::function<bool(const LedgerListing&)>& each) {
+                          const std::function<bool(const LedgerListing&)>& each,
+                          const PeriodLedger* period) {
   for (int i = 2; i <= files.index_end(); ++i) {
     const LedgerRecord* account = files.IndexedLedger(i);
     if (!account) continue;
-    const LedgerListing listing = BuildLedgerListing(files, *account);
+    const LedgerListing listing =
+        period ? BuildPeriodListing(*account, *period) : BuildLedgerListing(files, *account);
     if (!listing.entries.empty() && !each(listing)) return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "book/account_files.h"
+#include "book/report_figures.h"
 #include "foundation/amount.h"
 #include "foundation/check_file.h"
 #include "foundation/index_file.h"
@@ -43,20 +44,28 @@ int FindLedgerCode(const std::vector<IndexEntry>& index, std::string_view wanted
 // loaded.
 LedgerListing BuildLedgerListing(const AccountFiles& files, const LedgerRecord& account);
 
+// The listing of `account` over a period: the period's entries posted to its
+// code, newest first, and their sum as its total.
+LedgerListing BuildPeriodListing(const LedgerRecord& account, const PeriodLedger& period);
+
 // Report 2: the account of the code typed, found as FindLedgerCode finds it
 // once its small letters are capitals; none when the index holds no such
 // code. An index entry naming a record the ledger file lacks gives a listing
-// without entries. Needs the index, the ledger file and the check file.
+// without entries. Needs the index, the ledger file and the check file (not
+// the check file with a `period`, whose entries the listing then holds).
 std::optional<LedgerListing> FindLedgerListing(const AccountFiles& files,
-                                               std::string_view typed_code);
+                                               std::string_view typed_code,
+                                               const PeriodLedger* period = nullptr);
 
 // Report 3, one account at a time: `each` is given the listing of every
 // account of the index that has entries, in code order, as soon as it is
 // built, while its entries are still at hand; it returns false to stop. An
 // account without entries, or one the ledger file lacks, is left out. False
-// when `each` stopped. Needs the index, the ledger file and the check file.
+// when `each` stopped. Needs the index, the ledger file and the check file
+// (with a `period` as for FindLedgerListing).
 bool ForEachLedgerListing(const AccountFiles& files,
-                          const std::function<bool(const LedgerListing&)>& each);
+                          const std::function<bool(const LedgerListing&)>& each,
+                          const PeriodLedger* period = nullptr);
 
 }  // namespace checkbook
 

@@ -26,6 +26,9 @@ struct PayeeListing {
 // file loaded; `last_entry` within it.
 PayeeListing BuildPayeeListing(const AccountFiles& files, int last_entry, std::string_view payee,
                                std::string_view ledger_code);
+// The same over `entries` (a period's, say), in their order.
+PayeeListing ListPayee(const std::vector<CheckEntryView>& entries, std::string_view payee,
+                       std::string_view ledger_code);
 
 }  // namespace checkbook
 

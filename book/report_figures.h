@@ -4,10 +4,14 @@
 #ifndef CHECKBOOK_BOOK_REPORT_FIGURES_H_
 #define CHECKBOOK_BOOK_REPORT_FIGURES_H_
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/amount.h"
+#include "foundation/check_file.h"
 
 namespace checkbook {
 
@@ -31,6 +35,26 @@ void SubtractAmount(Amount* sum, const Amount& term);
 
 // The letters a to z as capitals; every other byte as it is.
 std::string Capitals(std::string_view text);
+
+// A period's entries by the ledger code they post to, all four bytes
+// compared as REBUILD chains them: each code's entries in their order, and
+// their plain sum (no sign for the kind, ghost entries included), as a
+// ledger total is taken. Holds views into the entries' records, which must
+// outlive it.
+class PeriodLedger {
+ public:
+  explicit PeriodLedger(const std::vector<CheckEntryView>& entries);
+  // None for a code no entry posts to.
+  const std::vector<CheckEntryView>& Of(std::string_view code) const;
+  Amount Total(std::string_view code) const;
+
+ private:
+  struct Posted {
+    std::vector<CheckEntryView> entries;
+    Amount total;
+  };
+  std::map<std::string, Posted, std::less<>> by_code_;
+};
 
 }  // namespace checkbook
 

@@ -103,6 +103,17 @@ TEST_F(AccountOptionTest, EveryCommandWorksOnTheAccountNamed) {
       {{"export", "groups"}, false, "code,title"},
       {{"export", "journal"}, false, "Assets:Checking:WORK"},
       {{"show"}, false, "ACCOUNT WORK\n  check file"},
+      {{"print-checks", "--confirm"},
+       true,
+       "CHECK 3001 WAS PRINTED ON THE PRINTER AND RECORDED AS PRINTED.",
+       [](AccountOptionTest& t) {
+         HelpImage help = HelpImage::Of(t.fake_->files);
+         help.Edit<CheckFormatRecord>(kCheckFormatRecord, [](CheckFormatRecord* f) {
+           f->set_item(1, {1, 70, 1});
+           f->set_check_length(1);
+         });
+         help.WriteTo(t.fake_->files);
+       }},
       {{"verify"}, false, "NO INCONSISTENCY FOUND."},
       {{"reconcile"}, false, "ACCOUNT WORK"},
       {{"register"}, false, ""},

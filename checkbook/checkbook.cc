@@ -13,6 +13,7 @@
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
 #include "register/register.h"
+#include "reports/report_command.h"
 
 namespace checkbook::checks {
 
@@ -159,6 +160,8 @@ int RunInProcess(Platform& p, const Command& command, std::string* out, std::str
       return exchange::EntryCommand(p, command.words, out, err);
     case Command::Kind::kData:
       return exchange::DataCommand(p, exchange::PosixInputs(), command.words, out, err);
+    case Command::Kind::kReport:
+      return reports::ReportCommand(p, command.words, out, err);
     case Command::Kind::kReconcile: {
       Screen screen(p.console, {"", 8, {}});
       StampTodayIfBook(p, screen);
@@ -194,7 +197,8 @@ int RunCommand(Platform& p, const Command& command) {
     }
     case Command::Kind::kReconcile:
     case Command::Kind::kEntry:
-    case Command::Kind::kData: {
+    case Command::Kind::kData:
+    case Command::Kind::kReport: {
       std::string out, err;
       int status = RunInProcess(p, command, &out, &err);
       p.console.Write(out + err);

@@ -111,6 +111,8 @@ TEST_F(CheckbookBinaryTest, CommandLineAnswersWithoutStartingAnything) {
       {{"rebuild", "-h"}, 0, "usage: checkbook rebuild\n\nREBUILD", ""},
       {{"reports", "--help"}, 0, "usage: checkbook reports\n\nREPORTS", ""},
       {{"help", "split"}, 0, "usage: checkbook split\n\nSPLIT", ""},
+      {{"report", "4", "--help"}, 0, "usage: checkbook report ...\n\nWrites report N", ""},
+      {{"years", "-h"}, 0, "usage: checkbook years ...\n\nLists the years", ""},
   };
   TempDir elsewhere;
   const std::string err_file = elsewhere.path() + "/stderr.txt";
@@ -134,6 +136,31 @@ TEST_F(CheckbookBinaryTest, CommandLineAnswersWithoutStartingAnything) {
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << what << ": a screen was drawn";
     EXPECT_TRUE(pty.Modes().c_lflag & ICANON) << what;
     EXPECT_TRUE(fs::is_empty(dir_)) << what << ": something was made";
+  }
+}
+
+// A report and the years from the shell: the text on standard output, the
+// exit status a script can trust.
+TEST_F(CheckbookBinaryTest, AReportAndTheYearsFromTheShell) {
+  ASSERT_EQ(std::system((bin_ + "/checkbook demo " + dir_ + " > /dev/null").c_str()), 0);
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;  // the start of what is printed
+  } cases[] = {
+      {"report 1", 0, "SALARY                        $34800.00\n"},
+      {"report 4 --year 2026", 0, "INCOME ITEMS FOR 2026\n"},
+      {"report 2 --ledger 9999", 1, ""},
+      {"report 1 --payee X", 2, ""},
+      {"years", 0, "YEAR     ARCHIVED  REGISTER"},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        "cd " + dir_ + " && " + bin_ + "/checkbook " + c.args + " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args << ": " << ReadFile(dir_ + "/err.txt");
+    EXPECT_EQ(ReadFile(dir_ + "/out.txt").substr(0, c.out.size()), c.out) << c.args;
   }
 }
 

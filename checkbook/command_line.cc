@@ -76,14 +76,14 @@ Command ParseWords(const CommandWord* c, const std::vector<std::string>& args) {
     command.words = args;
     return command;
   }
-  if (c->kind == CommandKind::kData) {
+  if (c->kind == CommandKind::kData || c->kind == CommandKind::kReport) {
     // The data tool judges its own words; --help anywhere is help.
     if (std::any_of(args.begin() + 1, args.end(),
                     [](const std::string& a) { return a == "--help" || a == "-h"; })) {
       return Text(HelpFor(*c));
     }
     Command command;
-    command.kind = Command::Kind::kData;
+    command.kind = c->kind == CommandKind::kData ? Command::Kind::kData : Command::Kind::kReport;
     command.words = args;
     return command;
   }

@@ -17,7 +17,8 @@ struct Command {
     kDemo,       // the demo book likewise
     kStart,      // start `program` (KELBRIN, ALLOCATE, ...)
     kEntry,      // add, change, void or delete one entry of the register, from `words`
-    kData,       // the data tool: import, export, show, verify, from `words`
+    kData,       // the data tool: import, export, show, verify, years, from `words`
+    kReport,     // a report of REPORTS as printer text, from `words`
     kReconcile,  // REGISTER's reconcile mode alone
     kText,       // print `text` and exit with `exit_status`: nothing else runs
   };

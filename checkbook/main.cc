@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   }
   // What was done for a script (an export, a listing) on standard output, a
   // refusal on standard error.
-  if (command.kind == Command::Kind::kEntry || command.kind == Command::Kind::kData) {
+  if (command.kind == Command::Kind::kEntry || command.kind == Command::Kind::kData ||
+      command.kind == Command::Kind::kReport) {
     std::string out, err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
       return checkbook::checks::RunInProcess(p, command, &out, &err);

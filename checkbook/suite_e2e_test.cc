@@ -130,15 +130,20 @@ TEST_F(SuiteTest, TheLifeOfAnAccount) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
 
-  out = Run("split", "1\n87\nY\n\nE");  // first split of 1987
+  // First split of 1987, with the rebuild it offers (Enter), filed in the
+  // archive.
+  out = Run("split", "1\n87\nY\n\n\nE");
   EXPECT_NE(out.find("THE ACCOUNT HAS BEEN SPLIT"), std::string::npos) << out;
   std::vector<CheckEntry> kept = Register();
   // Records 1 and 2, the outstanding 1987 check, and the two 1988 entries.
   ASSERT_EQ(kept.size(), 5u);
   EXPECT_EQ(kept[1].amount(), Exactly(1000 + 1500 - 650));
   EXPECT_EQ(kept[2].date(), "022087");
-  EXPECT_EQ(ReadFile(dir_ + "/OHOME.TXT").size(), 5u * 85) << "header, record 2, 3 moved";
+  EXPECT_EQ(ReadFile(dir_ + "/1987/OHOME.TXT").size(), 5u * 85) << "header, record 2, 3 moved";
   EXPECT_EQ(EofRecord(Help(22)).eof_pointer(), 5);
+  // The split's own rebuild left the balances as they were; REBUILD agrees.
+  EXPECT_EQ(CheckHeader(kept[0].bytes()).balance(), header.balance());
+  EXPECT_EQ(CheckHeader(kept[0].bytes()).reconcile_balance(), header.reconcile_balance());
 
   Run("rebuild", "5EE");
   CheckHeader after(Register()[0].bytes());

@@ -3,16 +3,20 @@
 #include <algorithm>
 
 #include "book/account_session.h"
+#include "book/archive.h"
 #include "book/journal.h"
+#include "book/period.h"
 #include "exchange/accounts.h"
 #include "exchange/bank_csv.h"
 #include "exchange/bank_rules.h"
 #include "exchange/csv_tables.h"
 #include "exchange/journal.h"
 #include "exchange/ofx_import.h"
+#include "exchange/print_checks_command.h"
 #include "exchange/reply.h"
 #include "exchange/show.h"
 #include "exchange/verify.h"
+#include "exchange/years_command.h"
 
 namespace checkbook::exchange {
 
@@ -169,29 +173,65 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
   return kDone;
 }
 
-int Export(Platform& p, const std::vector<std::string>& given, const Reply& reply) {
-  std::vector<std::string> args = given;
-  const auto all = std::find(args.begin(), args.end(), "--all-accounts");
-  const bool all_accounts = all != args.end();
-  if (all_accounts) args.erase(all);
-  if (args.size() != 2) return reply.Misuse("one table is wanted");
+// The entries of a period, the archive's and the register's, read in one
+// pass under the shared lock.
+int ExportPeriod(AccountSession& session, const Period& period, bool journal, const Reply& reply) {
+  std::vector<ArchiveFile> archive;
+  std::unique_ptr<FileLock> reading;
+  Status s = session.files().BeginReading(&reading);
+  if (s.ok()) s = session.Reload();
+  if (s.ok()) s = LoadArchive(session.files(), session.account(), &archive);
+  if (!s.ok()) return reply.Fail(s.message());
+  std::vector<CheckEntryView> entries;
+  for (const CheckEntry& e : session.records().entries) entries.push_back(e.view());
+  const PeriodRegister dates = BuildPeriodRegister(
+      session.records(), BookSources(archive, session.account().check_file().name, entries),
+      period);
+  *reply.out += journal ? Journal(dates.records, session.settings(), &dates.where, period.Shown())
+                        : ExportTable(dates.records, Table::kChecks);
+  return kDone;
+}
+
+int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply) {
+  PeriodOptions options;
+  std::vector<std::string> words;
+  bool all_accounts = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    Status refused;
+    if (args[i] == "--all-accounts") {
+      all_accounts = true;
+    } else if (!options.Take(args, &i, &refused)) {
+      words.push_back(args[i]);
+    } else if (!refused.ok()) {
+      return reply.Misuse(refused.message());
+    }
+  }
+  if (words.size() != 1) return reply.Misuse("one table is wanted");
   Table table = Table::kChecks;
-  const bool journal = args[1] == "journal";
-  if (!journal && !TableNamed(args[1], &table)) {
-    return reply.Misuse("there is no table '" + args[1] + "'");
+  const bool journal = words[0] == "journal";
+  if (!journal && !TableNamed(words[0], &table)) {
+    return reply.Misuse("there is no table '" + words[0] + "'");
+  }
+  std::optional<Period> period;
+  Status s = options.Result(&period);
+  if (!s.ok()) return reply.Misuse(s.message());
+  if (period && !journal && table != Table::kChecks) {
+    return reply.Misuse("--year, --from and --to are for checks and journal only");
   }
   if (all_accounts) {
     if (!journal) return reply.Misuse("--all-accounts is for journal only");
     if (!GivenAccount(p.settings).empty()) return reply.Misuse("--all-accounts or --account");
+    if (period) return reply.Misuse("--all-accounts or --year, --from and --to");
     std::string text;
-    Status s = AllAccountsJournal(p, &text);
+    s = AllAccountsJournal(p, &text);
     if (!s.ok()) return reply.Fail(s.message());
     *reply.out += text;
     return kDone;
   }
   AccountSession session(p);
-  Status s = session.Open();
+  s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
+  if (period) return ExportPeriod(session, *period, journal, reply);
   // The data themselves, as they are: a reader of CSV or a journal reads no
   // terminal codes.
   *reply.out += journal ? Journal(session.records(), session.settings())
@@ -214,6 +254,8 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   }
   if (word == "import") return Import(p, inputs, args, reply);
   if (word == "export") return Export(p, args, reply);
+  if (word == "years") return Years(p, args, reply);
+  if (word == "print-checks") return PrintChecks(p, args, reply);
   if (word != "show" && word != "verify" && word != "accounts") {
     return reply.Misuse("unknown subcommand");
   }

@@ -4,9 +4,12 @@
 //                             [--dry-run]
 //   checkbook import csv FILE [--rules RULES] [--ledger CODE] [--dry-run] [--show]
 //   checkbook export checks|ledger|groups|journal [--all-accounts]
+//   checkbook export checks|journal [--year YYYY | --from D [--to D] | --to D]
+//   checkbook years [--file]
 //   checkbook show
 //   checkbook verify
 //   checkbook accounts
+//   checkbook print-checks ... (print_checks_command.h)
 // Each works on the current account, or on the account of the book that the
 // platform's settings name (GivenAccount), as `--account NAME` gives it.
 // Each writes its result on `*out` and a refusal, one line, on `*err`.
@@ -33,7 +36,7 @@ struct Inputs {
 Inputs PosixInputs();
 
 // `args` start with the subcommand ("import", "export", "show", "verify",
-// "accounts").
+// "accounts", "years", "print-checks").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
 // has an inconsistency), 2 a command line that is not one.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,

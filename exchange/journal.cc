@@ -235,6 +235,7 @@ std::string TransferTransaction(const CheckEntry& e, const StartupSettings& sett
 }
 
 std::string JournalOf(const AccountRecords& records, const StartupSettings& settings,
+                      const std::vector<std::string>* where, std::string_view period,
                       const Transfers& transfers);
 
 }  // namespace
@@ -248,13 +249,15 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const AccountRecords& records, const StartupSettings& settings) {
-  return JournalOf(records, settings, {});
+std::string Journal(const AccountRecords& records, const StartupSettings& settings,
+                    const std::vector<std::string>* where, std::string_view period) {
+  return JournalOf(records, settings, where, period, {});
 }
 
 namespace {
 
 std::string JournalOf(const AccountRecords& records, const StartupSettings& settings,
+                      const std::vector<std::string>* where, std::string_view period,
                       const Transfers& transfers) {
   // Declared ahead of their use, as strict mode in both tools wants.
   std::set<std::string> accounts = {CheckingAccount(settings)};
@@ -264,10 +267,11 @@ std::string JournalOf(const AccountRecords& records, const StartupSettings& sett
     const int r = span.first;
     const CheckEntry& e = records.entry(r);
     body += "\n";
-    const std::string which = "; entry " + std::to_string(r) +
-                              (span.split() ? " (records " + std::to_string(r) + " to " +
-                                                  std::to_string(span.last) + ", split)"
-                                            : "");
+    const std::string which =
+        "; " + (where ? (*where)[static_cast<size_t>(r - 2)] : "entry " + std::to_string(r)) +
+        (span.split()
+             ? " (records " + std::to_string(r) + " to " + std::to_string(span.last) + ", split)"
+             : "");
     if (IsoDate(e.date()).empty()) {
       body += which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
       continue;
@@ -294,12 +298,17 @@ std::string JournalOf(const AccountRecords& records, const StartupSettings& sett
     customers = customers || !Note(e.account()).empty();
     body += which + "\n" + Transaction(records, settings, span, "");
   }
-  std::string out = "; The register of account " + Clean(settings.account) +
-                    ", one transaction an entry (record numbers in the comments).\n"
-                    "; Ghost entries, which the balances do not count, are comments.\n"
-                    "\n"
-                    "commodity $\n"
-                    "    format $1,000.00\n";
+  std::string out = where ? "; Account " + Clean(settings.account) + ", period " +
+                                std::string(period) +
+                                ", from the archive of past years and the register,\n"
+                                "; one transaction an entry (where each was in the comments).\n"
+                          : "; The register of account " + Clean(settings.account) +
+                                ", one transaction an entry (record numbers in the comments).\n";
+  out +=
+      "; Ghost entries, which the balances do not count, are comments.\n"
+      "\n"
+      "commodity $\n"
+      "    format $1,000.00\n";
   if (customers) out += "tag customer\n";
   for (const std::string& account : accounts) out += "account " + account + "\n";
   return out + body;
@@ -370,7 +379,8 @@ std::string BookJournal(const std::vector<AccountJournal>& accounts) {
   std::set<std::string> declared;
   std::string bodies, names;
   for (size_t i = 0; i < accounts.size(); ++i) {
-    const std::string one = JournalOf(accounts[i].records, accounts[i].settings, transfers[i]);
+    const std::string one =
+        JournalOf(accounts[i].records, accounts[i].settings, nullptr, "", transfers[i]);
     size_t at = one.find("\ncommodity $\n");
     size_t line = one.find('\n', one.find("    format ", at)) + 1;
     std::string decls;

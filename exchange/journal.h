@@ -40,6 +40,7 @@
 #define CHECKBOOK_EXCHANGE_JOURNAL_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/account_records.h"
@@ -56,8 +57,11 @@ std::string JournalAccount(const LedgerRecord& account);
 // The checking account's name: "Assets:Checking:HOME".
 std::string CheckingAccount(const StartupSettings& settings);
 
-// The whole journal, UTF-8 with line feeds.
-std::string Journal(const AccountRecords& records, const StartupSettings& settings);
+// The whole journal, UTF-8 with line feeds. With `where`, the records are a
+// period's (`period` as its heading shows it), and where[r - 2] says where
+// record r was ("entry 12 of D:1986/OHOME.TXT") in its comment.
+std::string Journal(const AccountRecords& records, const StartupSettings& settings,
+                    const std::vector<std::string>* where = nullptr, std::string_view period = "");
 
 // One journal of several accounts of the book: each account's transactions
 // as Journal writes them, one account after the other, each under its own

@@ -54,15 +54,21 @@ constexpr CommandWord kCommandTable[] = {
      "the entries of one payee (6) and of one customer account (7).\n"
      "\n"
      "Keys: a digit chooses; E returns to the main menu. At a screen pause Enter\n"
-     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"},
+     "goes on and [ stops the report; END ends the questions of reports 6 and 7.\n"
+     "D at the output question asks the dates the report is to cover (a first\n"
+     "date or a year YYYY, then a last date; Enter leaves either end open): the\n"
+     "archive of past years is read with the register.\n"},
     {"split", CommandKind::kProgram, "SPLIT", "", "",
      "SPLIT: move a finished year to the old checks",
      "SPLIT moves the reconciled and ghost entries of one year out of the current\n"
      "account's check file into its old checks file: the first split for the year\n"
-     "(1) or a secondary one (2). Run REBUILD afterwards.\n"
+     "(1), whose file goes into the archive of past years (D:1986/OHOME.TXT on\n"
+     "the old checks drive), or a secondary one (2), which offers to append the\n"
+     "entries to the year's file there. It offers REBUILD's complete rebuild of\n"
+     "the account at once; the split, the filing and the rebuild are one change.\n"
      "\n"
      "Keys: E at its menu returns to the main menu; at the disk warning any key\n"
-     "but Enter goes back to the menu.\n"},
+     "but Enter goes back to the menu. Enter answers its own questions Y.\n"},
     {"register", CommandKind::kProgram, "REGISTER", "", "",
      "REGISTER: the check register, ledger accounts",
      "REGISTER shows the current account's register, one entry a line with the\n"
@@ -73,11 +79,11 @@ constexpr CommandWord kCommandTable[] = {
      "Keys: C D P W S G a new entry of that kind, A one asking its kind, T a\n"
      "transfer to or from another account of the book, Enter changes, V voids,\n"
      "X deletes, U takes the last change back, F finds, Tab shows or hides a split\n"
-     "entry's parts, L the ledger accounts, R reconciles, O the book's accounts\n"
-     "(Enter switches to one); the arrows, Page Up/Down, Home and End move; E\n"
-     "returns to the main menu. In a form Enter keeps the default, the up arrow\n"
-     "goes back, Ctrl-S saves, ESC or END cancels; / at the amount splits the\n"
-     "entry over ledger accounts, an amount typed before it the lines' total.\n"},
+     "entry's parts, L the ledger accounts, R reconciles, K prints checks, O the\n"
+     "book's accounts (Enter switches to one); the arrows, Page Up/Down, Home and\n"
+     "End move; E returns to the main menu. In a form Enter keeps the default, the\n"
+     "up arrow goes back, Ctrl-S saves, ESC or END cancels; / at the amount splits\n"
+     "the entry over ledger accounts, an amount typed before it the lines' total.\n"},
     {"reconcile", CommandKind::kReconcile, nullptr, "", "",
      "reconcile the register with a bank statement",
      "REGISTER's reconcile mode on its own: it asks for the statement's date\n"
@@ -225,7 +231,8 @@ constexpr CommandWord kCommandTable[] = {
      "prints the first rows as they would be entered, to build a rules file by\n"
      "trial. It asks nothing; exit 1 on a refusal.\n"},
     {"export", CommandKind::kData, nullptr,
-     "checkbook export checks|ledger|groups|journal | checkbook export journal --all-accounts",
+     "checkbook export checks|ledger|groups|journal | checkbook export journal --all-accounts | "
+     "checkbook export checks|journal [--year YYYY | --from D [--to D] | --to D]",
      " TABLE", "the current account as CSV or a journal",
      "Writes the current account on standard output:\n"
      "  checkbook export checks|ledger|groups   the CSV that import reads\n"
@@ -235,7 +242,39 @@ constexpr CommandWord kCommandTable[] = {
      "                                          book in one journal, a transfer\n"
      "                                          between two of them one transaction\n"
      "Importing an export into an empty account gives the same entries, ledger\n"
-     "accounts and groups. It changes nothing.\n"},
+     "accounts and groups. It changes nothing.\n"
+     "\n"
+     "  checkbook export checks|journal [--year YYYY | --from D [--to D] | --to D]\n"
+     "writes the entries of those dates instead, from the archive of past years\n"
+     "and the register alike, after the balance brought forward to their first\n"
+     "day (--from 1980-01-01 takes every year).\n"},
+    {"report", CommandKind::kReport, nullptr,
+     "checkbook report N [--year YYYY | --from D [--to D] | --to D] [--ledger CODE] [--payee P] "
+     "[--customer N] [--width 80|132] [--pages] | checkbook report --list",
+     " ...", "one of REPORTS' seven reports as printer text",
+     "Writes report N of REPORTS (1 to 7) on standard output as its printer text:\n"
+     "  checkbook report N [--year YYYY | --from D [--to D] | --to D]\n"
+     "                     [--ledger CODE] [--payee P] [--customer N]\n"
+     "                     [--width 80|132] [--pages]\n"
+     "Without --year, --from or --to it covers what REPORTS does, the register's\n"
+     "year to date; --year a calendar year, the archive of past years and the\n"
+     "register together; --from or --to alone a range open at the other end.\n"
+     "Report 2 needs --ledger CODE; report 6 takes --payee and --ledger (the\n"
+     "account filter), report 7 --customer. --width 132 prints the wide\n"
+     "descriptions; --pages keeps the pages' blank lines and page ejects.\n"
+     "checkbook report --list names the seven and what each takes.\n"
+     "An option report N does not take, or --year with --from or --to, is\n"
+     "refused with one line and exit 2; a ledger code no account has, exit 1.\n"
+     "It changes nothing.\n"},
+    {"years", CommandKind::kData, nullptr, "checkbook years [--file]", " ...",
+     "the years the book holds: archive and register",
+     "Lists the years the current account holds, one a line: the entries of each\n"
+     "in the archive of past years (a folder by year on the old checks drive,\n"
+     "D:1986/OHOME.TXT) and in the register, the year's net and the balance at\n"
+     "its end. An old checks file outside the archive (D:OHOME.TXT, from a split\n"
+     "of before) is named with the year it holds; --file files it into its\n"
+     "year's folder (the entries of a secondary split are appended to the year's\n"
+     "file) and lists the years afterwards. It changes nothing else.\n"},
     {"accounts", CommandKind::kData, nullptr, "checkbook accounts", "",
      "the book's accounts, their balances",
      "Lists the book's accounts, one line each: its name, * for the current\n"
@@ -243,6 +282,26 @@ constexpr CommandWord kCommandTable[] = {
      "of entries, the balance and the reconciled balance (as REBUILD keeps them\n"
      "in the check file's header) and the date of its latest entry. An account\n"
      "whose files cannot be read has the reason instead. It changes nothing.\n"},
+    {"print-checks", CommandKind::kData, nullptr,
+     "checkbook print-checks [--unprinted | --from N [--to M] | --record R] [--pdf FILE] "
+     "[--preview] [--test] [--align] [--again] [--confirm]",
+     "", "print the register's checks onto check forms",
+     "Prints the current account's checks onto pre-printed check forms, with\n"
+     "the check printing format KELBRIN sets (main menu 5, choice 8) and the\n"
+     "amount in words, in check number order:\n"
+     "  checkbook print-checks [--unprinted | --from N [--to M] | --record R]\n"
+     "                         [--pdf FILE] [--preview] [--test] [--align]\n"
+     "                         [--again] [--confirm]\n"
+     "--unprinted (the default) the checks not printed yet, --from N to M those\n"
+     "numbered so, --record R the check of record R (a voided one too). A check\n"
+     "printed before is refused unless --again is given. They go to the printer,\n"
+     "or into a PDF for a laser printer: --pdf FILE, or CHECKBOOK_CHECK_PDF in\n"
+     "checkbook.conf. Then it asks on the terminal whether they came out right:\n"
+     "Y records them as printed; any other key, or no terminal, leaves them\n"
+     "unprinted (exit 1). --confirm records them without asking. --preview\n"
+     "writes the lines on standard output and records nothing; --test prints a\n"
+     "check of X's first and asks whether it sits right on its form; --align\n"
+     "prints a grid of line and column numbers to lay over a form.\n"},
     {"show", CommandKind::kData, nullptr, "checkbook show", "",
      "what HELP.DAT and the account's files hold",
      "Shows HELP.DAT (title lines, version, date, drives, accounts, the current\n"
@@ -274,6 +333,7 @@ bool WorksOnOneAccount(const CommandWord& c) {
       return std::string_view(c.word) != "accounts";
     case CommandKind::kReconcile:
     case CommandKind::kEntry:
+    case CommandKind::kReport:
       return true;
   }
   return false;

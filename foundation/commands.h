@@ -15,7 +15,8 @@ enum class CommandKind {
   kProgram,    // starts a program of the suite
   kReconcile,  // REGISTER's reconcile mode alone
   kEntry,      // the register from the shell (add, change, void, delete, transfer, undo)
-  kData,       // a data command, run in process (import, export, show, verify, accounts)
+  kData,       // a data command, run in process (import, export, show, ..., years, print-checks)
+  kReport,     // a report of REPORTS as printer text, run in process
 };
 
 struct CommandWord {

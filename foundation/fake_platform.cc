@@ -20,13 +20,16 @@ void FakeFiles::SetReadOnly(const std::string& dir, bool read_only) {
 Status FakeFiles::Locate(std::string_view name, Located* out) const {
   FileName parsed;
   CHECKBOOK_RETURN_IF_ERROR(ParseFileName(name, &parsed));
-  out->dir = drives_.Directory(parsed.drive);
+  const std::string& drive_dir = drives_.Directory(parsed.drive);
+  out->dir = parsed.folder.empty() ? drive_dir : drive_dir + "/" + parsed.folder;
   out->leaf = UpperLeaf(parsed.leaf);
   out->exists = false;
   auto d = dirs_.find(out->dir);
+  // A year's folder is made with its first file; its drive must be there.
+  if (d == dirs_.end() && !parsed.folder.empty() && dirs_.count(drive_dir)) return Status::Ok();
   if (d == dirs_.end()) {
-    std::string what = parsed.drive ? std::string("drive ") + parsed.drive + ": (" + out->dir + ")"
-                                    : "the data directory " + out->dir;
+    std::string what = parsed.drive ? std::string("drive ") + parsed.drive + ": (" + drive_dir + ")"
+                                    : "the data directory " + drive_dir;
     return Status::NotFound("cannot use " + what + ": no such file or directory");
   }
   for (const auto& [leaf, contents] : d->second) {
@@ -171,6 +174,12 @@ Status FakeFiles::ReadOutside(const std::string& path, std::string* bytes) {
   auto it = outside_.find(path);
   if (it == outside_.end()) return Status::NotFound(path + ": No such file or directory");
   *bytes = it->second;
+  return Status::Ok();
+}
+
+Status FakeFiles::WriteOutside(const std::string& path, std::string_view bytes) {
+  if (outside_fails_.count(path)) return Status::IOError(path + ": No space left on device");
+  outside_[path] = std::string(bytes);
   return Status::Ok();
 }
 

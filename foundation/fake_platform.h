@@ -58,6 +58,14 @@ class FakeFiles : public Files {
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
   // Only what SetOutside gave, found by the path as given.
   Status ReadOutside(const std::string& path, std::string* bytes) override;
+  // Kept for Outside; a path set to fail (SetOutsideFails) fails.
+  Status WriteOutside(const std::string& path, std::string_view bytes) override;
+  // What a WriteOutside wrote (or SetOutside gave); "" when nothing.
+  std::string Outside(const std::string& path) const {
+    auto it = outside_.find(path);
+    return it == outside_.end() ? "" : it->second;
+  }
+  void SetOutsideFails(const std::string& path) { outside_fails_.insert(path); }
   // Locks held in memory, no file made: two holders over these files are
   // two processes. It never waits: what is held is held until let go.
   Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
@@ -85,6 +93,7 @@ class FakeFiles : public Files {
   size_t capacity_ = static_cast<size_t>(-1);
   std::vector<std::string> created_, removed_;
   std::map<std::string, std::string> outside_;
+  std::set<std::string> outside_fails_;
   struct LockState {
     int shared = 0;
     bool exclusive = false;

@@ -1,5 +1,6 @@
 #include "foundation/file_name.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace checkbook {
@@ -48,6 +49,11 @@ Status ParseFileName(std::string_view name, FileName* out) {
     }
     out->drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     leaf = name.substr(2);
+  }
+  if (leaf.size() > 5 && leaf[4] == '/' &&
+      std::all_of(leaf.begin(), leaf.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+    out->folder = std::string(leaf.substr(0, 4));
+    leaf = leaf.substr(5);
   }
   if (leaf.empty()) return Refuse(name, "it names no file");
   for (char c : leaf) {

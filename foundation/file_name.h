@@ -14,13 +14,17 @@
 namespace checkbook {
 
 struct FileName {
-  char drive = 0;    // 'A'..'Z', or 0 for the default drive
-  std::string leaf;  // the name on the drive, as given
+  char drive = 0;      // 'A'..'Z', or 0 for the default drive
+  std::string folder;  // a year's folder on the drive ("1986"), or ""
+  std::string leaf;    // the name on the drive (in the folder), as given
 };
 
 // Splits and checks a name. Refused (InvalidArgument naming it): a drive part
 // that is not one letter A-Z in either case, and a leaf that is empty, holds
-// '/', '\\', ':', a control character, or "..".
+// '/', '\\', ':', a control character, or "..". The one folder a name may
+// go into is the archive's year folder: four digits and a '/' before the
+// leaf ("D:1986/OHOME.TXT"); no account's file name can begin so, since each
+// begins with its prefix letter.
 Status ParseFileName(std::string_view name, FileName* out);
 
 // The leaf as files are created: ASCII letters in upper case.

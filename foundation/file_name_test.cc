@@ -10,16 +10,23 @@ TEST(FileNameTest, Accepted) {
     const char* name;
     char drive;
     const char* leaf;
+    const char* folder = "";
   } cases[] = {
-      {"HELP.DAT", 0, "HELP.DAT"},       {"B:CHOME.TXT", 'B', "CHOME.TXT"},
-      {"b:CHOME.TXT", 'B', "CHOME.TXT"}, {"z:lhome.ndx", 'Z', "lhome.ndx"},
+      {"HELP.DAT", 0, "HELP.DAT"},
+      {"B:CHOME.TXT", 'B', "CHOME.TXT"},
+      {"b:CHOME.TXT", 'B', "CHOME.TXT"},
+      {"z:lhome.ndx", 'Z', "lhome.ndx"},
       {"GIX.TXT", 0, "GIX.TXT"},
+      // The archive's folder of a year.
+      {"D:1986/OHOME.TXT", 'D', "OHOME.TXT", "1986"},
+      {"2026/ohome.txt", 0, "ohome.txt", "2026"},
   };
   for (const auto& c : cases) {
     FileName f;
     ASSERT_TRUE(ParseFileName(c.name, &f).ok()) << c.name;
     EXPECT_EQ(f.drive, c.drive) << c.name;
     EXPECT_EQ(f.leaf, c.leaf) << c.name;
+    EXPECT_EQ(f.folder, c.folder) << c.name;
   }
 }
 
@@ -35,6 +42,14 @@ TEST(FileNameTest, RefusedNamesAreNamedInTheMessage) {
       "A:/etc/passwd",
       "X/Y.TXT",
       "X\\Y.TXT",
+      // Only a year's four digits make a folder, and only one.
+      "D:198/OHOME.TXT",
+      "D:19866/OHOME.TXT",
+      "D:198X/OHOME.TXT",
+      "D:1986/",
+      "D:1986/1987/OHOME.TXT",
+      "D:1986/../OHOME.TXT",
+      "/1986/OHOME.TXT",
       std::string("A:X\0Y", 5),
       "A:X\tY",
       "A:X\x7f",

@@ -174,6 +174,18 @@ Status SyncDirectory(const std::string& dir) {
   return Status::Ok();
 }
 
+// Makes the year's folder that `path` (a file in it) is to go into, when it
+// is not there; its name is pushed to the disk with the drive's directory.
+Status MakeFolderOf(std::string_view name, const std::string& path) {
+  if (name.find('/') == std::string_view::npos) return Status::Ok();
+  const std::string folder = path.substr(0, path.rfind('/'));
+  if (mkdir(folder.c_str(), 0777) != 0) {
+    if (errno == EEXIST) return Status::Ok();
+    return ErrnoStatus("making the folder " + folder, errno);
+  }
+  return SyncDirectory(folder.substr(0, folder.rfind('/')));
+}
+
 }  // namespace
 
 Status PosixFiles::Resolve(std::string_view name, std::string* path, bool* exists) {
@@ -182,15 +194,24 @@ Status PosixFiles::Resolve(std::string_view name, std::string* path, bool* exist
   if (const std::string& why = drives_.Refusal(parsed.drive); !why.empty()) {
     return Status::InvalidArgument(why);
   }
-  const std::string& dir = drives_.Directory(parsed.drive);
+  const std::string& drive_dir = drives_.Directory(parsed.drive);
+  const std::string dir = parsed.folder.empty() ? drive_dir : drive_dir + "/" + parsed.folder;
   std::string upper = UpperLeaf(parsed.leaf);
   *path = dir + "/" + upper;
   *exists = IsFile(*path);
   if (*exists) return Status::Ok();
   DIR* d = opendir(dir.c_str());
+  if (!d && !parsed.folder.empty() && errno == ENOENT) {
+    // A year's folder not made yet holds no file; its drive must be there.
+    d = opendir(drive_dir.c_str());
+    if (d) {
+      closedir(d);
+      return Status::Ok();
+    }
+  }
   if (!d) {
-    std::string what = parsed.drive ? std::string("drive ") + parsed.drive + ": (" + dir + ")"
-                                    : "the data directory " + dir;
+    std::string what = parsed.drive ? std::string("drive ") + parsed.drive + ": (" + drive_dir + ")"
+                                    : "the data directory " + drive_dir;
     return ErrnoStatus("cannot use " + what, errno);
   }
   while (struct dirent* e = readdir(d)) {
@@ -214,6 +235,7 @@ Status PosixFiles::Open(std::string_view name, int record_length, OpenMode mode,
   if (!exists && mode != OpenMode::kCreate) {
     return Status::NotFound(std::string(name) + " does not exist (" + path + ")");
   }
+  if (!exists) CHECKBOOK_RETURN_IF_ERROR(MakeFolderOf(name, path));
   int access = mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR;
   int flags = access | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT);
   int fd = open(path.c_str(), flags, 0666);
@@ -242,6 +264,7 @@ Status PosixFiles::Replace(std::string_view from, std::string_view to) {
   CHECKBOOK_RETURN_IF_ERROR(Resolve(from, &from_path, &from_exists));
   CHECKBOOK_RETURN_IF_ERROR(Resolve(to, &to_path, &to_exists));
   if (!from_exists) return Status::NotFound(std::string(from) + " does not exist");
+  if (!to_exists) CHECKBOOK_RETURN_IF_ERROR(MakeFolderOf(to, to_path));
   // The new file takes the old one's mode, and its owner and group where the
   // process may set them: a register kept private stays private.
   struct stat old_file;
@@ -264,6 +287,7 @@ Status PosixFiles::CreateLike(std::string_view name, std::string_view like) {
   CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
   CHECKBOOK_RETURN_IF_ERROR(Resolve(like, &like_path, &like_exists));
   if (exists) return Status::InvalidArgument(std::string(name) + " already exists (" + path + ")");
+  CHECKBOOK_RETURN_IF_ERROR(MakeFolderOf(name, path));
   struct stat st;
   if (!like_exists || stat(like_path.c_str(), &st) != 0) return Files::CreateLike(name, like);
   // Made private first, so that no one can open it before it has its modes.
@@ -291,7 +315,13 @@ Status PosixFiles::FlushDirectory(std::string_view name) {
   std::string path;
   bool exists = false;
   CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
-  return SyncDirectory(path.substr(0, path.rfind('/')));
+  const std::string dir = path.substr(0, path.rfind('/'));
+  // A year's folder never made has nothing to push.
+  struct stat st;
+  if (name.find('/') != std::string_view::npos && stat(dir.c_str(), &st) != 0 && errno == ENOENT) {
+    return Status::Ok();
+  }
+  return SyncDirectory(dir);
 }
 
 Status PosixFiles::ReadOutside(const std::string& path, std::string* bytes) {
@@ -314,6 +344,23 @@ Status PosixFiles::ReadOutside(const std::string& path, std::string* bytes) {
     bytes->append(buf, static_cast<size_t>(n));
   }
   close(fd);
+  return Status::Ok();
+}
+
+Status PosixFiles::WriteOutside(const std::string& path, std::string_view bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::IOError(path + ": " + std::strerror(errno));
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(fd);
+      return Status::IOError(path + ": " + std::strerror(err));
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (close(fd) != 0) return Status::IOError(path + ": " + std::strerror(errno));
   return Status::Ok();
 }
 

@@ -24,6 +24,9 @@ class PosixFiles : public Files {
   Status FlushDirectory(std::string_view name) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
   Status ReadOutside(const std::string& path, std::string* bytes) override;
+  // Truncated and written in place, so that a path such as /dev/stdout
+  // serves too.
+  Status WriteOutside(const std::string& path, std::string_view bytes) override;
   Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
               std::unique_ptr<FileLock>* lock, std::string* held_by) override;
 

@@ -319,6 +319,35 @@ TEST(PosixFilesTest, CreateLikeGivesTheModeOwnerAndGroupOfTheFileItReplaces) {
   }
 }
 
+// The archive's folder of a year on a drive: a name in it is no file until
+// one is made there, which makes the folder; a file renamed into it makes it
+// too; and a drive that is not there is still an error.
+TEST_P(FilesTest, AYearsFolderIsMadeWithItsFirstFile) {
+  bool exists = true;
+  ASSERT_TRUE(files().Exists("B:1986/OHOME.TXT", &exists).ok());
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(files().FlushDirectory("B:1986/OHOME.TXT").ok()) << "nothing there to push";
+  auto f = OpenOrDie("B:1986/ohome.txt", 4);
+  ASSERT_TRUE(f->Write(1, "YEAR").ok());
+  ASSERT_TRUE(f->Close().ok());
+  EXPECT_EQ(world_->Read('B', "1986/OHOME.TXT"), "YEAR");
+  ASSERT_TRUE(files().Exists("B:1986/OHOME.TXT", &exists).ok());
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(files().FlushDirectory("B:1986/OHOME.TXT").ok());
+
+  world_->Plant('B', "OHOME.TXT", "LATE");
+  ASSERT_TRUE(files().Replace("B:OHOME.TXT", "B:1987/OHOME.TXT").ok());
+  EXPECT_EQ(world_->Read('B', "1987/OHOME.TXT"), "LATE");
+  EXPECT_FALSE(world_->Present('B', "OHOME.TXT"));
+  ASSERT_TRUE(files().Delete("B:1987/OHOME.TXT").ok());
+  EXPECT_FALSE(world_->Present('B', "1987/OHOME.TXT"));
+
+  std::unique_ptr<RecordFile> g;
+  Status s = files().Open("Q:1986/X.TXT", 4, Files::OpenMode::kCreate, &g);
+  EXPECT_NE(s.message().find("drive Q"), std::string::npos) << s.message();
+  EXPECT_FALSE(files().Exists("Q:1986/X.TXT", &exists).ok());
+}
+
 TEST_P(FilesTest, MissingDriveDirectoryIsAnError) {
   std::unique_ptr<RecordFile> f;
   Status s = files().Open("Q:X.TXT", 4, Files::OpenMode::kCreate, &f);

@@ -51,6 +51,9 @@ class ForwardingFiles : public Files {
   Status ReadOutside(const std::string& path, std::string* bytes) override {
     return base_.ReadOutside(path, bytes);
   }
+  Status WriteOutside(const std::string& path, std::string_view bytes) override {
+    return base_.WriteOutside(path, bytes);
+  }
   Status Lock(std::string_view name, LockMode mode, std::string_view holder, int wait_ms,
               std::unique_ptr<FileLock>* lock, std::string* held_by) override {
     return base_.Lock(name, mode, holder, wait_ms, lock, held_by);

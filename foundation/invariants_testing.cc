@@ -170,6 +170,12 @@ std::string FileOutside(const FakeFiles& files, const std::set<std::string>& dir
   for (const std::string& path : files.Paths()) {
     size_t slash = path.rfind('/');
     std::string dir = path.substr(0, slash), leaf = path.substr(slash + 1);
+    // The archive's year folder is a drive's own.
+    const size_t up = dir.rfind('/');
+    if (!dirs.count(dir) && up != std::string::npos && dirs.count(dir.substr(0, up))) {
+      leaf = dir.substr(up + 1) + "/" + leaf;
+      dir = dir.substr(0, up);
+    }
     FileName parsed;
     if (!dirs.count(dir) || !ParseFileName(leaf, &parsed).ok() || parsed.drive != 0) {
       return "the file " + path + " lies outside the drives' folders";

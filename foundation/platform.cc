@@ -2,6 +2,10 @@
 
 namespace checkbook {
 
+Status Files::WriteOutside(const std::string& path, std::string_view) {
+  return Status::IOError(path + ": no file is written outside the book here");
+}
+
 Status RecordFile::Read(int n, std::string* record) {
   record->clear();
   if (n < 1)

@@ -94,6 +94,10 @@ class Files {
   // one on a command line (a CSV to import): no drive letter, no 8.3 rule.
   // NotFound, naming the path and why, when it cannot be opened.
   virtual Status ReadOutside(const std::string& path, std::string* bytes) = 0;
+  // Writes a file outside the drives, named by a path as the user gives one
+  // (a PDF the user asked for), whole in the place of what it held. Files
+  // that write nothing outside refuse it, as these do.
+  virtual Status WriteOutside(const std::string& path, std::string_view bytes);
 
   // Takes a lock on the file `name` (created when missing, never written
   // otherwise): shared, which other shared locks may hold at once, or

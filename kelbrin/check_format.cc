@@ -93,6 +93,8 @@ void FormatEditor::ShowTable() {
   out.Text(" 8 .").NextZone().Number(amount.line).NextZone().Number(amount.column);
   out.Line("     Typed amount of check");
   out.Text("    The check length is:").Number(format_.check_length()).Line(" Lines.");
+  // Record 13 has no room for them, and its reserved bytes may hold anything.
+  out.Line("    Asterisk fill and the PDF's file, page and offsets: checkbook.conf.");
   out.EndLine();
   if (!notice_.empty()) out.Line(notice_);
   notice_.clear();

@@ -2,10 +2,10 @@
 // book of several thousand entries, as a power cut or a closed terminal would
 // stop them. After each kill the book must be in a state the suite explains:
 // a change of the book (a split, a rebuild choice, an add, an import, a
-// reconcile finish) is one transaction, and the next start leaves the book
-// exactly as it was before it or exactly as it leaves it; ALLOCATE run again
-// completes the account; a killed KELBRIN leaves HELP.DAT whole. The seed is
-// fixed, so a failure comes back the same way.
+// reconcile finish, the record of a print run) is one transaction, and the next start leaves the
+// book exactly as it was before it or exactly as it leaves it; ALLOCATE run again completes the
+// account; a killed KELBRIN leaves HELP.DAT whole. The seed is fixed, so a failure comes back the
+// same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -150,10 +150,13 @@ void MakeBook(const std::string& dir) {
   WriteAll(files, "LHOME.GRP", kGroupRecordLength, GroupHeader::Fresh().bytes());
 }
 
+// Every file of the book by its name in the folder ("1986/OHOME.TXT" in the
+// archive's year folder).
 FileSnapshot Read(const std::string& dir) {
   FileSnapshot b;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string leaf = e.path().filename().string();
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::string leaf = e.path().lexically_relative(dir).string();
     // The lock says who held it last, not what the book holds.
     if (leaf != "keys.txt" && leaf != "CHECKBOOK.LOCK") b[leaf] = ReadFile(e.path().string());
   }
@@ -282,33 +285,48 @@ std::set<std::string> Payees(const std::string& file) {
   return out;
 }
 
-// SPLIT killed at random instants: the split is one change of the book, so
-// the next start leaves the register and the old checks file as they were or
-// as the split leaves them, and no entry is lost.
+// SPLIT killed at random instants: the split, with its filing in the
+// archive and the complete rebuild it offers, is one change of the book, so
+// the next start leaves the register, the old checks file and every file
+// the rebuild writes as they were or as the split leaves them, and no entry
+// is lost.
 TEST_F(KillTest, SplitLeavesTheBookAsItWasOrSplitAndLosesNoEntry) {
-  const std::string keys = "1\n86\nY\n\n";
-  const double span = Span("split", keys);
-  const FileSnapshot before = Read(book_), split = Read(run_);
-  ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << "the split did nothing";
-  std::set<std::string> kept = Payees(split.at("CHOME.TXT")), moved = Payees(split.at("OHOME.TXT"));
-  for (const std::string& payee : Payees(before.at("CHOME.TXT"))) {
-    EXPECT_TRUE(kept.count(payee) || moved.count(payee)) << payee << " was lost";
+  const struct {
+    const char* what;
+    const char* keys;  // 1, Enter, the year, Y, the answer to the rebuild, the closing key
+    bool rebuilt;
+  } cases[] = {
+      {"the split filed in the archive", "1\n86\nY\nN\n\n", false},
+      {"the split filed in the archive and the rebuild", "1\n86\nY\nY\n\n", true},
+  };
+  for (const auto& c : cases) {
+    const double span = Span("split", c.keys);
+    const FileSnapshot before = Read(book_), split = Read(run_);
+    ASSERT_NE(split.at("CHOME.TXT"), before.at("CHOME.TXT")) << c.what << ": the split did nothing";
+    ASSERT_TRUE(split.count("1986/OHOME.TXT")) << c.what << ": not filed";
+    EXPECT_EQ(split.at("CHOME.NDX") != before.at("CHOME.NDX"), c.rebuilt) << c.what;
+    std::set<std::string> kept = Payees(split.at("CHOME.TXT")),
+                          moved = Payees(split.at("1986/OHOME.TXT"));
+    for (const std::string& payee : Payees(before.at("CHOME.TXT"))) {
+      EXPECT_TRUE(kept.count(payee) || moved.count(payee))
+          << c.what << ": " << payee << " was lost";
+    }
+    int killed = 0;
+    for (int k = 0; k < 40; ++k) {
+      CopyBook(book_, run_);
+      killed += RunAndKill("split", run_, c.keys, Instant(span));
+      Recover(run_);
+      const FileSnapshot after = Data(Read(run_));
+      if (Differ(after, Data(split)).empty()) continue;
+      ASSERT_EQ(Differ(after, Data(before)), "")
+          << c.what << ", kill " << k << ": the book is neither as it was nor split ("
+          << Differ(after, Data(split)) << ")";
+      // Cut off: the split runs again and ends as an uninterrupted one.
+      RunWhole("split", run_, c.keys);
+      EXPECT_EQ(Differ(Data(Read(run_)), Data(split)), "") << c.what << ", kill " << k << ": again";
+    }
+    EXPECT_GE(killed, 10) << c.what << ": too few kills came while SPLIT ran";
   }
-  int killed = 0;
-  for (int k = 0; k < 40; ++k) {
-    CopyBook(book_, run_);
-    killed += RunAndKill("split", run_, keys, Instant(span));
-    Recover(run_);
-    const FileSnapshot after = Data(Read(run_));
-    if (Differ(after, Data(split)).empty()) continue;
-    ASSERT_EQ(Differ(after, Data(before)), "")
-        << "kill " << k << ": the book is neither as it was nor split ("
-        << Differ(after, Data(split)) << ")";
-    // Cut off: the split runs again and ends as an uninterrupted one.
-    RunWhole("split", run_, keys);
-    EXPECT_EQ(Differ(Data(Read(run_)), Data(split)), "") << "kill " << k << ": run again";
-  }
-  EXPECT_GE(killed, 10) << "too few kills came while SPLIT ran";
 }
 
 // A killed REBUILD (its complete rebuild, choice 1 or choice 6): the choice is
@@ -779,6 +797,77 @@ void KillTest::FinishKilled(bool adjusted) {
   }
   EXPECT_GE(killed, 10) << "too few kills came while the reconcile ran";
   EXPECT_GE(under_way, 5) << "too few kills came while the finish was under way";
+}
+
+// The checks of the register printed from the shell, every one, killed at
+// random instants of the run and, more often, once its record of them is
+// under way (its journal is there). The record is one change of the book:
+// after every kill the next start leaves the printed-checks file without the
+// run's checks or with all of them, so the next run of the unprinted prints
+// all of them again or none. What reached the printer is paper, not the book.
+TEST_F(KillTest, AKilledPrintRunRecordsAllItsChecksOrNone) {
+  PosixFiles files{DriveMap(book_)};
+  UpdateHelp(files, kCheckFormatRecord, [](std::string* b) {
+    CheckFormatRecord r(*b);
+    r.set_item(1, {1, 66, 1});
+    r.set_item(2, {2, 66, 2});
+    r.set_item(3, {3, 8, 3});
+    r.set_item(4, {3, 66, 4});
+    r.set_item(8, {4, 3, 0});
+    r.set_check_length(6);
+    *b = r.bytes();
+  });
+  auto book = [](FileSnapshot b) {
+    b.erase("PRINTER.TXT");
+    return Data(b);
+  };
+  const std::vector<std::string> print = {"print-checks", "--confirm"};
+  const double span = Span("checkbook", "", print);
+  const FileSnapshot before = book(Read(book_)), done = book(Read(run_));
+  int checks = 0;
+  const std::string& reg = before.at("CHOME.TXT");
+  for (size_t at = 2 * kCheckRecordLength; at < reg.size(); at += kCheckRecordLength) {
+    checks += reg[at] == 'C' ? 1 : 0;
+  }
+  ASSERT_GT(checks, 1000);
+  ASSERT_EQ(done.at("CHOME.PCK").size(), static_cast<size_t>(checks) * 64)
+      << "the run did not record every check";
+  // How many checks a run of the unprinted would print now.
+  const std::string preview = temp_.path() + "/preview.txt";
+  auto unprinted = [&] {
+    RunWhole("checkbook", run_, "", {"print-checks", "--preview"}, preview);
+    const std::string text = ReadFile(preview);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n')) / 6;
+  };
+  int killed = 0, under_way = 0, none = 0;
+  pid_t pid = 0;
+  int status = 0;
+  for (int k = 0; k < 30; ++k) {
+    CopyBook(book_, run_);
+    if (k % 3 == 0) {
+      killed += RunAndKill("checkbook", run_, "", Instant(span), print);
+    } else if (StartToFinish(run_, "", print, &pid)) {
+      ++under_way;
+      std::this_thread::sleep_for(std::chrono::duration<double>(Instant(span / 4)));
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      killed += WIFSIGNALED(status) ? 1 : 0;
+    }
+    Recover(run_);
+    const FileSnapshot after = book(Read(run_));
+    const bool as_before = Differ(after, before).empty();
+    ASSERT_TRUE(as_before || Differ(after, done).empty())
+        << "kill " << k << ": the book is neither as it was (" << Differ(after, before)
+        << ") nor as the run leaves it (" << Differ(after, done) << ")";
+    EXPECT_EQ(unprinted(), as_before ? checks : 0) << "kill " << k;
+    if (!as_before) continue;
+    ++none;
+    RunWhole("checkbook", run_, "", print);
+    EXPECT_EQ(Differ(book(Read(run_)), done), "") << "kill " << k << ": printed again";
+  }
+  EXPECT_GE(killed, 10) << "too few kills came while the run went";
+  EXPECT_GE(under_way, 5) << "too few kills came while the record was under way";
+  EXPECT_GE(none, 1) << "no kill came before the checks were recorded";
 }
 
 // Whether every slot of HELP.DAT's account list that names an account has

@@ -7,9 +7,11 @@
 #include "book/reconcile.h"
 #include "book/split_entry.h"
 #include "foundation/text.h"
+#include "register/date_question.h"
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/line_entry.h"
+#include "register/print_screen.h"
 #include "register/register_view.h"
 #include "register/split_form.h"
 
@@ -623,6 +625,9 @@ FormResult Form::Save() {
   result.message = RecordsText(result.record) + (new_ ? " SAVED: " : " CHANGED: ") +
                    ShortKind(draft_.kind_letter()) + " " + Trim(Printable(draft_.payee())) + " " +
                    AmountText(Total()) + ".  BALANCE " + AmountText(ui_.tally.balance);
+  if (new_ && draft_.kind_letter() == kCheckKind) {
+    result.flow = OfferToPrint(ui_, result.record, &result.message);
+  }
   return result;
 }
 
@@ -668,6 +673,22 @@ FormResult Form::Run() {
         f = kNumber;
         forward = true;
         continue;
+      }
+      // A change that keeps the entry's date asks nothing about it again.
+      const std::string question =
+          !new_ && draft_.date() == read_.date()
+              ? ""
+              : DateQuestion(ui_.records, record_, draft_.date(), ui_.today);
+      if (!question.empty()) {
+        Draw(kDate);
+        std::optional<bool> yes = AskYes(ui_.screen, ui_.canvas, kKeysRow, question);
+        if (!yes) return {Flow::kInputEnded, 0, ""};
+        if (!*yes) {
+          message_ = "NOTHING WAS SAVED YET: TYPE ANOTHER DATE.";
+          f = kDate;
+          forward = true;
+          continue;
+        }
       }
       return Save();
     }

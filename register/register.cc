@@ -18,10 +18,12 @@
 #include "register/layout.h"
 #include "register/ledger_screen.h"
 #include "register/list_view.h"
+#include "register/print_screen.h"
 #include "register/reconcile_screen.h"
 #include "register/register_view.h"
 #include "register/transfer_screen.h"
 #include "register/ui.h"
+#include "register/view_filter.h"
 
 namespace checkbook::check_register {
 
@@ -42,6 +44,13 @@ std::string RecordsOf(EntrySpan span) {
 
 constexpr char kTab = 9;
 
+// Both rows of keys are full: words are cut as far as the keys need it.
+// Enter changes the chosen line, as in any list: its room is the other keys'.
+constexpr char kKeys[] =
+    " C CHECK  D DEPOSIT  P PHONE  W WITHDR  S SRV  G GHOST  T XFER  K PRINT  O ACCT";
+constexpr char kKeys2[] =
+    " B SORT  V VOID  X DEL  U UNDO  F FIND  / FILTER  L LEDG  R RECON  E EXIT";
+
 class RegisterScreen {
  public:
   explicit RegisterScreen(Ui& ui) : ui_(ui) {
@@ -59,7 +68,7 @@ class RegisterScreen {
   void Refresh();
   void Follow(int record) {
     Refresh();
-    if (record >= 2 && view_.count) view_.chosen = SpanIndex(spans_, record);
+    if (record >= 2 && view_.count) view_.chosen = ViewIndex(spans_, record);
     view_.Clamp();
   }
   void Draw();
@@ -69,6 +78,10 @@ class RegisterScreen {
   Flow Delete();
   Flow Undo();
   Flow Find();
+  // B: record order and date order in turn, the chosen entry kept.
+  void ToggleOrder();
+  // "/": the list narrowed to what a filter answer names.
+  Flow Narrow();
   Flow Saved(const Status& s, int record, const std::string& done);
   // Whether the entry `span` is still `read` just before it is changed; when
   // not, the records are read again and the message says so after `nothing`.
@@ -78,11 +91,15 @@ class RegisterScreen {
   std::vector<EntrySpan> spans_;
   std::set<int> open_;  // split entries shown with their parts, by first record
   ListView view_;
+  ViewOrder order_ = ViewOrder::kRecord;
+  ViewFilter filter_;
+  Tally balances_;  // the running balances as the order shown runs
   std::string message_, last_find_;
 };
 
 void RegisterScreen::Refresh() {
-  spans_ = Entries(ui_.records);
+  spans_ = ViewEntries(ui_.records, order_, filter_);
+  balances_ = ViewBalances(ui_.records, ui_.tally, order_);
   view_.count = static_cast<int>(spans_.size());
   view_.below.assign(spans_.size(), 0);
   std::set<int> still;
@@ -97,15 +114,21 @@ void RegisterScreen::Refresh() {
 }
 
 void RegisterScreen::Draw() {
-  ui_.Heading("CHECK REGISTER", view_.count ? RecordsOf(ChosenSpan()) + " OF " +
-                                                  std::to_string(ui_.records.last_record())
-                                            : "NO ENTRIES YET");
+  ui_.Heading(order_ == ViewOrder::kDate ? "CHECK REGISTER, DATE ORDER" : "CHECK REGISTER",
+              view_.count
+                  ? RecordsOf(ChosenSpan()) + " OF " + std::to_string(ui_.records.last_record())
+              : filter_.active() ? "NO ENTRY SHOWN"
+                                 : "NO ENTRIES YET");
   Canvas& c = ui_.canvas;
-  c.Row(kFrameTopRow, FrameTop());
+  c.Row(kFrameTopRow, FrameTop(filter_.active() ? " SHOWN: " + filter_.answer + " " : ""));
   c.Row(kHeaderRow, Framed(RegisterHeader()));
   c.Row(kRuleRow, FrameRule());
   if (view_.count) {
-    DrawEntries(ui_, kFirstLineRow, spans_, view_, view_.chosen);
+    DrawEntries(ui_, kFirstLineRow, spans_, view_, view_.chosen, &balances_);
+  } else if (filter_.active()) {
+    for (int i = 0; i < kLineRows; ++i) c.Row(kFirstLineRow + i, Framed(""));
+    c.Row(kFirstLineRow + 2,
+          Framed("   NO ENTRY MATCHES " + filter_.answer + " NOW. ESC SHOWS THEM ALL AGAIN."));
   } else {
     static const char* const kEmpty[kLineRows] = {
         "",
@@ -130,15 +153,18 @@ void RegisterScreen::Draw() {
     detail = EntryDetail(ui_.records, ChosenSpan(),
                          open_.count(Chosen()) ? "TAB HIDES THEM" : "TAB SHOWS THEM");
   }
+  // Narrowed, the line under the list counts what is shown and adds it up.
   ui_.Message(message_.empty() ? detail : message_,
-              "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
-                  AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
-                  std::to_string(ui_.tally.outstanding));
-  c.Row(kKeysRow,
-        " C CHECK  D DEPOSIT  P PHONE  W WITHDRAW  S SERVICE  G GHOST  T TRANSFER  A ADD");
-  // Enter changes the chosen line, as in any list: its room is the other
-  // account's key.
-  c.Row(kKeys2Row, " V VOID  X DELETE  U UNDO  F FIND  L LEDGER  R RECONCILE  O ACCOUNT  E EXIT");
+              filter_.active()
+                  ? std::to_string(view_.count) + " OF " +
+                        std::to_string(Entries(ui_.records).size()) + " ENTRIES SHOWN, TOTAL " +
+                        AmountText(ViewTotal(ui_.records, spans_)) + "    BALANCE " +
+                        AmountText(ui_.tally.balance)
+                  : "BALANCE " + AmountText(ui_.tally.balance) + "    RECONCILED " +
+                        AmountText(ui_.tally.reconciled) + "    OUTSTANDING " +
+                        std::to_string(ui_.tally.outstanding));
+  c.Row(kKeysRow, kKeys);
+  c.Row(kKeys2Row, kKeys2);
   c.Cursor(view_.count ? kFirstLineRow + view_.RowOf(view_.chosen) - view_.top : kFirstLineRow, 2);
 }
 
@@ -272,6 +298,40 @@ Flow RegisterScreen::Delete() {
                next, RecordsOf(span) + " WERE DELETED; THE ENTRIES AFTER THEM MOVED UP.");
 }
 
+void RegisterScreen::ToggleOrder() {
+  const int record = Chosen();
+  order_ = order_ == ViewOrder::kRecord ? ViewOrder::kDate : ViewOrder::kRecord;
+  Follow(record);
+  message_ = order_ == ViewOrder::kDate
+                 ? "BY DATE NOW, THE BALANCE RUNNING IN DATE ORDER. B RETURNS TO RECORD ORDER."
+                 : "IN RECORD ORDER AGAIN.";
+}
+
+Flow RegisterScreen::Narrow() {
+  LinePrompt prompt;
+  prompt.label = "SHOW ONLY";
+  prompt.default_text = filter_.answer;
+  ViewFilter wanted;
+  bool ended = false;
+  bool taken = ui_.Ask(
+      prompt, "TEXT  #LEDGER  AMOUNT OR 50-100  DATE OR 070187-073187  O OUTSTANDING",
+      [&](const LineAnswer& a) {
+        CHECKBOOK_RETURN_IF_ERROR(ParseViewFilter(a.text, &wanted));
+        // A view of nothing is refused here, where the answer can be mended.
+        if (ViewEntries(ui_.records, order_, wanted).empty()) {
+          return Status::InvalidArgument("NO ENTRY MATCHES " + wanted.answer + ".");
+        }
+        return Status::Ok();
+      },
+      &ended);
+  if (ended) return Flow::kInputEnded;
+  if (!taken) return Flow::kGoOn;
+  filter_ = std::move(wanted);
+  Refresh();
+  view_.ToEnd();
+  return Flow::kGoOn;
+}
+
 Flow RegisterScreen::Find() {
   LinePrompt prompt;
   prompt.label = "FIND A CHECK NUMBER, A DATE OR A PAYEE";
@@ -283,15 +343,18 @@ Flow RegisterScreen::Find() {
   if (ended) return Flow::kInputEnded;
   if (!taken || wanted.empty()) return Flow::kGoOn;
   // Again for the same answer goes on from the entry before; a part found
-  // is its entry found.
-  int from = wanted == last_find_ ? Chosen() - 1 : Chosen();
-  if (from < 2) from = ui_.records.last_record();
+  // is its entry found. Only the entries in view are searched, in the
+  // order shown.
+  const int from = wanted == last_find_ ? view_.chosen - 1 : view_.chosen;
   last_find_ = wanted;
-  int found = FindEntry(ui_.records, wanted, from);
-  if (found) {
-    Follow(found);
+  const int found =
+      view_.count ? FindInView(ui_.records, spans_, wanted, from < 0 ? view_.count - 1 : from) : -1;
+  if (found >= 0) {
+    view_.chosen = found;
+    view_.Clamp();
   } else {
-    message_ = "NO ENTRY MATCHES " + wanted + ".";
+    message_ =
+        "NO ENTRY " + std::string(filter_.active() ? "SHOWN " : "") + "MATCHES " + wanted + ".";
   }
   return Flow::kGoOn;
 }
@@ -334,9 +397,20 @@ Flow RegisterScreen::Run() {
       f = Undo();
     } else if (c == 'F') {
       f = Find();
+    } else if (c == 'B') {
+      ToggleOrder();
+    } else if (c == '/') {
+      f = Narrow();
+    } else if (k.is(kEscape) && filter_.active()) {
+      const int record = Chosen();
+      filter_ = ViewFilter();
+      Follow(record);
+      message_ = "EVERY ENTRY IS SHOWN AGAIN.";
     } else if (c == 'L') {
       f = LedgerAccounts(ui_);
       Refresh();
+    } else if (c == 'K') {
+      f = PrintChecks(ui_, Chosen(), &message_);
     } else if (c == 'O') {
       f = OtherAccounts(ui_, &message_);
     } else if (c == 'R') {

@@ -65,7 +65,8 @@ std::string PartLine(const AccountRecords& records, int record) {
 }
 
 void DrawEntries(Ui& ui, int first_row, const std::vector<EntrySpan>& spans, const ListView& view,
-                 int marked) {
+                 int marked, const Tally* balances) {
+  const Tally& tally = balances ? *balances : ui.tally;
   int item = view.ItemAt(view.top);
   int part = item < 0 ? 0 : view.top - view.RowOf(item);  // 0 the entry's own row
   for (int i = 0; i < view.rows; ++i) {
@@ -77,8 +78,8 @@ void DrawEntries(Ui& ui, int first_row, const std::vector<EntrySpan>& spans, con
     const EntrySpan& span = spans[static_cast<size_t>(item)];
     if (part == 0) {
       const bool is_chosen = item == marked;
-      ui.canvas.Row(row, Framed(EntryLine(ui.records, ui.tally, span, is_chosen)),
-                    is_chosen ? 2 : 0, is_chosen ? 79 : 0);
+      ui.canvas.Row(row, Framed(EntryLine(ui.records, tally, span, is_chosen)), is_chosen ? 2 : 0,
+                    is_chosen ? 79 : 0);
     } else {
       ui.canvas.Row(row, Framed(PartLine(ui.records, span.first + part - 1)));
     }

@@ -39,9 +39,10 @@ std::string LineOf(int record, const CheckEntry& e, const Amount& amount, bool s
 // Rows first_row .. first_row + view.rows - 1: the entries `spans` as `view`
 // shows them from its top row, each with the rows below it (view.below)
 // its parts; item `marked` marked and in reverse video (-1 for none);
-// blank framed rows after the last.
+// blank framed rows after the last. The balances are `balances`' when
+// given (another order's), else the register's.
 void DrawEntries(Ui& ui, int first_row, const std::vector<EntrySpan>& spans, const ListView& view,
-                 int marked);
+                 int marked, const Tally* balances = nullptr);
 
 // The line about an entry: its description, customer account and ledger
 // account with its name; of a split entry its ledger codes and names,

@@ -1,6 +1,7 @@
 #include "reports/account_reports.h"
 
 #include "book/account_summary.h"
+#include "book/period_book.h"
 #include "foundation/text.h"
 
 namespace checkbook::reports {
@@ -40,14 +41,44 @@ bool ListAccount(ReportOutput& out, const LedgerListing& listing) {
   return true;
 }
 
+bool WriteSummary(ReportOutput& out, const AccountSummary& summary) {
+  return out.PeriodHeading() && out.AccountLines(summary.accounts);
+}
+
+namespace {
+
+// The files of a report that follows ledger accounts, and over a period
+// the period's entries too. Flow::kGoOn with `*ready` when the report can
+// go on; otherwise how it ends (a file that could not be read was said).
+Flow ReadAccountFiles(Reporting& r, AccountFiles* files, PeriodBook* period, bool* ready) {
+  *ready = false;
+  Status s = ReadFiles(
+      r, files, {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks});
+  if (!s.ok()) return SayFileTrouble(r.out, s);
+  if (r.out.period()) return ReadPeriod(r, *files, period, ready);
+  *ready = true;
+  return Flow::kGoOn;
+}
+
+}  // namespace
+
 Flow SummaryOfAccounts(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
-  Status s = ReadFiles(r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger});
-  if (!s.ok()) return SayFileTrouble(r.out, s);
-  const AccountSummary summary = BuildAccountSummary(files);
+  PeriodBook period;
+  AccountSummary summary;
+  if (r.out.period()) {
+    bool ready = false;
+    Flow o = ReadAccountFiles(r, &files, &period, &ready);
+    if (!ready) return o;
+    summary = BuildPeriodSummary(files, period.ledger());
+  } else {
+    Status s = ReadFiles(r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger});
+    if (!s.ok()) return SayFileTrouble(r.out, s);
+    summary = BuildAccountSummary(files);
+  }
   if (summary.index_empty) return Flow::kGoOn;
-  if (!r.out.AccountLines(summary.accounts)) return Flow::kInputEnded;
+  if (!WriteSummary(r.out, summary)) return Flow::kInputEnded;
   if (r.out.to_printer()) {
     r.out.PageEject();
     return Flow::kGoOn;
@@ -58,22 +89,25 @@ Flow SummaryOfAccounts(Reporting& r) {
 Flow OneAccount(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
-  Status s = ReadFiles(
-      r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks});
-  if (!s.ok()) return SayFileTrouble(r.out, s);
+  PeriodBook period;
+  bool ready = false;
+  Flow o = ReadAccountFiles(r, &files, &period, &ready);
+  if (!ready) return o;
+  const PeriodLedger* ledger = r.out.period() ? &period.ledger() : nullptr;
   for (;;) {
     r.screen.Clear();
     std::optional<std::string> answer =
         r.screen.LineEntry("ENTER CODE OF ACCOUNT YOU WANT PRINTED");
     if (!answer) return Flow::kInputEnded;
     if (IsEnd(*answer)) return Flow::kGoOn;
-    const std::optional<LedgerListing> listing = FindLedgerListing(files, *answer);
+    const std::optional<LedgerListing> listing = FindLedgerListing(files, *answer, ledger);
     if (!listing) {
       r.screen.out().Line("RECORD NOT FOUND");
       r.screen.Linger(kNotFoundMs);
     }
     r.screen.Clear();
     if (!listing) continue;
+    if (!listing->entries.empty() && !r.out.PeriodHeading()) return Flow::kInputEnded;
     if (!ListAccount(r.out, *listing)) return Flow::kInputEnded;
     if (r.out.to_printer()) {
       r.out.PageEject();
@@ -87,10 +121,6 @@ Flow OneAccount(Reporting& r) {
   }
 }
 
-namespace {
-
-// One account's block of report 3: its entries and its total line. Sets
-// `*aborted` when the abort request stopped it.
 bool AccountBlock(ReportOutput& out, const LedgerListing& listing, bool separate_pages,
                   bool* aborted) {
   for (CheckEntryView entry : listing.entries) {
@@ -117,14 +147,13 @@ bool AccountBlock(ReportOutput& out, const LedgerListing& listing, bool separate
   return true;
 }
 
-}  // namespace
-
 Flow AllAccounts(Reporting& r) {
   if (!r.out.Choose()) return Flow::kInputEnded;
   AccountFiles files(r.files, r.book);
-  Status s = ReadFiles(
-      r, &files, {&AccountFiles::LoadIndex, &AccountFiles::LoadChecks, &AccountFiles::LoadLedger});
-  if (!s.ok()) return SayFileTrouble(r.out, s);
+  PeriodBook period;
+  bool ready = false;
+  Flow o = ReadAccountFiles(r, &files, &period, &ready);
+  if (!ready) return o;
   if (files.index_end() < 2) return Flow::kGoOn;
   bool separate_pages = false;
   if (r.out.to_printer()) {
@@ -133,11 +162,16 @@ Flow AllAccounts(Reporting& r) {
     if (!answer) return Flow::kInputEnded;
     separate_pages = *answer == "Y" || *answer == "y";
   }
-  bool input_ended = false, aborted = false;
-  ForEachLedgerListing(files, [&](const LedgerListing& listing) {
-    input_ended = !AccountBlock(r.out, listing, separate_pages, &aborted);
-    return !input_ended && !aborted;
-  });
+  bool input_ended = !r.out.PeriodHeading(), aborted = false;
+  if (!input_ended) {
+    ForEachLedgerListing(
+        files,
+        [&](const LedgerListing& listing) {
+          input_ended = !AccountBlock(r.out, listing, separate_pages, &aborted);
+          return !input_ended && !aborted;
+        },
+        r.out.period() ? &period.ledger() : nullptr);
+  }
   if (input_ended) return Flow::kInputEnded;
   if (aborted) return Flow::kGoOn;
   return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;

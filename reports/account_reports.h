@@ -5,6 +5,7 @@
 #ifndef CHECKBOOK_REPORTS_ACCOUNT_REPORTS_H_
 #define CHECKBOOK_REPORTS_ACCOUNT_REPORTS_H_
 
+#include "book/account_summary.h"
 #include "book/ledger_listing.h"
 #include "reports/report_output.h"
 
@@ -16,6 +17,16 @@ namespace checkbook::reports {
 // total. Stops before the total when the abort request is raised, and leaves
 // the request raised. False when input ended.
 bool ListAccount(ReportOutput& out, const LedgerListing& listing);
+
+// The summary of report 1 or 5: the period's heading, when a period was
+// asked for, and a line an account. False when input ended.
+bool WriteSummary(ReportOutput& out, const AccountSummary& summary);
+
+// One account's block of report 3: its entries and its total line, on a
+// page of its own when `separate_pages`. Sets `*aborted` when the abort
+// request stopped it; false when input ended.
+bool AccountBlock(ReportOutput& out, const LedgerListing& listing, bool separate_pages,
+                  bool* aborted);
 
 // "1. LIST SUMMARY OF ACCOUNTS"
 Flow SummaryOfAccounts(Reporting& r);

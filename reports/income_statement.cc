@@ -58,6 +58,8 @@ bool WriteIncome(ReportOutput& out, const PeriodStatement& ps) {
   std::string heading = "INCOME ITEMS";
   if (ps.one_month) {
     heading += " FOR " + ps.month_name + " " + ps.year;
+  } else if (ps.range && out.period()) {
+    heading += " FOR " + out.period()->Shown();
   } else if (out.to_printer()) {
     heading += " ";
   }
@@ -116,28 +118,14 @@ bool WriteCapitalItems(ReportOutput& out, const PeriodStatement& ps) {
   return true;
 }
 
-// From the statement question to the end of the statement (before the
-// release and the closing pause).
-Flow RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
-  ReportOutput& out = r.out;
-  StatementPeriod period;
-  switch (AskPeriod(r.screen, r.settings.current_date, &period)) {
-    case Asked::kInputEnded:
-      return Flow::kInputEnded;
-    case Asked::kLeave:
-      return Flow::kGoOn;
-    case Asked::kStatement:
-      break;
-  }
-  const PeriodStatement ps = BuildPeriodStatement(files, last_record, period, r.settings);
+}  // namespace
+
+bool WriteStatement(ReportOutput& out, const PeriodStatement& ps) {
   const Statement& st = ps.statement;
-  r.screen.Clear();
-  if (!WriteIncome(out, ps) || !WriteGroups(out, st) || !WriteOther(out, st)) {
-    return Flow::kInputEnded;
-  }
+  if (!WriteIncome(out, ps) || !WriteGroups(out, st) || !WriteOther(out, st)) return false;
   // The month sums stopped where a chain came back on itself.
   for (int record : ps.chains_broken_at) {
-    if (!out.ChainBrokenLine(record)) return Flow::kInputEnded;
+    if (!out.ChainBrokenLine(record)) return false;
   }
   TotalLines(out.screen(), st, /*printer=*/false);
   if (out.to_printer()) TotalLines(out.device(), st, /*printer=*/true);
@@ -146,8 +134,32 @@ Flow RunStatement(Reporting& r, const AccountFiles& files, int last_record) {
     out.PageEject();
     out.set_lines(1);
   }
-  if (!ps.one_month && !WriteCapitalItems(out, ps)) return Flow::kInputEnded;
-  return Flow::kGoOn;
+  return ps.one_month || WriteCapitalItems(out, ps);
+}
+
+namespace {
+
+// From the statement question to the end of the statement (before the
+// release and the closing pause). Over a period asked for at the output
+// question there is no question: the statement is the period's.
+Flow RunStatement(Reporting& r, const AccountFiles& files, int last_record,
+                  const PeriodBook* range) {
+  StatementPeriod period;
+  if (range) {
+    period.range = &range->ledger();
+  } else {
+    switch (AskPeriod(r.screen, r.settings.current_date, &period)) {
+      case Asked::kInputEnded:
+        return Flow::kInputEnded;
+      case Asked::kLeave:
+        return Flow::kGoOn;
+      case Asked::kStatement:
+        break;
+    }
+  }
+  const PeriodStatement ps = BuildPeriodStatement(files, last_record, period, r.settings);
+  r.screen.Clear();
+  return WriteStatement(r.out, ps) ? Flow::kGoOn : Flow::kInputEnded;
 }
 
 }  // namespace
@@ -160,10 +172,16 @@ Flow IncomeStatement(Reporting& r) {
                        {&AccountFiles::LoadIndex, &AccountFiles::LoadChecks,
                         &AccountFiles::LoadLedger, &AccountFiles::LoadGroups});
   if (!s.ok()) return SayFileTrouble(r.out, s);
+  PeriodBook range;
+  if (r.out.period()) {
+    bool loaded = false;
+    Flow o = ReadPeriod(r, files, &range, &loaded);
+    if (!loaded) return o;
+  }
   if (!RegisterUnit(r, kLedgerUnit, r.book.ledger_catalogue_name())) return Flow::kStop;
   int last_record = ScanEnd(r.catalogue.unit(kLedgerUnit).eof_pointer, files.ledger_records());
   r.out.set_lines(1);
-  Flow o = RunStatement(r, files, last_record);
+  Flow o = RunStatement(r, files, last_record, r.out.period() ? &range : nullptr);
   (void)r.catalogue.Release(kLedgerUnit);  // never modified: writes nothing
   if (o != Flow::kGoOn) return o;
   return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;

@@ -4,7 +4,9 @@
 #include "book/account_summary.h"
 #include "book/customer_listing.h"
 #include "book/payee_listing.h"
+#include "book/period_book.h"
 #include "foundation/record_io.h"
+#include "reports/account_reports.h"
 
 namespace checkbook::reports {
 
@@ -27,6 +29,16 @@ std::optional<bool> SeparatePages(Reporting& r) {
   return *answer == "Y" || *answer == "y";
 }
 
+// Whether the book holds past years' files: a register without entries
+// then still has a period to list.
+bool HasArchive(Reporting& r) {
+  std::vector<ArchiveFile> archive;
+  std::unique_ptr<FileLock> reading;
+  Status s = r.files.BeginReading(&reading);
+  if (s.ok()) s = LoadArchive(r.files, r.book, &archive);
+  return s.ok() && !archive.empty();
+}
+
 // Reports 6 and 7 read the check file whole and learn from the catalogue how
 // far its entries go; `listings` runs with the last entry to scan.
 template <typename Listings>
@@ -36,9 +48,25 @@ Flow OverEntries(Reporting& r, Listings listings) {
   if (!s.ok()) return SayFileTrouble(r.out, s);
   if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Flow::kStop;
   int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
-  Flow o = last < kFirstListedEntry ? Flow::kGoOn : listings(files, last);
   (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
-  return o;
+  if (last < kFirstListedEntry && !HasArchive(r)) return Flow::kGoOn;
+  return listings(files, last);
+}
+
+// The entries a listing of report 6 or 7 scans: the register's from record 3
+// to `last`, or over a period asked for the period's (`*loaded` false when
+// they could not be read, the result then how the report ends).
+Flow ListedEntries(Reporting& r, const AccountFiles& files, int last, PeriodBook* period,
+                   std::vector<CheckEntryView>* entries, bool* loaded) {
+  *loaded = true;
+  entries->clear();
+  if (r.out.period()) {
+    Flow o = ReadPeriod(r, files, period, loaded);
+    if (*loaded) *entries = period->entries();
+    return o;
+  }
+  for (int i = kFirstListedEntry; i <= last; ++i) entries->push_back(files.entry(i));
+  return Flow::kGoOn;
 }
 
 struct PayeeQuestion {
@@ -66,7 +94,7 @@ bool AskPayee(Reporting& r, PayeeQuestion* q, bool* leave) {
 
 // The transaction lines of reports 6 and 7; `*aborted` when the abort key
 // stopped them, the request cleared for the next question.
-bool ListedEntries(ReportOutput& out, const std::vector<CheckEntryView>& entries, bool* aborted) {
+bool EntryLines(ReportOutput& out, const std::vector<CheckEntryView>& entries, bool* aborted) {
   for (CheckEntryView entry : entries) {
     if (!out.TransactionLine(entry)) return false;
     if (out.abort_requested()) {
@@ -78,10 +106,12 @@ bool ListedEntries(ReportOutput& out, const std::vector<CheckEntryView>& entries
   return true;
 }
 
-// One payee's listing and total; `*aborted` when the abort key stopped it.
+}  // namespace
+
 bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool separate_pages,
                        bool* aborted) {
-  if (!ListedEntries(out, listing.entries, aborted)) return false;
+  if (!out.PeriodHeading()) return false;
+  if (!EntryLines(out, listing.entries, aborted)) return false;
   if (*aborted) return true;
   out.add_lines(2);
   out.screen().EndLine();
@@ -91,8 +121,15 @@ bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool sepa
   return true;
 }
 
+namespace {
+
 Flow PayeeListings(Reporting& r, const AccountFiles& files, int last) {
   if (!r.out.Choose()) return Flow::kInputEnded;
+  PeriodBook period;
+  std::vector<CheckEntryView> entries;
+  bool loaded = false;
+  Flow o = ListedEntries(r, files, last, &period, &entries, &loaded);
+  if (!loaded) return o;
   std::optional<bool> separate_pages = SeparatePages(r);
   if (!separate_pages) return Flow::kInputEnded;
   for (;;) {
@@ -100,17 +137,18 @@ Flow PayeeListings(Reporting& r, const AccountFiles& files, int last) {
     bool leave = false, aborted = false;
     if (!AskPayee(r, &q, &leave)) return Flow::kInputEnded;
     if (leave) return Flow::kGoOn;
-    const PayeeListing listing = BuildPayeeListing(files, last, q.payee, q.ledger);
+    const PayeeListing listing = ListPayee(entries, q.payee, q.ledger);
     if (!WritePayeeListing(r.out, listing, *separate_pages, &aborted)) return Flow::kInputEnded;
     if (!aborted && !r.out.Pause()) return Flow::kInputEnded;
   }
 }
 
-// One customer account's listing and totals; `*aborted` when the abort key
-// stopped it.
+}  // namespace
+
 bool WriteCustomerListing(ReportOutput& out, const CustomerListing& listing, bool separate_pages,
                           bool* aborted) {
-  if (!ListedEntries(out, listing.entries, aborted)) return false;
+  if (!out.PeriodHeading()) return false;
+  if (!EntryLines(out, listing.entries, aborted)) return false;
   if (*aborted) return true;
   out.screen().EndLine();
   out.add_lines(2);
@@ -122,8 +160,15 @@ bool WriteCustomerListing(ReportOutput& out, const CustomerListing& listing, boo
   return true;
 }
 
+namespace {
+
 Flow CustomerListings(Reporting& r, const AccountFiles& files, int last) {
   if (!r.out.Choose()) return Flow::kInputEnded;
+  PeriodBook period;
+  std::vector<CheckEntryView> entries;
+  bool loaded = false;
+  Flow o = ListedEntries(r, files, last, &period, &entries, &loaded);
+  if (!loaded) return o;
   std::optional<bool> separate_pages = SeparatePages(r);
   if (!separate_pages) return Flow::kInputEnded;
   for (;;) {
@@ -133,7 +178,7 @@ Flow CustomerListings(Reporting& r, const AccountFiles& files, int last) {
     if (IsEnd(*wanted)) return Flow::kGoOn;
     r.screen.Clear();
     bool aborted = false;
-    const CustomerListing listing = BuildCustomerListing(files, last, *wanted);
+    const CustomerListing listing = ListCustomer(entries, *wanted);
     if (!WriteCustomerListing(r.out, listing, *separate_pages, &aborted)) {
       return Flow::kInputEnded;
     }
@@ -180,7 +225,19 @@ Flow DeductionSummary(Reporting& r) {
   r.screen.Clear();
   if (!r.out.Choose()) return Flow::kInputEnded;
   r.out.set_lines(1);
-  if (!r.out.AccountLines(BuildDeductionSummary(files).accounts)) return Flow::kInputEnded;
+  AccountSummary summary;
+  PeriodBook period;
+  if (r.out.period()) {
+    s = ReadFiles(r, &files, {&AccountFiles::LoadChecks});
+    if (!s.ok()) return SayFileTrouble(r.out, s);
+    bool loaded = false;
+    Flow o = ReadPeriod(r, files, &period, &loaded);
+    if (!loaded) return o;
+    summary = BuildPeriodDeductionSummary(files, period.ledger());
+  } else {
+    summary = BuildDeductionSummary(files);
+  }
+  if (!WriteSummary(r.out, summary)) return Flow::kInputEnded;
   r.out.PageEject();
   return r.out.Pause() ? Flow::kGoOn : Flow::kInputEnded;
 }

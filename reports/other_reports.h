@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "book/customer_listing.h"
+#include "book/payee_listing.h"
 #include "foundation/console.h"
 #include "reports/report_output.h"
 
@@ -19,6 +21,15 @@ namespace checkbook::reports {
 // A fifth character, a backspace on an empty entry and other control keys
 // are ignored.
 std::optional<std::string> FourCharacterEntry(Screen& screen);
+
+// One payee's listing and total of report 6, one customer account's with its
+// three totals of report 7, after the period's heading when a period was
+// asked for; on a page of its own when `separate_pages`. `*aborted` when the
+// abort key stopped it; false when input ended.
+bool WritePayeeListing(ReportOutput& out, const PayeeListing& listing, bool separate_pages,
+                       bool* aborted);
+bool WriteCustomerListing(ReportOutput& out, const CustomerListing& listing, bool separate_pages,
+                          bool* aborted);
 
 // "5. LIST ITEMIZED DEDUCTION SUMMARY"
 Flow DeductionSummary(Reporting& r);

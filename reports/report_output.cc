@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/edit_pattern.h"
+#include "foundation/record_io.h"
 #include "foundation/text.h"
 
 namespace checkbook::reports {
@@ -15,6 +16,10 @@ constexpr char kContinue[] = "<ENTER> TO CONTINUE _";
 constexpr int kScreenPage = 22;   // counted lines before a screen pause
 constexpr int kPrinterPage = 63;  // counted lines before a new page
 constexpr int kFormEnd = 67;      // the page eject prints up to this line
+constexpr char kOutputQuestion[] = "OUTPUT TO 1) SCREEN OR 2) PRINTER";
+constexpr char kFirstDateQuestion[] =
+    "FIRST DATE (MMDDYY), A YEAR (YYYY), OR ENTER FOR THE EARLIEST";
+constexpr char kLastDateQuestion[] = "LAST DATE (MMDDYY), OR ENTER FOR THE LATEST";
 
 }  // namespace
 
@@ -47,6 +52,20 @@ bool RegisterUnit(Reporting& r, int unit, const std::string& name) {
   return false;
 }
 
+Flow ReadPeriod(Reporting& r, const AccountFiles& files, PeriodBook* book, bool* loaded) {
+  *loaded = false;
+  if (!RegisterUnit(r, kCheckUnit, r.book.check_catalogue_name())) return Flow::kStop;
+  const int last = ScanEnd(r.catalogue.unit(kCheckUnit).eof_pointer, files.check_records());
+  (void)r.catalogue.Release(kCheckUnit);  // never modified: writes nothing
+  std::unique_ptr<FileLock> reading;
+  Status s = r.files.BeginReading(&reading);
+  if (s.ok()) s = book->Load(r.files, r.book, files, last, *r.out.period());
+  reading.reset();
+  if (!s.ok()) return SayFileTrouble(r.out, s);
+  *loaded = true;
+  return Flow::kGoOn;
+}
+
 bool IsEnd(std::string_view answer) { return answer == "END" || answer == "end"; }
 
 ReportOutput::ReportOutput(Screen& screen, Printer& printer)
@@ -58,8 +77,23 @@ bool ReportOutput::Choose() {
   job_.reset();
   printer_message_.clear();
   failure_said_ = false;
-  std::optional<int> device = screen_.ScreenOrPrinter(/*clear_each=*/true);
-  if (!device) return false;
+  period_.reset();
+  std::optional<int> device;
+  for (;;) {
+    screen_.Clear();
+    if (period_) screen_.out().Line("DATES: " + period_->Shown());
+    std::optional<std::string> answer = screen_.LineEntry(kOutputQuestion);
+    if (!answer) return false;
+    if (*answer == "D" || *answer == "d") {
+      if (!AskPeriod()) return false;
+      continue;
+    }
+    const double v = NumericValue(*answer);
+    if (v == 1 || v == 2) {
+      device = static_cast<int>(v);
+      break;
+    }
+  }
   if (*device == 2 && !asked_) {
     std::optional<std::string> wide =
         screen_.LineEntry("Is your printer set up for 132 columns (<Y> <N>)");
@@ -76,6 +110,68 @@ bool ReportOutput::Choose() {
   job_ = std::make_unique<PrintJob>(printer_, printer_notice_);
   TopOfPage();
   return SayPrinterFailure(/*wait=*/true);
+}
+
+void ReportOutput::StartText(bool wide, bool paged, std::optional<Period> period) {
+  printer_message_.clear();
+  failure_said_ = false;
+  asked_ = true;
+  width_ = wide ? kWideDescription : kNarrowDescription;
+  paged_ = paged;
+  period_ = std::move(period);
+  abort_ = false;
+  job_ = std::make_unique<PrintJob>(printer_, printer_notice_);
+  TopOfPage();
+}
+
+bool ReportOutput::AskPeriod() {
+  screen_.Clear();
+  Period period;
+  for (;;) {
+    std::optional<std::string> first = screen_.LineEntry(kFirstDateQuestion);
+    if (!first) return false;
+    if (first->empty()) break;
+    if (first->size() == 4 && first->find_first_not_of("0123456789") == std::string::npos) {
+      const int year = std::stoi(*first);
+      if (year >= Date::kFirstYear && year <= Date::kLastYear) {
+        period_ = Period::Year(year);
+        return true;
+      }
+    }
+    Date d;
+    Status s = Date::Parse(*first, &d);
+    if (s.ok()) {
+      period.from = d;
+      break;
+    }
+    screen_.out().Line(s.message());
+  }
+  for (;;) {
+    std::optional<std::string> last = screen_.LineEntry(kLastDateQuestion);
+    if (!last) return false;
+    if (last->empty()) break;
+    Date d;
+    Status s = Date::Parse(*last, &d);
+    if (s.ok() && period.from && d < *period.from) {
+      s = Status::InvalidArgument("THE LAST DATE IS BEFORE THE FIRST.");
+    }
+    if (s.ok()) {
+      period.to = d;
+      break;
+    }
+    screen_.out().Line(s.message());
+  }
+  period_ = period;
+  return true;
+}
+
+bool ReportOutput::PeriodHeading() {
+  if (!period_) return true;
+  if (!Count()) return false;
+  device().Line("PERIOD: " + period_->Shown());
+  Blank();
+  add_lines(1);
+  return true;
 }
 
 LineOutput& ReportOutput::device() { return job_ ? job_->out() : screen_.out(); }
@@ -106,15 +202,16 @@ bool ReportOutput::Pause() {
 }
 
 void ReportOutput::PageEject() {
-  if (!job_) return;
+  if (!job_ || !paged_) return;
   for (int n = lines_; n < kFormEnd; ++n) PrinterBlank();
 }
 
 void ReportOutput::TopOfPage() {
   if (!job_) return;
-  PrinterBlank();
-  PrinterBlank();
   lines_ = 3;
+  if (!paged_) return;
+  PrinterBlank();
+  PrinterBlank();
 }
 
 void ReportOutput::Blank() {

@@ -15,6 +15,8 @@
 #include "book/account_book.h"
 #include "book/account_files.h"
 #include "book/journal.h"
+#include "book/period.h"
+#include "book/period_book.h"
 #include "book/report_figures.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
@@ -45,9 +47,20 @@ class ReportOutput {
 
   // Screen or printer; on the first printer choice of the run the 132-column
   // question; clears the abort request; then a cleared screen with the line
-  // counter at 1, or a new print job at its top of page.
+  // counter at 1, or a new print job at its top of page. D (or d) instead of
+  // 1 or 2 asks the dates the report is to cover, then the output again:
+  // a period of any dates, which may reach into the archive of past years.
   [[nodiscard]] bool Choose();
+  // The report's printer text for the shell, without a question: a print
+  // job at once, descriptions as on a printer of `wide` 132 columns or 80,
+  // page ejects and the top of each page only when `paged`.
+  void StartText(bool wide, bool paged, std::optional<Period> period);
   bool to_printer() const { return job_ != nullptr; }
+  // The dates the report covers when it was asked for any; none: the
+  // register's own year to date.
+  const std::optional<Period>& period() const { return period_; }
+  // "PERIOD: 1986" and a blank line, counted, when a period was asked for.
+  [[nodiscard]] bool PeriodHeading();
   // Where the report writes: the screen or the print job.
   LineOutput& device();
   LineOutput& screen() { return screen_.out(); }
@@ -94,6 +107,9 @@ class ReportOutput {
 
  private:
   bool SayPrinterFailure(bool wait);
+  // The dates of a period, asked after D at the output question; false when
+  // input ended.
+  bool AskPeriod();
 
   Screen& screen_;
   Printer& printer_;
@@ -108,6 +124,8 @@ class ReportOutput {
   std::string line_;  // kept for its room
   bool asked_ = false;
   bool abort_ = false;
+  bool paged_ = true;
+  std::optional<Period> period_;
 };
 
 // Everything a report works with.
@@ -134,6 +152,14 @@ bool RegisterUnit(Reporting& r, int unit, const std::string& name);
 // a wait for a key). The first failure is the result.
 Status ReadFiles(Reporting& r, AccountFiles* files,
                  std::initializer_list<Status (AccountFiles::*)()> loads);
+
+// The period's entries for a report over the period asked for: the
+// register's (its end-of-file pointer from the catalogue) with the archive
+// of past years, read under the book's shared lock. `files` has its check
+// file loaded. `*loaded` tells whether it was; if not, the result is how the
+// report ends: stop (the catalogue said why), or after a file that could
+// not be read was said, with the screen pause.
+Flow ReadPeriod(Reporting& r, const AccountFiles& files, PeriodBook* book, bool* loaded);
 
 // "END" or "end": the answer that leaves a report's question.
 bool IsEnd(std::string_view answer);

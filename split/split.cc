@@ -58,7 +58,8 @@ int SplitProgram::Run() {
       break;
     }
   }
-  YearEndSplit split(run_.files(), screen_, run_.catalogue, run_.book, run_.platform.clock);
+  YearEndSplit split(run_.files(), screen_, run_.catalogue, run_.book, run_.platform.clock,
+                     run_.settings.current_date);
   Outcome o = split.Run(kind);
   switch (o.flow()) {
     case Flow::kGoOn:

@@ -71,7 +71,8 @@ TEST(SplitBinaryTest, KeysPipedFromAFile) {
   CheckEntry f(forward_after);
   f.set_amount(Exactly(75));
   EXPECT_EQ(ReadFile(dir + "/CHOME.TXT"), header + f.bytes() + stays);
-  EXPECT_EQ(ReadFile(dir + "/OHOME.TXT"), header + forward + moved + ghost);
+  EXPECT_EQ(ReadFile(dir + "/1987/OHOME.TXT"), header + forward + moved + ghost);
+  EXPECT_FALSE(fs::exists(dir + "/OHOME.TXT")) << "filed in the archive";
   EXPECT_FALSE(fs::exists(dir + "/NHOME.TXT"));
   std::string expected_help = help;
   PatchHelp(&expected_help, TestBook::kCheckEof, EofRecord::kEofOffset, Int16Bytes(3));
@@ -89,7 +90,7 @@ class WatchedRename : public ForwardingFiles {
   WatchedRename(Files& base, std::string work_path)
       : ForwardingFiles(base), work_path_(std::move(work_path)) {}
   Status Replace(std::string_view from, std::string_view to) override {
-    seen = stat(work_path_.c_str(), &work) == 0;
+    if (from.ends_with("NHOME.TXT")) seen = stat(work_path_.c_str(), &work) == 0;
     return ForwardingFiles::Replace(from, to);
   }
   struct stat work {};
@@ -122,7 +123,7 @@ TEST(SplitFilesTest, TheRegisterKeepsItsModeOwnerAndGroup) {
 
   WatchedRename watched(files, dir + "/NHOME.TXT");
   FakePlatform fake;
-  fake.console.Type("1\r87\rY\r\r");
+  fake.console.Type("1\r87\rY\rN\r\r");
   Platform platform = fake.WithFiles(watched);
   const int status = split::Run(platform);
   umask(mask);

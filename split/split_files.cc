@@ -40,6 +40,15 @@ Status InspectOldChecks(Files& files, const FileSpec& old_checks, std::string_vi
   return Status::Ok();
 }
 
+namespace {
+
+// Sends the records into `file` from record `next` on, started towards the
+// disk; `out` is open.
+Status SendRecords(RecordFile& out, const FileSpec& file, int next,
+                   const std::function<Status(const RecordWriter&)>& send);
+
+}  // namespace
+
 Status StartWholeFile(Files& files, const FileSpec& file,
                       const std::function<Status(const RecordWriter&)>& send, bool* touched) {
   int64_t count = 0;
@@ -49,17 +58,36 @@ Status StartWholeFile(Files& files, const FileSpec& file,
   CHECKBOOK_RETURN_IF_ERROR(
       files.Open(file.name, file.record_length, Files::OpenMode::kCreate, &out));
   *touched = true;
+  return SendRecords(*out, file, 1, send);
+}
+
+Status StartAppending(Files& files, const FileSpec& file,
+                      const std::function<Status(const RecordWriter&)>& send) {
+  std::unique_ptr<RecordFile> out;
+  CHECKBOOK_RETURN_IF_ERROR(
+      files.Open(file.name, file.record_length, Files::OpenMode::kExisting, &out));
+  int64_t count = 0;
+  Status s = out->CountRecords(&count);
+  if (!s.ok()) return CloseAfter(*out, s);
+  return SendRecords(*out, file, static_cast<int>(count) + 1, send);
+}
+
+namespace {
+
+Status SendRecords(RecordFile& out, const FileSpec& file, int next,
+                   const std::function<Status(const RecordWriter&)>& send) {
   const auto length = static_cast<size_t>(file.record_length);
-  int next = 1;
   Status s = send([&](std::string_view records) {
     if (records.empty()) return Status::Ok();
-    CHECKBOOK_RETURN_IF_ERROR(out->WriteRange(next, records));
+    CHECKBOOK_RETURN_IF_ERROR(out.WriteRange(next, records));
     next += static_cast<int>(records.size() / length);
     return Status::Ok();
   });
-  if (s.ok()) out->StartFlush();
-  return CloseAfter(*out, s);
+  if (s.ok()) out.StartFlush();
+  return CloseAfter(out, s);
 }
+
+}  // namespace
 
 Status FlushWholeFile(Files& files, const FileSpec& file) {
   std::unique_ptr<RecordFile> out;

@@ -58,6 +58,11 @@ using RecordWriter = std::function<Status(std::string_view records)>;
 // disk then takes them while other work goes on.
 Status StartWholeFile(Files& files, const FileSpec& file,
                       const std::function<Status(const RecordWriter&)>& send, bool* touched);
+// As StartWholeFile, but the records go after those the file, which must be
+// there, holds already: a year's file of the archive that a secondary split
+// adds to.
+Status StartAppending(Files& files, const FileSpec& file,
+                      const std::function<Status(const RecordWriter&)>& send);
 Status FlushWholeFile(Files& files, const FileSpec& file);
 
 // "1 RECORD", "3 RECORDS": a count of records for a message.

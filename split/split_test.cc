@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "book/book_testing.h"
 #include "book/journal.h"
@@ -42,13 +43,16 @@ const std::string kMbf500("\0\0\0\0\0\0\x7A\x89", 8);
 
 constexpr char kCheck[] = "B:CHOME.TXT";
 constexpr char kOld[] = "D:OHOME.TXT";
+// Where a first split of 1987 files its old checks file.
+constexpr char kFiled[] = "D:1987/OHOME.TXT";
 constexpr char kWork[] = "B:NHOME.TXT";
 constexpr int kEofRecord = TestBook::kCheckEof;
 constexpr char kToday[] = "122287";
 
 // Keys of a whole split of 1987: the choice, Enter at the disk warning, the
-// year, its confirmation, and the key of the closing screen.
-std::string SplitKeys(char kind) { return std::string(1, kind) + "\r87\rY\r\r"; }
+// year, its confirmation, N to the rebuild (the book has no ledger), and the
+// key of the closing screen.
+std::string SplitKeys(char kind) { return std::string(1, kind) + "\r87\rY\rN\r\r"; }
 
 // A book with the account HOME: its register on drive B, old checks on
 // drive D, and the check file's EOF record in HELP.DAT record 22.
@@ -148,7 +152,8 @@ TEST(SplitTest, FirstSplitWritesTheRegisterTheOldChecksFileAndHelp) {
   EXPECT_EQ(book.records[1].substr(33, 8), kMbf500);
   EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister());
   const auto& r = book.records;
-  EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[0], r[1], r[2], r[5], r[6]}));
+  EXPECT_EQ(book.fake.files.Contents(kFiled), Join({r[0], r[1], r[2], r[5], r[6]}));
+  EXPECT_FALSE(book.fake.files.Has(kOld));
   EXPECT_EQ(book.Help(), Book::Released(help, 5));
   EXPECT_FALSE(book.fake.files.Has(kWork));
   EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"});
@@ -175,7 +180,7 @@ TEST(SplitTest, ASplitEntryMovesWholeOrStaysWhole) {
   const MbfBytes mbf = Exactly(510).ToMbf();
   forward.replace(33, 8, reinterpret_cast<const char*>(mbf.data()), 8);
   EXPECT_EQ(book.fake.files.Contents(kCheck), Join({r[0], forward, r[4], r[5]}));
-  EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[0], r[1], r[2], r[3], r[6], r[7]}));
+  EXPECT_EQ(book.fake.files.Contents(kFiled), Join({r[0], r[1], r[2], r[3], r[6], r[7]}));
 }
 
 TEST(SplitTest, SecondarySplitWritesOnlyTheMovedEntriesFromRecordOne) {
@@ -195,9 +200,10 @@ TEST(SplitTest, RegistersThatMoveNothing) {
     const char* what;
     int eof_pointer;
     const char* year;
+    const char* filed;
   } cases[] = {
-      {"a year no entry carries", 8, "79"},
-      {"only the balance-forward entry", 2, "87"},
+      {"a year no entry carries", 8, "79", "D:2079/OHOME.TXT"},
+      {"only the balance-forward entry", 2, "87", kFiled},
   };
   for (const auto& c : cases) {
     Book book;
@@ -205,9 +211,10 @@ TEST(SplitTest, RegistersThatMoveNothing) {
     std::string help = book.Help();
     std::string kept =
         Join(std::vector<std::string>(book.records.begin(), book.records.begin() + c.eof_pointer));
-    EXPECT_EQ(book.Run(std::string("1\r") + c.year + "\rY\r\r"), 0) << c.what;
+    EXPECT_EQ(book.Run(std::string("1\r") + c.year + "\rY\rN\r\r"), 0) << c.what;
     EXPECT_EQ(book.fake.files.Contents(kCheck), kept) << c.what;
-    EXPECT_EQ(book.fake.files.Contents(kOld), Join({book.records[0], book.records[1]})) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(c.filed), Join({book.records[0], book.records[1]}))
+        << c.what;
     EXPECT_EQ(book.Help(), Book::Released(help, c.eof_pointer)) << c.what;
   }
 }
@@ -221,7 +228,8 @@ TEST(SplitTest, Screens) {
       {"", "menu.txt", false},
       {"1", "warning.txt", false},
       {"1\r8\r87\ry\r87\r", "year.txt", false},
-      {"2\r87\rY\r", "closing.txt", true},
+      {"2\r87\rY\rN\r", "closing.txt", true},
+      {"1\r87\rY\rN\r", "closing_filed.txt", true},
   };
   for (const auto& c : cases) {
     Book book;
@@ -296,7 +304,7 @@ TEST(SplitTest, OnlyATwoCharacterYearConfirmedWithCapitalYIsTaken) {
                      "86\rYES\r"
                      "87\r\r"
                      "87\rY\r"
-                     "\r"),
+                     "N\r\r"),
             0);
   EXPECT_EQ(Count(book.Output(), "ENTER YEAR TO CLEAR TO OLD CHECKS (nn)? "), 7);
   EXPECT_EQ(Count(book.Output(), "IS THE YEAR OKAY? "), 4);
@@ -392,7 +400,7 @@ TEST(SplitTest, AnInterruptedSplitsOldChecksFileMayBeRemoved) {
     Book book;
     book.fake.files.SetContents(kOld, Join(c.left));
     std::string help = book.Help();
-    EXPECT_EQ(book.Run("1\rY\r87\rY\r\r"), 0) << c.what;
+    EXPECT_EQ(book.Run("1\rY\r87\rY\rN\r\r"), 0) << c.what;
     EXPECT_TRUE(book.Shown(std::string("D:OHOME.TXT HOLDS ") + c.count +
                            ", EACH OF THEM STILL IN B:CHOME.TXT:\r\n"
                            "IT IS WHAT AN INTERRUPTED SPLIT LEFT, NOT AN EARLIER SPLIT.\r\n"
@@ -400,8 +408,103 @@ TEST(SplitTest, AnInterruptedSplitsOldChecksFileMayBeRemoved) {
         << c.what << "\n"
         << book.Output();
     EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
-    EXPECT_EQ(book.fake.files.Contents(kOld), Join({r[0], r[1], r[2], r[5], r[6]})) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kFiled), Join({r[0], r[1], r[2], r[5], r[6]})) << c.what;
     EXPECT_EQ(book.Help(), Book::Released(help, 5)) << c.what;
+    EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
+  }
+}
+
+// The archive of past years: a first split files its old checks file in
+// the year's folder; a secondary split of an archived year adds to that file
+// (Enter or Y) or writes where it always did (N); a second first split of a
+// year is refused; an earlier year's old checks file left unfiled is filed
+// (Y) and the split goes on.
+TEST(SplitTest, TheArchiveOfPastYears) {
+  Book probe;
+  const auto& r = probe.records;
+  const std::string earlier = Entry("C ", "090", "010187", 9, "X ");
+  const std::string of_1986 = Join({r[0], r[1], Entry("C ", "099", "020186", 5, "X ")});
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> before;  // besides the register
+    const char* keys;
+    int status;
+    std::map<std::string, std::optional<std::string>> after;  // none: no such file
+    const char* shown;
+    bool moves = true;  // the year's entries leave the register
+  } cases[] = {
+      {"a secondary split appends to the year's file on Enter",
+       {{kFiled, Join({r[0], r[1], earlier})}},
+       "2\r87\rY\r\rN\r\r",
+       0,
+       {{kFiled, Join({r[0], r[1], earlier, r[2], r[5], r[6]})}, {kOld, std::nullopt}},
+       "APPEND THE ENTRIES TO D:1987/OHOME.TXT (Y/N, ENTER FOR Y)? \r\n"},
+      {"a secondary split appends to the year's file on Y",
+       {{kFiled, Join({r[0], r[1], earlier})}},
+       "2\r87\rY\rY\rN\r\r",
+       0,
+       {{kFiled, Join({r[0], r[1], earlier, r[2], r[5], r[6]})}, {kOld, std::nullopt}},
+       "THE ENTRIES ARE APPENDED TO D:1987/OHOME.TXT.\r\n"},
+      {"a secondary split answered N writes the entries where they always went",
+       {{kFiled, Join({r[0], r[1], earlier})}},
+       "2\r87\rY\rN\rN\r\r",
+       0,
+       {{kFiled, Join({r[0], r[1], earlier})}, {kOld, Join({r[2], r[5], r[6]})}},
+       "THE ACCOUNT HAS BEEN SPLIT"},
+      {"a second first split of a year is refused",
+       {{kFiled, Join({r[0], r[1], earlier})}},
+       "1\r87\rY\r\r",
+       1,
+       {{kFiled, Join({r[0], r[1], earlier})}, {kOld, std::nullopt}},
+       "D:1987/OHOME.TXT ALREADY HOLDS 3 RECORDS OF AN EARLIER FIRST SPLIT OF THE YEAR.\r\n"
+       "A SECONDARY SPLIT (2) ADDS THE YEAR'S ENTRIES TO IT.\r\n"
+       "NOTHING WAS CHANGED: B:CHOME.TXT AND HELP.DAT ARE AS THEY WERE.\r\n"},
+      {"an earlier year's old checks file is filed on Y",
+       {{kOld, of_1986}},
+       "1\rY\r87\rY\rN\r\r",
+       0,
+       {{"D:1986/OHOME.TXT", of_1986},
+        {kFiled, Join({r[0], r[1], r[2], r[5], r[6]})},
+        {kOld, std::nullopt}},
+       "D:OHOME.TXT ALREADY HOLDS 3 RECORDS OF AN EARLIER SPLIT.\r\n"
+       "IT IS THE OLD CHECKS FILE OF 1986, NOT YET IN THE ARCHIVE AS D:1986/OHOME.TXT.\r\n"
+       "FILE IT THERE AND GO ON WITH THE SPLIT? Y\r\n"
+       "D:OHOME.TXT IS FILED AS D:1986/OHOME.TXT.\r\n"},
+      {"an earlier secondary split's entries are appended to their year's file on Y",
+       {{kOld, Entry("C ", "098", "030186", 4, "X ")}, {"D:1986/OHOME.TXT", of_1986}},
+       "1\rY\r87\rY\rN\r\r",
+       0,
+       {{"D:1986/OHOME.TXT", of_1986 + Entry("C ", "098", "030186", 4, "X ")},
+        {kFiled, Join({r[0], r[1], r[2], r[5], r[6]})},
+        {kOld, std::nullopt}},
+       "IT IS A SECONDARY SPLIT OF 1986, NOT YET APPENDED TO D:1986/OHOME.TXT.\r\n"},
+      {"a year that is no two digits has no folder",
+       {},
+       "1\r8X\rY\rN\r\r",
+       0,
+       {{kOld, Join({r[0], r[1]})}, {kFiled, std::nullopt}},
+       "THE ACCOUNT HAS BEEN SPLIT",
+       false},
+  };
+  for (const Case& c : cases) {
+    Book book;
+    for (const auto& [name, bytes] : c.before) book.fake.files.SetContents(name, bytes);
+    auto before = book.Snapshot();
+    EXPECT_EQ(book.Run(c.keys), c.status) << c.what;
+    EXPECT_TRUE(book.Shown(c.shown)) << c.what << "\n" << book.Output();
+    for (const auto& [name, bytes] : c.after) {
+      EXPECT_EQ(book.fake.files.Has(name), bytes.has_value()) << c.what << ": " << name;
+      if (bytes) {
+        EXPECT_EQ(book.fake.files.Contents(name), *bytes) << c.what << ": " << name;
+      }
+    }
+    if (c.status == 0) {
+      EXPECT_EQ(book.fake.files.Contents(kCheck),
+                c.moves ? book.SplitRegister() : Join(book.records))
+          << c.what;
+    } else {
+      EXPECT_EQ(book.Snapshot(), before) << c.what;
+    }
     EXPECT_EQ(book.Started(), std::vector<std::string>{"CHECKS"}) << c.what;
   }
 }
@@ -440,7 +543,7 @@ TEST(SplitTest, EndOfFilePointerAndFileLengthDisagree) {
     std::string help = book.Help();
     EXPECT_EQ(book.Run(SplitKeys('1')), 0) << c.what;
     EXPECT_EQ(book.fake.files.Contents(kCheck), book.SplitRegister()) << c.what;
-    EXPECT_EQ(book.fake.files.Contents(kOld).size(), 5u * 85) << c.what;
+    EXPECT_EQ(book.fake.files.Contents(kFiled).size(), 5u * 85) << c.what;
     EXPECT_EQ(book.Help(), Book::Released(help, 5)) << c.what;
   }
 }
@@ -700,7 +803,7 @@ TEST(SplitTest, FailureScreen) {
   FaultyFiles files(book.fake.files);
   files.FailWriteOfRecord(kWork, 4);
   Platform platform = book.fake.WithFiles(files);
-  EXPECT_EQ(book.Run("1\r87\rY\r", platform), 0);  // input ends at the key wait
+  EXPECT_EQ(book.Run("1\r87\rY\rN\r", platform), 0);  // input ends at the key wait
   EXPECT_TRUE(MatchesGolden(book.fake.console.ScreenText(), "failure.txt"));
   EXPECT_EQ(book.fake.files.Contents(kCheck), Join(book.records));
 }

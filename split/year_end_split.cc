@@ -1,5 +1,12 @@
 #include "split/year_end_split.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "book/archive.h"
+#include "book/date.h"
+#include "book/rebuild/complete_rebuild.h"
+#include "book/rebuild/session.h"
 #include "foundation/help_file.h"
 #include "foundation/progress_line.h"
 #include "foundation/text.h"
@@ -43,8 +50,13 @@ bool IsDriveLetter(const std::string& drive) {
 }  // namespace
 
 YearEndSplit::YearEndSplit(BookFiles& files, Screen& screen, Catalogue& catalogue,
-                           const AccountBook& book, Clock& clock)
-    : files_(files), screen_(screen), catalogue_(catalogue), book_(book), clock_(clock) {}
+                           const AccountBook& book, Clock& clock, std::string current_date)
+    : files_(files),
+      screen_(screen),
+      catalogue_(catalogue),
+      book_(book),
+      clock_(clock),
+      current_date_(std::move(current_date)) {}
 
 Outcome YearEndSplit::Run(SplitKind kind) {
   Registration reg = catalogue_.Register(kCheckUnit, book_.check_catalogue_name());
@@ -55,8 +67,8 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   if (!reg.ok()) return Fail(reg.status(), {reg.status().message(), NothingChanged()});
   std::string records;
   std::vector<std::string> lines;
-  bool leftover = false;
-  Status ready = Prepare(&records, &leftover, &lines);
+  bool leftover = false, unfiled = false;
+  Status ready = Prepare(&records, &leftover, &unfiled, &lines);
   if (!ready.ok()) {
     lines.push_back(NothingChanged());
     return Fail(ready, lines);
@@ -65,8 +77,15 @@ Outcome YearEndSplit::Run(SplitKind kind) {
     Outcome removed = RemoveLeftover(lines);
     if (!removed.ok()) return removed;
   }
+  if (unfiled) {
+    Outcome filed = FileUnfiledFirst(lines);
+    if (!filed.ok()) return filed;
+  }
   std::optional<std::string> year = AskYear();
   if (!year) return Flow::kInputEnded;
+  Choices choices;
+  Outcome asked = AskChoices(kind, *year, &choices);
+  if (!asked.ok()) return asked;
 
   screen_.Clear();
   screen_.out().Line("SPLITTING CHECKING ACCOUNT").EndLine().Text("WORKING ON CHECK # ==> ");
@@ -83,8 +102,16 @@ Outcome YearEndSplit::Run(SplitKind kind) {
   Change change(files_, "YEAR-END SPLIT " + *year);
   if (!change.begun().ok())
     return Fail(change.begun(), {change.begun().message(), NothingChanged()});
-  Outcome o = Rewrite(plan);
+  Outcome o = Rewrite(plan, choices);
   if (!o.ok()) return o;  // `change` ends unfinished: every file goes back
+  if (choices.file_as) {
+    Status filed = files_.Replace(book_.old_checks_file().name, choices.file_as->name);
+    if (!filed.ok()) {
+      return Fail(filed,
+                  {"THE OLD CHECKS FILE COULD NOT BE FILED AS " + choices.file_as->name + ":",
+                   filed.message(), NothingChanged()});
+    }
+  }
   // Last year's changes can no longer be taken back one by one.
   const std::string history = book_.side_file(SideFile::kUndoHistory).name;
   bool had_history = false;
@@ -92,15 +119,20 @@ Outcome YearEndSplit::Run(SplitKind kind) {
     Status cleared = files_.Delete(history);
     if (!cleared.ok()) return Fail(cleared, {cleared.message(), NothingChanged()});
   }
+  if (choices.rebuild) {
+    o = Rebuild();
+    if (!o.ok()) return o;
+  }
   Status committed = change.Commit();
   if (!committed.ok()) return Fail(committed, {committed.message(), NothingChanged()});
   // The closing words wait for a key, the change made and the lock let go.
-  return Closing(had_history);
+  return Closing(had_history, choices);
 }
 
-Status YearEndSplit::Prepare(std::string* records, bool* leftover,
+Status YearEndSplit::Prepare(std::string* records, bool* leftover, bool* unfiled,
                              std::vector<std::string>* lines) {
   *leftover = false;
+  *unfiled = false;
   // A drive that is no letter names no drive at all; said before any file is
   // looked for on it.
   for (auto [drive, what] : {std::pair{DriveRecord::kCheckbook, "CHECKBOOK"},
@@ -142,13 +174,55 @@ Status YearEndSplit::Prepare(std::string* records, bool* leftover,
                     book_.check_file().name + ":",
                 "IT IS WHAT AN INTERRUPTED SPLIT LEFT, NOT AN EARLIER SPLIT."};
       break;
-    case OldChecks::State::kEarlier:
+    case OldChecks::State::kEarlier: {
+      // An earlier year's whole file has its place in the archive.
+      std::vector<ArchiveFile> archive;
+      FileSpec to;
+      s = LoadArchive(files_, book_, &archive);
+      auto it = std::find_if(archive.begin(), archive.end(), [](const ArchiveFile& f) {
+        return f.kind != ArchiveFile::Kind::kFiled;
+      });
+      if (s.ok() && it != archive.end() && FilingOf(*it, archive, book_, &to).ok()) {
+        *unfiled = true;
+        const std::string year = std::to_string(it->year);
+        *lines = {
+            old_checks + " ALREADY HOLDS " + RecordCount(found.records) + " OF AN EARLIER SPLIT.",
+            it->kind == ArchiveFile::Kind::kUnfiled
+                ? "IT IS THE OLD CHECKS FILE OF " + year + ", NOT YET IN THE ARCHIVE AS " +
+                      to.name + "."
+                : "IT IS A SECONDARY SPLIT OF " + year + ", NOT YET APPENDED TO " + to.name + "."};
+        break;
+      }
       *lines = {
           old_checks + " ALREADY HOLDS " + RecordCount(found.records) + " OF AN EARLIER SPLIT.",
           "MOVE IT TO ANOTHER DISK, OR PUT ANOTHER DISK IN DRIVE " +
               book_.drive(DriveRecord::kOldChecks) + ":, AND SPLIT AGAIN."};
       return Status::InvalidArgument(lines->front());
+    }
   }
+  return Status::Ok();
+}
+
+Outcome YearEndSplit::FileUnfiledFirst(const std::vector<std::string>& lines) {
+  LineOutput& out = screen_.out();
+  out.EndLine();
+  for (const std::string& line : lines) {
+    for (const std::string& part : FitLines(line, kLineWidth)) out.Line(part);
+  }
+  std::optional<std::string> answer = screen_.LineEntry("FILE IT THERE AND GO ON WITH THE SPLIT");
+  if (!answer) return Flow::kInputEnded;
+  const std::string old_checks = book_.old_checks_file().name;
+  if (*answer != "Y") {
+    return Fail(Status::InvalidArgument(old_checks + " was kept; the split was not done"),
+                {old_checks + " WAS KEPT.", NothingChanged()});
+  }
+  std::string said;
+  Status s = FileUnfiled(files_, book_, &said);
+  if (!s.ok()) {
+    return Fail(s, {"THE OLD CHECKS FILE " + old_checks + " COULD NOT BE FILED:", s.message(),
+                    NothingChanged()});
+  }
+  out.Line(said);
   return Status::Ok();
 }
 
@@ -185,20 +259,76 @@ std::optional<std::string> YearEndSplit::AskYear() {
   }
 }
 
+std::optional<bool> YearEndSplit::AskYes(const std::string& question) {
+  std::optional<std::string> answer = screen_.LineEntry(question + " (Y/N, ENTER FOR Y)");
+  if (!answer) return std::nullopt;
+  return answer->empty() || *answer == "Y" || *answer == "y";
+}
+
+Outcome YearEndSplit::AskChoices(SplitKind kind, const std::string& year, Choices* choices) {
+  *choices = Choices();
+  // Only a year of two digits has its folder.
+  const bool digits = year.size() == 2 && std::isdigit(static_cast<unsigned char>(year[0])) &&
+                      std::isdigit(static_cast<unsigned char>(year[1]));
+  if (digits) {
+    const FileSpec archived =
+        book_.archived_old_checks_file(Date::FullYear((year[0] - '0') * 10 + (year[1] - '0')));
+    int64_t held = 0;
+    Status s = CountRecords(files_, archived, IfMissing::kEmpty, &held);
+    if (!s.ok()) return Fail(s, {s.message(), NothingChanged()});
+    if (kind == SplitKind::kFirst) {
+      if (held > 0) {
+        const std::string what = archived.name + " ALREADY HOLDS " + RecordCount(held) +
+                                 " OF AN EARLIER FIRST SPLIT OF THE YEAR.";
+        return Fail(
+            Status::InvalidArgument(what),
+            {what, "A SECONDARY SPLIT (2) ADDS THE YEAR'S ENTRIES TO IT.", NothingChanged()});
+      }
+      choices->file_as = archived;
+    } else if (held > 0) {
+      std::optional<bool> append = AskYes("APPEND THE ENTRIES TO " + archived.name);
+      if (!append) return Flow::kInputEnded;
+      if (*append) choices->append_to = archived;
+    }
+  }
+  std::optional<bool> rebuild = AskYes("RUN THE COMPLETE REBUILD OF THE ACCOUNT WITH THE SPLIT");
+  if (!rebuild) return Flow::kInputEnded;
+  choices->rebuild = *rebuild;
+  return Status::Ok();
+}
+
+Outcome YearEndSplit::Rebuild() {
+  screen_.out().EndLine().Line("REBUILDING THE CURRENT ACCOUNT");
+  rebuild::Session session(files_, catalogue_, book_, current_date_, nullptr);
+  // It writes every file of the book: all journaled with one push.
+  Status ahead = files_.JournalAhead(book_.RebuiltFiles());
+  Outcome o = ahead.ok() ? rebuild::CompleteRebuild(session) : Outcome(ahead);
+  if (o.ok()) return o;
+  std::vector<std::string> lines = session.failure();
+  if (lines.empty()) lines = {o.status().message()};
+  lines.push_back("THE SPLIT IS TAKEN BACK WITH THE REBUILD.");
+  lines.push_back(NothingChanged());
+  Outcome failed = Fail(o.status(), lines);
+  if (!o.goes_on() && failed.flow() != Flow::kInputEnded) return Outcome(Flow::kStop, o.status());
+  return failed;
+}
+
 ProgressLine YearEndSplit::Progress() {
   return ProgressLine(screen_.out(), screen_.setup().backspace, 4, clock_);
 }
 
-Outcome YearEndSplit::Rewrite(SplitPlan& plan) {
+Outcome YearEndSplit::Rewrite(SplitPlan& plan, const Choices& choices) {
   LineOutput& out = screen_.out();
   out.EndLine().Line("RESETTING CURRENT ACCOUNT");
-  const FileSpec old_checks = book_.old_checks_file();
+  const FileSpec old_checks = choices.append_to ? *choices.append_to : book_.old_checks_file();
   // On its way to the disk while the new register is made; flushed before
-  // anything relies on it.
-  Status s = StartWholeFile(
-      files_, old_checks,
-      [&](const RecordWriter& write) { return SendOldChecks(plan, kOldChecksPiece, write); },
-      &old_touched_);
+  // anything relies on it. A year's file appended to is put back by the
+  // change's end, never removed.
+  auto send = [&](const RecordWriter& write) {
+    return SendOldChecks(plan, kOldChecksPiece, write);
+  };
+  Status s = choices.append_to ? StartAppending(files_, old_checks, send)
+                               : StartWholeFile(files_, old_checks, send, &old_touched_);
   if (!s.ok()) return RollBack(s);
   const std::string kept = TakeNewRegister(&plan);
 
@@ -277,11 +407,21 @@ Outcome YearEndSplit::Fail(const Status& cause, const std::vector<std::string>& 
   return cause;
 }
 
-Outcome YearEndSplit::Closing(bool history_cleared) {
+Outcome YearEndSplit::Closing(bool history_cleared, const Choices& choices) {
   screen_.Clear();
   for (const char* line : kClosingLines) screen_.out().Line(line);
   if (history_cleared) {
     screen_.out().Line("THE HISTORY OF CHANGES TO TAKE BACK IS CLEARED WITH THE YEAR.");
+  }
+  if (choices.file_as) {
+    screen_.out().Line("THE OLD CHECKS FILE IS FILED IN THE ARCHIVE AS " + choices.file_as->name +
+                       ".");
+  }
+  if (choices.append_to) {
+    screen_.out().Line("THE ENTRIES ARE APPENDED TO " + choices.append_to->name + ".");
+  }
+  if (choices.rebuild) {
+    screen_.out().Line("THE CURRENT ACCOUNT IS REBUILT: IT IS READY TO USE.");
   }
   screen_.out().EndLine().Text(kReturnPrompt);
   if (!screen_.BlinkWait(Screen::BlinkStyle::kMarkWritten)) return Flow::kInputEnded;
