@@ -1,7 +1,6 @@
 #include "book/transfer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "book/entry_rules.h"
 #include "foundation/text.h"
@@ -9,12 +8,6 @@
 namespace checkbook {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out = Trim(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string History(const AccountBook& book) { return book.side_file(SideFile::kUndoHistory).name; }
 
@@ -30,7 +23,7 @@ Status TransferLedger(OtherAccount& account, std::string* code, std::string* mad
   const std::string fresh = NewTransferCode(account.records());
   if (fresh.empty()) {
     return Status::InvalidArgument(
-        "THE ACCOUNT " + Printable(account.book().account(), '?') +
+        "THE ACCOUNT " + Printable(account.name(), '?') +
         " HAS NO FREE CODE FROM 9900 TO 9999 FOR ITS TRANSFERS: ADD A LEDGER ACCOUNT TRANSFERS OF "
         "CLASS IN.");
   }
@@ -76,7 +69,7 @@ Status Relink(Files& files, const AccountBook& book, const AccountRecords& recor
 int FindTransferLedger(const AccountRecords& records) {
   for (size_t i = 0; i < records.ledger.size(); ++i) {
     const LedgerRecord& l = records.ledger[i];
-    const std::string klass = l.class_code(), name = Upper(l.name());
+    const std::string klass = l.class_code(), name = UpperCase(Trim(l.name()));
     if ((klass == "IN" || klass == "LN") && (name == "TRANSFER" || name == "TRANSFERS")) {
       return static_cast<int>(i + 1);
     }

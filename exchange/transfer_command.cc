@@ -25,6 +25,10 @@ bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, st
     const std::string& word = args[i];
     bool known = false;
     for (const char* option : kOptions) known = known || word == option;
+    if (word == "--account") {
+      *why = "--account: a transfer names both its accounts, with --from and --to";
+      return false;
+    }
     if (!known) {
       *why =
           word.starts_with("--") ? "unknown option " + word : "unexpected argument '" + word + "'";
@@ -83,9 +87,6 @@ int TransferCommand(Platform& p, const std::vector<std::string>& args, std::stri
   std::map<std::string, std::string> values;
   std::string why;
   if (!ParseOptions(args, &values, &why)) return reply.Misuse(why);
-  if (!GivenAccount(p.settings).empty()) {
-    return reply.Misuse("--account: a transfer names both its accounts, with --from and --to");
-  }
   TransferRequest request;
   Status s = Request(values, p.clock.Today(), &request);
   if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");

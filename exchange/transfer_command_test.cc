@@ -111,6 +111,10 @@ TEST_F(TransferCommandTest, ACommandLineThatIsNoneAndEveryRefusal) {
       {{"transfer", "HOME", "--to", "SAVINGS", "--amount", "1"},
        2,
        "unexpected argument 'HOME'" + usage},
+      // A transfer names both its accounts: an account of the run would be a third.
+      {{"transfer", "--account", "SAVINGS", "--from", "HOME", "--to", "SAVINGS", "--amount", "1"},
+       2,
+       "--account: a transfer names both its accounts, with --from and --to" + usage},
       {{"transfer", "--from", "HOME", "--to", "HOME", "--amount", "1"},
        1,
        "A TRANSFER FROM HOME TO ITSELF IS NONE: NAME TWO ACCOUNTS OF THE BOOK. NOTHING WAS "
@@ -154,20 +158,6 @@ TEST_F(TransferCommandTest, ACommandLineThatIsNoneAndEveryRefusal) {
     EXPECT_EQ(out_, "") << Joined(c.args);
     EXPECT_EQ(Snapshot(fake_->files), before_) << Joined(c.args);
   }
-}
-
-// A transfer names both its accounts: the command line's account of a run
-// would be a third.
-TEST_F(TransferCommandTest, TheAccountOfTheRunIsNoneOfItsTwo) {
-  GivenSettings given(fake_->settings, kAccountSetting, "SAVINGS");
-  Platform on_savings{fake_->files,   fake_->console, fake_->printer,
-                      fake_->starter, fake_->clock,   given};
-  EXPECT_EQ(EntryCommand(on_savings, kHundredToSavings, &out_, &err_), 2);
-  EXPECT_EQ(err_,
-            "checkbook transfer: --account: a transfer names both its accounts, with --from "
-            "and --to; usage: " +
-                std::string(FindCommand("transfer")->usage) + "\n");
-  EXPECT_EQ(Snapshot(fake_->files), before_);
 }
 
 // Change, void and delete of a transfer's side from the shell: without a

@@ -331,8 +331,10 @@ bool WorksOnOneAccount(const CommandWord& c) {
       return std::string_view(c.word) != "kelbrin";
     case CommandKind::kData:
       return std::string_view(c.word) != "accounts";
-    case CommandKind::kReconcile:
     case CommandKind::kEntry:
+      // A transfer names both of its accounts.
+      return std::string_view(c.word) != "transfer";
+    case CommandKind::kReconcile:
     case CommandKind::kReport:
       return true;
   }

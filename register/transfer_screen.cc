@@ -1,7 +1,6 @@
 #include "register/transfer_screen.h"
 
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "book/entry_rules.h"
