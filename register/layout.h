@@ -33,6 +33,7 @@ constexpr char kDouble = '\xCD', kSide = '\xBA', kSingle = '\xC4';
 constexpr char kRuleLeft = '\xC7', kRuleRight = '\xB6';
 constexpr char kMarker = '\xAF';      // >> : the chosen line
 constexpr char kReconciled = '\xFB';  // a check mark
+constexpr char kPrinted = '\xFE';     // a small square: a check printed, after its kind
 
 // Frame rows, 80 columns; a title is set into the top or a rule.
 std::string FrameTop(std::string_view title = "");

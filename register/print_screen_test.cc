@@ -86,6 +86,20 @@ TEST_F(PrintScreenTest, PrintsTheTickedInNumberOrderAndRecordsThemOnAYes) {
   EXPECT_TRUE(MatchesGolden(screen, "print_checks_after.txt"));
 }
 
+// The register marks a printed check after its kind; the others stay plain.
+TEST_F(PrintScreenTest, ThePrintedChecksAreMarkedInTheRegister) {
+  Run("KN" + kUp + kUp + " " + kUp + kUp + " PY");
+  const std::string screen = Run("");
+  // Checks 105 (record 11) and 107 (record 16); 106 and 108 not.
+  for (const auto& [record, marked] : std::vector<std::pair<std::string, bool>>{
+           {"11", true}, {"13", false}, {"16", true}, {"17", false}}) {
+    const size_t at = screen.find("    " + record + " C");
+    ASSERT_NE(at, std::string::npos) << record << "\n" << screen;
+    const std::string mark = marked ? "\u25a0" : " ";
+    EXPECT_EQ(screen.substr(at + 4 + record.size() + 2, mark.size()), mark) << record;
+  }
+}
+
 TEST_F(PrintScreenTest, AnyKeyButYLeavesThemUnprinted) {
   const std::string screen = Run("KPN");
   EXPECT_EQ(fake_.printer.jobs().size(), 1u);

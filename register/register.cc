@@ -463,7 +463,7 @@ int RunIn(Platform& platform, Mode mode) {
   Screen& screen = run->screen;
   Canvas canvas(screen);
   Store store(run->files(), run->catalogue, run->book, settings.current_date);
-  Ui ui{run->platform, screen, canvas, settings, store, {}, {}, platform.clock.Today(), {}};
+  Ui ui{run->platform, screen, canvas, settings, store, {}, {}, platform.clock.Today(), {}, {}};
   Status s = CheckCurrentAccount(settings);
   if (!s.ok()) return Refuse(ui, mode, FitLines(s.message() + " NOTHING WAS CHANGED.", 78));
   s = ui.Reload();

@@ -29,22 +29,22 @@ std::string RegisterHeader() {
 }
 
 std::string EntryLine(const AccountRecords& records, const Tally& tally, EntrySpan span,
-                      bool chosen) {
+                      bool chosen, bool printed) {
   const CheckEntry& e = records.entry(span.first);
   const Amount amount = e.IsGhost() ? EntryAmount(e) : EntrySignedAmount(records, span);
   return LineOf(span.first, e, amount, span.split(),
-                tally.after[static_cast<size_t>(span.last - 2)], chosen);
+                tally.after[static_cast<size_t>(span.last - 2)], chosen, printed);
 }
 
 std::string LineOf(int record, const CheckEntry& e, const Amount& amount, bool split,
-                   const Amount& balance, bool chosen) {
+                   const Amount& balance, bool chosen, bool printed) {
   std::string number = Printable(e.check_number());
   if (record == 2 && Trim(number).empty()) number = "  FWD";
   const std::string date = IsDate(e.date()) ? ShowDate(e.date()) : Field(Printable(e.date()), 8);
   std::string line;
   line += chosen ? kMarker : ' ';
   line += Right(std::to_string(record), 5) + " ";
-  line += Printable(std::string(1, e.kind_letter())) + " ";
+  line += Printable(std::string(1, e.kind_letter())) + (printed ? kPrinted : ' ');
   line += number + " " + date + " " + Printable(e.payee()) + " ";
   line += AmountColumn(amount, 11) + " " + (split ? "SPLIT" : Printable(e.ledger_account()) + " ");
   line += e.IsReconciled() ? kReconciled : ' ';
@@ -78,8 +78,10 @@ void DrawEntries(Ui& ui, int first_row, const std::vector<EntrySpan>& spans, con
     const EntrySpan& span = spans[static_cast<size_t>(item)];
     if (part == 0) {
       const bool is_chosen = item == marked;
-      ui.canvas.Row(row, Framed(EntryLine(ui.records, tally, span, is_chosen)), is_chosen ? 2 : 0,
-                    is_chosen ? 79 : 0);
+      const bool printed = ui.records.entry(span.first).kind_letter() == kCheckKind &&
+                           !ui.printed.empty() && !ui.printed.PrintedOn(ui.records, span).empty();
+      ui.canvas.Row(row, Framed(EntryLine(ui.records, tally, span, is_chosen, printed)),
+                    is_chosen ? 2 : 0, is_chosen ? 79 : 0);
     } else {
       ui.canvas.Row(row, Framed(PartLine(ui.records, span.first + part - 1)));
     }

@@ -27,14 +27,15 @@ namespace checkbook::check_register {
 // The 78 inner columns of the header, of the line of an entry and of the
 // line of one part (record `record`) of an opened split entry.
 std::string RegisterHeader();
+// `printed`: a check printed, marked after its kind.
 std::string EntryLine(const AccountRecords& records, const Tally& tally, EntrySpan span,
-                      bool chosen);
+                      bool chosen, bool printed = false);
 std::string PartLine(const AccountRecords& records, int record);
 // The line of an entry as a form holds it: record `record` with the first
 // record `e`, its `amount` as it moves the balance (a ghost's as stored),
 // SPLIT for a split one, and the balance after it.
 std::string LineOf(int record, const CheckEntry& e, const Amount& amount, bool split,
-                   const Amount& balance, bool chosen);
+                   const Amount& balance, bool chosen, bool printed = false);
 
 // Rows first_row .. first_row + view.rows - 1: the entries `spans` as `view`
 // shows them from its top row, each with the rows below it (view.below)

@@ -19,6 +19,9 @@ Status Ui::Reload() {
   if (!s.ok()) return s;
   records = std::move(fresh);
   tally = Count(records);
+  // Without its side file a check shows no mark; nothing else is lost.
+  PrintedChecks now_printed;
+  if (now_printed.Read(store.files(), store.account_book()).ok()) printed = std::move(now_printed);
   stamp = stamped ? now : ChangeStamp();
   return s;
 }

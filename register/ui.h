@@ -8,6 +8,7 @@
 
 #include "book/account_records.h"
 #include "book/change_stamp.h"
+#include "book/printed_checks.h"
 #include "book/split_entry.h"
 #include "book/store.h"
 #include "foundation/console.h"
@@ -27,8 +28,9 @@ struct Ui {
   Store& store;
   AccountRecords records;
   Tally tally;
-  std::string today;  // MMDDYY, from the clock
-  ChangeStamp stamp;  // the files as the records were read
+  std::string today;      // MMDDYY, from the clock
+  ChangeStamp stamp;      // the files as the records were read
+  PrintedChecks printed;  // the checks printed, marked in the list
 
   // Reads the records again after a change; the tally follows. When it cannot be
   // read, the records as last read stays.
