@@ -6,9 +6,11 @@
 
 #include "book/account_session.h"
 #include "book/entry_rules.h"
+#include "book/journal.h"
 #include "book/reconcile.h"
 #include "book/split_entry.h"
 #include "book/startup.h"
+#include "book/transfer.h"
 #include "book/undo_history.h"
 #include "foundation/console.h"
 #include "foundation/startup_settings.h"
@@ -76,6 +78,12 @@ class RegisterScreen {
   Flow Form(const FormResult& r);
   Flow Void();
   Flow Delete();
+  // A void or delete (`after`: the entry's records as the act leaves them,
+  // none for a deletion) of one side of a transfer: the other side is
+  // offered too, and either way the links follow, all in one change.
+  // `*handled` false when the entry is no side of a transfer.
+  Flow TransferSides(EntrySpan span, const std::vector<CheckEntry>& read,
+                     const std::vector<CheckEntry>& after, const char* act, bool* handled);
   Flow Undo();
   Flow Find();
   // B: record order and date order in turn, the chosen entry kept.
@@ -254,6 +262,9 @@ Flow RegisterScreen::Void() {
   if (!Unchanged(span, read, "NOTHING WAS CHANGED: ")) return Flow::kGoOn;
   std::vector<CheckEntry> voided = read;
   for (CheckEntry& e : voided) VoidEntry(&e);
+  bool handled = false;
+  Flow sides = TransferSides(span, read, voided, "VOID", &handled);
+  if (handled) return sides;
   const Status s = span.split() ? ui_.store.ReplaceEntries(span.first, span.last, voided, &read,
                                                            "ENTRY " + std::to_string(record) +
                                                                " VOIDED, SPLIT IN " +
@@ -265,6 +276,60 @@ Flow RegisterScreen::Void() {
                AmountText(ui_.tally.balance);
   }
   return f;
+}
+
+Flow RegisterScreen::TransferSides(EntrySpan span, const std::vector<CheckEntry>& read,
+                                   const std::vector<CheckEntry>& after, const char* act,
+                                   bool* handled) {
+  *handled = false;
+  std::unique_ptr<OtherSide> other;
+  if (!FindOtherSide(ui_.store.files(), ui_.settings, ui_.records, span, &other).ok() || !other) {
+    return Flow::kGoOn;
+  }
+  *handled = true;
+  const std::string there = other->account->name() + " RECORD " + std::to_string(other->span.first);
+  // Asked before the book is taken: no key is waited for under its lock.
+  std::optional<bool> both =
+      AskYes(ui_.screen, ui_.canvas, kKeysRow,
+             std::string(act) + " THE OTHER SIDE OF THE TRANSFER TOO, " + there);
+  if (!both) return Flow::kInputEnded;
+  const std::string what = std::string("TRANSFER ") + (after.empty() ? "DELETED" : "VOIDED");
+  Change change(ui_.store.files(), what,
+                ui_.store.account_book().side_file(SideFile::kUndoHistory).name);
+  Status s = change.begun();
+  // Read again under the lock: what is written is what it writes over.
+  if (s.ok()) s = FindOtherSide(ui_.store.files(), ui_.settings, ui_.records, span, &other);
+  if (s.ok() && !other)
+    s = Status::InvalidArgument("ANOTHER SESSION CHANGED THE TRANSFER MEANWHILE.");
+  const std::string record = std::to_string(span.first);
+  if (s.ok()) {
+    s = ui_.store.ReplaceEntries(span.first, span.last, after, &read,
+                                 "ENTRY " + record + (after.empty() ? " DELETED" : " VOIDED"));
+  }
+  std::vector<CheckEntry> theirs;
+  if (s.ok() && *both) {
+    if (!after.empty()) {
+      theirs = other->records;
+      for (CheckEntry& e : theirs) VoidEntry(&e);
+    }
+    s = other->account->store().ReplaceEntries(other->span.first, other->span.last, theirs,
+                                               &other->records, what);
+  }
+  if (s.ok()) s = ui_.Reload();
+  if (s.ok()) {
+    s = FollowLinks(ui_.store.files(), ui_.store.account_book(), ui_.records, *other, after,
+                    *both ? &theirs : nullptr);
+  }
+  if (s.ok()) s = change.Commit();
+  const std::string said = "RECORD " + record + (after.empty() ? " WAS DELETED" : " IS VOID") +
+                           (*both ? ", AND " + there + " TOO."
+                                  : "; " + there + " STAYS, NO LONGER LINKED AS A TRANSFER.");
+  const int next = after.empty() ? std::min(span.first, ui_.records.last_record()) : span.first;
+  return Saved(s.ok() ? s
+                      : Status::IOError(s.message().rfind("NOTHING", 0) == 0
+                                            ? s.message()
+                                            : "NOTHING WAS CHANGED: " + s.message()),
+               next, said);
 }
 
 Flow RegisterScreen::Delete() {
@@ -285,6 +350,9 @@ Flow RegisterScreen::Delete() {
     return Flow::kGoOn;
   }
   if (!Unchanged(span, read, "NOTHING WAS DELETED: ")) return Flow::kGoOn;
+  bool handled = false;
+  Flow sides = TransferSides(span, read, {}, "DELETE", &handled);
+  if (handled) return sides;
   // The entry after it takes its place; the last one's place is the end.
   const int next = std::min(record, ui_.records.last_record() - span.records());
   if (!span.split()) {

@@ -72,6 +72,48 @@ TEST_F(TransferScreenTest, SavedTheRegisterShowsThisSide) {
   EXPECT_EQ(RebuiltCopyOf(now, kSavings), now);
 }
 
+// V or X on one side of a transfer offers the other: Y acts on both in one
+// change, any other key on this side alone, its link dropped.
+TEST_F(TransferScreenTest, AVoidOrDeleteOfOneSideOffersTheOther) {
+  struct Case {
+    const char* keys;  // after the transfer, the chosen entry its side
+    const char* row;   // the message
+    bool home_void, savings_void, home_gone, savings_gone;
+  } cases[] = {
+      {"VYY", " RECORD 20 IS VOID, AND SAVINGS RECORD 4 TOO.", true, true, false, false},
+      {"VYN", " RECORD 20 IS VOID; SAVINGS RECORD 4 STAYS, NO LONGER LINKED AS A TRANSFER.", true,
+       false, false, false},
+      {"XYY", " RECORD 20 WAS DELETED, AND SAVINGS RECORD 4 TOO.", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    Book();
+    Run("T\r\r\r\r100\r\r");
+    const std::string screen = Run(c.keys);
+    EXPECT_EQ(Row(screen, 22).substr(0, std::string(c.row).size()), c.row) << c.keys;
+    const std::string home = fake_->files.Contents(kCheck);
+    const std::string savings = fake_->files.Contents(kSavingsCheck);
+    EXPECT_EQ(home.size() / kCheckRecordLength, c.home_gone ? 19u : 20u) << c.keys;
+    EXPECT_EQ(savings.size() / kCheckRecordLength, c.savings_gone ? 3u : 4u) << c.keys;
+    if (!c.home_gone) {
+      EXPECT_EQ(IsVoid(EntryOf(home, 20)), c.home_void) << c.keys;
+    }
+    if (!c.savings_gone) {
+      EXPECT_EQ(IsVoid(EntryOf(savings, 4)), c.savings_void) << c.keys;
+    }
+    const FileSnapshot now = Snapshot(fake_->files);
+    EXPECT_EQ(RebuiltCopyOf(now, "HOME"), now) << c.keys;
+    EXPECT_EQ(RebuiltCopyOf(now, kSavings), now) << c.keys;
+  }
+  // U takes both sides back at once.
+  Book();
+  Run("T\r\r\r\r100\r\r");
+  const FileSnapshot made = Snapshot(fake_->files);
+  Run("VYY");
+  Run("UY");
+  EXPECT_EQ(fake_->files.Contents(kCheck), made.at(kCheck));
+  EXPECT_EQ(fake_->files.Contents(kSavingsCheck), made.at(kSavingsCheck));
+}
+
 TEST_F(TransferScreenTest, FromTheOtherAccountByACheckOfItsOwn) {
   Run("Tsavings\rf\r2001\r070587\r40.25\rINTEREST MOVED\r");
   const TestEntry check = {"C ", " 2001", "070587", "TO HOME", 40.25, "9900", "INTEREST MOVED"};
