@@ -6,6 +6,7 @@
 #include "book/entry_rules.h"
 #include "book/reconcile.h"
 #include "book/split_entry.h"
+#include "book/transfer.h"
 #include "foundation/text.h"
 #include "register/date_question.h"
 #include "register/layout.h"
@@ -103,6 +104,7 @@ class Form {
   // the number, nullopt when input ended.
   std::optional<bool> NumberTakenAnyway();
   FormResult Save();
+  FormResult SaveTransferSide(std::unique_ptr<OtherSide> other);
   std::string Title() const;
 
   Ui& ui_;
@@ -599,6 +601,11 @@ FormResult Form::Save() {
   Status s;
   if (split()) s = MakeSplit(draft_, lines_, &records);
   if (!s.ok()) return {Flow::kGoOn, 0, "NOTHING WAS SAVED: " + s.message()};
+  std::unique_ptr<OtherSide> other;
+  if (!new_ && !split() && !span_.split() &&
+      FindOtherSide(ui_.store.files(), ui_.settings, ui_.records, span_, &other).ok() && other) {
+    return SaveTransferSide(std::move(other));
+  }
   if (new_) {
     s = ui_.store.AddEntries(records, &result.record);
   } else if (!split() && !span_.split()) {
@@ -629,6 +636,58 @@ FormResult Form::Save() {
     result.flow = OfferToPrint(ui_, result.record, &result.message);
   }
   return result;
+}
+
+// A change of one side of a transfer offers the other the amount, the date
+// and the description, which both sides share (the payee, the number and the
+// ledger account are each side's own), in one change of the book; without
+// it this side alone is changed and the link dropped.
+FormResult Form::SaveTransferSide(std::unique_ptr<OtherSide> other) {
+  const std::string there = other->account->name() + " RECORD " + std::to_string(other->span.first);
+  std::optional<bool> both = true;
+  if (other->span.split()) {
+    both = false;
+  } else {
+    both = AskYes(ui_.screen, ui_.canvas, kKeysRow,
+                  "CHANGE THE OTHER SIDE OF THE TRANSFER TOO, " + there);
+    if (!both) return {Flow::kInputEnded, 0, ""};
+  }
+  Change change(ui_.store.files(), "TRANSFER CHANGED",
+                ui_.store.account_book().side_file(SideFile::kUndoHistory).name);
+  Status s = change.begun();
+  if (s.ok()) s = FindOtherSide(ui_.store.files(), ui_.settings, ui_.records, span_, &other);
+  if (s.ok() && !other) {
+    s = Status::InvalidArgument("ANOTHER SESSION CHANGED THE TRANSFER MEANWHILE.");
+  }
+  if (s.ok()) s = ui_.store.ChangeEntry(record_, draft_, &read_);
+  std::vector<CheckEntry> theirs;
+  if (s.ok() && *both) {
+    theirs = other->records;
+    CheckEntry& e = theirs.front();
+    e.set_date(draft_.date());
+    e.set_description(draft_.description());
+    MbfBytes amount;
+    std::memcpy(amount.data(), draft_.bytes().data() + CheckEntry::kAmountOffset, amount.size());
+    SetAmountBytes(&e, amount);
+    s = other->account->store().ChangeEntry(other->span.first, e, &other->records.front());
+  }
+  if (s.ok()) s = ui_.Reload();
+  if (s.ok()) {
+    s = FollowLinks(ui_.store.files(), ui_.store.account_book(), ui_.records, *other, {draft_},
+                    *both ? &theirs : nullptr);
+  }
+  if (s.ok()) s = change.Commit();
+  if (ui_.store.stopped()) return {Flow::kStop, 0, s.message()};
+  (void)ui_.Reload();
+  if (!s.ok()) {
+    return {
+        Flow::kGoOn, record_,
+        s.message().rfind("NOTHING", 0) == 0 ? s.message() : "NOTHING WAS SAVED: " + s.message()};
+  }
+  return {Flow::kGoOn, record_,
+          RecordsText(record_) + " CHANGED" +
+              (*both ? ", AND " + there + " TOO." : "; " + there + " STAYS, NO LONGER LINKED.") +
+              "  BALANCE " + AmountText(ui_.tally.balance)};
 }
 
 FormResult Form::Run() {

@@ -114,6 +114,25 @@ TEST_F(TransferScreenTest, AVoidOrDeleteOfOneSideOffersTheOther) {
   EXPECT_EQ(fake_->files.Contents(kSavingsCheck), made.at(kSavingsCheck));
 }
 
+// A change of one side offers the other the amount, the date and the
+// description; N changes this side alone and drops the link.
+TEST_F(TransferScreenTest, AChangeOfOneSideOffersTheOther) {
+  for (const bool both : {true, false}) {
+    Book();
+    Run("T\r\r\r\r100\r\r");
+    const std::string screen = Run(std::string("\r\r\r\r\r125\x13") + (both ? "Y" : "N"));
+    EXPECT_EQ(PlainAmount(EntryAmount(Entry(kCheck, 20))), "125.00") << screen;
+    EXPECT_EQ(PlainAmount(EntryAmount(Entry(kSavingsCheck, 4))), both ? "125.00" : "100.00")
+        << screen;
+    EXPECT_NE(Row(screen, 22).find(both ? "AND SAVINGS RECORD 4 TOO." : "NO LONGER LINKED."),
+              std::string::npos)
+        << Row(screen, 22);
+    const FileSnapshot now = Snapshot(fake_->files);
+    EXPECT_EQ(RebuiltCopyOf(now, "HOME"), now);
+    EXPECT_EQ(RebuiltCopyOf(now, kSavings), now);
+  }
+}
+
 TEST_F(TransferScreenTest, FromTheOtherAccountByACheckOfItsOwn) {
   Run("Tsavings\rf\r2001\r070587\r40.25\rINTEREST MOVED\r");
   const TestEntry check = {"C ", " 2001", "070587", "TO HOME", 40.25, "9900", "INTEREST MOVED"};
