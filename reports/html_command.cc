@@ -106,12 +106,12 @@ int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const S
       if (s.ok()) s = (files.*load)();
     }
     if (s.ok() && q.period) {
-      s = period.Load(session.files(), session.account(), files,
-                      session.records().last_record(), *q.period);
+      s = period.Load(session.files(), session.account(), files, session.records().last_record(),
+                      *q.period);
     }
     if (s.ok()) {
-      s = GatherHtmlFigures(session.files(), session.account(), session.records(), files,
-                            q.period, period, session.settings(), &figures);
+      s = GatherHtmlFigures(session.files(), session.account(), session.records(), files, q.period,
+                            period, session.settings(), &figures);
     }
   }
   if (!s.ok()) return Say(err, s.message(), kRefused);
@@ -122,8 +122,8 @@ int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const S
   }
   const std::string file = q.output.value_or(kOpenedFile);
   s = p.files.WriteOutside(file, page);
-  if (!s.ok()) return Say(err, "the page could not be written to " + file + ": " + s.message(),
-                          kRefused);
+  if (!s.ok())
+    return Say(err, "the page could not be written to " + file + ": " + s.message(), kRefused);
   if (!q.open) return kDone;
   if (start) {
     s = start(BrowserWords(p, file));

@@ -74,14 +74,14 @@ Status GatherHtmlFigures(Files& disk, const AccountBook& book, const AccountReco
       },
       ledger);
 
-  if (asked) {
+  // Only a period closed at both ends has a year before that is apart from it.
+  if (asked && asked->from && asked->to) {
     Period before;
-    if (asked->from) before.from = YearBefore(*asked->from);
-    if (asked->to) before.to = YearBefore(*asked->to);
+    before.from = YearBefore(*asked->from);
+    before.to = YearBefore(*asked->to);
     PeriodBook earlier;
-    CHECKBOOK_RETURN_IF_ERROR(
-        earlier.Load(disk, book, files, current.last_record(), before));
-    if (!earlier.entries().empty() && (asked->from || asked->to)) {
+    CHECKBOOK_RETURN_IF_ERROR(earlier.Load(disk, book, files, current.last_record(), before));
+    if (!earlier.entries().empty()) {
       f->before_period = before.Shown();
       StatementPeriod bp;
       bp.range = &earlier.ledger();
@@ -300,9 +300,9 @@ std::string SvgOpen(const std::string& id, const std::string& title, const std::
                     int height, double scale) {
   return "<svg id=\"" + id + "\" class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
          std::to_string(kWidth) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-         std::to_string(kWidth) + " " + std::to_string(height) + "\" role=\"img\" aria-labelledby=\"" +
-         id + "-title " + id + "-desc\" data-scale=\"" + Fixed(scale, 9) + "\">\n<title id=\"" +
-         id + "-title\">" + title + "</title>\n<desc id=\"" + id + "-desc\">" + desc + "</desc>\n";
+         std::to_string(kWidth) + " " + std::to_string(height) + "\" role=\"img\" aria-label=\"" +
+         title + "\" data-scale=\"" + Fixed(scale, 9) + "\">\n<title>" + title +
+         "</title>\n<desc>" + desc + "</desc>\n";
 }
 
 // The value axis of a bar or line chart from `low` to `high` with its lines.
@@ -341,9 +341,10 @@ std::string MonthLabels(const std::vector<HtmlMonth>& months) {
 std::string Legend(const std::vector<std::string>& names, const std::vector<std::string>& colours) {
   std::string html = "<ul class=\"legend\">";
   for (size_t i = 0; i < names.size(); ++i) {
-    html += "<li><svg width=\"12\" height=\"12\" aria-hidden=\"true\"><rect width=\"12\" "
-            "height=\"12\" fill=\"" +
-            colours[i] + "\" stroke=\"#000\"/></svg> " + names[i] + "</li>";
+    html +=
+        "<li><svg width=\"12\" height=\"12\" aria-hidden=\"true\"><rect width=\"12\" "
+        "height=\"12\" fill=\"" +
+        colours[i] + "\" stroke=\"#000\"/></svg> " + names[i] + "</li>";
   }
   return html + "</ul>\n";
 }
@@ -377,7 +378,8 @@ std::string FigureTable(const std::string& caption, const std::vector<std::strin
   for (const FigureRow& r : rows) {
     html += "<tr><th scope=\"row\" data-v=\"" + r.key + "\">" + r.label + "</th>";
     for (const Amount& a : r.amounts) {
-      html += "<td class=\"amount\" data-v=\"" + Fixed(a.ToDouble(), 2) + "\">" + Money(a) + "</td>";
+      html +=
+          "<td class=\"amount\" data-v=\"" + Fixed(a.ToDouble(), 2) + "\">" + Money(a) + "</td>";
     }
     html += "</tr>\n";
   }
@@ -467,19 +469,20 @@ std::string IncomeChart(const HtmlFigures& f) {
     const char* names[2] = {"INCOME", "SPENDING"};
     for (int k = 0; k < 2; ++k) {
       const double h = Positive(*pair[k]) * scale;
-      html += Bar(kLeft + slot * (static_cast<double>(i) + 0.1 + 0.4 * k), kTop + kPlotHeight - h,
-                  slot * 0.4, h, colours[k], names[k], MonthIso(f.months[i]), *pair[k],
-                  std::string(names[k]) + ", " + MonthLabel(f.months[i], true) + ": " +
-                      Money(*pair[k]));
+      html += Bar(
+          kLeft + slot * (static_cast<double>(i) + 0.1 + 0.4 * k), kTop + kPlotHeight - h,
+          slot * 0.4, h, colours[k], names[k], MonthIso(f.months[i]), *pair[k],
+          std::string(names[k]) + ", " + MonthLabel(f.months[i], true) + ": " + Money(*pair[k]));
     }
   }
   html += "</svg>\n" + Legend({"INCOME", "SPENDING"}, {colours[0], colours[1]}) + "</div>\n";
   std::vector<FigureRow> rows;
   for (size_t i = 0; i < f.months.size(); ++i) {
-    rows.push_back({MonthLabel(f.months[i], true), MonthIso(f.months[i]),
-                    {f.income.months[i], spent[i]}});
+    rows.push_back(
+        {MonthLabel(f.months[i], true), MonthIso(f.months[i]), {f.income.months[i], spent[i]}});
   }
-  return html + FigureTable("Income and spending per month", {"Month", "Income", "Spending"}, rows) +
+  return html +
+         FigureTable("Income and spending per month", {"Month", "Income", "Spending"}, rows) +
          "</figure>\n";
 }
 
@@ -520,8 +523,8 @@ std::string BalanceChart(const HtmlFigures& f) {
           "\" stroke-width=\"2.5\" points=\"" + points + "\"/>\n" + dots + "</svg>\n</div>\n";
   std::vector<FigureRow> rows = {{"Brought forward", "0000-00", {f.opening}}};
   for (size_t i = 0; i < f.months.size(); ++i) {
-    rows.push_back({"End of " + MonthLabel(f.months[i], true), MonthIso(f.months[i]),
-                    {f.balance[i]}});
+    rows.push_back(
+        {"End of " + MonthLabel(f.months[i], true), MonthIso(f.months[i]), {f.balance[i]}});
   }
   return html + FigureTable("Balance at each month's end", {"Date", "Balance"}, rows) +
          "</figure>\n";
@@ -656,9 +659,10 @@ std::string Deductions(const HtmlFigures& f) {
   std::string html =
       "<div class=\"scroll\"><table class=\"sortable deductions\">\n<caption>Itemized "
       "deductions, " +
-      Esc(f.period) + "</caption>\n<thead><tr><th scope=\"col\"><button "
-                      "type=\"button\">Account</button></th><th scope=\"col\" class=\"amount\" "
-                      "data-sort=\"number\"><button type=\"button\">" +
+      Esc(f.period) +
+      "</caption>\n<thead><tr><th scope=\"col\"><button "
+      "type=\"button\">Account</button></th><th scope=\"col\" class=\"amount\" "
+      "data-sort=\"number\"><button type=\"button\">" +
       Esc(f.period) + "</button></th>";
   if (before) {
     html += "<th scope=\"col\" class=\"amount\" data-sort=\"number\"><button type=\"button\">" +
@@ -687,29 +691,30 @@ std::string Deductions(const HtmlFigures& f) {
 }
 
 std::string Listing(const LedgerListing& l) {
-  std::string html = "<section class=\"listing\" id=\"" + Anchor(l.code) + "\">\n<h3>" +
-                     Esc(l.code) + " " + Esc(l.name) +
-                     "</h3>\n<div class=\"scroll\"><table class=\"sortable entries\">\n<caption>" +
-                     Esc(l.name) +
-                     ": the entries, newest first</caption>\n<thead><tr><th scope=\"col\"><button "
-                     "type=\"button\">Date</button></th><th scope=\"col\"><button "
-                     "type=\"button\">Number</button></th><th scope=\"col\"><button "
-                     "type=\"button\">Payee</button></th><th scope=\"col\" class=\"amount\" "
-                     "data-sort=\"number\"><button type=\"button\">Amount</button></th><th "
-                     "scope=\"col\"><button type=\"button\">Description</button></th></tr></thead>\n"
-                     "<tbody>\n";
+  std::string html =
+      "<section class=\"listing\" id=\"" + Anchor(l.code) + "\">\n<h3>" + Esc(l.code) + " " +
+      Esc(l.name) + "</h3>\n<div class=\"scroll\"><table class=\"sortable entries\">\n<caption>" +
+      Esc(l.name) +
+      ": the entries, newest first</caption>\n<thead><tr><th scope=\"col\"><button "
+      "type=\"button\">Date</button></th><th scope=\"col\"><button "
+      "type=\"button\">Number</button></th><th scope=\"col\"><button "
+      "type=\"button\">Payee</button></th><th scope=\"col\" class=\"amount\" "
+      "data-sort=\"number\"><button type=\"button\">Amount</button></th><th "
+      "scope=\"col\"><button type=\"button\">Description</button></th></tr></thead>\n"
+      "<tbody>\n";
   for (const CheckEntryView& e : l.entries) {
     const std::optional<Date> d = Date::FromMmddyy(e.date());
     html += "<tr><td data-v=\"" + (d ? d->Iso() : Esc(e.date())) + "\">" +
             (d ? d->Iso() : Esc(e.date())) + "</td><td>" + Esc(e.check_number()) + "</td><td>" +
             Esc(e.payee()) + "</td><td class=\"amount\" data-v=\"" +
             Fixed(e.amount().ToDouble(), 2) + "\">" + Money(e.amount()) + "</td><td>" +
-            Esc(e.description()) + (e.IsGhost() ? " <span class=\"note\">(ghost entry)</span>" : "") +
-            "</td></tr>\n";
+            Esc(e.description()) +
+            (e.IsGhost() ? " <span class=\"note\">(ghost entry)</span>" : "") + "</td></tr>\n";
   }
-  html += "</tbody>\n<tfoot><tr data-label=\"ACCOUNT TOTAL\"><th scope=\"row\" colspan=\"3\">"
-          "ACCOUNT TOTAL</th><td class=\"amount\">" +
-          Money(l.total) + "</td><td></td></tr></tfoot>\n</table></div>\n";
+  html +=
+      "</tbody>\n<tfoot><tr data-label=\"ACCOUNT TOTAL\"><th scope=\"row\" colspan=\"3\">"
+      "ACCOUNT TOTAL</th><td class=\"amount\">" +
+      Money(l.total) + "</td><td></td></tr></tfoot>\n</table></div>\n";
   if (l.chain_broken_at) {
     html += "<p class=\"warning\">The account's chain comes back to entry " +
             std::to_string(l.chain_broken_at) +
@@ -827,8 +832,8 @@ std::string HtmlPage(const HtmlFigures& f) {
       "'\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>Account " +
       account + ": report, " + Esc(f.period) + "</title>\n<style>" + kStyle +
-      "</style>\n</head>\n<body>\n<header>\n<h1>Account " + account + "</h1>\n<p>Period: " +
-      Esc(f.period) + (f.before ? ", beside " + Esc(f.before_period) : "") +
+      "</style>\n</head>\n<body>\n<header>\n<h1>Account " + account +
+      "</h1>\n<p>Period: " + Esc(f.period) + (f.before ? ", beside " + Esc(f.before_period) : "") +
       "</p>\n</header>\n<nav aria-label=\"Contents\">\n<ul>\n"
       "<li><a href=\"#statement\">Income statement</a></li>\n"
       "<li><a href=\"#charts\">Charts</a></li>\n"
