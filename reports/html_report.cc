@@ -776,10 +776,14 @@ th[aria-sort=descending] button::after { content: " \25BC"; }
   nav, th button::after { display: none; }
   a { color: #000; text-decoration: none; }
   h2 { break-before: page; border-color: #000; }
-  h2, h3, caption { break-after: avoid; }
+  #statement h2 { break-before: auto; }
+  h2, h3 { break-after: avoid; }
   tr, .chart-box, svg.chart { break-inside: avoid; }
   thead { display: table-header-group; }
-  tfoot { display: table-footer-group; }
+  /* The account's total once, at its end; a listing that fits a page is
+     kept on one. */
+  tfoot { display: table-row-group; }
+  section.listing { break-inside: avoid; }
   .scroll { overflow: visible; }
   * { background: transparent !important; box-shadow: none !important; }
 }

@@ -36,13 +36,12 @@ class HtmlReportTest : public testing::Test {
                     const char* ledger) {
       return TestEntry{kind, "", date, payee, amount, ledger, "", "R "}.Record().bytes();
     };
-    fake_.files.SetContents(
-        "D:1986/OHOME.TXT",
-        JoinRecords({header, entry("D ", "010186", 900, "BALANCE FORWARD", ""),
-                     entry("D ", "021586", 2400, "ACME CORP", "1000"),
-                     entry("C ", "020386", 80, "FOOD MART", "2000"),
-                     entry("C ", "021186", 700, "CITY PROPERTIES", "3000"),
-                     entry("C ", "020986", 30, "BANK", "7000")}));
+    fake_.files.SetContents("D:1986/OHOME.TXT",
+                            JoinRecords({header, entry("D ", "010186", 900, "BALANCE FORWARD", ""),
+                                         entry("D ", "021586", 2400, "ACME CORP", "1000"),
+                                         entry("C ", "020386", 80, "FOOD MART", "2000"),
+                                         entry("C ", "021186", 700, "CITY PROPERTIES", "3000"),
+                                         entry("C ", "020986", 30, "BANK", "7000")}));
   }
   Ran Run(std::vector<std::string> args, const StartProgram& start = nullptr) {
     Ran ran;
@@ -117,9 +116,11 @@ std::vector<Figures> ListingsOfPage(const std::string& html) {
 // (report 4), the deductions (report 5) and each account's entries and total
 // (report 3), over the register's year to date and over dates of both years.
 TEST_F(HtmlReportTest, FiguresAreTheTextReports) {
-  const std::vector<std::vector<std::string>> periods = {
-      {}, {"--year", "1987"}, {"--year", "1986"}, {"--from", "020186", "--to", "012087"},
-      {"--to", "011087"}};
+  const std::vector<std::vector<std::string>> periods = {{},
+                                                         {"--year", "1987"},
+                                                         {"--year", "1986"},
+                                                         {"--from", "020186", "--to", "012087"},
+                                                         {"--to", "011087"}};
   for (const auto& period : periods) {
     const std::string where = testing::PrintToString(period);
     const std::string page = Page(period);
@@ -232,8 +233,7 @@ TEST_F(HtmlReportTest, TheYearBeforeBesideTheYear) {
   EXPECT_EQ(before, StatementOfText(Text("4", {"--year", "1986"})));
   EXPECT_EQ(FiguresOfTable(TableOf(page, "sortable deductions"), 1),
             SummaryOfText(Text("5", {"--year", "1986"})));
-  for (const auto& period :
-       std::vector<std::vector<std::string>>{
+  for (const auto& period : std::vector<std::vector<std::string>>{
            {"--year", "1986"}, {}, {"--from", "030187"}, {"--to", "123187"}}) {
     const std::string alone = Page(period);
     EXPECT_EQ(alone.find("amount before"), std::string::npos) << testing::PrintToString(period);
@@ -287,9 +287,9 @@ TEST_F(HtmlReportTest, TheLargestPayees) {
   // Rent 1300, the truck 800 (OTHER), food mart 85.40 + 92.15 + 40 in any
   // case, restaurants 60, the bank 15; not the tax, the loan, the transfer,
   // the computer (a capital item) or the pay.
-  EXPECT_EQ(names, (std::vector<std::string>{"CITY PROPERTIES 1300.00", "TRUCK DEALER 800.00",
-                                             "FOOD MART 217.55", "CASH MACHINE 60.00",
-                                             "BANK 15.00"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"CITY PROPERTIES 1300.00", "TRUCK DEALER 800.00",
+                                      "FOOD MART 217.55", "CASH MACHINE 60.00", "BANK 15.00"}));
 }
 
 // The page asks for nothing outside itself, its policy is the one meta of
@@ -298,11 +298,12 @@ TEST_F(HtmlReportTest, ASelfContainedPageWithItsScriptsHash) {
   const std::string page = Page({"--year", "1987"});
   std::string csp, script;
   size_t at = 0;
-  ASSERT_TRUE(Between(page, "<meta http-equiv=\"Content-Security-Policy\" content=\"", "\"", &at,
-                      &csp));
-  EXPECT_EQ(csp.rfind("default-src 'none'; style-src 'unsafe-inline'; img-src data:; script-src 'sha256-",
-                      0),
-            0u)
+  ASSERT_TRUE(
+      Between(page, "<meta http-equiv=\"Content-Security-Policy\" content=\"", "\"", &at, &csp));
+  EXPECT_EQ(
+      csp.rfind("default-src 'none'; style-src 'unsafe-inline'; img-src data:; script-src 'sha256-",
+                0),
+      0u)
       << csp;
   at = 0;
   ASSERT_TRUE(Between(page, "<script>", "</script>", &at, &script));
@@ -351,8 +352,7 @@ TEST(Sha256Test, KnownDigests) {
   };
   for (const Case& c : cases) {
     const std::array<uint8_t, 32> d = Sha256(c.text);
-    EXPECT_EQ(Base64(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())),
-              c.base64)
+    EXPECT_EQ(Base64(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())), c.base64)
         << c.text.size();
   }
   EXPECT_EQ(Base64("a"), "YQ==");
@@ -377,7 +377,8 @@ TEST_F(HtmlReportTest, OutputAndOpen) {
   ran = Run({"html", "--output", "it's.html", "--open"}, start);
   EXPECT_EQ(ran.status, 0) << ran.err;
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0], (std::vector<std::string>{"my", "browser;rm", "--new-window", "it's.html"}));
+  EXPECT_EQ(started[0],
+            (std::vector<std::string>{"my", "browser;rm", "--new-window", "it's.html"}));
   EXPECT_EQ(ran.out, "The page it's.html is opened in the browser.\n");
 
   fake_.settings.Set("CHECKBOOK_BROWSER", "");
@@ -385,8 +386,9 @@ TEST_F(HtmlReportTest, OutputAndOpen) {
   EXPECT_EQ(started.back(), (std::vector<std::string>{"xdg-open", "checkbook-report.html"}));
   EXPECT_NE(fake_.files.Outside("checkbook-report.html"), "");
 
-  ran = Run({"html", "--open", "--output", "a.html"},
-            [](const std::vector<std::string>&) { return Status::NotFound("xdg-open: no such file"); });
+  ran = Run({"html", "--open", "--output", "a.html"}, [](const std::vector<std::string>&) {
+    return Status::NotFound("xdg-open: no such file");
+  });
   EXPECT_EQ(ran.status, 0);
   EXPECT_EQ(ran.out, "No browser could be started (xdg-open: no such file); the page is a.html.\n");
   ran = Run({"html", "--open", "--output", "b.html"});
@@ -421,8 +423,8 @@ TEST_F(HtmlReportTest, RefusalsAndTheirExitStatus) {
   // Through `checkbook report` as the front door runs it.
   const Ran ran = Run({"html", "--year", "1987"});
   Ran via;
-  via.status = ReportCommand(fake_.platform, {"report", "html", "--year", "1987"}, &via.out,
-                             &via.err);
+  via.status =
+      ReportCommand(fake_.platform, {"report", "html", "--year", "1987"}, &via.out, &via.err);
   EXPECT_EQ(via.status, 0);
   EXPECT_EQ(via.out, ran.out);
 }
@@ -436,8 +438,8 @@ TEST_F(HtmlReportTest, TidyFindsTheHtmlValid) {
   for (const auto& period : std::vector<std::vector<std::string>>{{"--year", "1987"}, {}}) {
     const std::string file = dir.path() + "/page.html", report = dir.path() + "/tidy.txt";
     std::ofstream(file) << Page(period);
-    const int status =
-        std::system(("tidy -q -e --show-warnings yes '" + file + "' >'" + report + "' 2>&1").c_str());
+    const int status = std::system(
+        ("tidy -q -e --show-warnings yes '" + file + "' >'" + report + "' 2>&1").c_str());
     EXPECT_EQ(status, 0) << testing::PrintToString(period) << "\n" << ReadFile(report);
   }
 }

@@ -50,7 +50,8 @@ inline Figures StatementOfText(const std::string& text) {
     } else if (trimmed.rfind("FIRST YEAR DEPRECIATION", 0) == 0) {
       figures.push_back({"FIRST YEAR DEPRECIATION", TrimmedText(trimmed.substr(23))});
     } else if (trimmed.rfind("(Investment credit:", 0) == 0) {
-      figures.push_back({"INVESTMENT CREDIT", TrimmedText(trimmed.substr(19, trimmed.size() - 20))});
+      figures.push_back(
+          {"INVESTMENT CREDIT", TrimmedText(trimmed.substr(19, trimmed.size() - 20))});
     } else if (!trimmed.empty() && trimmed[0] == '$' && line.size() > 40) {
       figures.push_back({"SUBTOTAL", trimmed});
     } else if (line.size() >= 39 && line.find('$', 29) != std::string::npos &&
@@ -71,8 +72,7 @@ inline Figures SummaryOfText(const std::string& text) {
 }
 
 // One table of the page: from the first `<table class="` + `table_class`.
-inline std::string TableOf(const std::string& html, std::string_view table_class,
-                           size_t from = 0) {
+inline std::string TableOf(const std::string& html, std::string_view table_class, size_t from = 0) {
   const size_t begin = html.find("<table class=\"" + std::string(table_class), from);
   if (begin == std::string::npos) return "";
   return html.substr(begin, html.find("</table>", begin) - begin);
@@ -116,9 +116,8 @@ inline std::string PageText(const std::string& html) {
       const std::string name = tag.substr(0, tag.find_first_of(" \n"));
       if (name == "style" || name == "script") skip = true;
       if (name == "/style" || name == "/script") skip = false;
-      static const char* kBreaks[] = {"/tr",      "/p",   "/h1",    "/h2",      "/h3",
-                                      "/li",      "/caption", "/figcaption", "/title",
-                                      "/desc",    "/text"};
+      static const char* kBreaks[] = {"/tr",      "/p",          "/h1",    "/h2",   "/h3",  "/li",
+                                      "/caption", "/figcaption", "/title", "/desc", "/text"};
       for (const char* b : kBreaks) {
         if (name == b) text += '\n';
       }
@@ -146,7 +145,8 @@ inline std::string PageText(const std::string& html) {
     if (end == std::string::npos) end = text.size();
     std::string line = TrimmedText(text.substr(at, end - at));
     at = end + 1;
-    while (line.size() >= 1 && line.back() == '|') line = TrimmedText(line.substr(0, line.size() - 1));
+    while (line.size() >= 1 && line.back() == '|')
+      line = TrimmedText(line.substr(0, line.size() - 1));
     std::string squeezed;
     for (char c : line) {
       if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
