@@ -198,9 +198,8 @@ TEST_F(DemoHtmlTest, InARealBrowser) {
       std::ofstream(plain_at) << PhoneFrame("year.html", w.width, w.height);
     }
     const int window = std::max(w.width, 500);
-    ASSERT_TRUE(browser.Run(probed_at, "--dump-dom", window, w.height, dom))
-        << at << "\n"
-        << browser.last_log();
+    ASSERT_TRUE(browser.Run(probed_at, "--dump-dom", window, w.height, dom)) << at << "\n"
+                                                                             << browser.last_log();
     const std::string html = ReadFile(dom);
     if (!w.framed) {
       EXPECT_EQ(reports::FiguresOfTable(reports::TableOf(html, "statement\"")), statement) << at;
