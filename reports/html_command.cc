@@ -122,8 +122,7 @@ int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const S
   }
   const std::string file = q.output.value_or(kOpenedFile);
   s = p.files.WriteOutside(file, page);
-  if (!s.ok())
-    return Say(err, "the page could not be written to " + file + ": " + s.message(), kRefused);
+  if (!s.ok()) return Say(err, "the page could not be written: " + s.message(), kRefused);
   if (!q.open) return kDone;
   if (start) {
     s = start(BrowserWords(p, file));

@@ -411,7 +411,7 @@ TEST_F(HtmlReportTest, RefusalsAndTheirExitStatus) {
       {{"html", "--from", "023087"}, 2, "checkbook report html: --from '023087': FEBRUARY"},
       {{"html", "--output", "/full/year.html"},
        1,
-       "checkbook report html: the page could not be written to /full/year.html: "},
+       "checkbook report html: the page could not be written: "},
   };
   for (const Case& c : cases) {
     const Ran ran = Run(c.args);
