@@ -7,12 +7,14 @@
 #include "exchange/data_command.h"
 #include "exchange/entry_command.h"
 #include "foundation/console.h"
+#include "foundation/detached_posix.h"
 #include "foundation/fresh_book.h"
 #include "foundation/help_file.h"
 #include "foundation/help_records.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
 #include "register/register.h"
+#include "reports/html_command.h"
 #include "reports/report_command.h"
 
 namespace checkbook::checks {
@@ -161,6 +163,9 @@ int RunInProcess(Platform& p, const Command& command, std::string* out, std::str
     case Command::Kind::kData:
       return exchange::DataCommand(p, exchange::PosixInputs(), command.words, out, err);
     case Command::Kind::kReport:
+      if (command.words.size() >= 2 && command.words[1] == "html") {
+        return reports::HtmlReportCommand(p, command.words, StartDetached, out, err);
+      }
       return reports::ReportCommand(p, command.words, out, err);
     case Command::Kind::kReconcile: {
       Screen screen(p.console, {"", 8, {}});

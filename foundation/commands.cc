@@ -250,7 +250,8 @@ constexpr CommandWord kCommandTable[] = {
      "day (--from 1980-01-01 takes every year).\n"},
     {"report", CommandKind::kReport, nullptr,
      "checkbook report N [--year YYYY | --from D [--to D] | --to D] [--ledger CODE] [--payee P] "
-     "[--customer N] [--width 80|132] [--pages] | checkbook report --list",
+     "[--customer N] [--width 80|132] [--pages] | checkbook report html [--year YYYY | --from D "
+     "[--to D] | --to D] [--output FILE] [--open] | checkbook report --list",
      " ...", "one of REPORTS' seven reports as printer text",
      "Writes report N of REPORTS (1 to 7) on standard output as its printer text:\n"
      "  checkbook report N [--year YYYY | --from D [--to D] | --to D]\n"
@@ -263,6 +264,14 @@ constexpr CommandWord kCommandTable[] = {
      "account filter), report 7 --customer. --width 132 prints the wide\n"
      "descriptions; --pages keeps the pages' blank lines and page ejects.\n"
      "checkbook report --list names the seven and what each takes.\n"
+     "  checkbook report html [--year YYYY | --from D [--to D] | --to D]\n"
+     "                        [--output FILE] [--open]\n"
+     "writes one HTML page of the same figures: the income statement, charts of\n"
+     "the spending by group, income against spending, the balance and the largest\n"
+     "payees, the itemized deductions and every account's transactions, beside\n"
+     "the same dates a year before when the book holds them. It goes to standard\n"
+     "output, or into FILE with --output; --open opens it with CHECKBOOK_BROWSER\n"
+     "or xdg-open (into checkbook-report.html without --output).\n"
      "An option report N does not take, or --year with --from or --to, is\n"
      "refused with one line and exit 2; a ledger code no account has, exit 1.\n"
      "It changes nothing.\n"},

@@ -16,6 +16,7 @@
 #include "foundation/cp437.h"
 #include "foundation/text.h"
 #include "reports/account_reports.h"
+#include "reports/html_command.h"
 #include "reports/income_statement.h"
 #include "reports/other_reports.h"
 #include "reports/report_output.h"
@@ -279,6 +280,7 @@ int ReportCommand(Platform& p, const std::vector<std::string>& args, std::string
     *out += List();
     return kDone;
   }
+  if (args.size() >= 2 && args[1] == "html") return HtmlReportCommand(p, args, nullptr, out, err);
   Request q;
   std::string why;
   if (!Parse(args, &q, &why)) return Say(err, why, kUsage);
