@@ -210,6 +210,13 @@ class Settings {
  public:
   virtual ~Settings() = default;
   virtual std::optional<std::string> Get(std::string_view key) = 0;
+  // Whether the value is the user's own (the environment, a command line),
+  // and may so name a program to run; a book's checkbook.conf, which may
+  // come from elsewhere with the book, may not.
+  virtual bool FromUser(std::string_view key) {
+    (void)key;
+    return true;
+  }
 };
 
 // The account of the book that a run works on instead of HELP.DAT's current
@@ -228,6 +235,7 @@ class GivenSettings : public Settings {
     if (key == key_) return value_;
     return base_.Get(key);
   }
+  bool FromUser(std::string_view key) override { return key == key_ || base_.FromUser(key); }
 
  private:
   Settings& base_;

@@ -22,6 +22,7 @@ class PosixSettings : public Settings {
   std::optional<std::string> Get(std::string_view key) override;
   // True when the value comes from the environment.
   bool FromEnvironment(std::string_view key) const;
+  bool FromUser(std::string_view key) override { return FromEnvironment(key); }
 
  private:
   std::map<std::string, std::string> file_;

@@ -87,6 +87,7 @@ TEST(PosixSettingsTest, EnvironmentFirstThenTheFile) {
     PosixSettings settings(file);
     EXPECT_EQ(settings.Get(kKey), c.value) << c.what;
     EXPECT_EQ(settings.FromEnvironment(kKey), c.env != nullptr) << c.what;
+    EXPECT_EQ(settings.FromUser(kKey), c.env != nullptr) << c.what;
   }
 }
 

@@ -73,10 +73,13 @@ bool Parse(const std::vector<std::string>& args, Request* q, std::string* why) {
 }
 
 // The browser's words: CHECKBOOK_BROWSER split at its blanks, as a program
-// and its options, or xdg-open; the page's file last.
+// and its options, or xdg-open; the page's file last. Only the user's own
+// setting names the program: a book's checkbook.conf does not.
 std::vector<std::string> BrowserWords(Platform& p, const std::string& file) {
   std::vector<std::string> argv;
-  std::istringstream words(p.settings.Get("CHECKBOOK_BROWSER").value_or(""));
+  std::istringstream words(p.settings.FromUser("CHECKBOOK_BROWSER")
+                               ? p.settings.Get("CHECKBOOK_BROWSER").value_or("")
+                               : "");
   for (std::string w; words >> w;) argv.push_back(w);
   if (argv.empty()) argv.push_back("xdg-open");
   argv.push_back(file);
