@@ -91,6 +91,18 @@ int FindLedger(const AccountRecords& records, std::string_view code) {
   return 0;
 }
 
+LedgerCodes::LedgerCodes(const AccountRecords& records) {
+  first_.reserve(records.ledger.size());
+  for (size_t i = 0; i < records.ledger.size(); ++i) {
+    first_.emplace(records.ledger[i].code(), static_cast<int>(i) + 1);
+  }
+}
+
+int LedgerCodes::Find(std::string_view code) const {
+  const auto it = first_.find(std::string(code));
+  return it == first_.end() ? 0 : it->second;
+}
+
 Posting Posted(const AccountRecords& records, std::string_view code) {
   Posting p;
   for (const CheckEntry& e : records.entries) {

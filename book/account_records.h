@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/amount.h"
@@ -52,6 +53,16 @@ Status StillAsRead(const CheckEntry* now, int record, const CheckEntry& was);
 
 // The ledger record (from 1) with this code, all four bytes compared; 0 for none.
 int FindLedger(const AccountRecords& records, std::string_view code);
+// The same, made once for a pass over many entries (an export): a walk of
+// the ledger file for each entry costs more than the rest of the pass.
+class LedgerCodes {
+ public:
+  explicit LedgerCodes(const AccountRecords& records);
+  int Find(std::string_view code) const;
+
+ private:
+  std::unordered_map<std::string, int> first_;  // the first record of each code
+};
 // The entries posted to a code, and the sum of their Amounts (no sign for the
 // kind, ghosts included), as REBUILD makes the ledger total.
 struct Posting {

@@ -150,9 +150,9 @@ std::string Negated(const std::string& cents) {
 }
 
 // The account that entry `record` posts to besides the checking account.
-std::string EntryAccount(const AccountRecords& records, int record) {
+std::string EntryAccount(const AccountRecords& records, const LedgerCodes& codes, int record) {
   const CheckEntry& e = records.entry(record);
-  if (int r = FindLedger(records, e.ledger_account())) {
+  if (int r = codes.Find(e.ledger_account())) {
     return JournalAccount(records.ledger[static_cast<size_t>(r - 1)]);
   }
   if (Trim(e.ledger_account()).empty()) {
@@ -182,8 +182,8 @@ std::string Header(const CheckEntry& e, bool cleared, const std::string& lead) {
   return text + "\n";
 }
 
-std::string Transaction(const AccountRecords& records, const StartupSettings& settings,
-                        EntrySpan span, const std::string& lead) {
+std::string Transaction(const AccountRecords& records, const LedgerCodes& codes,
+                        const StartupSettings& settings, EntrySpan span, const std::string& lead) {
   const CheckEntry& e = records.entry(span.first);
   std::string text = Header(e, e.IsReconciled(), lead);
   const std::string memo = Note(e.description()), customer = Note(e.account());
@@ -198,7 +198,7 @@ std::string Transaction(const AccountRecords& records, const StartupSettings& se
     const CheckEntry& part = records.entry(r);
     const std::string cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
     gain.Add(cents);
-    text += lead + Posting(EntryAccount(records, r), "$" + Negated(cents));
+    text += lead + Posting(EntryAccount(records, codes, r), "$" + Negated(cents));
     const std::string part_memo = Note(part.description());
     if (span.split() && !part_memo.empty()) text += lead + "        ; " + part_memo + "\n";
   }
@@ -261,6 +261,7 @@ std::string JournalOf(const AccountRecords& records, const StartupSettings& sett
                       const Transfers& transfers) {
   // Declared ahead of their use, as strict mode in both tools wants.
   std::set<std::string> accounts = {CheckingAccount(settings)};
+  const LedgerCodes codes(records);
   bool customers = false;
   std::string body;
   for (const EntrySpan& span : Entries(records)) {
@@ -278,7 +279,7 @@ std::string JournalOf(const AccountRecords& records, const StartupSettings& sett
     }
     if (e.IsGhost()) {
       body += which + ", a ghost entry (not counted):\n";
-      body += Transaction(records, settings, span, "; ");
+      body += Transaction(records, codes, settings, span, "; ");
       continue;
     }
     if (auto t = transfers.find(r); t != transfers.end()) {
@@ -294,9 +295,9 @@ std::string JournalOf(const AccountRecords& records, const StartupSettings& sett
               TransferTransaction(e, settings, side);
       continue;
     }
-    for (int p = span.first; p <= span.last; ++p) accounts.insert(EntryAccount(records, p));
+    for (int p = span.first; p <= span.last; ++p) accounts.insert(EntryAccount(records, codes, p));
     customers = customers || !Note(e.account()).empty();
-    body += which + "\n" + Transaction(records, settings, span, "");
+    body += which + "\n" + Transaction(records, codes, settings, span, "");
   }
   std::string out = where ? "; Account " + Clean(settings.account) + ", period " +
                                 std::string(period) +
