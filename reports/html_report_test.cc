@@ -363,10 +363,10 @@ TEST(Sha256Test, KnownDigests) {
 // file to the browser of CHECKBOOK_BROWSER (its words as an argv, no shell),
 // else xdg-open, and says where the page is when none starts.
 TEST_F(HtmlReportTest, OutputAndOpen) {
-  Ran ran = Run({"html", "--year", "1987", "--output", "/home/user/year.html"});
+  Ran ran = Run({"html", "--year", "1987", "--output", "/out/year.html"});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out, "");
-  EXPECT_EQ(fake_.files.Outside("/home/user/year.html"), Page({"--year", "1987"}));
+  EXPECT_EQ(fake_.files.Outside("/out/year.html"), Page({"--year", "1987"}));
 
   std::vector<std::vector<std::string>> started;
   auto start = [&](const std::vector<std::string>& argv) {
