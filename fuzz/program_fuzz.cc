@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "allocate/allocate.h"
+#include "book/journal.h"
 #include "checkbook/checkbook.h"
 #include "checkbook/demo_book.h"
 #include "exchange/data_command.h"
@@ -259,8 +260,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (backspaces.find(codes.backspace()) == std::string::npos) backspaces += codes.backspace();
   };
   note_codes();
+  // A change whose taking back failed too (every rename refused) leaves its
+  // journal: the next program to start takes it back, its work files with
+  // it, as it does here, without the faults.
+  const auto left = [&]() -> std::string {
+    if (fake.files.Has(std::string("/data/") + kJournalFile)) {
+      std::string said;
+      Status s = RecoverBook(fake.files, &said);
+      if (!s.ok()) return "the journal left is not taken back: " + s.message();
+    }
+    return WorkFileLeft(before, fake.files, book);
+  };
   MenuWatch console(
-      fake.console, [&] { Expect(WorkFileLeft(before, fake.files, book)); }, note_codes);
+      fake.console, [&] { Expect(left()); }, note_codes);
   Platform platform{faulty, console, fake.printer, fake.starter, fake.clock, fake.settings};
   const int status = RunProgram(platform);
   if (status != 0 && status != 1) Broke("ended with status " + std::to_string(status));
@@ -268,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   note_codes();
   Expect(ForeignScreenControls(fake.console.output(), clear_codes, backspaces));
   Expect(FileOutside(fake.files, kDirs));
-  if (!fake.starter.started().empty()) Expect(WorkFileLeft(before, fake.files, book));
+  if (!fake.starter.started().empty()) Expect(left());
   const FileSnapshot after = Snapshot(fake.files);
   if (kProgram == "reports" && after != before) Broke("REPORTS changed a file");
   if (kProgram == "data" && after != before) Broke("the data tool's readers changed a file");
