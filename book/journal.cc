@@ -318,8 +318,14 @@ Status BookFiles::Begin(std::string_view what, std::string_view history) {
   aborted_ = false;
   CHECKBOOK_RETURN_IF_ERROR(TakeLock(base_, Files::LockMode::kExclusive, who_, notice_, &lock_));
   std::string said;
+  // A change cut off before is taken back first; when that fails its journal
+  // stays, for the next program to take it back.
   Status s = TakeBack(base_, &said);
-  if (s.ok()) s = base_.Open(kJournalFile, 1, OpenMode::kCreate, &journal_);
+  if (!s.ok()) {
+    lock_.reset();
+    return s;
+  }
+  s = base_.Open(kJournalFile, 1, OpenMode::kCreate, &journal_);
   const std::string header = EncodeJournalHeader(what);
   if (s.ok()) s = journal_->WriteRange(1, header);
   if (s.ok()) s = journal_->Flush();

@@ -264,6 +264,39 @@ TEST_F(JournalTest, AFullDiskWhileJournalingChangesNothing) {
   }
 }
 
+// A change whose taking back fails (every rename refused) leaves its journal:
+// the next change cannot begin while it stands and leaves it too, so that a
+// program that can take it back still finds it.
+TEST_F(JournalTest, AJournalThatCannotBeTakenBackStaysForTheNext) {
+  for (const Mutation& m : Mutations()) {
+    FakePlatform run;
+    for (const auto& [path, bytes] : before_) run.files.SetContents(path, bytes);
+    FaultyFiles faulty(run.files);
+    faulty.FailReplace();
+    {
+      BookFiles files(faulty, "TEST");
+      ASSERT_TRUE(files.Begin("TEST CHANGE").ok()) << m.what;
+      (void)m.apply(files);
+      (void)files.Abort();
+    }
+    if (!run.files.Has(kJournalFile)) {
+      // Nothing to put back by a rename: taken back whole already.
+      EXPECT_EQ(Snapshot(run.files), before_) << m.what;
+      continue;
+    }
+    BookFiles next(faulty, "TEST");
+    EXPECT_FALSE(next.Begin("NEXT CHANGE").ok()) << m.what;
+    EXPECT_TRUE(run.files.Has(kJournalFile)) << m.what << ": the journal is gone";
+    std::string said;
+    ASSERT_TRUE(RecoverBook(run.files, &said).ok()) << m.what;
+    FileSnapshot now = Snapshot(run.files);
+    for (auto it = now.begin(); it != now.end();) {
+      it = it->first.ends_with(".RBK") ? now.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(now, before_) << m.what;
+  }
+}
+
 // The store's changes are whole: a rebuild that fails takes the entry back.
 TEST(StoreChangeTest, AnEntryWhoseRebuildFailsIsNotSaved) {
   FakePlatform fake;
