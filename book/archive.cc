@@ -35,8 +35,8 @@ int YearMostCarried(const ArchiveFile& file) {
   return year;
 }
 
-Status ReadWhole(Files& files, const FileSpec& spec, std::string* records) {
-  return ReadRecords(files, spec, 1, kRecordLimit, IfMissing::kEmpty, records);
+Status ReadWhole(Files& files, const FileSpec& file, std::string* records) {
+  return ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, records);
 }
 
 void AddSigned(Amount* sum, CheckEntryView e) {
