@@ -15,7 +15,7 @@
 //
 // Usage: program_bench BIN_DIR [ROUNDS [WORD]]  (WORD: only the paths whose
 //                                              title holds it, and no tmux)
-//        program_bench --make-book DIR [one-key]  (a book to look at or profile)
+//        program_bench --make-book DIR [one-key] [ENTRIES]  (a book to look at or profile)
 //        program_bench --in-terminal BIN_DIR BOOK_DIR RESULT_FILE ROUNDS  (run by tmux)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -66,7 +66,7 @@ std::string ClassCode(int i) {
 
 // HELP.DAT with HOME current and its EOF records, then HOME's files as
 // ALLOCATE and the entry programs leave them, before any rebuild.
-bool MakeBook(const std::string& dir, bool one_key) {
+bool MakeBook(const std::string& dir, bool one_key, int records = kRecords) {
   TestBook book;
   book.current_date = "122287";
   book.slot = 1;
@@ -75,7 +75,7 @@ bool MakeBook(const std::string& dir, bool one_key) {
   book.depreciation = {".15", ".2", ".25", ".3"};
   std::mt19937 rng(1);
   const char kinds[] = "CCCCCDDWSPPG";
-  for (int r = 2; r <= kRecords; ++r) {
+  for (int r = 2; r <= records; ++r) {
     TestEntry e;
     e.kind = std::string(1, kinds[rng() % 12]) + " ";
     e.number = one_key ? "100" : std::to_string(100 + r / 2);
@@ -388,7 +388,9 @@ int main(int argc, char** argv) {
   }
   if (argc >= 3 && std::string(argv[1]) == "--make-book") {
     std::filesystem::create_directories(argv[2]);
-    return checkbook::MakeBook(argv[2], argc > 3 && std::string(argv[3]) == "one-key") ? 0 : 2;
+    const bool one_key = argc > 3 && std::string(argv[3]) == "one-key";
+    const int records = argc > 3 + one_key ? std::atoi(argv[3 + one_key]) + 1 : checkbook::kRecords;
+    return checkbook::MakeBook(argv[2], one_key, std::clamp(records, 2, checkbook::kRecords)) ? 0 : 2;
   }
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string bin = std::filesystem::absolute(argc > 1 ? argv[1] : "build/bin").string();
