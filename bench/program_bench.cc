@@ -390,7 +390,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(argv[2]);
     const bool one_key = argc > 3 && std::string(argv[3]) == "one-key";
     const int records = argc > 3 + one_key ? std::atoi(argv[3 + one_key]) + 1 : checkbook::kRecords;
-    return checkbook::MakeBook(argv[2], one_key, std::clamp(records, 2, checkbook::kRecords)) ? 0 : 2;
+    return checkbook::MakeBook(argv[2], one_key, std::clamp(records, 2, checkbook::kRecords)) ? 0
+                                                                                              : 2;
   }
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string bin = std::filesystem::absolute(argc > 1 ? argv[1] : "build/bin").string();

@@ -101,6 +101,7 @@ constexpr SideFileInfo kSideFileInfo[] = {
      "TRANSFER LINK FILE"},
     {SideFile::kTransferWork, BesideFile::kCheck, ".TRW", kTransferLinkRecordLength,
      "TRANSFER LINK WORK FILE"},
+    {SideFile::kUpdateStamp, BesideFile::kCheck, ".UPS", 1, "UPDATE STAMP"},
 };
 
 constexpr bool InOrder() {

@@ -33,16 +33,17 @@ enum class SideFile {
   kPrintedChecks,  // "B:CHOME.PCK": the checks printed onto forms
   kTransferLinks,  // "B:CHOME.TRF": each side of a transfer and the other side
   kTransferWork,   // "B:CHOME.TRW": its new version before the rename
+  kUpdateStamp,    // "B:CHOME.UPS": the files as the last update left them
 };
 constexpr int kBankIdRecordLength = 64;        // one id, blank-filled
 constexpr int kReconcileRecordLength = 88;     // type 1, record 2, entry 85
 constexpr int kPrintedCheckRecordLength = 64;  // type 1, key 41, date 6, record 2, blanks
 constexpr int kTransferLinkRecordLength = 48;  // type 1, key 16, account 7, key 16, blanks 8
-constexpr SideFile kSideFiles[] = {SideFile::kRegisterWork,  SideFile::kLedgerWork,
-                                   SideFile::kGroupWork,     SideFile::kBankIds,
-                                   SideFile::kReconcile,     SideFile::kReconcileWork,
-                                   SideFile::kUndoHistory,   SideFile::kPrintedChecks,
-                                   SideFile::kTransferLinks, SideFile::kTransferWork};
+constexpr SideFile kSideFiles[] = {
+    SideFile::kRegisterWork, SideFile::kLedgerWork,    SideFile::kGroupWork,
+    SideFile::kBankIds,      SideFile::kReconcile,     SideFile::kReconcileWork,
+    SideFile::kUndoHistory,  SideFile::kPrintedChecks, SideFile::kTransferLinks,
+    SideFile::kTransferWork, SideFile::kUpdateStamp};
 
 class AccountBook {
  public:

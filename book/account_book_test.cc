@@ -38,6 +38,7 @@ TEST(AccountBookTest, EveryFileOnItsDrive) {
       {book.side_file(SideFile::kPrintedChecks), "B:CHOME.PCK", 64},
       {book.side_file(SideFile::kTransferLinks), "B:CHOME.TRF", 48},
       {book.side_file(SideFile::kTransferWork), "B:CHOME.TRW", 48},
+      {book.side_file(SideFile::kUpdateStamp), "B:CHOME.UPS", 1},
       {AccountBook::WorkFile(IndexKind::kLedger), "LIX.TXT", 6},
       {AccountBook::WorkFile(IndexKind::kDeposit), "DIX.TXT", 9},
   };

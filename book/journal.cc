@@ -169,7 +169,7 @@ Status DecodeJournal(std::string_view in, Journal* journal) {
     if (!GetInt(in, &at, 4, &crc) || crc != want) break;
     e.kind = static_cast<JournalEntry::Kind>(n);
     if (e.kind != JournalEntry::Kind::kAbsent && e.kind != JournalEntry::Kind::kWhole &&
-        e.kind != JournalEntry::Kind::kLength) {
+        e.kind != JournalEntry::Kind::kLength && e.kind != JournalEntry::Kind::kPart) {
       break;
     }
     e.length = static_cast<int64_t>(length);
@@ -178,10 +178,31 @@ Status DecodeJournal(std::string_view in, Journal* journal) {
   return Status::Ok();
 }
 
+Status FileAsItWas(const std::vector<const JournalEntry*>& entries, std::string now,
+                   std::string* was) {
+  // From the newest entry back: each holds the file as it was just before a
+  // later write, so the oldest word on every byte wins.
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const JournalEntry& e = **it;
+    if (e.kind == JournalEntry::Kind::kWhole) {
+      now = e.bytes;
+    } else if (e.kind == JournalEntry::Kind::kPart) {
+      const auto at = static_cast<size_t>(e.length);
+      if (now.size() < at + e.bytes.size()) now.resize(at + e.bytes.size(), '\0');
+      now.replace(at, e.bytes.size(), e.bytes);
+    } else if (e.kind == JournalEntry::Kind::kLength) {
+      if (now.size() < static_cast<size_t>(e.length)) {
+        return Status::Corruption("THE JOURNAL CANNOT PUT " + e.name +
+                                  " BACK: IT IS SHORTER THAN IT WAS.");
+      }
+      now.resize(static_cast<size_t>(e.length));
+    }
+  }
+  *was = std::move(now);
+  return Status::Ok();
+}
+
 Status RollBack(Files& files, const Journal& journal) {
-  // Each file's first entry tells how it was; a whole copy taken after a
-  // first entry of its length holds those bytes unchanged, since only
-  // appends came between.
   std::map<std::string, std::vector<const JournalEntry*>> by_file;
   std::vector<std::string> order;
   for (const JournalEntry& e : journal.entries) {
@@ -200,22 +221,7 @@ Status RollBack(Files& files, const Journal& journal) {
       continue;
     }
     std::string was;
-    if (first.kind == JournalEntry::Kind::kWhole) {
-      was = first.bytes;
-    } else {
-      const std::string* source = &now;
-      for (const JournalEntry* later : list) {
-        if (later->kind == JournalEntry::Kind::kWhole) {
-          source = &later->bytes;
-          break;
-        }
-      }
-      if (source->size() < static_cast<size_t>(first.length)) {
-        return Status::Corruption("THE JOURNAL CANNOT PUT " + first.name +
-                                  " BACK: IT IS SHORTER THAN IT WAS.");
-      }
-      was = source->substr(0, static_cast<size_t>(first.length));
-    }
+    CHECKBOOK_RETURN_IF_ERROR(FileAsItWas(list, now, &was));
     if (exists && now == was) continue;
     CHECKBOOK_RETURN_IF_ERROR(PutFileBack(files, first.name, was));
   }
@@ -292,9 +298,14 @@ class JournaledRecordFile : public ForwardingRecordFile {
   Status WriteRange(int first, std::string_view bytes) override {
     if (first >= 1) {
       CHECKBOOK_RETURN_IF_ERROR(
-          files_.BeforeWrite(name_, static_cast<int64_t>(first - 1) * base_->record_length()));
+          files_.BeforeWrite(name_, static_cast<int64_t>(first - 1) * base_->record_length(),
+                             static_cast<int64_t>(bytes.size())));
     }
     return base_->WriteRange(first, bytes);
+  }
+  Status Truncate(int64_t records) override {
+    CHECKBOOK_RETURN_IF_ERROR(files_.BeforeWrite(name_, records * base_->record_length(), -1));
+    return base_->Truncate(records);
   }
 
  private:
@@ -374,10 +385,9 @@ Status BookFiles::Note(JournalEntry entry, bool flush) {
   if (s.ok() && flush) s = journal_->Flush();
   if (!s.ok()) return s;
   journal_end_ = at;
-  noted_[Key(entry.name)] = {entry.kind, entry.length};
-  if (entry.kind != JournalEntry::Kind::kWhole && entry.kind != JournalEntry::Kind::kLength) {
-    moved_.insert(entry.name);
-  }
+  if (entry.kind != JournalEntry::Kind::kPart)
+    noted_[Key(entry.name)] = {entry.kind, entry.length, {}};
+  if (entry.kind == JournalEntry::Kind::kAbsent) moved_.insert(entry.name);
   // The history's step is made from them at the commit.
   if (history_.empty()) entry.bytes.clear();
   journaled_.entries.push_back(std::move(entry));
@@ -423,34 +433,89 @@ Status BookFiles::NoteIfMissing(std::string_view name) {
   return Note(std::move(e));
 }
 
-Status BookFiles::BeforeWrite(const std::string& name, int64_t bytes_from) {
+namespace {
+
+// The pieces of [from, to) that none of `kept` covers; `kept` gets them.
+std::vector<std::pair<int64_t, int64_t>> Uncovered(int64_t from, int64_t to,
+                                                   std::vector<std::pair<int64_t, int64_t>>* kept) {
+  std::vector<std::pair<int64_t, int64_t>> pieces;
+  std::sort(kept->begin(), kept->end());
+  int64_t at = from;
+  for (const auto& [a, b] : *kept) {
+    if (b <= at) continue;
+    if (a >= to) break;
+    if (a > at) pieces.emplace_back(at, a);
+    at = std::max(at, b);
+  }
+  if (at < to) pieces.emplace_back(at, to);
+  kept->insert(kept->end(), pieces.begin(), pieces.end());
+  return pieces;
+}
+
+Status FileLength(Files& files, std::string_view name, int64_t* length) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(name, 1, Files::OpenMode::kReadOnly, &file));
+  Status s = file->CountRecords(length);
+  (void)file->Close();
+  return s;
+}
+
+}  // namespace
+
+Status BookFiles::PartsFor(const Write& write, Noted* noted, std::vector<JournalEntry>* parts) {
+  const int64_t to =
+      write.size < 0 ? noted->length : std::min(noted->length, write.from + write.size);
+  if (write.from >= to) return Status::Ok();
+  const auto pieces = Uncovered(write.from, to, &noted->kept);
+  if (pieces.empty()) return Status::Ok();
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(base_.Open(write.name, 1, OpenMode::kReadOnly, &file));
+  Status s;
+  for (const auto& [a, b] : pieces) {
+    JournalEntry e;
+    e.kind = JournalEntry::Kind::kPart;
+    e.name = write.name;
+    e.length = a;
+    s = file->ReadRange(static_cast<int>(a + 1), static_cast<int>(b - a), &e.bytes);
+    if (!s.ok()) break;
+    parts->push_back(std::move(e));
+  }
+  (void)file->Close();
+  return s;
+}
+
+Status BookFiles::JournalWrites(const std::vector<Write>& writes) {
   if (depth_ == 0) return Status::Ok();
-  auto it = noted_.find(Key(name));
-  if (it != noted_.end()) {
-    if (it->second.kind != JournalEntry::Kind::kLength || bytes_from >= it->second.length) {
-      return Status::Ok();
-    }
-    return NoteWhole(name);
-  }
-  bool exists = false;
-  CHECKBOOK_RETURN_IF_ERROR(base_.Exists(name, &exists));
-  if (exists) {
-    std::unique_ptr<RecordFile> file;
-    CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, 1, OpenMode::kReadOnly, &file));
-    int64_t length = 0;
-    Status s = file->CountRecords(&length);
-    (void)file->Close();
-    CHECKBOOK_RETURN_IF_ERROR(s);
-    // Appending needs only the length to be undone.
-    if (bytes_from >= length) {
+  std::map<std::string, Noted> next = noted_;
+  std::vector<JournalEntry> entries;
+  for (const Write& w : writes) {
+    const std::string key = Key(w.name);
+    auto it = next.find(key);
+    if (it == next.end()) {
+      bool exists = false;
+      CHECKBOOK_RETURN_IF_ERROR(base_.Exists(w.name, &exists));
       JournalEntry e;
-      e.kind = JournalEntry::Kind::kLength;
-      e.name = name;
-      e.length = length;
-      return Note(std::move(e));
+      e.name = w.name;
+      if (exists) {
+        e.kind = JournalEntry::Kind::kLength;
+        CHECKBOOK_RETURN_IF_ERROR(FileLength(base_, w.name, &e.length));
+      }
+      it = next.emplace(key, Noted{e.kind, e.length, {}}).first;
+      entries.push_back(std::move(e));
+    }
+    if (it->second.kind == JournalEntry::Kind::kLength) {
+      CHECKBOOK_RETURN_IF_ERROR(PartsFor(w, &it->second, &entries));
     }
   }
-  return NoteWhole(name);
+  if (entries.empty()) return Status::Ok();
+  for (JournalEntry& e : entries) CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e), /*flush=*/false));
+  CHECKBOOK_RETURN_IF_ERROR(journal_->Flush());
+  noted_ = std::move(next);
+  return Status::Ok();
+}
+
+Status BookFiles::BeforeWrite(const std::string& name, int64_t from, int64_t size) {
+  return JournalWrites({{name, from, size}});
 }
 
 Status BookFiles::Open(std::string_view name, int record_length, OpenMode mode,

@@ -38,10 +38,13 @@ struct JournalEntry {
     kAbsent = 'A',  // it did not exist
     kWhole = 'W',   // every byte of it
     kLength = 'L',  // its length: the change only wrote past its end
+    // After its length: the bytes it had from `length` on, before a write
+    // there; only what no earlier entry of the file keeps.
+    kPart = 'P',
   };
   Kind kind = Kind::kAbsent;
-  std::string name;  // as the change named it
-  int64_t length = 0;
+  std::string name;    // as the change named it
+  int64_t length = 0;  // a part's offset
   std::string bytes;
 };
 
@@ -62,11 +65,15 @@ std::string EncodeJournalEntry(const JournalEntry& entry);
 Status DecodeJournal(std::string_view bytes, Journal* journal);
 
 // Puts every file the journal names back as it was before the change: one
-// that did not exist goes, one kept whole gets its bytes again, one that was
-// only appended to is cut back to its length. A file already as it was is
-// not written. Each is written aside and renamed into place, so that a cut
+// that did not exist goes, one kept whole gets its bytes again, one noted by
+// its length gets its parts back and is cut to that length. A file already
+// as it was is not written. Each is written aside and renamed into place, so that a cut
 // here leaves the journal to do it all again.
 Status RollBack(Files& files, const Journal& journal);
+// The file as it was before the change, from what it is now and the
+// journal's entries of it, in their order.
+Status FileAsItWas(const std::vector<const JournalEntry*>& entries, std::string now,
+                   std::string* was);
 
 // Takes back a change that a program cut off left in its journal, under the
 // book's lock; `*said` gets the one line that says so ("" when there was
@@ -122,6 +129,10 @@ class BookFiles : public ForwardingFiles {
   // of the lock; a later Commit of the same change fails.
   Status Abort();
   bool in_change() const { return depth_ > 0; }
+  // The files beneath, written without the journal: for what a change taken
+  // back may leave as it is (the update stamp, which then names files that
+  // are no longer what it says).
+  Files& unjournaled() { return base_; }
   // Journals these files as they are now, those not journaled yet, with one
   // push to the disk for all: for a change that will write them all (a
   // rebuild), instead of one push before each file's first write.
@@ -138,14 +149,31 @@ class BookFiles : public ForwardingFiles {
   Status Replace(std::string_view from, std::string_view to) override;
   Status CreateLike(std::string_view name, std::string_view like) override;
 
-  // For the journaled record files: before a write of `bytes_from` on.
-  Status BeforeWrite(const std::string& name, int64_t bytes_from);
+  // A write of `size` bytes from byte `from` on.
+  struct Write {
+    std::string name;
+    int64_t from = 0;
+    int64_t size = 0;
+  };
+  // Journals what these writes will overwrite, with one push to the disk for
+  // all: only the bytes each overwrites of its file as it was, so that a
+  // change of a few records of a large file keeps a few records.
+  Status JournalWrites(const std::vector<Write>& writes);
+  // For the journaled record files: before a write, or a cut (a `size` of
+  // -1: all from `from` on).
+  Status BeforeWrite(const std::string& name, int64_t from, int64_t size);
 
  private:
   struct Noted {
     JournalEntry::Kind kind;
     int64_t length;
+    // Of a file noted by its length: the byte ranges [first, second) of it
+    // as it was that its parts keep.
+    std::vector<std::pair<int64_t, int64_t>> kept;
   };
+  // The entries that keep what `write` overwrites of a file noted by its
+  // length (`noted`); notes it as noted.
+  Status PartsFor(const Write& write, Noted* noted, std::vector<JournalEntry>* parts);
   // Journals the file as it is now, unless it is already.
   Status NoteWhole(std::string_view name);
   // Journals that the file is not there, when it is not and is not noted.

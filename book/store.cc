@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "book/append_update.h"
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
 #include "book/undo_history.h"
@@ -25,13 +26,7 @@ Store::Store(BookFiles& files, Catalogue& catalogue, const AccountBook& book,
 Status Store::Transact(std::string_view what, const std::function<Status()>& body, bool rebuilds) {
   Change change(files_, what, book_.side_file(SideFile::kUndoHistory).name);
   if (!change.begun().ok()) return Status::IOError(NothingSaved(change.begun()));
-  bool already = false;
-  // The mark is the sign that programs show at start while a rebuild is
-  // owed: in place before the first write, gone once the rebuild is done.
-  // A change that rebuilds writes every file of the book: all journaled with
-  // one push to the disk.
-  Status s = rebuilds ? files_.JournalAhead(book_.RebuiltFiles()) : Status::Ok();
-  if (s.ok() && rebuilds) s = AddToRebuildMark(files_, book_.account(), &already);
+  Status s = rebuilds ? BeginRebuild() : Status::Ok();
   if (s.ok()) s = body();
   if (s.ok()) {
     s = change.Commit();
@@ -134,29 +129,153 @@ Status Store::Load(AccountRecords* book) {
   return Status::Ok();
 }
 
+Status Store::BeginRebuild() {
+  // The mark is the sign that programs show at start while a rebuild is
+  // owed: in place before the first write, gone once the rebuild is done.
+  // A rebuild writes every file of the book: all journaled with one push to
+  // the disk.
+  bool already = false;
+  CHECKBOOK_RETURN_IF_ERROR(files_.JournalAhead(book_.RebuiltFiles()));
+  return AddToRebuildMark(files_, book_.account(), &already);
+}
+
+std::vector<std::string> Store::StampedFiles() const {
+  std::vector<std::string> names = {book_.check_file().name, book_.ledger_file().name};
+  for (IndexKind kind : kIndexKinds) names.push_back(book_.index_file(kind).name);
+  return names;
+}
+
+Status Store::CurrentStamp(int check_end, int ledger_end, std::string* stamp) {
+  std::string text = "CHECKBOOK UPDATE STAMP 1\n" + std::to_string(check_end) + " " +
+                     std::to_string(ledger_end) + "\n";
+  for (const std::string& name : StampedFiles()) {
+    bool exists = false;
+    std::string one;
+    CHECKBOOK_RETURN_IF_ERROR(files_.Exists(name, &exists));
+    if (exists) CHECKBOOK_RETURN_IF_ERROR(files_.Stamp(name, &one));
+    // A file whose writes cannot be told apart never matches.
+    if (exists && one.empty()) {
+      stamp->clear();
+      return Status::Ok();
+    }
+    text += name + " " + (exists ? one : "-") + "\n";
+  }
+  *stamp = std::move(text);
+  return Status::Ok();
+}
+
+Status Store::UpdatedLast(int check_end, int ledger_end, bool* fresh, bool* stamped) {
+  *fresh = false;
+  std::string now, kept;
+  CHECKBOOK_RETURN_IF_ERROR(CurrentStamp(check_end, ledger_end, &now));
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadWholeFile(files_, book_.side_file(SideFile::kUpdateStamp).name, &exists, &kept));
+  *fresh = !now.empty() && exists && kept == now;
+  if (stamped) *stamped = exists;
+  return Status::Ok();
+}
+
+Status Store::WriteStamp() {
+  int check_end = 0, ledger_end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kCheckUnit, book_.check_catalogue_name(), book_.check_file(), &check_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kCheckUnit, -1));
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+  std::string stamp;
+  CHECKBOOK_RETURN_IF_ERROR(CurrentStamp(check_end, ledger_end, &stamp));
+  std::unique_ptr<RecordFile> file;
+  // Never journaled, so in no step of the history either: a change taken
+  // back rewrites the files it names, which then no longer match it.
+  CHECKBOOK_RETURN_IF_ERROR(files_.unjournaled().Open(book_.side_file(SideFile::kUpdateStamp).name,
+                                                      1, Files::OpenMode::kCreate, &file));
+  // Unflushed: a stamp lost in a crash only costs the next change a rebuild.
+  Status s = file->WriteRange(1, stamp);
+  if (s.ok()) s = file->Truncate(static_cast<int64_t>(stamp.size()));
+  return CloseAfter(*file, s);
+}
+
+Status Store::UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool* updated) {
+  *updated = false;
+  int ledger_end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+  bool fresh = false;
+  CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
+  if (!fresh) return Status::Ok();
+  AppendUpdate update;
+  CHECKBOOK_RETURN_IF_ERROR(
+      PlanAppend(files_, book_, end, ledger_end, current_date_, entries, &update));
+  if (!update.possible) return Status::Ok();
+  // What the change overwrites, journaled with one push to the disk.
+  const FileSpec check = book_.check_file();
+  std::vector<BookFiles::Write> writes = {
+      {check.name, static_cast<int64_t>(end) * kCheckRecordLength,
+       static_cast<int64_t>(entries->size()) * kCheckRecordLength}};
+  for (const RecordWrite& w : update.writes) {
+    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
+                      static_cast<int64_t>(w.bytes.size())});
+  }
+  CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
+  *updated = true;
+  pending_ = std::move(update.writes);
+  return Status::Ok();
+}
+
+Status Store::WritePending() {
+  // Unflushed: the commit pushes every file the change wrote, once each.
+  Status s;
+  for (const RecordWrite& w : pending_) {
+    std::unique_ptr<RecordFile> file;
+    s = files_.Open(w.file.name, w.file.record_length, Files::OpenMode::kExisting, &file);
+    if (s.ok()) s = CloseAfter(*file, file->WriteRange(w.first, w.bytes));
+    if (!s.ok()) break;
+  }
+  pending_.clear();
+  if (!s.ok()) return Status::IOError(NothingSaved(s));
+  return WriteStamp();
+}
+
 Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
-  return Transact("ENTRIES ADDED", [&]() -> Status {
-    const FileSpec check = book_.check_file();
-    int end = 0;
-    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-    const int n = static_cast<int>(entries.size());
-    Status s;
-    if (end < 1) {
-      s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check.name +
-                           " HAS NO HEADER RECORD.");
-    } else if (end + n > kMaxRecords) {
-      s = Status::InvalidArgument(kRegisterFull);
-    }
-    if (!s.ok()) {
-      (void)ReleaseUnit(kCheckUnit, -1);
-      return s;
-    }
-    std::string bytes;
-    for (const CheckEntry& e : entries) bytes += e.bytes();
-    CHECKBOOK_RETURN_IF_ERROR(Append(kCheckUnit, check, end, n, bytes));
-    *first = end + 1;
-    return Rebuild("NOTHING WAS SAVED: ");
-  });
+  return Transact(
+      "ENTRIES ADDED",
+      [&]() -> Status {
+        const FileSpec check = book_.check_file();
+        int end = 0;
+        CHECKBOOK_RETURN_IF_ERROR(
+            RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+        const int n = static_cast<int>(entries.size());
+        Status s;
+        if (end < 1) {
+          s = Status::NotFound("NOTHING WAS SAVED: THE CHECK FILE " + check.name +
+                               " HAS NO HEADER RECORD.");
+        } else if (end + n > kMaxRecords) {
+          s = Status::InvalidArgument(kRegisterFull);
+        }
+        if (!s.ok()) {
+          (void)ReleaseUnit(kCheckUnit, -1);
+          return s;
+        }
+        // Entries appended to a book the last update left whole need only what
+        // they change; any other book is rebuilt whole.
+        std::vector<CheckEntry> linked = entries;
+        bool updated = false;
+        s = UpdateAfterAppend(end, &linked, &updated);
+        if (s.ok() && !updated) s = BeginRebuild();
+        if (!s.ok()) {
+          (void)ReleaseUnit(kCheckUnit, -1);
+          return Status::IOError(NothingSaved(s));
+        }
+        std::string bytes;
+        for (const CheckEntry& e : linked) bytes += e.bytes();
+        CHECKBOOK_RETURN_IF_ERROR(Append(kCheckUnit, check, end, n, bytes));
+        *first = end + 1;
+        return updated ? WritePending() : Rebuild("NOTHING WAS SAVED: ");
+      },
+      /*rebuilds=*/false);
 }
 
 Status Store::Append(int unit, const FileSpec& file, int end, int n, const std::string& bytes) {
@@ -581,7 +700,10 @@ Status Store::UndoLast(std::string* what, bool* rebuilt) {
 Status Store::Rebuild(const std::string& nothing) {
   rebuild::Session session(files_, catalogue_, book_, current_date_, nullptr);
   Outcome o = rebuild::CompleteRebuild(session);
-  if (o.ok()) return Status::Ok();
+  if (o.ok()) {
+    Status s = WriteStamp();
+    return s.ok() ? s : Status::IOError(nothing + s.message());
+  }
   if (!o.goes_on()) {
     stopped_ = true;
     stop_lines_ = session.failure();

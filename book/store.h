@@ -18,6 +18,7 @@
 
 #include "book/account_book.h"
 #include "book/account_records.h"
+#include "book/append_update.h"
 #include "book/journal.h"
 #include "foundation/catalogue.h"
 #include "foundation/check_file.h"
@@ -144,6 +145,23 @@ class Store {
   // `body`, committed; taken back whole when any step of it fails. A change
   // that `rebuilds` runs under the rebuild mark from its first write.
   Status Transact(std::string_view what, const std::function<Status()>& body, bool rebuilds = true);
+  // Before the first write of a change that ends in the complete rebuild.
+  Status BeginRebuild();
+
+  // The update stamp: the files it covers, what they and the end-of-file
+  // pointers are now ("" when the files cannot tell), whether the last
+  // update of the book wrote what they are (so that nothing else wrote them
+  // since), and the stamp written after an update.
+  std::vector<std::string> StampedFiles() const;
+  Status CurrentStamp(int check_end, int ledger_end, std::string* stamp);
+  Status UpdatedLast(int check_end, int ledger_end, bool* fresh, bool* stamped = nullptr);
+  Status WriteStamp();
+  // For entries about to be appended after record `end`: their chain links
+  // set and the writes that follow planned and journaled (`*updated`), when
+  // the book is as its last update left it.
+  Status UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool* updated);
+  // The planned writes, then the stamp.
+  Status WritePending();
 
   BookFiles& files_;
   Catalogue& catalogue_;
@@ -151,6 +169,7 @@ class Store {
   std::string current_date_;
   std::vector<std::string> stop_lines_;
   bool stopped_ = false;
+  std::vector<RecordWrite> pending_;
 };
 
 }  // namespace checkbook

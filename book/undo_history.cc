@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
 
 #include "foundation/help_file.h"
+#include "foundation/record_io.h"
 
 namespace checkbook {
 
 namespace {
 
+// A step checked by the whole of its files (written before), one checked by
+// what its change wrote, and one dropped where it stands.
 constexpr char kStepMagic[] = "UNDO";
+constexpr char kRangesMagic[] = "UNDR";
+constexpr char kDroppedMagic[] = "DROP";
+constexpr size_t kFrame = 16;  // magic, body length, CRC
 
 void Put(std::string* out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(v >> (8 * i) & 0xFF));
@@ -131,64 +139,149 @@ std::string EncodeUndoStep(const UndoStep& step) {
     Put(&body, step.also_in.size(), 4);
     for (const std::string& h : step.also_in) PutText(&body, h);
   }
-  std::string out = kStepMagic;
+  std::string out = step.by_ranges ? kRangesMagic : kStepMagic;
   Put(&out, body.size(), 8);
   out += body;
   Put(&out, Crc32(body), 4);
   return out;
 }
 
+namespace {
+
+bool IsMagic(std::string_view m) {
+  return m == kStepMagic || m == kRangesMagic || m == kDroppedMagic;
+}
+
+}  // namespace
+
 Status DecodeUndoHistory(std::string_view bytes, std::vector<UndoStep>* steps) {
   steps->clear();
   size_t at = 0;
-  while (bytes.size() - at >= 16 && bytes.substr(at, 4) == kStepMagic) {
+  while (bytes.size() - at >= kFrame && IsMagic(bytes.substr(at, 4))) {
     uint64_t size = 0, crc = 0;
     Reader head(bytes.substr(at + 4, 8));
-    if (!head.Int(8, &size) || bytes.size() - at - 16 < size) break;
-    const std::string_view body = bytes.substr(at + 12, size);
-    Reader tail(bytes.substr(at + 12 + size, 4));
+    if (!head.Int(8, &size) || bytes.size() - at - kFrame < size) break;
+    const std::string_view magic = bytes.substr(at, 4), body = bytes.substr(at + 12, size);
+    at += kFrame + size;
+    if (magic == kDroppedMagic) continue;
+    Reader tail(bytes.substr(at - 4, 4));
     UndoStep step;
     if (!tail.Int(4, &crc) || crc != Crc32(body) || !DecodeStep(body, &step)) break;
+    step.by_ranges = magic == kRangesMagic;
     steps->push_back(std::move(step));
-    at += 16 + size;
   }
   return Status::Ok();
 }
 
+namespace {
+
+using Ranges = std::vector<std::pair<int64_t, std::string>>;
+// Reads `n` bytes from `from` on (fewer at the end).
+using ByteReader = std::function<Status(int64_t from, int64_t n, std::string* bytes)>;
+
+// What a step's after_crc covers: the length left, the bytes left at the
+// ranges and those past the old length.
+Status AfterCrc(const ByteReader& read, int64_t length_now, int64_t length_was,
+                const Ranges& ranges, uint32_t* crc) {
+  std::string covered;
+  Put(&covered, static_cast<uint64_t>(length_now), 8);
+  for (const auto& [offset, was] : ranges) {
+    std::string bytes;
+    CHECKBOOK_RETURN_IF_ERROR(read(offset, static_cast<int64_t>(was.size()), &bytes));
+    covered += bytes;
+  }
+  if (length_now > length_was) {
+    std::string bytes;
+    CHECKBOOK_RETURN_IF_ERROR(read(length_was, length_now - length_was, &bytes));
+    covered += bytes;
+  }
+  *crc = Crc32(covered);
+  return Status::Ok();
+}
+
+ByteReader StringReader(const std::string& bytes) {
+  return [&bytes](int64_t from, int64_t n, std::string* out) {
+    const auto at = std::min(bytes.size(), static_cast<size_t>(from));
+    *out = bytes.substr(at, static_cast<size_t>(n));
+    return Status::Ok();
+  };
+}
+
+ByteReader FileReader(RecordFile& file) {
+  return [&file](int64_t from, int64_t n, std::string* out) {
+    return n <= 0 ? (out->clear(), Status::Ok())
+                  : file.ReadRange(static_cast<int>(from + 1), static_cast<int>(n), out);
+  };
+}
+
+// Every entry of one file noted only by its length and its parts: what was
+// overwritten is in the parts, and nothing else need be read.
+bool OnlyParts(const std::vector<const JournalEntry*>& list) {
+  if (list.front()->kind != JournalEntry::Kind::kLength) return false;
+  return std::all_of(list.begin() + 1, list.end(),
+                     [](const JournalEntry* e) { return e->kind == JournalEntry::Kind::kPart; });
+}
+
+Status FileFromParts(Files& files, const std::vector<const JournalEntry*>& list,
+                     UndoStep::File* f) {
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(f->name, 1, Files::OpenMode::kReadOnly, &file));
+  int64_t now = 0;
+  Status s = file->CountRecords(&now);
+  for (size_t i = 1; s.ok() && i < list.size(); ++i) {
+    const JournalEntry& part = *list[i];
+    std::string left;
+    s = FileReader(*file)(part.length, static_cast<int64_t>(part.bytes.size()), &left);
+    for (auto& [offset, bytes] : Differences(part.bytes, left)) {
+      f->ranges.emplace_back(offset + part.length, std::move(bytes));
+    }
+  }
+  std::sort(f->ranges.begin(), f->ranges.end());
+  f->exists_after = true;
+  if (s.ok()) s = AfterCrc(FileReader(*file), now, f->length, f->ranges, &f->after_crc);
+  Status closed = file->Close();
+  if (s.ok() && f->ranges.empty() && now == f->length) f->length = -1;  // unchanged
+  return s.ok() ? closed : s;
+}
+
+Status FileFromWhole(Files& files, const std::vector<const JournalEntry*>& list,
+                     UndoStep::File* f) {
+  bool exists = false;
+  std::string now, was;
+  CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f->name, &exists, &now));
+  if (f->existed) CHECKBOOK_RETURN_IF_ERROR(FileAsItWas(list, now, &was));
+  f->length = static_cast<int64_t>(was.size());
+  f->exists_after = exists;
+  if (f->existed == exists && was == now) {
+    f->length = -1;  // unchanged
+    return Status::Ok();
+  }
+  f->ranges = Differences(was, now);
+  return AfterCrc(StringReader(now), static_cast<int64_t>(now.size()), f->length, f->ranges,
+                  &f->after_crc);
+}
+
+}  // namespace
+
 Status MakeUndoStep(Files& files, const Journal& before, UndoStep* step) {
   *step = UndoStep();
   step->what = before.what;
-  std::vector<std::string> seen;
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<const JournalEntry*>> by_file;
   for (const JournalEntry& e : before.entries) {
-    const std::string key = Upper(e.name);
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-    seen.push_back(key);
-    bool exists = false;
-    std::string now;
-    CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, e.name, &exists, &now));
-    std::string was;
-    if (e.kind == JournalEntry::Kind::kWhole) {
-      was = e.bytes;
-    } else if (e.kind == JournalEntry::Kind::kLength) {
-      // A later whole copy holds the bytes; else only appends came since.
-      const std::string* source = &now;
-      for (const JournalEntry& later : before.entries) {
-        if (Upper(later.name) == key && later.kind == JournalEntry::Kind::kWhole) {
-          source = &later.bytes;
-          break;
-        }
-      }
-      was = source->substr(0, std::min(source->size(), static_cast<size_t>(e.length)));
-    }
+    auto& list = by_file[Upper(e.name)];
+    if (list.empty()) order.push_back(Upper(e.name));
+    list.push_back(&e);
+  }
+  for (const std::string& key : order) {
+    const auto& list = by_file[key];
     UndoStep::File f;
-    f.name = e.name;
-    f.existed = e.kind != JournalEntry::Kind::kAbsent;
-    f.length = static_cast<int64_t>(was.size());
-    f.exists_after = exists;
-    f.after_crc = Crc32(now);
-    if (f.existed == exists && was == now) continue;
-    f.ranges = Differences(was, now);
-    step->files.push_back(std::move(f));
+    f.name = list.front()->name;
+    f.existed = list.front()->kind != JournalEntry::Kind::kAbsent;
+    f.length = list.front()->length;
+    CHECKBOOK_RETURN_IF_ERROR(OnlyParts(list) ? FileFromParts(files, list, &f)
+                                              : FileFromWhole(files, list, &f));
+    if (f.length >= 0) step->files.push_back(std::move(f));
   }
   return Status::Ok();
 }
@@ -236,12 +329,172 @@ Status WriteHistory(Files& files, std::string_view history, const std::vector<Un
 
 }  // namespace
 
-Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& step) {
+namespace {
+
+// A step's place in the history, read from its frame alone.
+struct Frame {
+  int64_t offset = 0;
+  int64_t size = 0;  // the whole frame
+  bool live = true;
+};
+
+// The history's frames without their bodies; `*whole` false when what
+// follows the last frame is none (a damaged history, written anew).
+Status ScanFrames(Files& files, std::string_view history, std::vector<Frame>* frames,
+                  int64_t* length, bool* whole) {
+  frames->clear();
+  *length = 0;
+  *whole = true;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(history, &exists));
+  if (!exists) return Status::Ok();
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(history, 1, Files::OpenMode::kReadOnly, &file));
+  Status s = file->CountRecords(length);
+  for (int64_t at = 0; s.ok() && at < *length;) {
+    std::string head;
+    s = file->ReadRange(static_cast<int>(at + 1), 12, &head);
+    uint64_t size = 0;
+    if (!s.ok() || head.size() < 12 || !IsMagic(head.substr(0, 4)) ||
+        !Reader(std::string_view(head).substr(4)).Int(8, &size) ||
+        static_cast<uint64_t>(*length - at) < kFrame + size) {
+      *whole = false;
+      break;
+    }
+    frames->push_back(
+        {at, static_cast<int64_t>(kFrame + size), head.substr(0, 4) != kDroppedMagic});
+    at += static_cast<int64_t>(kFrame + size);
+  }
+  Status closed = file->Close();
+  return s.ok() ? closed : s;
+}
+
+Status RewriteWith(Files& files, std::string_view history, const UndoStep& step) {
   std::vector<UndoStep> steps;
   CHECKBOOK_RETURN_IF_ERROR(ReadUndoHistory(files, history, &steps));
   steps.push_back(step);
   return WriteHistory(files, history, steps);
 }
+
+}  // namespace
+
+Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& step) {
+  std::vector<Frame> frames;
+  int64_t length = 0;
+  bool whole = true;
+  CHECKBOOK_RETURN_IF_ERROR(ScanFrames(files, history, &frames, &length, &whole));
+  if (!whole) return RewriteWith(files, history, step);
+  const std::string encoded = EncodeUndoStep(step);
+  int64_t live_bytes = static_cast<int64_t>(encoded.size());
+  size_t live = 1;
+  for (const Frame& f : frames) {
+    if (f.live) live_bytes += f.size, ++live;
+  }
+  // The oldest go while the history is past its bounds; the newest stays
+  // whatever its size.
+  std::vector<int64_t> drop;
+  for (const Frame& f : frames) {
+    if (live <= 1 || (live <= static_cast<size_t>(kMostUndoSteps) && live_bytes <= kMostUndoBytes))
+      break;
+    if (!f.live) continue;
+    drop.push_back(f.offset);
+    live_bytes -= f.size;
+    --live;
+  }
+  const int64_t dead = length + static_cast<int64_t>(encoded.size()) - live_bytes;
+  if (dead > live_bytes && dead > (64 << 10)) return RewriteWith(files, history, step);
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(history, 1, Files::OpenMode::kCreate, &file));
+  Status s;
+  for (int64_t offset : drop) {
+    if (s.ok()) s = file->WriteRange(static_cast<int>(offset + 1), kDroppedMagic);
+  }
+  // The commit pushes it to the disk with the change's other files.
+  if (s.ok()) s = file->WriteRange(static_cast<int>(length + 1), encoded);
+  return CloseAfter(*file, s);
+}
+
+namespace {
+
+bool IsHelpFile(const std::string& name) {
+  return Upper(name.substr(name.find(':') + 1)) == kHelpFileName;
+}
+
+// Whether something wrote the file since the change left it; `*now` gets
+// its bytes when the step is checked by whole files.
+Status WrittenSince(Files& files, const UndoStep& step, const UndoStep::File& f, bool* exists,
+                    bool* written, std::string* now) {
+  *written = false;
+  now->clear();
+  CHECKBOOK_RETURN_IF_ERROR(files.Exists(f.name, exists));
+  if (!*exists) return Status::Ok();
+  if (!step.by_ranges) {
+    CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, exists, now));
+    *written = !IsHelpFile(f.name) && Crc32(*now) != f.after_crc;
+    return Status::Ok();
+  }
+  if (IsHelpFile(f.name)) return Status::Ok();
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(f.name, 1, Files::OpenMode::kReadOnly, &file));
+  int64_t length = 0;
+  uint32_t crc = 0;
+  Status s = file->CountRecords(&length);
+  if (s.ok()) s = AfterCrc(FileReader(*file), length, f.length, f.ranges, &crc);
+  Status closed = file->Close();
+  *written = crc != f.after_crc;
+  return s.ok() ? closed : s;
+}
+
+// The file as the step says it was: its bytes at the ranges and its length.
+Status PutBack(BookFiles& files, const UndoStep::File& f, const std::string* whole_now) {
+  if (!f.existed) return f.exists_after ? files.Delete(f.name) : Status::Ok();
+  std::string now;
+  bool exists = f.exists_after;
+  if (whole_now) now = *whole_now;
+  for (const auto& [offset, bytes] : f.ranges) {
+    if (offset < 0 || offset + static_cast<int64_t>(bytes.size()) > f.length) {
+      return Status::Corruption("THE HISTORY OF CHANGES IS DAMAGED AT " + f.name + ".");
+    }
+  }
+  if (whole_now || !exists) {
+    if (!whole_now) CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now));
+    now.resize(static_cast<size_t>(f.length), '\0');
+    for (const auto& [offset, bytes] : f.ranges)
+      now.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+    return PutFileBack(files, f.name, now);
+  }
+  // In place: what the change wrote, and the records it added cut off.
+  std::vector<BookFiles::Write> writes = {{f.name, f.length, -1}};
+  for (const auto& [offset, bytes] : f.ranges) {
+    writes.push_back({f.name, offset, static_cast<int64_t>(bytes.size())});
+  }
+  CHECKBOOK_RETURN_IF_ERROR(files.JournalWrites(writes));
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(f.name, 1, Files::OpenMode::kExisting, &file));
+  Status s = file->Truncate(f.length);
+  for (const auto& [offset, bytes] : f.ranges) {
+    if (s.ok()) s = file->WriteRange(static_cast<int>(offset + 1), bytes);
+  }
+  if (s.ok()) s = file->Flush();
+  return CloseAfter(*file, s);
+}
+
+// The history without its newest step: cut off where that step begins.
+Status DropNewest(BookFiles& files, std::string_view history, std::vector<UndoStep> steps) {
+  std::vector<Frame> frames;
+  int64_t length = 0;
+  bool whole = true;
+  CHECKBOOK_RETURN_IF_ERROR(ScanFrames(files, history, &frames, &length, &whole));
+  steps.pop_back();
+  if (!whole || frames.empty() || steps.empty()) return WriteHistory(files, history, steps);
+  std::unique_ptr<RecordFile> file;
+  CHECKBOOK_RETURN_IF_ERROR(files.Open(history, 1, Files::OpenMode::kExisting, &file));
+  Status s = file->Truncate(frames.back().offset);
+  if (s.ok()) s = file->Flush();
+  return CloseAfter(*file, s);
+}
+
+}  // namespace
 
 Status UndoLastChange(BookFiles& files, std::string_view history,
                       const std::function<Status()>& rebuild, std::string* what, bool* rebuilt) {
@@ -262,10 +515,8 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
   std::vector<std::string> now(step.files.size());
   for (size_t i = 0; i < step.files.size(); ++i) {
     const UndoStep::File& f = step.files[i];
-    bool exists = false;
-    CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now[i]));
-    const bool help = Upper(f.name.substr(f.name.find(':') + 1)) == kHelpFileName;
-    const bool written = exists && !help && Crc32(now[i]) != f.after_crc;
+    bool exists = false, written = false;
+    CHECKBOOK_RETURN_IF_ERROR(WrittenSince(files, step, f, &exists, &written, &now[i]));
     if (exists != f.exists_after || (written && !mends)) {
       return Status::InvalidArgument("THE LAST CHANGE (" + step.what +
                                      ") CANNOT BE TAKEN BACK: " + f.name + " WAS WRITTEN SINCE.");
@@ -273,25 +524,11 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
     *rebuilt = *rebuilt || written;
   }
   for (size_t i = 0; i < step.files.size(); ++i) {
-    const UndoStep::File& f = step.files[i];
-    if (!f.existed) {
-      if (f.exists_after) CHECKBOOK_RETURN_IF_ERROR(files.Delete(f.name));
-      continue;
-    }
-    std::string was = now[i];
-    was.resize(static_cast<size_t>(f.length), '\0');
-    for (const auto& [offset, bytes] : f.ranges) {
-      if (offset < 0 || static_cast<size_t>(offset) + bytes.size() > was.size()) {
-        return Status::Corruption("THE HISTORY OF CHANGES IS DAMAGED AT " + f.name + ".");
-      }
-      was.replace(static_cast<size_t>(offset), bytes.size(), bytes);
-    }
-    CHECKBOOK_RETURN_IF_ERROR(PutFileBack(files, f.name, was));
+    CHECKBOOK_RETURN_IF_ERROR(PutBack(files, step.files[i], step.by_ranges ? nullptr : &now[i]));
   }
   if (*rebuilt) CHECKBOOK_RETURN_IF_ERROR(rebuild());
   *what = step.what;
-  steps.pop_back();
-  CHECKBOOK_RETURN_IF_ERROR(WriteHistory(files, history, steps));
+  CHECKBOOK_RETURN_IF_ERROR(DropNewest(files, history, steps));
   for (const std::string& other : step.also_in) {
     std::vector<UndoStep> theirs;
     CHECKBOOK_RETURN_IF_ERROR(ReadUndoHistory(files, other, &theirs));

@@ -33,7 +33,9 @@ struct UndoStep {
     bool existed = false;       // before the change
     int64_t length = 0;         // before the change
     bool exists_after = false;  // as the change left it
-    uint32_t after_crc = 0;     // of the whole file the change left
+    // What the change left: of its length and its bytes at the ranges and
+    // past `length` (by_ranges), or of the whole file (steps of before).
+    uint32_t after_crc = 0;
     // Where the file as it was differs from what the change left: offsets
     // and the bytes it had there.
     std::vector<std::pair<int64_t, std::string>> ranges;
@@ -42,6 +44,8 @@ struct UndoStep {
   // The other histories that hold the same step: a change over two
   // accounts' files (a transfer) is a step of both accounts' histories.
   std::vector<std::string> also_in;
+  // Checked by what the change wrote alone, not by the whole of each file.
+  bool by_ranges = true;
 };
 
 std::string EncodeUndoStep(const UndoStep& step);
@@ -53,8 +57,9 @@ Status DecodeUndoHistory(std::string_view bytes, std::vector<UndoStep>* steps);
 Status MakeUndoStep(Files& files, const Journal& before, UndoStep* step);
 
 Status ReadUndoHistory(Files& files, std::string_view history, std::vector<UndoStep>* steps);
-// The history with `step` after the others, the oldest dropped past the
-// bounds; written aside and renamed.
+// The history with `step` after the others, appended; the oldest past the
+// bounds are marked dropped where they stand, and the history is written
+// anew (aside, then renamed) once they are most of it.
 Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& step);
 
 // Takes the newest step back as one change of the book: every file it names

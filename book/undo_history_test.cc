@@ -78,7 +78,7 @@ TEST_F(UndoTest, AFileWrittenSinceIsRebuiltAfterTheUndo) {
   int r = 0;
   ASSERT_TRUE(store->AddEntries({NewCheck111()}, &r).ok());
   std::string index = fake_.files.Contents("CHOME.NDX");
-  index[8] = 'X';  // an entry's key, which a rebuild writes anew
+  index[index.size() - 3] = 'X';  // the new entry's key, which a rebuild writes anew
   fake_.files.SetContents("CHOME.NDX", index);
   const FileSnapshot now = Snapshot(fake_.files);
   std::string what;
@@ -94,9 +94,9 @@ TEST_F(UndoTest, AFileWrittenSinceIsRebuiltAfterTheUndo) {
   EXPECT_EQ(Snapshot(fake_.files), before_);
 }
 
-// A REBUILD on a later day re-dates the register's header: the change before
-// it still goes back, the book rebuilt after it, its entries and ledger as
-// they were before the change.
+// A REBUILD on a later day re-dates the register's header, where the change
+// wrote nothing: the change before it still goes back, byte for byte where
+// it wrote, and needs no rebuild after it.
 TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
   StoreFor store(fake_.files);
   int r = 0;
@@ -109,7 +109,7 @@ TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
   std::string what;
   bool rebuilt = false;
   ASSERT_TRUE(later->UndoLast(&what, &rebuilt).ok());
-  EXPECT_TRUE(rebuilt);
+  EXPECT_FALSE(rebuilt);
   const FileSnapshot now = Snapshot(fake_.files);
   for (const char* file : {"/data/LHOME.TXT", "/data/CHOME.NDX", "/data/LHOME.NDX"}) {
     EXPECT_EQ(now.at(file), before_.at(file)) << file;

@@ -138,6 +138,16 @@ Status FakeFiles::Exists(std::string_view name, bool* exists) {
   return Status::Ok();
 }
 
+Status FakeFiles::Stamp(std::string_view name, std::string* stamp) {
+  stamp->clear();
+  Located at;
+  CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));
+  if (!at.exists) return Status::Ok();
+  const std::string* bytes = Find(at.dir, at.leaf);
+  *stamp = std::to_string(bytes->size()) + ":" + std::to_string(std::hash<std::string>{}(*bytes));
+  return Status::Ok();
+}
+
 Status FakeFiles::Delete(std::string_view name) {
   Located at;
   CHECKBOOK_RETURN_IF_ERROR(Locate(name, &at));

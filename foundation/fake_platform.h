@@ -55,6 +55,8 @@ class FakeFiles : public Files {
   Status Replace(std::string_view from, std::string_view to) override;
   // The directory must exist; the fake has nothing to push.
   Status FlushDirectory(std::string_view name) override;
+  // Its size and a hash of its bytes: it changes whenever they do.
+  Status Stamp(std::string_view name, std::string* stamp) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
   // Only what SetOutside gave, found by the path as given.
   Status ReadOutside(const std::string& path, std::string* bytes) override;

@@ -131,6 +131,16 @@ class PosixRecordFile : public RecordFile {
     return Status::Ok();
   }
 
+  Status Truncate(int64_t records) override {
+    if (fd_ < 0) return Closed();
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return ErrnoStatus(name_, errno);
+    const off_t to = static_cast<off_t>(records) * record_length_;
+    if (st.st_size <= to) return Status::Ok();
+    if (ftruncate(fd_, to) != 0) return ErrnoStatus("cutting " + name_ + " short", errno);
+    return Status::Ok();
+  }
+
   void StartFlush() override {
 #ifdef SYNC_FILE_RANGE_WRITE
     // What it writes out, the Flush after it need not wait for.
@@ -247,6 +257,20 @@ Status PosixFiles::Open(std::string_view name, int record_length, OpenMode mode,
 Status PosixFiles::Exists(std::string_view name, bool* exists) {
   std::string path;
   return Resolve(name, &path, exists);
+}
+
+Status PosixFiles::Stamp(std::string_view name, std::string* stamp) {
+  stamp->clear();
+  std::string path;
+  bool exists = false;
+  CHECKBOOK_RETURN_IF_ERROR(Resolve(name, &path, &exists));
+  struct stat st;
+  if (!exists || stat(path.c_str(), &st) != 0) return Status::Ok();
+  *stamp = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+           std::to_string(st.st_ctim.tv_nsec);
+  return Status::Ok();
 }
 
 Status PosixFiles::Delete(std::string_view name) {

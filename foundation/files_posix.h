@@ -22,6 +22,8 @@ class PosixFiles : public Files {
   Status Replace(std::string_view from, std::string_view to) override;
   Status CreateLike(std::string_view name, std::string_view like) override;
   Status FlushDirectory(std::string_view name) override;
+  // Its inode, size and times of change.
+  Status Stamp(std::string_view name, std::string* stamp) override;
   std::string DriveDirectory(char drive) override { return drives_.Directory(drive); }
   Status ReadOutside(const std::string& path, std::string* bytes) override;
   // Truncated and written in place, so that a path such as /dev/stdout

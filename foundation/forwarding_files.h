@@ -26,6 +26,7 @@ class ForwardingRecordFile : public RecordFile {
   Status Flush() override { return base_->Flush(); }
   void StartFlush() override { base_->StartFlush(); }
   Status Close() override { return base_->Close(); }
+  Status Truncate(int64_t records) override { return base_->Truncate(records); }
 
  protected:
   std::unique_ptr<RecordFile> base_;
@@ -47,6 +48,9 @@ class ForwardingFiles : public Files {
     return base_.CreateLike(name, like);
   }
   Status FlushDirectory(std::string_view name) override { return base_.FlushDirectory(name); }
+  Status Stamp(std::string_view name, std::string* stamp) override {
+    return base_.Stamp(name, stamp);
+  }
   std::string DriveDirectory(char drive) override { return base_.DriveDirectory(drive); }
   Status ReadOutside(const std::string& path, std::string* bytes) override {
     return base_.ReadOutside(path, bytes);

@@ -74,7 +74,10 @@ std::string HelpRecordBytes(const std::string& help, int n) {
 
 FileSnapshot Snapshot(const FakeFiles& files) {
   FileSnapshot out;
-  for (const std::string& path : files.Paths()) out[path] = files.Contents(path);
+  // The update stamp is the files' state, not their contents.
+  for (const std::string& path : files.Paths()) {
+    if (!path.ends_with(".UPS")) out[path] = files.Contents(path);
+  }
   return out;
 }
 

@@ -52,6 +52,14 @@ Status MemoryRecordFile::WriteRange(int first, std::string_view bytes) {
   return Status::Ok();
 }
 
+Status MemoryRecordFile::Truncate(int64_t records) {
+  if (!open_) return Closed();
+  if (read_only_) return Status::IOError("writing " + name_ + ": opened for reading only");
+  const auto to = static_cast<size_t>(records) * static_cast<size_t>(record_length_);
+  if (contents_->size() > to) contents_->resize(to);
+  return Status::Ok();
+}
+
 Status MemoryRecordFile::Flush() { return open_ ? Status::Ok() : Closed(); }
 
 Status MemoryRecordFile::Close() {

@@ -40,6 +40,7 @@ class MemoryRecordFile : public RecordFile {
   Status WriteRange(int first, std::string_view bytes) override;
   Status Flush() override;
   Status Close() override;
+  Status Truncate(int64_t records) override;
 
  private:
   Status Closed() const;

@@ -6,6 +6,15 @@ Status Files::WriteOutside(const std::string& path, std::string_view) {
   return Status::IOError(path + ": no file is written outside the book here");
 }
 
+Status Files::Stamp(std::string_view, std::string* stamp) {
+  stamp->clear();
+  return Status::Ok();
+}
+
+Status RecordFile::Truncate(int64_t) {
+  return Status::IOError(name() + " CANNOT BE CUT SHORT HERE.");
+}
+
 Status RecordFile::Read(int n, std::string* record) {
   record->clear();
   if (n < 1)

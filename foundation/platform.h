@@ -41,6 +41,9 @@ class RecordFile {
   // only Flush says whether it reached the disk.
   virtual void StartFlush() {}
   virtual Status Close() = 0;
+  // Cuts the file to its first `records` records; a shorter file stays as
+  // it is. Files that cannot be cut say so.
+  virtual Status Truncate(int64_t records);
 
   // One record: EndOfFile past the last whole record, never garbage.
   Status Read(int n, std::string* record);
@@ -88,6 +91,9 @@ class Files {
   // Pushes the directory that holds `name` to the disk, so that a file just
   // created there is still found after a power cut.
   virtual Status FlushDirectory(std::string_view name) = 0;
+  // A text that changes whenever the file is written, "" for a file that is
+  // not there (or files that cannot tell, which then never compare equal).
+  virtual Status Stamp(std::string_view name, std::string* stamp);
   // The directory behind a drive letter ('\0': the default drive), for messages.
   virtual std::string DriveDirectory(char drive) = 0;
   // The whole of a file outside the drives, named by a path as a user gives

@@ -158,7 +158,9 @@ FileSnapshot Read(const std::string& dir) {
     if (!e.is_regular_file()) continue;
     std::string leaf = e.path().lexically_relative(dir).string();
     // The lock says who held it last, not what the book holds.
-    if (leaf != "keys.txt" && leaf != "CHECKBOOK.LOCK") b[leaf] = ReadFile(e.path().string());
+    if (leaf != "keys.txt" && leaf != "CHECKBOOK.LOCK" && !leaf.ends_with(".UPS")) {
+      b[leaf] = ReadFile(e.path().string());
+    }
   }
   return b;
 }

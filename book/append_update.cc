@@ -1,0 +1,186 @@
+#include "book/append_update.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "book/rebuild/balances.h"
+#include "book/rebuild/key_sort.h"
+#include "foundation/index_file.h"
+#include "foundation/ledger_file.h"
+
+namespace checkbook {
+
+namespace {
+
+// The bytes from the first record that differs on: nothing when none does.
+void WriteChanged(const FileSpec& file, const std::string& was, const std::string& now,
+                  std::vector<RecordWrite>* writes) {
+  const auto length = static_cast<size_t>(file.record_length);
+  size_t at = 0;
+  while (at < now.size() && at + length <= was.size() &&
+         was.compare(at, length, now, at, length) == 0) {
+    at += length;
+  }
+  if (at >= now.size()) return;
+  writes->push_back({file, static_cast<int>(at / length) + 1, now.substr(at)});
+}
+
+// Links each new entry into its ledger account's chain and adds it to the
+// total there, as the complete rebuild's scan would meet it last.
+Status PlanChains(Files& files, const AccountBook& book, int check_end, int ledger_end,
+                  std::vector<CheckEntry>* entries, AppendUpdate* update) {
+  const FileSpec file = book.ledger_file();
+  std::string was;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, ledger_end, IfMissing::kEmpty, &was));
+  std::string now = was;
+  const auto length = static_cast<size_t>(kLedgerRecordLength);
+  std::map<std::string, std::vector<size_t>> records_of_code;
+  for (size_t at = 0; at + length <= now.size(); at += length) {
+    records_of_code[now.substr(at + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth)]
+        .push_back(at);
+  }
+  for (size_t i = 0; i < entries->size(); ++i) {
+    CheckEntry& entry = (*entries)[i];
+    auto it = records_of_code.find(entry.ledger_account());
+    if (it == records_of_code.end()) continue;
+    LedgerRecord first(now.substr(it->second.front(), length));
+    entry.set_chain_link(first.ledger_pointer());
+    Amount total = first.total();
+    if (!total.Add(entry.amount()).ok()) {
+      update->possible = false;
+      return Status::Ok();
+    }
+    for (size_t at : it->second) {
+      LedgerRecord record(now.substr(at, length));
+      record.set_ledger_pointer(check_end + static_cast<int>(i) + 1);
+      record.set_total(total);
+      now.replace(at, length, record.bytes());
+    }
+  }
+  WriteChanged(file, was, now, &update->writes);
+  return Status::Ok();
+}
+
+Status PlanBalances(Files& files, const AccountBook& book, const std::string& current_date,
+                    const std::vector<CheckEntry>& entries, AppendUpdate* update) {
+  const FileSpec file = book.check_file();
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, 1, IfMissing::kNotFound, &bytes));
+  CheckHeader header(bytes);
+  rebuild::Balances b{header.balance(), header.reconcile_balance(), true};
+  for (const CheckEntry& e : entries) rebuild::AddEntry(e.view(), &b);
+  if (!b.fits) {
+    update->possible = false;
+    return Status::Ok();
+  }
+  header.set_balance(b.account);
+  header.set_reconcile_balance(b.reconcile);
+  header.set_balance_date(current_date);
+  header.set_reconcile_date(current_date);
+  WriteChanged(file, bytes, header.bytes(), &update->writes);
+  return Status::Ok();
+}
+
+// One index: its entries as the scan met them (in record order), the new
+// ones after them, sorted as the rebuild sorts them.
+Status PlanIndex(Files& files, const AccountBook& book, IndexKind kind,
+                 const std::vector<IndexEntry>& added, AppendUpdate* update) {
+  const FileSpec file = book.index_file(kind);
+  const IndexLayout& layout = GetIndexLayout(kind);
+  const auto length = static_cast<size_t>(layout.record_length);
+  std::string was;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+  IndexHeader header = was.size() >= length ? IndexHeader(kind, was.substr(0, length))
+                                            : IndexHeader::Fresh(kind);
+  const size_t in_use =
+      std::min(was.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
+  std::vector<std::pair<int, std::string>> scan;
+  for (size_t r = 1; r < in_use; ++r) {
+    const std::string bytes = was.substr(r * length, length);
+    scan.emplace_back(IndexEntry::Decode(kind, bytes).record(), bytes);
+  }
+  std::stable_sort(scan.begin(), scan.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const IndexEntry& e : added) scan.emplace_back(e.record(), e.Encode());
+  std::vector<std::string_view> keys;
+  keys.reserve(scan.size());
+  for (const auto& [record, bytes] : scan) {
+    keys.push_back(std::string_view(bytes).substr(0, static_cast<size_t>(layout.key_width)));
+  }
+  const std::vector<uint32_t> order = rebuild::KeySortOrder(keys, [](int) {});
+  header.set_pointer(static_cast<int>(scan.size()) + 1);
+  std::string now = header.bytes();
+  for (uint32_t k : order) now += scan[k].second;
+  WriteChanged(file, was, now, &update->writes);
+  return Status::Ok();
+}
+
+// The phone number the scan met last: that of the phone index's entry of
+// the highest record, since a repeat of it was not indexed.
+Status LastPhone(Files& files, const AccountBook& book, std::optional<std::string>* number) {
+  const FileSpec file = book.index_file(IndexKind::kPhone);
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &bytes));
+  const auto length = static_cast<size_t>(file.record_length);
+  if (bytes.size() < length) return Status::Ok();
+  const IndexHeader header(IndexKind::kPhone, bytes.substr(0, length));
+  int highest = 0;
+  const size_t in_use = std::min(bytes.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
+  for (size_t r = 1; r < in_use; ++r) {
+    const IndexEntry e = IndexEntry::Decode(IndexKind::kPhone, bytes.substr(r * length, length));
+    if (e.record() > highest) {
+      highest = e.record();
+      *number = e.key();
+    }
+  }
+  return Status::Ok();
+}
+
+Status PlanIndices(Files& files, const AccountBook& book, int check_end,
+                   const std::vector<CheckEntry>& entries, AppendUpdate* update) {
+  std::map<IndexKind, std::vector<IndexEntry>> added;
+  std::optional<std::string> last_phone;
+  bool phone_read = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CheckEntry& e = entries[i];
+    const int record = check_end + static_cast<int>(i) + 1;
+    const std::optional<IndexKind> kind = EntryIndex(e.kind_letter());
+    if (!kind) continue;
+    if (*kind == IndexKind::kDeposit) {
+      added[*kind].push_back(IndexEntry::Deposit(e.DateKey(), e.kind_letter(), record));
+      continue;
+    }
+    if (*kind == IndexKind::kPhone) {
+      if (!phone_read) CHECKBOOK_RETURN_IF_ERROR(LastPhone(files, book, &last_phone));
+      phone_read = true;
+      // A run of phone entries with one number is indexed by its first.
+      if (last_phone == e.check_number()) continue;
+      last_phone = e.check_number();
+    }
+    added[*kind].emplace_back(*kind, e.check_number(), record);
+  }
+  for (const auto& [kind, list] : added) {
+    CHECKBOOK_RETURN_IF_ERROR(PlanIndex(files, book, kind, list, update));
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status PlanAppend(Files& files, const AccountBook& book, int check_end, int ledger_end,
+                  const std::string& current_date, std::vector<CheckEntry>* entries,
+                  AppendUpdate* update) {
+  *update = AppendUpdate();
+  CHECKBOOK_RETURN_IF_ERROR(PlanChains(files, book, check_end, ledger_end, entries, update));
+  if (update->possible) {
+    CHECKBOOK_RETURN_IF_ERROR(PlanBalances(files, book, current_date, *entries, update));
+  }
+  if (update->possible) {
+    CHECKBOOK_RETURN_IF_ERROR(PlanIndices(files, book, check_end, *entries, update));
+  }
+  if (!update->possible) update->writes.clear();
+  return Status::Ok();
+}
+
+}  // namespace checkbook
