@@ -27,7 +27,7 @@ Status CheckCurrentAccount(const StartupSettings& settings) {
   return Status::Ok();
 }
 
-Status AccountSession::Open() {
+Status AccountSession::Open(bool load) {
   Status s = RecoverBook(platform_.files, &recovered_);
   if (!s.ok()) return Status::IOError(s.message() + kNothingChanged);
   s = ReadStartupSettings(files_, ProgramId::kRegister, &settings_,
@@ -40,7 +40,7 @@ Status AccountSession::Open() {
   catalogue_.emplace(files_, settings_.current_date);
   account_.emplace(AccountBook::From(settings_));
   store_.emplace(files_, *catalogue_, *account_, settings_.current_date);
-  return Reload();
+  return load ? Reload() : Status::Ok();
 }
 
 Status AccountSession::Reload() {

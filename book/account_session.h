@@ -37,7 +37,9 @@ class AccountSession {
   // A message of one line that ends "NOTHING WAS CHANGED." when it fails.
   // First of all, a change that a program cut off is taken back; recovered()
   // then says so.
-  Status Open();
+  // A command that begins its change at once reads the files only under
+  // it (`load` false): once, not twice.
+  Status Open(bool load = true);
   // Reads the files again, after a change.
   Status Reload();
   // Takes the book for one change (its lock and journal, book/journal.h) and

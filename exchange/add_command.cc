@@ -33,7 +33,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   options.values["--kind"] = options.words[0];
 
   AccountSession session(p, "checkbook add");
-  Status s = session.Open();
+  Status s = session.Open(/*load=*/false);
   if (!session.recovered().empty()) *err += "checkbook add: " + session.recovered() + "\n";
   if (s.ok()) s = session.BeginChange("ENTRY ADDED");
   if (!s.ok()) return reply.Fail(s.message());
