@@ -37,8 +37,8 @@ Status PlanChains(Files& files, const AccountBook& book, int check_end, int ledg
   const auto length = static_cast<size_t>(kLedgerRecordLength);
   std::map<std::string, std::vector<size_t>> records_of_code;
   for (size_t at = 0; at + length <= now.size(); at += length) {
-    records_of_code[now.substr(at + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth)]
-        .push_back(at);
+    records_of_code[now.substr(at + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth)].push_back(
+        at);
   }
   for (size_t i = 0; i < entries->size(); ++i) {
     CheckEntry& entry = (*entries)[i];
@@ -91,17 +91,22 @@ Status PlanIndex(Files& files, const AccountBook& book, IndexKind kind,
   const auto length = static_cast<size_t>(layout.record_length);
   std::string was;
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
-  IndexHeader header = was.size() >= length ? IndexHeader(kind, was.substr(0, length))
-                                            : IndexHeader::Fresh(kind);
+  IndexHeader header =
+      was.size() >= length ? IndexHeader(kind, was.substr(0, length)) : IndexHeader::Fresh(kind);
   const size_t in_use =
       std::min(was.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
-  std::vector<std::pair<int, std::string>> scan;
+  // Record numbers are distinct and below the limit: placed, not sorted.
+  std::vector<std::string_view> by_record(kRecordLimit + 1);
   for (size_t r = 1; r < in_use; ++r) {
-    const std::string bytes = was.substr(r * length, length);
-    scan.emplace_back(IndexEntry::Decode(kind, bytes).record(), bytes);
+    const std::string_view bytes = std::string_view(was).substr(r * length, length);
+    const int record = IndexEntry::Decode(kind, bytes).record();
+    if (record >= 0 && record <= kRecordLimit) by_record[static_cast<size_t>(record)] = bytes;
   }
-  std::stable_sort(scan.begin(), scan.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<int, std::string>> scan;
+  scan.reserve(in_use + added.size());
+  for (size_t r = 0; r < by_record.size(); ++r) {
+    if (!by_record[r].empty()) scan.emplace_back(static_cast<int>(r), std::string(by_record[r]));
+  }
   for (const IndexEntry& e : added) scan.emplace_back(e.record(), e.Encode());
   std::vector<std::string_view> keys;
   keys.reserve(scan.size());
@@ -126,7 +131,8 @@ Status LastPhone(Files& files, const AccountBook& book, std::optional<std::strin
   if (bytes.size() < length) return Status::Ok();
   const IndexHeader header(IndexKind::kPhone, bytes.substr(0, length));
   int highest = 0;
-  const size_t in_use = std::min(bytes.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
+  const size_t in_use =
+      std::min(bytes.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
   for (size_t r = 1; r < in_use; ++r) {
     const IndexEntry e = IndexEntry::Decode(IndexKind::kPhone, bytes.substr(r * length, length));
     if (e.record() > highest) {

@@ -19,7 +19,8 @@ TestEntry RandomEntry(std::mt19937& rng) {
                                        "5000", "6000", "8000", "9999"};
   TestEntry e;
   e.kind = kKinds[rng() % std::size(kKinds)];
-  e.number = e.kind[0] == 'P' ? "  90" + std::to_string(rng() % 2) : "  1" + std::to_string(rng() % 30);
+  e.number =
+      e.kind[0] == 'P' ? "  90" + std::to_string(rng() % 2) : "  1" + std::to_string(rng() % 30);
   e.date = "07" + std::to_string(10 + rng() % 5) + "87";
   e.payee = "PAYEE " + std::to_string(rng() % 7);
   e.amount = static_cast<double>(rng() % 100000) / 100;

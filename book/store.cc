@@ -101,7 +101,8 @@ Status Store::Load(AccountRecords* book) {
     return Status::NotFound("THE CHECK FILE " + check.name + " HAS NO HEADER RECORD.");
   }
   book->header = CheckHeader(records.front().bytes());
-  book->entries.assign(records.begin() + 1, records.end());
+  records.erase(records.begin());
+  book->entries = std::move(records);
 
   CHECKBOOK_RETURN_IF_ERROR(
       RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &ledger_end));
