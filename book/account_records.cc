@@ -1,5 +1,6 @@
 #include "book/account_records.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -17,7 +18,8 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// The value of a number field ("  124"), 0 for one that is not a number.
+}  // namespace
+
 int NumberValue(std::string_view field) {
   std::string t = Trim(field);
   if (t.empty() || t.size() > 5) return 0;
@@ -28,6 +30,8 @@ int NumberValue(std::string_view field) {
   }
   return v;
 }
+
+namespace {
 
 std::string Percent(double value) {
   char buf[32];
@@ -123,6 +127,10 @@ int FindGroup(const AccountRecords& records, std::string_view code) {
 std::string NextNumber(const AccountRecords& records, char kind) {
   if (kind != kCheckKind && kind != kGhostKind && kind != kPhoneKind) return "";
   int highest = 0;
+  if (const auto& n = records.numbers) {
+    highest = kind == kPhoneKind ? n->highest_phone
+                                 : std::max(n->highest_check, kind == kGhostKind ? n->highest_ghost : 0);
+  }
   for (const CheckEntry& e : records.entries) {
     char k = e.kind_letter();
     bool counts = kind == kPhoneKind ? k == kPhoneKind
@@ -138,6 +146,15 @@ std::vector<int> EntriesWithCheckNumber(const AccountRecords& records,
   std::vector<int> found;
   const int wanted = NumberValue(number_field);
   if (wanted == 0) return found;
+  // Without the entries, split parts are not told apart: a caller that
+  // finds any reads the entries whole.
+  if (records.numbers) {
+    for (const auto& [number, record] : records.numbers->checks) {
+      if (number == wanted && record != except_record) found.push_back(record);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
   for (int r = 2; r <= records.last_record(); ++r) {
     const CheckEntry& e = records.entry(r);
     // A split check's parts share its number: the check is its first record.

@@ -7,6 +7,7 @@
 #ifndef CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 #define CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,15 +21,29 @@
 
 namespace checkbook {
 
+// What the rules of a new entry need of a register whose entries were not
+// read: its numbers, as its indices hold them (a book its last update left
+// whole), so that an entry added costs the same whatever the book's size.
+struct EntryNumbers {
+  int last_record = 1;
+  int highest_check = 0, highest_ghost = 0, highest_phone = 0;
+  // (number, record) of every check record, split parts among them.
+  std::vector<std::pair<int, int>> checks;
+};
+
 struct AccountRecords {
   CheckHeader header;
   std::vector<CheckEntry> entries;   // record r at entries[r - 2], to the end-of-file pointer
   std::vector<LedgerRecord> ledger;  // record r at ledger[r - 1], to the end-of-file pointer
   std::vector<GroupRecord> groups;   // record r at groups[r - 2], to the file's own pointer
+  // Instead of `entries`, for a command that only adds.
+  std::optional<EntryNumbers> numbers;
 
-  int last_record() const { return static_cast<int>(entries.size()) + 1; }
+  int last_record() const {
+    return numbers ? numbers->last_record : static_cast<int>(entries.size()) + 1;
+  }
   const CheckEntry& entry(int record) const { return entries[static_cast<size_t>(record - 2)]; }
-  bool has_balance_forward() const { return !entries.empty(); }
+  bool has_balance_forward() const { return last_record() >= 2; }
 };
 
 // The running balance as REBUILD computes the account balance: the signed
@@ -79,6 +94,9 @@ int FindGroup(const AccountRecords& records, std::string_view code);
 // ghost (a check planned ahead), the highest phone number plus one for a
 // phone payment; blank for the other kinds and when there is none before.
 std::string NextNumber(const AccountRecords& records, char kind);
+
+// The value of a number field ("  124" is 124); 0 for one that is none.
+int NumberValue(std::string_view field);
 
 // The check entries (kind C), in record order, whose number is the value of
 // `number_field` (as stored, "  124", or as typed): what a new or changed

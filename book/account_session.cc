@@ -43,22 +43,22 @@ Status AccountSession::Open(bool load) {
   return load ? Reload() : Status::Ok();
 }
 
-Status AccountSession::Reload() {
-  Status s = store_->Load(&records_);
+Status AccountSession::Reload(bool numbers_only) {
+  Status s = store_->Load(&records_, numbers_only);
   if (s.ok()) return s;
   const std::string cause =
       store_->stopped() && !store_->stop_lines().empty() ? store_->stop_lines()[0] : s.message();
   return Status::NotFound(cause + kNothingChanged);
 }
 
-Status AccountSession::BeginChange(std::string_view what) {
+Status AccountSession::BeginChange(std::string_view what, bool numbers_only) {
   change_.emplace(files_, what, account_->side_file(SideFile::kUndoHistory).name);
   if (!change_->begun().ok()) {
     Status s = change_->begun();
     change_.reset();
     return Status::IOError(s.message() + kNothingChanged);
   }
-  return Reload();
+  return Reload(numbers_only);
 }
 
 Status AccountSession::Commit() {

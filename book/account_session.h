@@ -40,13 +40,13 @@ class AccountSession {
   // A command that begins its change at once reads the files only under
   // it (`load` false): once, not twice.
   Status Open(bool load = true);
-  // Reads the files again, after a change.
-  Status Reload();
+  // Reads the files again, after a change; `numbers_only` as Store::Load.
+  Status Reload(bool numbers_only = false);
   // Takes the book for one change (its lock and journal, book/journal.h) and
   // reads the files again under it, so that what a command decides is what
   // it writes over. The change ends with Commit(); one not committed when the
   // session ends is taken back. Messages end "NOTHING WAS CHANGED.".
-  Status BeginChange(std::string_view what);
+  Status BeginChange(std::string_view what, bool numbers_only = false);
   Status Commit();
 
   BookFiles& files() { return files_; }

@@ -71,7 +71,31 @@ Status Store::ReleaseUnit(int unit, int new_pointer) {
   return catalogue_.Release(unit);
 }
 
-Status Store::Load(AccountRecords* book) {
+Status Store::LoadNumbers(int check_end, EntryNumbers* numbers) {
+  numbers->last_record = check_end;
+  for (IndexKind kind : {IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone}) {
+    const FileSpec file = book_.index_file(kind);
+    const auto length = static_cast<size_t>(file.record_length);
+    std::string bytes;
+    CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files_, file, 1, kMaxRecords, IfMissing::kEmpty, &bytes));
+    if (bytes.size() < length) continue;
+    const IndexHeader header(kind, bytes.substr(0, length));
+    const size_t in_use =
+        std::min(bytes.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
+    int& highest = kind == IndexKind::kCheck   ? numbers->highest_check
+                   : kind == IndexKind::kGhost ? numbers->highest_ghost
+                                               : numbers->highest_phone;
+    for (size_t r = 1; r < in_use; ++r) {
+      const IndexEntry e = IndexEntry::Decode(kind, bytes.substr(r * length, length));
+      const int number = NumberValue(e.key());
+      highest = std::max(highest, number);
+      if (kind == IndexKind::kCheck) numbers->checks.emplace_back(number, e.record());
+    }
+  }
+  return Status::Ok();
+}
+
+Status Store::Load(AccountRecords* book, bool numbers_only) {
   *book = AccountRecords();
   std::unique_ptr<FileLock> reading;
   CHECKBOOK_RETURN_IF_ERROR(files_.BeginReading(&reading));
@@ -94,9 +118,20 @@ Status Store::Load(AccountRecords* book) {
   CHECKBOOK_RETURN_IF_ERROR(
       RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
   CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kCheckUnit, -1));
+  bool fresh = false;
+  if (numbers_only) {
+    CHECKBOOK_RETURN_IF_ERROR(
+        RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &ledger_end));
+    CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+    CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(check_end, ledger_end, &fresh));
+  }
   std::vector<CheckEntry> records;
-  CHECKBOOK_RETURN_IF_ERROR(
-      LoadRecords(files_, check, 1, check_end, IfMissing::kNotFound, &records));
+  CHECKBOOK_RETURN_IF_ERROR(LoadRecords(files_, check, 1, fresh ? std::min(check_end, 1) : check_end,
+                                        IfMissing::kNotFound, &records));
+  if (fresh) {
+    book->numbers.emplace();
+    CHECKBOOK_RETURN_IF_ERROR(LoadNumbers(check_end, &*book->numbers));
+  }
   if (records.empty()) {
     return Status::NotFound("THE CHECK FILE " + check.name + " HAS NO HEADER RECORD.");
   }

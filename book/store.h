@@ -46,7 +46,10 @@ class Store {
   // Reads the register, the ledger file and the group file whole. NotFound,
   // naming the file, when the check file, the group file or an index is
   // missing, or the ledger file while its pointer says it has records.
-  Status Load(AccountRecords* book);
+  // With `numbers_only`, a book its last update left whole gets the numbers
+  // of its entries from its indices instead of its entries (for a command
+  // that only adds one); any other book is read whole.
+  Status Load(AccountRecords* book, bool numbers_only = false);
 
   // Writes `entries` from the end-of-file pointer plus one on (over whatever
   // stale records lie there), moves the pointer past them; `*first` gets the
@@ -154,6 +157,7 @@ class Store {
   // since), and the stamp written after an update.
   std::vector<std::string> StampedFiles() const;
   Status CurrentStamp(int check_end, int ledger_end, std::string* stamp);
+  Status LoadNumbers(int check_end, EntryNumbers* numbers);
   Status UpdatedLast(int check_end, int ledger_end, bool* fresh, bool* stamped = nullptr);
   Status WriteStamp();
   // For entries about to be appended after record `end`: their chain links

@@ -10,6 +10,23 @@ namespace checkbook::exchange {
 
 const std::string kAddUsage = std::string("usage: ") + FindCommand("add")->usage;
 
+namespace {
+
+// The entry the options give, and its records (more than one for a split
+// entry), by the rules REGISTER's form has.
+Status MakeEntry(const AccountRecords& records, const EntryOptions& options, bool split,
+                 const std::string& today, CheckEntry* entry, std::vector<CheckEntry>* of_entry) {
+  *entry = CheckEntry();
+  entry->set_date(today);
+  entry->set_reconcile_mark("  ");
+  Status s = ApplyEntryOptions(records, options, 0, entry);
+  *of_entry = {*entry};
+  if (s.ok() && split) s = ApplySplitOptions(records, options, *entry, of_entry);
+  return s;
+}
+
+}  // namespace
+
 int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
                std::string* err) {
   const Reply reply{"add", out, err};
@@ -35,16 +52,22 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   AccountSession session(p, "checkbook add");
   Status s = session.Open(/*load=*/false);
   if (!session.recovered().empty()) *err += "checkbook add: " + session.recovered() + "\n";
-  if (s.ok()) s = session.BeginChange("ENTRY ADDED");
+  // The numbers of the entries are all an entry's rules need while the
+  // book's indices are whole; a refusal is found again over every entry, so
+  // that it names what it names always (a split check's parts apart).
+  if (s.ok()) s = session.BeginChange("ENTRY ADDED", /*numbers_only=*/true);
   if (!s.ok()) return reply.Fail(s.message());
-  const AccountRecords& records = session.records();
   CheckEntry entry;
-  entry.set_date(p.clock.Today());
-  entry.set_reconcile_mark("  ");
-  s = ApplyEntryOptions(records, options, 0, &entry);
-  std::vector<CheckEntry> records_of_entry = {entry};
-  if (s.ok() && split) s = ApplySplitOptions(records, options, entry, &records_of_entry);
+  std::vector<CheckEntry> records_of_entry;
+  s = MakeEntry(session.records(), options, split, p.clock.Today(), &entry, &records_of_entry);
+  if (!s.ok() && session.records().numbers) {
+    s = session.Reload();
+    if (s.ok()) {
+      s = MakeEntry(session.records(), options, split, p.clock.Today(), &entry, &records_of_entry);
+    }
+  }
   if (!s.ok()) return reply.Fail(s.message() + " NOTHING WAS CHANGED.");
+  const AccountRecords& records = session.records();
   std::vector<CheckEntry> added;
   if (!records.has_balance_forward()) added.push_back(ZeroBalanceForward(entry.date()));
   added.insert(added.end(), records_of_entry.begin(), records_of_entry.end());

@@ -287,3 +287,42 @@ TEST_F(AddCommandTest, AnAccountItCannotWorkOn) {
 
 }  // namespace
 }  // namespace checkbook::exchange
+
+namespace checkbook::exchange {
+namespace {
+
+// A book its last update left whole gives the rules its numbers from its
+// indices: every default and refusal is what the entries give, as on a book
+// read whole (its update stamp gone before each command).
+TEST(AddCommandNumbersTest, AnUpdatedBookAddsAsABookReadWhole) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"C", "--payee", "SAFEWAY", "--split", "2000=62.40", "--split", "3000=17.60"},
+      {"C", "--payee", "X", "--amount", "1", "--ledger", "2000"},
+      {"G", "--payee", "X", "--amount", "2", "--ledger", "4000"},
+      {"P", "--payee", "X", "--amount", "3", "--ledger", "3100"},
+      {"C", "--payee", "X", "--amount", "4", "--ledger", "2000", "--number", "111"},
+      {"C", "--payee", "X", "--amount", "5", "--ledger", "2000", "--number", "111",
+       "--allow-duplicate"},
+      {"C", "--payee", "X", "--amount", "6", "--ledger", "2000", "--number", "111"},
+      {"D", "--payee", "X", "--amount", "7", "--ledger", "1000", "--date", "060187"},
+  };
+  FakePlatform updated, whole;
+  for (FakePlatform* fake : {&updated, &whole}) {
+    fake->clock.set_today(kBookToday);
+    WriteTestBook(fake->platform);
+  }
+  for (const auto& args : commands) {
+    whole.files.SetContents("CHOME.UPS", "");
+    std::string out[2], err[2];
+    const int a = AddCommand(updated.platform, args, &out[0], &err[0]);
+    const int b = AddCommand(whole.platform, args, &out[1], &err[1]);
+    EXPECT_EQ(a, b) << err[0] << err[1];
+    EXPECT_EQ(out[0], out[1]);
+    EXPECT_EQ(err[0], err[1]);
+    EXPECT_EQ(Snapshot(updated.files), Snapshot(whole.files)) << args[0];
+  }
+  EXPECT_TRUE(updated.files.Has("CHOME.UPS"));
+}
+
+}  // namespace
+}  // namespace checkbook::exchange

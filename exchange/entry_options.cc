@@ -15,8 +15,7 @@ constexpr const char* kValueOptions[] = {"--kind",   "--number", "--date",      
 // A check's number that other checks have already. A split check's parts
 // share its number and are no other check.
 Status CheckNumberIsFree(const AccountRecords& records, const CheckEntry& e, int record) {
-  std::vector<int> others = EntriesWithCheckNumber(records, e.check_number(), record);
-  std::erase_if(others, [&](int r) { return IsSplitPart(records.entry(r)); });
+  const std::vector<int> others = EntriesWithCheckNumber(records, e.check_number(), record);
   if (others.empty()) return Status::Ok();
   std::string which = others.size() == 1 ? "RECORD " : "RECORDS ";
   for (size_t i = 0; i < others.size(); ++i) {
