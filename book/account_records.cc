@@ -128,8 +128,9 @@ std::string NextNumber(const AccountRecords& records, char kind) {
   if (kind != kCheckKind && kind != kGhostKind && kind != kPhoneKind) return "";
   int highest = 0;
   if (const auto& n = records.numbers) {
-    highest = kind == kPhoneKind ? n->highest_phone
-                                 : std::max(n->highest_check, kind == kGhostKind ? n->highest_ghost : 0);
+    highest = kind == kPhoneKind
+                  ? n->highest_phone
+                  : std::max(n->highest_check, kind == kGhostKind ? n->highest_ghost : 0);
   }
   for (const CheckEntry& e : records.entries) {
     char k = e.kind_letter();

@@ -314,3 +314,36 @@ TEST(StoreChangeTest, AnEntryWhoseRebuildFailsIsNotSaved) {
 
 }  // namespace
 }  // namespace checkbook
+
+namespace checkbook {
+namespace {
+
+// The CRC-32 of zlib and PNG, whatever the length and the alignment.
+TEST(Crc32Test, IsTheCrcOfZlibAndPng) {
+  const struct {
+    std::string bytes;
+    uint32_t crc;
+  } cases[] = {
+      {"", 0},
+      {"a", 0xE8B7BE43u},
+      {"123456789", 0xCBF43926u},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Crc32(c.bytes), c.crc) << c.bytes;
+  // Every length and offset gives what one byte at a time gives.
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>(i * 37 + 11));
+  for (size_t from = 0; from < 9; ++from) {
+    for (size_t n = 0; n + from <= 40; ++n) {
+      uint32_t slow = 0xFFFFFFFFu;
+      for (unsigned char b : bytes.substr(from, n)) {
+        slow ^= b;
+        for (int k = 0; k < 8; ++k) slow = slow & 1 ? 0xEDB88320u ^ (slow >> 1) : slow >> 1;
+      }
+      EXPECT_EQ(Crc32(std::string_view(bytes).substr(from, n)), ~slow) << from << " " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checkbook

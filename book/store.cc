@@ -126,7 +126,8 @@ Status Store::Load(AccountRecords* book, bool numbers_only) {
     CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(check_end, ledger_end, &fresh));
   }
   std::vector<CheckEntry> records;
-  CHECKBOOK_RETURN_IF_ERROR(LoadRecords(files_, check, 1, fresh ? std::min(check_end, 1) : check_end,
+  CHECKBOOK_RETURN_IF_ERROR(LoadRecords(files_, check, 1,
+                                        fresh ? std::min(check_end, 1) : check_end,
                                         IfMissing::kNotFound, &records));
   if (fresh) {
     book->numbers.emplace();
