@@ -82,19 +82,37 @@ Status PlanBalances(Files& files, const AccountBook& book, const std::string& cu
   return Status::Ok();
 }
 
+// The index as the rebuild writes it from its entries in the order its scan
+// of the register meets them, over the file as it is (`was`).
+void PlanSorted(const FileSpec& file, IndexKind kind, const std::string& was,
+                const std::vector<std::string>& scan, AppendUpdate* update) {
+  const IndexLayout& layout = GetIndexLayout(kind);
+  const auto length = static_cast<size_t>(layout.record_length);
+  IndexHeader header =
+      was.size() >= length ? IndexHeader(kind, was.substr(0, length)) : IndexHeader::Fresh(kind);
+  std::vector<std::string_view> keys;
+  keys.reserve(scan.size());
+  for (const std::string& bytes : scan) {
+    keys.push_back(std::string_view(bytes).substr(0, static_cast<size_t>(layout.key_width)));
+  }
+  const std::vector<uint32_t> order = rebuild::KeySortOrder(keys, [](int) {});
+  header.set_pointer(static_cast<int>(scan.size()) + 1);
+  std::string now = header.bytes();
+  now.reserve(length * (scan.size() + 1));
+  for (uint32_t k : order) now += scan[k];
+  WriteChanged(file, was, now, &update->writes);
+}
+
 // One index: its entries as the scan met them (in record order), the new
 // ones after them, sorted as the rebuild sorts them.
 Status PlanIndex(Files& files, const AccountBook& book, IndexKind kind,
                  const std::vector<IndexEntry>& added, AppendUpdate* update) {
   const FileSpec file = book.index_file(kind);
-  const IndexLayout& layout = GetIndexLayout(kind);
-  const auto length = static_cast<size_t>(layout.record_length);
+  const auto length = static_cast<size_t>(file.record_length);
   std::string was;
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
-  IndexHeader header =
-      was.size() >= length ? IndexHeader(kind, was.substr(0, length)) : IndexHeader::Fresh(kind);
-  const size_t in_use =
-      std::min(was.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
+  const int pointer = was.size() >= length ? IndexHeader(kind, was.substr(0, length)).pointer() : 1;
+  const size_t in_use = std::min(was.size() / length, static_cast<size_t>(std::max(pointer, 1)));
   // Record numbers are distinct and below the limit: placed, not sorted.
   std::vector<std::string_view> by_record(kRecordLimit + 1);
   for (size_t r = 1; r < in_use; ++r) {
@@ -102,22 +120,13 @@ Status PlanIndex(Files& files, const AccountBook& book, IndexKind kind,
     const int record = IndexEntry::Decode(kind, bytes).record();
     if (record >= 0 && record <= kRecordLimit) by_record[static_cast<size_t>(record)] = bytes;
   }
-  std::vector<std::pair<int, std::string>> scan;
+  std::vector<std::string> scan;
   scan.reserve(in_use + added.size());
-  for (size_t r = 0; r < by_record.size(); ++r) {
-    if (!by_record[r].empty()) scan.emplace_back(static_cast<int>(r), std::string(by_record[r]));
+  for (std::string_view bytes : by_record) {
+    if (!bytes.empty()) scan.emplace_back(bytes);
   }
-  for (const IndexEntry& e : added) scan.emplace_back(e.record(), e.Encode());
-  std::vector<std::string_view> keys;
-  keys.reserve(scan.size());
-  for (const auto& [record, bytes] : scan) {
-    keys.push_back(std::string_view(bytes).substr(0, static_cast<size_t>(layout.key_width)));
-  }
-  const std::vector<uint32_t> order = rebuild::KeySortOrder(keys, [](int) {});
-  header.set_pointer(static_cast<int>(scan.size()) + 1);
-  std::string now = header.bytes();
-  for (uint32_t k : order) now += scan[k].second;
-  WriteChanged(file, was, now, &update->writes);
+  for (const IndexEntry& e : added) scan.push_back(e.Encode());
+  PlanSorted(file, kind, was, scan, update);
   return Status::Ok();
 }
 
@@ -172,7 +181,174 @@ Status PlanIndices(Files& files, const AccountBook& book, int check_end,
   return Status::Ok();
 }
 
+// Each run of records that differ, written on its own.
+void WriteRuns(const FileSpec& file, const std::string& was, const std::string& now,
+               std::vector<RecordWrite>* writes) {
+  const auto length = static_cast<size_t>(file.record_length);
+  auto differs = [&](size_t at) {
+    return at + length > was.size() || was.compare(at, length, now, at, length) != 0;
+  };
+  for (size_t at = 0; at < now.size();) {
+    if (!differs(at)) {
+      at += length;
+      continue;
+    }
+    size_t end = at;
+    while (end < now.size() && differs(end)) end += length;
+    writes->push_back({file, static_cast<int>(at / length) + 1, now.substr(at, end - at)});
+    at = end;
+  }
+}
+
+constexpr size_t kEntry = kCheckRecordLength;
+
+std::string_view RecordOf(const std::string& bytes, int record) {
+  return std::string_view(bytes).substr(static_cast<size_t>(record - 1) * kEntry, kEntry);
+}
+
+// The chains of every code the replaced records had or have, linked again
+// and totalled over the whole register, as the rebuild's scan does.
+Status RelinkChains(Files& files, const AccountBook& book, int ledger_end,
+                    const std::vector<std::string>& codes, std::string* now, AppendUpdate* update) {
+  const FileSpec file = book.ledger_file();
+  std::string was;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, ledger_end, IfMissing::kEmpty, &was));
+  const auto length = static_cast<size_t>(kLedgerRecordLength);
+  struct Chain {
+    std::vector<size_t> records;  // in the ledger file
+    int head = 0;
+    Amount total;
+  };
+  std::map<std::string, Chain> chains;
+  for (size_t at = 0; at + length <= was.size(); at += length) {
+    const std::string code = was.substr(at + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth);
+    if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
+      chains[code].records.push_back(at);
+    }
+  }
+  const int end = static_cast<int>(now->size() / kEntry);
+  for (int r = 2; r <= end && !chains.empty(); ++r) {
+    const CheckEntryView entry(RecordOf(*now, r));
+    auto it = chains.find(std::string(entry.ledger_account()));
+    if (it == chains.end()) continue;
+    Chain& chain = it->second;
+    if (entry.chain_link() != chain.head) {
+      CheckEntry::SetChainLink(now, static_cast<size_t>(r - 1) * kEntry, chain.head);
+    }
+    chain.head = r;
+    if (!chain.total.Add(CheckEntryView(RecordOf(*now, r)).amount()).ok()) {
+      update->possible = false;
+      return Status::Ok();
+    }
+  }
+  std::string ledger = was;
+  for (const auto& [code, chain] : chains) {
+    for (size_t at : chain.records) {
+      LedgerRecord record(ledger.substr(at, length));
+      record.set_ledger_pointer(chain.head);
+      record.set_total(chain.total);
+      ledger.replace(at, length, record.bytes());
+    }
+  }
+  WriteRuns(file, was, ledger, &update->writes);
+  return Status::Ok();
+}
+
+// What an entry adds to the balances.
+bool SameInBalances(CheckEntryView a, CheckEntryView b) {
+  auto amount = [](CheckEntryView e) { return e.bytes().substr(CheckEntry::kAmountOffset, 8); };
+  return a.IsGhost() == b.IsGhost() && a.IsDebit() == b.IsDebit() &&
+         a.IsReconciled() == b.IsReconciled() && amount(a) == amount(b);
+}
+
+bool Resummed(const std::string& now, rebuild::Balances* b) {
+  const int end = static_cast<int>(now.size() / kEntry);
+  for (int r = 2; r <= end; ++r) rebuild::AddEntry(CheckEntryView(RecordOf(now, r)), b);
+  return b->fits;
+}
+
+// Whether the replaced records change what index `kind` holds.
+bool IndexChanges(IndexKind kind, const std::vector<CheckEntry>& old,
+                  const std::vector<CheckEntry>& now) {
+  for (size_t i = 0; i < old.size(); ++i) {
+    const CheckEntry &a = old[i], &b = now[i];
+    if (EntryIndex(a.kind_letter()) != kind && EntryIndex(b.kind_letter()) != kind) continue;
+    if (a.kind_letter() != b.kind_letter() || a.check_number() != b.check_number()) return true;
+    if (kind == IndexKind::kDeposit && a.date() != b.date()) return true;
+  }
+  return false;
+}
+
+// The work sequence of one index, as the rebuild's scan makes it.
+std::vector<std::string> ScanFor(IndexKind kind, const std::string& now) {
+  std::vector<std::string> scan;
+  std::optional<std::string_view> last_phone;
+  const int end = static_cast<int>(now.size() / kEntry);
+  for (int r = 2; r <= end; ++r) {
+    const CheckEntryView e(RecordOf(now, r));
+    if (EntryIndex(e.kind_letter()) != kind) continue;
+    if (kind == IndexKind::kDeposit) {
+      scan.push_back(IndexEntry::Deposit(e.DateKey(), e.kind_letter(), r).Encode());
+      continue;
+    }
+    if (kind == IndexKind::kPhone) {
+      // A run of phone entries with one number is indexed by its first.
+      if (last_phone == e.check_number()) continue;
+      last_phone = e.check_number();
+    }
+    scan.push_back(IndexEntry(kind, e.check_number(), r).Encode());
+  }
+  return scan;
+}
+
 }  // namespace
+
+Status PlanReplace(Files& files, const AccountBook& book, const std::string& register_bytes,
+                   int ledger_end, const std::string& current_date, int first,
+                   std::vector<CheckEntry>* entries, AppendUpdate* update) {
+  *update = AppendUpdate();
+  std::string now = register_bytes;
+  std::vector<CheckEntry> old;
+  std::vector<std::string> codes;
+  bool same_balances = true;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const int r = first + static_cast<int>(i);
+    old.emplace_back(std::string(RecordOf(now, r)));
+    now.replace(static_cast<size_t>(r - 1) * kEntry, kEntry, (*entries)[i].bytes());
+    codes.push_back(old.back().ledger_account());
+    codes.push_back((*entries)[i].ledger_account());
+    same_balances = same_balances && SameInBalances(old.back().view(), (*entries)[i].view());
+  }
+  CHECKBOOK_RETURN_IF_ERROR(RelinkChains(files, book, ledger_end, codes, &now, update));
+  CheckHeader header(now.substr(0, kEntry));
+  rebuild::Balances b{header.balance(), header.reconcile_balance(), true};
+  if (update->possible && !same_balances) {
+    b = rebuild::Balances();
+    update->possible = Resummed(now, &b);
+  }
+  if (!update->possible) {
+    update->writes.clear();
+    return Status::Ok();
+  }
+  header.set_balance(b.account);
+  header.set_reconcile_balance(b.reconcile);
+  header.set_balance_date(current_date);
+  header.set_reconcile_date(current_date);
+  now.replace(0, kEntry, header.bytes());
+  for (size_t i = 0; i < entries->size(); ++i) {
+    (*entries)[i] = CheckEntry(std::string(RecordOf(now, first + static_cast<int>(i))));
+  }
+  for (IndexKind kind :
+       {IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone, IndexKind::kDeposit}) {
+    if (!IndexChanges(kind, old, *entries)) continue;
+    const FileSpec file = book.index_file(kind);
+    std::string was;
+    CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+    PlanSorted(file, kind, was, ScanFor(kind, now), update);
+  }
+  WriteRuns(book.check_file(), register_bytes, now, &update->writes);
+  return Status::Ok();
+}
 
 Status PlanAppend(Files& files, const AccountBook& book, int check_end, int ledger_end,
                   const std::string& current_date, std::vector<CheckEntry>* entries,

@@ -53,38 +53,51 @@ TEST(AppendUpdateTest, EveryChangeLeavesWhatTheCompleteRebuildLeaves) {
     for (int i = 0; i < 40; ++i) book.entries.push_back(RandomEntry(rng));
     ASSERT_TRUE(book.Write(fake.files).ok());
     CompleteRebuild(fake.platform);
-    int entries = static_cast<int>(book.entries.size()), appended_alone = 0;
-    for (int step = 0; step < 30; ++step) {
+    int entries = static_cast<int>(book.entries.size()), updated = 0;
+    for (int step = 0; step < 40; ++step) {
       StoreFor store(fake.files);
       const size_t made = fake.files.created().size();
-      const unsigned op = rng() % 8;
+      const auto op = static_cast<unsigned>(rng() % 10);
+      auto any = [&] { return 3 + static_cast<int>(rng() % static_cast<unsigned>(entries - 1)); };
       Status s;
       int first = 0;
       std::string what;
       bool rebuilt = false;
-      if (op < 5) {
+      if (op < 4) {
         const int n = 1 + static_cast<int>(rng() % 3);
         s = store->AddEntries(RandomEntries(rng, n), &first);
         entries += n;
-        // A book its last update left whole needs no sort of every index.
-        if (op > 0 && step > 0) appended_alone += !SortedAgain(fake.files, made);
-      } else if (op == 5) {
-        const int record = 3 + static_cast<int>(rng() % static_cast<unsigned>(entries - 1));
-        s = store->ChangeEntry(record, RandomEntries(rng, 1)[0]);
+      } else if (op < 6) {
+        s = store->ChangeEntry(any(), RandomEntries(rng, 1)[0]);
       } else if (op == 6) {
-        s = store->DeleteEntry(3 + static_cast<int>(rng() % static_cast<unsigned>(entries - 1)));
+        // Two records for two, as a split entry's change writes them.
+        const int from = std::min(any(), entries);
+        s = store->ReplaceEntries(from, from + 1, RandomEntries(rng, 2), nullptr, "CHANGED");
+      } else if (op == 7) {
+        CheckEntry voided = CheckEntry(
+            std::string(Snapshot(fake.files)
+                            .at("/data/CHOME.TXT")
+                            .substr(static_cast<size_t>(first = any()) * kCheckRecordLength -
+                                        kCheckRecordLength,
+                                    kCheckRecordLength)));
+        voided.set_amount(Amount());
+        s = store->ChangeEntry(first, voided);
+      } else if (op == 8) {
+        s = store->DeleteEntry(any());
         --entries;
       } else {
         s = store->UndoLast(&what, &rebuilt);
         if (s.message() == "THERE IS NO CHANGE TO TAKE BACK.") s = Status::Ok();
-        const FileSnapshot now = Snapshot(fake.files);
-        entries = static_cast<int>(now.at("/data/CHOME.TXT").size() / kCheckRecordLength) - 2;
+        entries =
+            static_cast<int>(fake.files.Contents("CHOME.TXT").size() / kCheckRecordLength) - 2;
       }
       ASSERT_TRUE(s.ok()) << s.message() << " seed " << seed << " step " << step;
+      // A book its last update left whole is updated with no sort work files.
+      if (op < 8 && step > 0) updated += !SortedAgain(fake.files, made);
       const FileSnapshot now = Snapshot(fake.files);
       ASSERT_EQ(now, RebuiltCopy(now)) << "seed " << seed << " step " << step << " op " << op;
     }
-    EXPECT_GT(appended_alone, 0) << "seed " << seed;
+    EXPECT_GT(updated, 0) << "seed " << seed;
   }
 }
 

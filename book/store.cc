@@ -263,6 +263,11 @@ Status Store::UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool*
 }
 
 Status Store::WritePending() {
+  CHECKBOOK_RETURN_IF_ERROR(ApplyPending());
+  return WriteStamp();
+}
+
+Status Store::ApplyPending() {
   // Unflushed: the commit pushes every file the change wrote, once each.
   Status s;
   for (const RecordWrite& w : pending_) {
@@ -272,8 +277,33 @@ Status Store::WritePending() {
     if (!s.ok()) break;
   }
   pending_.clear();
-  if (!s.ok()) return Status::IOError(NothingSaved(s));
-  return WriteStamp();
+  return s.ok() ? s : Status::IOError(NothingSaved(s));
+}
+
+Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated) {
+  *updated = false;
+  int ledger_end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+  bool fresh = false;
+  CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
+  if (!fresh) return Status::Ok();
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(book_.check_file(), end, &bytes));
+  AppendUpdate update;
+  CHECKBOOK_RETURN_IF_ERROR(
+      PlanReplace(files_, book_, bytes, ledger_end, current_date_, first, entries, &update));
+  if (!update.possible) return Status::Ok();
+  std::vector<BookFiles::Write> writes;
+  for (const RecordWrite& w : update.writes) {
+    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
+                      static_cast<int64_t>(w.bytes.size())});
+  }
+  CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
+  pending_ = std::move(update.writes);
+  *updated = true;
+  return ApplyPending();
 }
 
 Status Store::AddEntries(const std::vector<CheckEntry>& entries, int* first) {
@@ -337,28 +367,41 @@ Status Store::StillAsRead(std::string_view bytes, int record, const CheckEntry* 
 }
 
 Status Store::ChangeEntry(int record, const CheckEntry& entry, const CheckEntry* was) {
-  return Transact("ENTRY " + std::to_string(record) + " CHANGED", [&]() -> Status {
-    const FileSpec check = book_.check_file();
-    int end = 0;
-    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-    Status s;
-    if (record < 2 || record > end) {
-      s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " +
-                           std::to_string(record) + ".");
-    } else {
-      std::string now;
-      if (was) s = ReadRecords(files_, check, 1, record, IfMissing::kNotFound, &now);
-      if (s.ok()) s = StillAsRead(now, record, was);
-      if (!s.ok()) s = Status::InvalidArgument(NothingSaved(s));
-      if (s.ok()) s = WriteRecords(files_, check, record, entry.bytes());
-      if (!s.ok() && s.message().rfind("NOTHING", 0) != 0) s = Status::IOError(NothingSaved(s));
-    }
-    // The pointer stays; its date says the file changed.
-    Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
-    if (!s.ok()) return s;
-    if (!r.ok()) return Status::IOError(NothingSaved(r));
-    return Rebuild("NOTHING WAS SAVED: ");
-  });
+  return Transact(
+      "ENTRY " + std::to_string(record) + " CHANGED",
+      [&]() -> Status {
+        const FileSpec check = book_.check_file();
+        int end = 0;
+        CHECKBOOK_RETURN_IF_ERROR(
+            RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+        Status s;
+        bool updated = false;
+        if (record < 2 || record > end) {
+          s = Status::NotFound("NOTHING WAS SAVED: THE REGISTER HAS NO ENTRY " +
+                               std::to_string(record) + ".");
+        } else {
+          std::string now;
+          if (was) s = ReadRecords(files_, check, 1, record, IfMissing::kNotFound, &now);
+          if (s.ok()) s = StillAsRead(now, record, was);
+          if (!s.ok()) s = Status::InvalidArgument(NothingSaved(s));
+          // A book its last update left whole needs only what the entry changes.
+          std::vector<CheckEntry> linked = {entry};
+          if (s.ok()) s = UpdateInPlace(record, end, &linked, &updated);
+          if (s.ok() && !updated) s = BeginRebuild();
+          if (s.ok() && !updated) s = WriteRecords(files_, check, record, entry.bytes());
+          if (!s.ok() && s.message().rfind("NOTHING", 0) != 0) s = Status::IOError(NothingSaved(s));
+        }
+        // The pointer stays; its date says the file changed.
+        Status r = ReleaseUnit(kCheckUnit, s.ok() ? end : -1);
+        if (!s.ok()) return s;
+        if (!r.ok()) return Status::IOError(NothingSaved(r));
+        if (updated) {
+          r = WriteStamp();
+          return r.ok() ? r : Status::IOError(NothingSaved(r));
+        }
+        return Rebuild("NOTHING WAS SAVED: ");
+      },
+      /*rebuilds=*/false);
 }
 
 Status Store::RewriteAside(const FileSpec& file, SideFile work, const std::string& bytes) {
@@ -395,51 +438,65 @@ Status Store::DeleteEntry(int record, const CheckEntry* was) {
 
 Status Store::ReplaceEntries(int first, int last, const std::vector<CheckEntry>& entries,
                              const std::vector<CheckEntry>* was, const std::string& what) {
-  return Transact(what, [&]() -> Status {
-    const std::string nothing = entries.empty() ? "NOTHING WAS DELETED: " : "NOTHING WAS SAVED: ";
-    const FileSpec check = book_.check_file();
-    int end = 0;
-    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-    const int count = last - first + 1, n = static_cast<int>(entries.size());
-    Status s;
-    std::string bytes;
-    if (first < 3 || last < first || last > end) {
-      s = Status::InvalidArgument(nothing + "THE REGISTER HAS NO ENTRIES " + std::to_string(first) +
-                                  " TO " + std::to_string(last) + ".");
-    } else if (end - count + n > kMaxRecords) {
-      s = Status::InvalidArgument(kRegisterFull);
-    } else if (was && static_cast<int>(was->size()) != count) {
-      s = Status::InvalidArgument(nothing + "ANOTHER SESSION CHANGED RECORDS " +
-                                  std::to_string(first) + " TO " + std::to_string(last) + ".");
-    } else {
-      s = ReadWhole(check, end, &bytes);
-      for (int r = first; s.ok() && was && r <= last; ++r) {
-        s = StillAsRead(bytes, r, &(*was)[static_cast<size_t>(r - first)]);
-        if (!s.ok()) s = Status::InvalidArgument(nothing + s.message());
-      }
-    }
-    if (!s.ok()) {
-      (void)ReleaseUnit(kCheckUnit, -1);
-      return s;
-    }
-    std::string replacement;
-    for (const CheckEntry& e : entries) replacement += e.bytes();
-    const size_t at = static_cast<size_t>(first - 1) * kCheckRecordLength;
-    if (n == count) {
-      s = WriteRecords(files_, check, first, replacement);
-    } else {
-      // What lies past the pointer is no record and goes too.
-      bytes.replace(at, static_cast<size_t>(count) * kCheckRecordLength, replacement);
-      s = RewriteAside(check, SideFile::kRegisterWork, bytes);
-    }
-    if (!s.ok()) {
-      (void)ReleaseUnit(kCheckUnit, -1);
-      return Status::IOError(nothing + s.message());
-    }
-    s = ReleaseUnit(kCheckUnit, end - count + n);
-    if (!s.ok()) return Status::IOError(nothing + s.message());
-    return Rebuild(nothing);
-  });
+  return Transact(
+      what,
+      [&]() -> Status {
+        const std::string nothing =
+            entries.empty() ? "NOTHING WAS DELETED: " : "NOTHING WAS SAVED: ";
+        const FileSpec check = book_.check_file();
+        int end = 0;
+        CHECKBOOK_RETURN_IF_ERROR(
+            RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+        const int count = last - first + 1, n = static_cast<int>(entries.size());
+        Status s;
+        std::string bytes;
+        if (first < 3 || last < first || last > end) {
+          s = Status::InvalidArgument(nothing + "THE REGISTER HAS NO ENTRIES " +
+                                      std::to_string(first) + " TO " + std::to_string(last) + ".");
+        } else if (end - count + n > kMaxRecords) {
+          s = Status::InvalidArgument(kRegisterFull);
+        } else if (was && static_cast<int>(was->size()) != count) {
+          s = Status::InvalidArgument(nothing + "ANOTHER SESSION CHANGED RECORDS " +
+                                      std::to_string(first) + " TO " + std::to_string(last) + ".");
+        } else {
+          s = ReadWhole(check, end, &bytes);
+          for (int r = first; s.ok() && was && r <= last; ++r) {
+            s = StillAsRead(bytes, r, &(*was)[static_cast<size_t>(r - first)]);
+            if (!s.ok()) s = Status::InvalidArgument(nothing + s.message());
+          }
+        }
+        if (!s.ok()) {
+          (void)ReleaseUnit(kCheckUnit, -1);
+          return s;
+        }
+        std::string replacement;
+        for (const CheckEntry& e : entries) replacement += e.bytes();
+        const size_t at = static_cast<size_t>(first - 1) * kCheckRecordLength;
+        // As many records as before, in a book its last update left whole: only
+        // what they change is written.
+        bool updated = false;
+        std::vector<CheckEntry> linked = entries;
+        if (n == count) s = UpdateInPlace(first, end, &linked, &updated);
+        if (s.ok() && !updated) s = BeginRebuild();
+        if (s.ok() && !updated && n == count) s = WriteRecords(files_, check, first, replacement);
+        if (s.ok() && n != count) {
+          // What lies past the pointer is no record and goes too.
+          bytes.replace(at, static_cast<size_t>(count) * kCheckRecordLength, replacement);
+          s = RewriteAside(check, SideFile::kRegisterWork, bytes);
+        }
+        if (!s.ok()) {
+          (void)ReleaseUnit(kCheckUnit, -1);
+          return Status::IOError(nothing + s.message());
+        }
+        s = ReleaseUnit(kCheckUnit, end - count + n);
+        if (!s.ok()) return Status::IOError(nothing + s.message());
+        if (updated) {
+          s = WriteStamp();
+          return s.ok() ? s : Status::IOError(nothing + s.message());
+        }
+        return Rebuild(nothing);
+      },
+      /*rebuilds=*/false);
 }
 
 Status Store::ReadWhole(const FileSpec& file, int end, std::string* bytes) {

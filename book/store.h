@@ -166,6 +166,11 @@ class Store {
   Status UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool* updated);
   // The planned writes, then the stamp.
   Status WritePending();
+  Status ApplyPending();
+  // Records `first` on replaced in place by `entries` (their chain links
+  // set), and all that follows written, when the book is as its last update
+  // left it (`*updated`); `end` is the register's end-of-file pointer.
+  Status UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated);
 
   BookFiles& files_;
   Catalogue& catalogue_;
