@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "book/rebuild/balances.h"
 #include "book/rebuild/key_sort.h"
@@ -310,13 +311,32 @@ Status PlanReplace(Files& files, const AccountBook& book, const std::string& reg
   std::string now = register_bytes;
   std::vector<CheckEntry> old;
   std::vector<std::string> codes;
+  std::set<std::string> known;
+  {
+    std::string ledger;
+    CHECKBOOK_RETURN_IF_ERROR(
+        ReadRecords(files, book.ledger_file(), 1, ledger_end, IfMissing::kEmpty, &ledger));
+    for (size_t at = 0; at + kLedgerRecordLength <= ledger.size(); at += kLedgerRecordLength) {
+      known.insert(ledger.substr(at + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth));
+    }
+  }
   bool same_balances = true;
   for (size_t i = 0; i < entries->size(); ++i) {
     const int r = first + static_cast<int>(i);
     old.emplace_back(std::string(RecordOf(now, r)));
-    now.replace(static_cast<size_t>(r - 1) * kEntry, kEntry, (*entries)[i].bytes());
-    codes.push_back(old.back().ledger_account());
-    codes.push_back((*entries)[i].ledger_account());
+    CheckEntry& entry = (*entries)[i];
+    // The same code and amount: the same place on the same chain. A code no
+    // ledger account has keeps the link it is given, as in the rebuild.
+    if (known.count(entry.ledger_account()) &&
+        entry.ledger_account() == old.back().ledger_account() &&
+        entry.bytes().compare(CheckEntry::kAmountOffset, 8, old.back().bytes(),
+                              CheckEntry::kAmountOffset, 8) == 0) {
+      entry.set_chain_link(old.back().chain_link());
+    } else {
+      codes.push_back(old.back().ledger_account());
+      codes.push_back(entry.ledger_account());
+    }
+    now.replace(static_cast<size_t>(r - 1) * kEntry, kEntry, entry.bytes());
     same_balances = same_balances && SameInBalances(old.back().view(), (*entries)[i].view());
   }
   CHECKBOOK_RETURN_IF_ERROR(RelinkChains(files, book, ledger_end, codes, &now, update));

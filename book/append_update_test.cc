@@ -27,6 +27,7 @@ TestEntry RandomEntry(std::mt19937& rng) {
   e.ledger = kCodes[rng() % std::size(kCodes)];
   e.description = "ENTRY";
   e.mark = rng() % 3 ? "  " : "* ";
+  e.link = static_cast<int>(rng() % 4);  // what a caller leaves there
   return e;
 }
 
@@ -42,60 +43,101 @@ bool SortedAgain(const FakeFiles& files, size_t since) {
                      [](const std::string& name) { return name.ends_with("IX.TXT"); });
 }
 
-// Random books changed in every way the store has, one step after another:
-// after each, the files are what the complete rebuild makes of them.
+// One step of the random test: its kind and what it writes.
+struct Step {
+  unsigned op = 0;
+  int record = 0;
+  std::vector<CheckEntry> entries;
+};
+
+Status Apply(FakePlatform& fake, const Step& step) {
+  StoreFor store(fake.files);
+  int first = 0;
+  std::string what;
+  bool rebuilt = false;
+  switch (step.op) {
+    case 0:
+      return store->AddEntries(step.entries, &first);
+    case 1:
+      return store->ChangeEntry(step.record, step.entries[0]);
+    case 2:
+      return store->ReplaceEntries(step.record, step.record + 1, step.entries, nullptr, "CHANGED");
+    case 3:
+      return store->DeleteEntry(step.record);
+    default: {
+      Status s = store->UndoLast(&what, &rebuilt);
+      return s.message() == "THERE IS NO CHANGE TO TAKE BACK." ? Status::Ok() : s;
+    }
+  }
+}
+
+CheckEntry RecordIn(const FakePlatform& fake, int record) {
+  return CheckEntry(
+      fake.files.Contents("CHOME.TXT")
+          .substr(static_cast<size_t>(record - 1) * kCheckRecordLength, kCheckRecordLength));
+}
+
+Step RandomStep(std::mt19937& rng, const FakePlatform& fake, int step) {
+  const int entries =
+      static_cast<int>(fake.files.Contents("CHOME.TXT").size() / kCheckRecordLength) - 2;
+  auto any = [&] { return 3 + static_cast<int>(rng() % static_cast<unsigned>(entries - 1)); };
+  Step s;
+  const auto pick = static_cast<unsigned>(rng() % 10);
+  if (pick < 4) {
+    s.entries = RandomEntries(rng, 1 + static_cast<int>(rng() % 3));
+  } else if (pick < 6) {
+    s = {1, any(), RandomEntries(rng, 1)};
+  } else if (pick == 6) {
+    // Two records for two, as a split entry's change writes them.
+    s = {2, std::min(any(), entries), RandomEntries(rng, 2)};
+  } else if (pick == 7) {
+    // A void, or a new payee, the chain link left as it was or not.
+    s = {1, any(), {}};
+    CheckEntry e = RecordIn(fake, s.record);
+    if (step % 2) {
+      e.set_amount(Amount());
+    } else {
+      e.set_payee("NEW PAYEE");
+      e.set_chain_link(static_cast<int>(rng() % 4));
+    }
+    s.entries = {e};
+  } else {
+    s = {pick == 8 ? 3u : 4u, any(), {}};
+  }
+  return s;
+}
+
+// Random books changed in every way the store has, one step after another,
+// on two copies: one as its last update left it, the other without its
+// update stamp before each step, so that the complete rebuild does all. The
+// two stay the same (their histories of changes aside, which hold the same
+// bytes in other ranges), and are what the complete rebuild makes of them.
 TEST(AppendUpdateTest, EveryChangeLeavesWhatTheCompleteRebuildLeaves) {
   for (unsigned seed = 1; seed <= 16; ++seed) {
     std::mt19937 rng(seed);
-    FakePlatform fake;
-    fake.clock.set_today(kBookToday);
+    FakePlatform fast, whole;
     TestBook book = RegisterBook();
     for (int i = 0; i < 40; ++i) book.entries.push_back(RandomEntry(rng));
-    ASSERT_TRUE(book.Write(fake.files).ok());
-    CompleteRebuild(fake.platform);
-    int entries = static_cast<int>(book.entries.size()), updated = 0;
-    for (int step = 0; step < 40; ++step) {
-      StoreFor store(fake.files);
-      const size_t made = fake.files.created().size();
-      const auto op = static_cast<unsigned>(rng() % 10);
-      auto any = [&] { return 3 + static_cast<int>(rng() % static_cast<unsigned>(entries - 1)); };
-      Status s;
-      int first = 0;
-      std::string what;
-      bool rebuilt = false;
-      if (op < 4) {
-        const int n = 1 + static_cast<int>(rng() % 3);
-        s = store->AddEntries(RandomEntries(rng, n), &first);
-        entries += n;
-      } else if (op < 6) {
-        s = store->ChangeEntry(any(), RandomEntries(rng, 1)[0]);
-      } else if (op == 6) {
-        // Two records for two, as a split entry's change writes them.
-        const int from = std::min(any(), entries);
-        s = store->ReplaceEntries(from, from + 1, RandomEntries(rng, 2), nullptr, "CHANGED");
-      } else if (op == 7) {
-        CheckEntry voided = CheckEntry(
-            std::string(Snapshot(fake.files)
-                            .at("/data/CHOME.TXT")
-                            .substr(static_cast<size_t>(first = any()) * kCheckRecordLength -
-                                        kCheckRecordLength,
-                                    kCheckRecordLength)));
-        voided.set_amount(Amount());
-        s = store->ChangeEntry(first, voided);
-      } else if (op == 8) {
-        s = store->DeleteEntry(any());
-        --entries;
-      } else {
-        s = store->UndoLast(&what, &rebuilt);
-        if (s.message() == "THERE IS NO CHANGE TO TAKE BACK.") s = Status::Ok();
-        entries =
-            static_cast<int>(fake.files.Contents("CHOME.TXT").size() / kCheckRecordLength) - 2;
-      }
-      ASSERT_TRUE(s.ok()) << s.message() << " seed " << seed << " step " << step;
+    for (FakePlatform* fake : {&fast, &whole}) {
+      fake->clock.set_today(kBookToday);
+      ASSERT_TRUE(book.Write(fake->files).ok());
+      CompleteRebuild(fake->platform);
+    }
+    int updated = 0;
+    for (int n = 0; n < 40; ++n) {
+      const Step step = RandomStep(rng, fast, n);
+      const size_t made = fast.files.created().size();
+      whole.files.SetContents("CHOME.UPS", "");
+      Status a = Apply(fast, step), b = Apply(whole, step);
+      ASSERT_TRUE(a.ok()) << a.message() << " seed " << seed << " step " << n;
+      ASSERT_TRUE(b.ok()) << b.message() << " seed " << seed << " step " << n;
       // A book its last update left whole is updated with no sort work files.
-      if (op < 8 && step > 0) updated += !SortedAgain(fake.files, made);
-      const FileSnapshot now = Snapshot(fake.files);
-      ASSERT_EQ(now, RebuiltCopy(now)) << "seed " << seed << " step " << step << " op " << op;
+      if (step.op < 3 && n > 0) updated += !SortedAgain(fast.files, made);
+      const FileSnapshot now = Snapshot(fast.files);
+      // The histories' steps may cut their ranges apart differently.
+      ASSERT_EQ(WithoutHistory(now), WithoutHistory(Snapshot(whole.files)))
+          << "seed " << seed << " step " << n << " op " << step.op;
+      ASSERT_EQ(now, RebuiltCopy(now)) << "seed " << seed << " step " << n;
     }
     EXPECT_GT(updated, 0) << "seed " << seed;
   }
