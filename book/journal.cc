@@ -451,19 +451,42 @@ namespace {
 
 // The pieces of [from, to) that none of `kept` covers; `kept` gets them.
 std::vector<std::pair<int64_t, int64_t>> Uncovered(int64_t from, int64_t to,
-                                                   std::vector<std::pair<int64_t, int64_t>>* kept) {
+                                                   std::map<int64_t, int64_t>* kept) {
   std::vector<std::pair<int64_t, int64_t>> pieces;
-  std::sort(kept->begin(), kept->end());
+  auto it = kept->upper_bound(from);
+  if (it != kept->begin()) --it;
   int64_t at = from;
-  for (const auto& [a, b] : *kept) {
-    if (b <= at) continue;
-    if (a >= to) break;
-    if (a > at) pieces.emplace_back(at, a);
-    at = std::max(at, b);
+  for (; it != kept->end() && it->first < to; ++it) {
+    if (it->second <= at) continue;
+    if (it->first > at) pieces.emplace_back(at, it->first);
+    at = std::max(at, it->second);
   }
   if (at < to) pieces.emplace_back(at, to);
-  kept->insert(kept->end(), pieces.begin(), pieces.end());
+  // Kept merged, so that it stays as small as the runs the change wrote.
+  for (const auto& [a, b] : pieces) {
+    int64_t start = a, end = b;
+    auto next = kept->lower_bound(a);
+    if (next != kept->begin() && std::prev(next)->second == a) {
+      start = std::prev(next)->first;
+      kept->erase(std::prev(next));
+    }
+    next = kept->find(b);
+    if (next != kept->end()) {
+      end = next->second;
+      kept->erase(next);
+    }
+    (*kept)[start] = end;
+  }
   return pieces;
+}
+
+// Whether [from, to) lies within one range of `kept`.
+bool Covered(int64_t from, int64_t to, const std::map<int64_t, int64_t>& kept) {
+  if (from >= to) return true;
+  auto it = kept.upper_bound(from);
+  if (it == kept.begin()) return false;
+  --it;
+  return it->first <= from && it->second >= to;
 }
 
 Status FileLength(Files& files, std::string_view name, int64_t* length) {
@@ -498,13 +521,30 @@ Status BookFiles::PartsFor(const Write& write, Noted* noted, std::vector<Journal
   return s;
 }
 
+bool BookFiles::AllKept(const std::vector<Write>& writes) const {
+  for (const Write& w : writes) {
+    auto it = noted_.find(Key(w.name));
+    if (it == noted_.end()) return false;
+    const Noted& n = it->second;
+    if (n.kind != JournalEntry::Kind::kLength) continue;
+    const int64_t to = w.size < 0 ? n.length : std::min(n.length, w.from + w.size);
+    if (!Covered(w.from, to, n.kept)) return false;
+  }
+  return true;
+}
+
 Status BookFiles::JournalWrites(const std::vector<Write>& writes) {
-  if (depth_ == 0) return Status::Ok();
-  std::map<std::string, Noted> next = noted_;
+  if (depth_ == 0 || AllKept(writes)) return Status::Ok();
+  // What the writes note, put in place once their entries are in the journal.
+  std::map<std::string, Noted> next;
   std::vector<JournalEntry> entries;
   for (const Write& w : writes) {
     const std::string key = Key(w.name);
     auto it = next.find(key);
+    if (it == next.end()) {
+      auto was = noted_.find(key);
+      if (was != noted_.end()) it = next.emplace(key, was->second).first;
+    }
     if (it == next.end()) {
       bool exists = false;
       CHECKBOOK_RETURN_IF_ERROR(base_.Exists(w.name, &exists));
@@ -524,7 +564,7 @@ Status BookFiles::JournalWrites(const std::vector<Write>& writes) {
   if (entries.empty()) return Status::Ok();
   for (JournalEntry& e : entries) CHECKBOOK_RETURN_IF_ERROR(Note(std::move(e), /*flush=*/false));
   CHECKBOOK_RETURN_IF_ERROR(journal_->Flush());
-  noted_ = std::move(next);
+  for (auto& [key, noted] : next) noted_[key] = std::move(noted);
   return Status::Ok();
 }
 

@@ -168,12 +168,14 @@ class BookFiles : public ForwardingFiles {
     JournalEntry::Kind kind;
     int64_t length;
     // Of a file noted by its length: the byte ranges [first, second) of it
-    // as it was that its parts keep.
-    std::vector<std::pair<int64_t, int64_t>> kept;
+    // as it was that its parts keep, by their first byte.
+    std::map<int64_t, int64_t> kept;
   };
   // The entries that keep what `write` overwrites of a file noted by its
   // length (`noted`); notes it as noted.
   Status PartsFor(const Write& write, Noted* noted, std::vector<JournalEntry>* parts);
+  // Whether the journal keeps already all that the writes overwrite.
+  bool AllKept(const std::vector<Write>& writes) const;
   // Journals the file as it is now, unless it is already.
   Status NoteWhole(std::string_view name);
   // Journals that the file is not there, when it is not and is not noted.

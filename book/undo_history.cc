@@ -279,8 +279,10 @@ Status MakeUndoStep(Files& files, const Journal& before, UndoStep* step) {
     f.name = list.front()->name;
     f.existed = list.front()->kind != JournalEntry::Kind::kAbsent;
     f.length = list.front()->length;
-    CHECKBOOK_RETURN_IF_ERROR(OnlyParts(list) ? FileFromParts(files, list, &f)
-                                              : FileFromWhole(files, list, &f));
+    // Many parts are read faster whole.
+    CHECKBOOK_RETURN_IF_ERROR(OnlyParts(list) && list.size() <= 65
+                                  ? FileFromParts(files, list, &f)
+                                  : FileFromWhole(files, list, &f));
     if (f.length >= 0) step->files.push_back(std::move(f));
   }
   return Status::Ok();
@@ -434,10 +436,19 @@ Status WrittenSince(Files& files, const UndoStep& step, const UndoStep::File& f,
     return Status::Ok();
   }
   if (IsHelpFile(f.name)) return Status::Ok();
+  uint32_t crc = 0;
+  if (f.ranges.size() > 64) {
+    // Read once rather than range by range.
+    std::string bytes;
+    CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, exists, &bytes));
+    CHECKBOOK_RETURN_IF_ERROR(AfterCrc(StringReader(bytes), static_cast<int64_t>(bytes.size()),
+                                       f.length, f.ranges, &crc));
+    *written = crc != f.after_crc;
+    return Status::Ok();
+  }
   std::unique_ptr<RecordFile> file;
   CHECKBOOK_RETURN_IF_ERROR(files.Open(f.name, 1, Files::OpenMode::kReadOnly, &file));
   int64_t length = 0;
-  uint32_t crc = 0;
   Status s = file->CountRecords(&length);
   if (s.ok()) s = AfterCrc(FileReader(*file), length, f.length, f.ranges, &crc);
   Status closed = file->Close();
@@ -456,7 +467,10 @@ Status PutBack(BookFiles& files, const UndoStep::File& f, const std::string* who
       return Status::Corruption("THE HISTORY OF CHANGES IS DAMAGED AT " + f.name + ".");
     }
   }
-  if (whole_now || !exists) {
+  // Many scattered ranges (the records after a deleted one moved back)
+  // cost less written whole than one by one.
+  const bool scattered = f.ranges.size() > 64;
+  if (whole_now || !exists || scattered) {
     if (!whole_now) CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f.name, &exists, &now));
     now.resize(static_cast<size_t>(f.length), '\0');
     for (const auto& [offset, bytes] : f.ranges)
