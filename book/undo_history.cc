@@ -139,11 +139,13 @@ std::string EncodeUndoStep(const UndoStep& step) {
     Put(&body, step.also_in.size(), 4);
     for (const std::string& h : step.also_in) PutText(&body, h);
   }
-  std::string out = step.by_ranges ? kRangesMagic : kStepMagic;
-  Put(&out, body.size(), 8);
-  out += body;
-  Put(&out, Crc32(body), 4);
-  return out;
+  // The frame around the body, in place: a step may hold megabytes.
+  const uint32_t crc = Crc32(body);
+  std::string head = step.by_ranges ? kRangesMagic : kStepMagic;
+  Put(&head, body.size(), 8);
+  body.insert(0, head);
+  Put(&body, crc, 4);
+  return body;
 }
 
 namespace {
@@ -247,9 +249,12 @@ Status FileFromParts(Files& files, const std::vector<const JournalEntry*>& list,
 Status FileFromWhole(Files& files, const std::vector<const JournalEntry*>& list,
                      UndoStep::File* f) {
   bool exists = false;
-  std::string now, was;
+  std::string now, made;
   CHECKBOOK_RETURN_IF_ERROR(ReadWholeFile(files, f->name, &exists, &now));
-  if (f->existed) CHECKBOOK_RETURN_IF_ERROR(FileAsItWas(list, now, &was));
+  // A file kept whole is its bytes as they were: no copy of them.
+  const bool whole = list.size() == 1 && list.front()->kind == JournalEntry::Kind::kWhole;
+  if (f->existed && !whole) CHECKBOOK_RETURN_IF_ERROR(FileAsItWas(list, now, &made));
+  const std::string& was = whole ? list.front()->bytes : made;
   f->length = static_cast<int64_t>(was.size());
   f->exists_after = exists;
   if (f->existed == exists && was == now) {
