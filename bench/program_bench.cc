@@ -17,12 +17,6 @@
 //                                              title holds it, and no tmux)
 //        program_bench --make-book DIR [one-key] [ENTRIES]  (a book to look at or profile)
 //        program_bench --in-terminal BIN_DIR BOOK_DIR RESULT_FILE ROUNDS  (run by tmux)
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,91 +24,23 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "book/book_testing.h"
-#include "foundation/files_posix.h"
+#include "bench/bench_book.h"
 #include "foundation/files_testing.h"
 
-namespace checkbook {
+namespace checkbook::bench {
 namespace {
 
-constexpr int kRecords = 32767, kLedgers = 300;
-constexpr double kCatGoal = 4.0, kTerminalGoal = 1.2, kMemoryGoalMiB = 16.0;
+constexpr double kTerminalGoal = 1.2;
 constexpr char kScreen[] = "SCREEN.OUT", kCopy[] = "COPY.OUT", kPrinter[] = "PRINTER.OUT";
-constexpr char kRebuildKeys[] = "REBUILD.IN";
 constexpr char kSplitYear[] = "86";
-
-std::string Code(int i) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04d", 1000 + i * 7 % 9000);
-  return buf;
-}
-
-// Every kind of line the income statement has: income, four groups of
-// expenses, deductions and the two classes it leaves out, capital items of
-// the four depreciation classes and one of none, and other expenses.
-std::string ClassCode(int i) {
-  static const char* const kClasses[] = {"DP", "C1", "TX", "G1", "G2",
-                                         "G3", "G4", "EX", "IN", "C9"};
-  if (i % 10 == 1) return "C" + std::to_string(1 + i / 10 % 4);
-  return kClasses[i % 10];
-}
-
-// HELP.DAT with HOME current and its EOF records, then HOME's files as
-// ALLOCATE and the entry programs leave them, before any rebuild.
-bool MakeBook(const std::string& dir, bool one_key, int records = kRecords) {
-  TestBook book;
-  book.current_date = "122287";
-  book.slot = 1;
-  book.rebuilt = false;
-  book.credit = {"1", ".5", ".25", ".1"};
-  book.depreciation = {".15", ".2", ".25", ".3"};
-  std::mt19937 rng(1);
-  const char kinds[] = "CCCCCDDWSPPG";
-  for (int r = 2; r <= records; ++r) {
-    TestEntry e;
-    e.kind = std::string(1, kinds[rng() % 12]) + " ";
-    e.number = one_key ? "100" : std::to_string(100 + r / 2);
-    char date[8];
-    std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + static_cast<int>(rng() % 12),
-                  1 + static_cast<int>(rng() % 28), 86 + static_cast<int>(rng() % 2));
-    e.date = one_key ? "070486" : date;
-    e.payee = "PAYEE " + std::to_string(rng() % 500);
-    e.amount = static_cast<double>(rng() % 100000) / 100;
-    e.ledger = Code(static_cast<int>(rng() % kLedgers));
-    e.description = "DESCRIPTION OF ENTRY " + std::to_string(r);
-    e.mark = rng() % 2 ? "  " : "R ";
-    e.account = std::to_string(rng() % 1000);
-    book.entries.push_back(e);
-  }
-  for (int i = 0; i < kLedgers; ++i) {
-    book.accounts.push_back({Code(i), "ACCOUNT " + std::to_string(i), ClassCode(i)});
-  }
-  for (int g = 1; g <= 4; ++g) {
-    book.groups.push_back({"G" + std::to_string(g), "EXPENSE GROUP " + std::to_string(g)});
-  }
-  PosixFiles files{DriveMap(dir)};
-  Status s = book.Write(files);
-  if (!s.ok()) {
-    std::fprintf(stderr, "%s\n", s.message().c_str());
-    return false;
-  }
-  std::ofstream(dir + "/" + kRebuildKeys) << "5";
-  return true;
-}
 
 // Copies of the book: as made, before any rebuild (every chain, total and
 // index still to be made), and as REBUILD leaves it.
 constexpr char kMade[] = "made", kRebuilt[] = "rebuilt";
-
-std::vector<std::string> BookFiles() {
-  return {"HELP.DAT",  "CHOME.TXT", "LHOME.TXT", "LHOME.GRP", "LHOME.NDX",
-          "CHOME.NDX", "GHOME.NDX", "PHOME.NDX", "DHOME.NDX"};
-}
 
 bool Keep(const std::string& dir, const std::string& copy) {
   std::error_code e;
@@ -140,53 +66,6 @@ bool Restore(const std::string& dir, const std::string& copy,
 
 // Each rebuild starts from the book as made, so that it has everything to do.
 bool NotRebuilt(const std::string& dir) { return Restore(dir, kMade, BookFiles()); }
-
-struct Sample {
-  double seconds = 0;
-  double cpu_seconds = 0;  // user and system
-  long peak_kib = 0;
-};
-
-// Runs `argv` in `dir` with standard input from `in` and standard output to
-// `out` (both in `dir`; an empty `out` keeps this process's own), and waits.
-bool RunProcess(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
-                const std::string& out, Sample* sample) {
-  // The writes of the last run and of the book's restoring, still going to
-  // the disk, would slow this one: what it flushes would wait for them.
-  sync();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    int fd = open(in.empty() ? "/dev/null" : in.c_str(), O_RDONLY);
-    if (fd < 0 || dup2(fd, 0) < 0) _exit(126);
-    if (!out.empty()) {
-      fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  sample->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  sample->peak_kib = usage.ru_maxrss;
-  auto secs = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
-  };
-  sample->cpu_seconds = secs(usage.ru_utime) + secs(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", argv[0].c_str(), status);
-    return false;
-  }
-  return true;
-}
 
 // One path: a program run from a file of keys, and the files it reads.
 struct Path {
@@ -244,19 +123,6 @@ bool Cat(const std::vector<std::string>& files, const std::string& dir, Sample* 
   std::vector<std::string> argv = {"cat"};
   argv.insert(argv.end(), files.begin(), files.end());
   return RunProcess(argv, dir, "", kCopy, sample);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string Verdict(bool met) { return met ? "met" : "NOT MET"; }
-
-long long FileSize(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
 // The path against cat, alternately; false when a run failed.
@@ -367,53 +233,45 @@ bool PrepareBook(const std::string& bin, const std::string& dir, bool one_key) {
          Keep(dir, kRebuilt);
 }
 
-// Runs `work` in a child process: a process started later takes this one's
-// memory at its start into its peak, so the books are made elsewhere.
-bool InChild(const std::function<bool()>& work) {
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) _exit(work() ? 0 : 1);
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
-}  // namespace checkbook
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   // Both sides of every comparison write the same characters.
   setenv("CHECKBOOK_CHARSET", "utf-8", 1);
   if (argc == 6 && std::string(argv[1]) == "--in-terminal") {
-    return checkbook::InTerminal(argv[2], argv[3], argv[4], std::max(1, std::atoi(argv[5])));
+    return InTerminal(argv[2], argv[3], argv[4], std::max(1, std::atoi(argv[5])));
   }
   if (argc >= 3 && std::string(argv[1]) == "--make-book") {
     std::filesystem::create_directories(argv[2]);
     const bool one_key = argc > 3 && std::string(argv[3]) == "one-key";
-    const int records = argc > 3 + one_key ? std::atoi(argv[3 + one_key]) + 1 : checkbook::kRecords;
-    return checkbook::MakeBook(argv[2], one_key, std::clamp(records, 2, checkbook::kRecords)) ? 0
-                                                                                              : 2;
+    const int records = argc > 3 + one_key ? std::atoi(argv[3 + one_key]) + 1 : kRecords;
+    return MakeBook(argv[2], one_key, std::clamp(records, 2, kRecords)) ? 0 : 2;
   }
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string bin = std::filesystem::absolute(argc > 1 ? argv[1] : "build/bin").string();
   int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
   const std::string only = argc > 3 ? argv[3] : "";
   checkbook::TempDir mixed, one_key;
-  if (!checkbook::InChild([&] { return checkbook::PrepareBook(bin, mixed.path(), false); }) ||
-      !checkbook::InChild([&] { return checkbook::PrepareBook(bin, one_key.path(), true); })) {
+  if (!InChild([&] { return PrepareBook(bin, mixed.path(), false); }) ||
+      !InChild([&] { return PrepareBook(bin, one_key.path(), true); })) {
     return 2;
   }
-  std::printf("%d entries, %d ledger accounts; medians of %d runs\n", checkbook::kRecords - 1,
-              checkbook::kLedgers, rounds);
+  std::printf("%d entries, %d ledger accounts; medians of %d runs\n", kRecords - 1, kLedgers,
+              rounds);
   for (const auto& [book, dir] :
        {std::pair<std::string, std::string>{"keys of every kind", mixed.path()},
         {"one sort key", one_key.path()}}) {
     // The printer output goes to a file beside the book.
-    setenv("CHECKBOOK_PRINTER", (dir + "/" + checkbook::kPrinter).c_str(), 1);
-    for (const checkbook::Path& path : checkbook::Paths()) {
+    setenv("CHECKBOOK_PRINTER", (dir + "/" + kPrinter).c_str(), 1);
+    for (const Path& path : Paths()) {
       if (path.title.find(only) == std::string::npos) continue;
-      if (!checkbook::TimeAgainstCat(path, book, bin, dir, rounds)) return 2;
+      if (!TimeAgainstCat(path, book, bin, dir, rounds)) return 2;
     }
   }
-  if (only.empty() && !checkbook::TimeInTerminal(exe, bin, mixed.path(), rounds)) return 2;
+  if (only.empty() && !TimeInTerminal(exe, bin, mixed.path(), rounds)) return 2;
   return 0;
 }
+
+}  // namespace checkbook::bench
+
+int main(int argc, char** argv) { return checkbook::bench::Main(argc, argv); }
