@@ -8,6 +8,7 @@
 #include "book/rebuild/complete_rebuild.h"
 #include "book/rebuild/session.h"
 #include "book/undo_history.h"
+#include "book/update_stamp.h"
 #include "foundation/rebuild_mark.h"
 #include "foundation/write_aside.h"
 
@@ -176,41 +177,8 @@ Status Store::BeginRebuild() {
   return AddToRebuildMark(files_, book_.account(), &already);
 }
 
-std::vector<std::string> Store::StampedFiles() const {
-  std::vector<std::string> names = {book_.check_file().name, book_.ledger_file().name};
-  for (IndexKind kind : kIndexKinds) names.push_back(book_.index_file(kind).name);
-  return names;
-}
-
-Status Store::CurrentStamp(int check_end, int ledger_end, std::string* stamp) {
-  std::string text = "CHECKBOOK UPDATE STAMP 1\n" + std::to_string(check_end) + " " +
-                     std::to_string(ledger_end) + "\n";
-  for (const std::string& name : StampedFiles()) {
-    bool exists = false;
-    std::string one;
-    CHECKBOOK_RETURN_IF_ERROR(files_.Exists(name, &exists));
-    if (exists) CHECKBOOK_RETURN_IF_ERROR(files_.Stamp(name, &one));
-    // A file whose writes cannot be told apart never matches.
-    if (exists && one.empty()) {
-      stamp->clear();
-      return Status::Ok();
-    }
-    text += name + " " + (exists ? one : "-") + "\n";
-  }
-  *stamp = std::move(text);
-  return Status::Ok();
-}
-
 Status Store::UpdatedLast(int check_end, int ledger_end, bool* fresh, bool* stamped) {
-  *fresh = false;
-  std::string now, kept;
-  CHECKBOOK_RETURN_IF_ERROR(CurrentStamp(check_end, ledger_end, &now));
-  bool exists = false;
-  CHECKBOOK_RETURN_IF_ERROR(
-      ReadWholeFile(files_, book_.side_file(SideFile::kUpdateStamp).name, &exists, &kept));
-  *fresh = !now.empty() && exists && kept == now;
-  if (stamped) *stamped = exists;
-  return Status::Ok();
+  return checkbook::UpdatedLast(files_, book_, check_end, ledger_end, fresh, stamped);
 }
 
 Status Store::WriteStamp() {
@@ -221,17 +189,7 @@ Status Store::WriteStamp() {
   CHECKBOOK_RETURN_IF_ERROR(
       RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
   CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
-  std::string stamp;
-  CHECKBOOK_RETURN_IF_ERROR(CurrentStamp(check_end, ledger_end, &stamp));
-  std::unique_ptr<RecordFile> file;
-  // Never journaled, so in no step of the history either: a change taken
-  // back rewrites the files it names, which then no longer match it.
-  CHECKBOOK_RETURN_IF_ERROR(files_.unjournaled().Open(book_.side_file(SideFile::kUpdateStamp).name,
-                                                      1, Files::OpenMode::kCreate, &file));
-  // Unflushed: a stamp lost in a crash only costs the next change a rebuild.
-  Status s = file->WriteRange(1, stamp);
-  if (s.ok()) s = file->Truncate(static_cast<int64_t>(stamp.size()));
-  return CloseAfter(*file, s);
+  return WriteUpdateStamp(files_, book_, check_end, ledger_end);
 }
 
 Status Store::UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool* updated) {

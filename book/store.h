@@ -151,13 +151,10 @@ class Store {
   // Before the first write of a change that ends in the complete rebuild.
   Status BeginRebuild();
 
-  // The update stamp: the files it covers, what they and the end-of-file
-  // pointers are now ("" when the files cannot tell), whether the last
-  // update of the book wrote what they are (so that nothing else wrote them
-  // since), and the stamp written after an update.
-  std::vector<std::string> StampedFiles() const;
-  Status CurrentStamp(int check_end, int ledger_end, std::string* stamp);
+  // The numbers of the entries, from the indices (EntryNumbers).
   Status LoadNumbers(int check_end, EntryNumbers* numbers);
+  // Whether the book is as its last update left it (book/update_stamp.h),
+  // and its stamp written after an update.
   Status UpdatedLast(int check_end, int ledger_end, bool* fresh, bool* stamped = nullptr);
   Status WriteStamp();
   // For entries about to be appended after record `end`: their chain links

@@ -11,6 +11,7 @@
 #include "book/rebuild/marked_rebuild.h"
 #include "book/rebuild/session.h"
 #include "book/startup.h"
+#include "book/update_stamp.h"
 
 namespace checkbook::rebuild {
 
@@ -51,6 +52,10 @@ Outcome RunChoice(BookFiles& files, Session& session, int choice) {
       return ahead;
     }
     o = CompleteRebuild(session);
+    // The book as the complete rebuild leaves it: the next change need
+    // update only what it changes. A stamp that could not be written only
+    // costs that change a rebuild of its own.
+    if (o.ok()) (void)StampAfterRebuild(files, session.catalogue(), session.book());
   } else {
     Outcome (*const steps[])(Session&) = {BuildCheckIndices, SetLedgerPointers, CalculateBalances,
                                           BuildLedgerIndex,  nullptr,           ResetEofPointers};

@@ -44,11 +44,14 @@ class RebuildTest : public testing::Test {
     book_.fake.console.Type(keys);
     return rebuild::Run(book_.fake.platform);
   }
-  // Every file but HELP.DAT, by path.
+  // Every file but HELP.DAT and the update stamp (what the files are, not
+  // what they hold), by path.
   static std::map<std::string, std::string> AccountFiles(const FakeFiles& files) {
     std::map<std::string, std::string> out;
     for (const std::string& path : files.Paths()) {
-      if (path.find("HELP.DAT") == std::string::npos) out[path] = files.Contents(path);
+      if (path.find("HELP.DAT") == std::string::npos && !path.ends_with(".UPS")) {
+        out[path] = files.Contents(path);
+      }
     }
     return out;
   }
@@ -148,6 +151,21 @@ TEST_F(RebuildTest, QuietCompleteRebuildIsChoiceFive) {
   EXPECT_EQ(quiet.Contents("HELP.DAT"), book_.Contents("HELP.DAT"));
   EXPECT_EQ(quiet.fake.console.output(), "");
   EXPECT_EQ(CheckHeader(quiet.Contents("CHOME.TXT").substr(0, 85)).balance(), Exactly(417.5));
+}
+
+// Choice 5 leaves the book whole and says so in its update stamp, which
+// names every file as it left it; the other choices leave none.
+TEST_F(RebuildTest, CompleteRebuildStampsTheBook) {
+  book_.SetCheckFile(kRegister);
+  book_.SetLedgerFile(Ledger());
+  EXPECT_EQ(RunWith("4"), 0);
+  EXPECT_FALSE(book_.fake.files.Has("CHOME.UPS"));
+  EXPECT_EQ(RunWith("5"), 0);
+  const std::string stamp = book_.Contents("CHOME.UPS");
+  EXPECT_EQ(stamp.substr(0, stamp.find('\n')), "CHECKBOOK UPDATE STAMP 1");
+  for (const char* file : {"CHOME.TXT", "LHOME.TXT", "CHOME.NDX", "DHOME.NDX", "LHOME.NDX"}) {
+    EXPECT_NE(stamp.find(file), std::string::npos) << file;
+  }
 }
 
 TEST_F(RebuildTest, NoCurrentAccountEndsWithoutChecks) {
@@ -335,7 +353,9 @@ class MarkWatch : public ForwardingFiles {
   Status Open(std::string_view name, int record_length, OpenMode mode,
               std::unique_ptr<RecordFile>* file) override {
     CHECKBOOK_RETURN_IF_ERROR(base_.Open(name, record_length, mode, file));
-    if (name != kRebuildMarkFile && name != kJournalFile) {
+    // The update stamp is written once the rebuild is done: one lost costs
+    // the next change a rebuild, never a wrong book.
+    if (name != kRebuildMarkFile && name != kJournalFile && !name.ends_with(".UPS")) {
       *file = std::make_unique<Watched>(std::move(*file), *this, std::string(name));
     }
     return Status::Ok();
