@@ -27,15 +27,19 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_book.h"
+#include "book/account_book.h"
 #include "book/book_testing.h"
+#include "book/update_stamp.h"
 #include "foundation/files_posix.h"
 #include "foundation/files_testing.h"
 #include "foundation/help_image_testing.h"
 #include "foundation/help_records.h"
+#include "foundation/startup_settings.h"
 
 namespace checkbook::bench {
 namespace {
@@ -238,8 +242,32 @@ bool CopyTree(const std::string& from, const std::string& to) {
 }
 
 bool Keep(const Book& b, const std::string& copy) { return CopyTree(b.work(), b.dir + "/" + copy); }
+
+// A book put back from its copy holds what its last update left, but its
+// files are new ones to the platform: each account's update stamp is made
+// again from them, as a change would find the book in daily use.
+bool Restamp(const std::string& dir) {
+  PosixFiles files{DriveMap(dir)};
+  for (const char* account : {"HOME", "SAVE"}) {
+    StartupSettings settings;
+    if (!ReadStartupSettings(files, ProgramId::kRegister, &settings, account).ok()) return false;
+    const AccountBook book = AccountBook::From(settings);
+    const std::string name = book.side_file(SideFile::kUpdateStamp).name;
+    const std::string path = dir + "/" + name.substr(name.find(':') + 1);
+    if (!fs::exists(path)) continue;
+    std::istringstream kept(ReadFile(path));
+    std::string head, stamp;
+    int check_end = 0, ledger_end = 0;
+    std::getline(kept, head);
+    kept >> check_end >> ledger_end;
+    if (!CurrentUpdateStamp(files, book, check_end, ledger_end, &stamp).ok()) return false;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << stamp;
+  }
+  return true;
+}
+
 bool PutBack(const Book& b, const std::string& copy) {
-  return CopyTree(b.dir + "/" + copy, b.work());
+  return CopyTree(b.dir + "/" + copy, b.work()) && Restamp(b.work());
 }
 
 bool Checkbook(const Context& c, const std::string& dir, std::vector<std::string> args) {

@@ -55,8 +55,8 @@ Status WriteUpdateStamp(BookFiles& files, const AccountBook& book, int check_end
   std::string stamp;
   CHECKBOOK_RETURN_IF_ERROR(CurrentUpdateStamp(files, book, check_end, ledger_end, &stamp));
   std::unique_ptr<RecordFile> file;
-  CHECKBOOK_RETURN_IF_ERROR(files.unjournaled().Open(book.side_file(SideFile::kUpdateStamp).name,
-                                                     1, Files::OpenMode::kCreate, &file));
+  CHECKBOOK_RETURN_IF_ERROR(files.unjournaled().Open(book.side_file(SideFile::kUpdateStamp).name, 1,
+                                                     Files::OpenMode::kCreate, &file));
   // Unflushed: a stamp lost in a crash only costs the next change a rebuild.
   Status s = file->WriteRange(1, stamp);
   if (s.ok()) s = file->Truncate(static_cast<int64_t>(stamp.size()));
@@ -81,8 +81,8 @@ Status EndOf(Files& files, Catalogue& catalogue, int unit, const std::string& na
 
 Status StampAfterRebuild(BookFiles& files, Catalogue& catalogue, const AccountBook& book) {
   int check_end = 0, ledger_end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      EndOf(files, catalogue, kCheckUnit, book.check_catalogue_name(), book.check_file(), &check_end));
+  CHECKBOOK_RETURN_IF_ERROR(EndOf(files, catalogue, kCheckUnit, book.check_catalogue_name(),
+                                  book.check_file(), &check_end));
   CHECKBOOK_RETURN_IF_ERROR(EndOf(files, catalogue, kLedgerUnit, book.ledger_catalogue_name(),
                                   book.ledger_file(), &ledger_end));
   return WriteUpdateStamp(files, book, check_end, ledger_end);
