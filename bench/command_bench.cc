@@ -427,6 +427,9 @@ std::vector<std::string> Changed(const Book& b, const std::string& copy) {
   for (const auto& f : fs::recursive_directory_iterator(b.work())) {
     const std::string name = f.path().filename().string();
     if (!f.is_regular_file() || name.rfind(kOwnPrefix, 0) == 0 || name == kLock) continue;
+    // The update stamps say what the files are, not what they hold: made
+    // again with every book put back, and never pushed to the disk.
+    if (name.ends_with(".UPS")) continue;
     const std::string rel = fs::relative(f.path(), b.work()).string();
     if (!SameBytes(f.path().string(), b.dir + "/" + copy + "/" + rel)) changed.push_back(rel);
   }
