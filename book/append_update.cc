@@ -210,7 +210,8 @@ std::string_view RecordOf(const std::string& bytes, int record) {
 // The chains of every code the replaced records had or have, linked again
 // and totalled over the whole register, as the rebuild's scan does.
 Status RelinkChains(Files& files, const AccountBook& book, int ledger_end,
-                    const std::vector<std::string>& codes, std::string* now, AppendUpdate* update) {
+                    const std::vector<std::string>& codes, std::string* now,
+                    std::vector<bool>* dirty, AppendUpdate* update) {
   const FileSpec file = book.ledger_file();
   std::string was;
   CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, ledger_end, IfMissing::kEmpty, &was));
@@ -235,6 +236,7 @@ Status RelinkChains(Files& files, const AccountBook& book, int ledger_end,
     Chain& chain = it->second;
     if (entry.chain_link() != chain.head) {
       CheckEntry::SetChainLink(now, static_cast<size_t>(r - 1) * kEntry, chain.head);
+      (*dirty)[static_cast<size_t>(r)] = true;
     }
     chain.head = r;
     if (!chain.total.Add(CheckEntryView(RecordOf(*now, r)).amount()).ok()) {
@@ -304,11 +306,14 @@ std::vector<std::string> ScanFor(IndexKind kind, const std::string& now) {
 
 }  // namespace
 
-Status PlanReplace(Files& files, const AccountBook& book, const std::string& register_bytes,
+Status PlanReplace(Files& files, const AccountBook& book, std::string* register_bytes,
                    int ledger_end, const std::string& current_date, int first,
                    std::vector<CheckEntry>* entries, AppendUpdate* update) {
   *update = AppendUpdate();
-  std::string now = register_bytes;
+  // Changed where it stands, each record changed marked: one copy of the
+  // register, not two.
+  std::string& now = *register_bytes;
+  std::vector<bool> dirty(now.size() / kEntry + 1, false);
   std::vector<CheckEntry> old;
   std::vector<std::string> codes;
   std::set<std::string> known;
@@ -336,10 +341,13 @@ Status PlanReplace(Files& files, const AccountBook& book, const std::string& reg
       codes.push_back(old.back().ledger_account());
       codes.push_back(entry.ledger_account());
     }
-    now.replace(static_cast<size_t>(r - 1) * kEntry, kEntry, entry.bytes());
+    if (RecordOf(now, r) != entry.bytes()) {
+      now.replace(static_cast<size_t>(r - 1) * kEntry, kEntry, entry.bytes());
+      dirty[static_cast<size_t>(r)] = true;
+    }
     same_balances = same_balances && SameInBalances(old.back().view(), (*entries)[i].view());
   }
-  CHECKBOOK_RETURN_IF_ERROR(RelinkChains(files, book, ledger_end, codes, &now, update));
+  CHECKBOOK_RETURN_IF_ERROR(RelinkChains(files, book, ledger_end, codes, &now, &dirty, update));
   CheckHeader header(now.substr(0, kEntry));
   rebuild::Balances b{header.balance(), header.reconcile_balance(), true};
   if (update->possible && !same_balances) {
@@ -354,7 +362,10 @@ Status PlanReplace(Files& files, const AccountBook& book, const std::string& reg
   header.set_reconcile_balance(b.reconcile);
   header.set_balance_date(current_date);
   header.set_reconcile_date(current_date);
-  now.replace(0, kEntry, header.bytes());
+  if (RecordOf(now, 1) != header.bytes()) {
+    now.replace(0, kEntry, header.bytes());
+    dirty[1] = true;
+  }
   for (size_t i = 0; i < entries->size(); ++i) {
     (*entries)[i] = CheckEntry(std::string(RecordOf(now, first + static_cast<int>(i))));
   }
@@ -366,7 +377,18 @@ Status PlanReplace(Files& files, const AccountBook& book, const std::string& reg
     CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
     PlanSorted(file, kind, was, ScanFor(kind, now), update);
   }
-  WriteRuns(book.check_file(), register_bytes, now, &update->writes);
+  // Each run of changed records, written on its own.
+  for (size_t r = 1; r < dirty.size();) {
+    if (!dirty[r]) {
+      ++r;
+      continue;
+    }
+    size_t end = r;
+    while (end < dirty.size() && dirty[end]) ++end;
+    update->writes.push_back(
+        {book.check_file(), static_cast<int>(r), now.substr((r - 1) * kEntry, (end - r) * kEntry)});
+    r = end;
+  }
   return Status::Ok();
 }
 

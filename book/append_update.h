@@ -40,12 +40,13 @@ Status PlanAppend(Files& files, const AccountBook& book, int check_end, int ledg
                   AppendUpdate* update);
 
 // Records `first` on of `register_bytes` (records 1 to the end-of-file
-// pointer, as the files hold them) to be replaced in place by `entries`, as
+// pointer, as the files hold them; changed here into what they become) to
+// be replaced in place by `entries`, as
 // many: their chain links are set here, and `update` gets every other write
 // the complete rebuild would make. Only the indices whose keys change are
 // sorted again; the balances are summed again only when what an entry adds
 // to them changes.
-Status PlanReplace(Files& files, const AccountBook& book, const std::string& register_bytes,
+Status PlanReplace(Files& files, const AccountBook& book, std::string* register_bytes,
                    int ledger_end, const std::string& current_date, int first,
                    std::vector<CheckEntry>* entries, AppendUpdate* update);
 

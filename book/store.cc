@@ -251,7 +251,7 @@ Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries
   CHECKBOOK_RETURN_IF_ERROR(ReadWhole(book_.check_file(), end, &bytes));
   AppendUpdate update;
   CHECKBOOK_RETURN_IF_ERROR(
-      PlanReplace(files_, book_, bytes, ledger_end, current_date_, first, entries, &update));
+      PlanReplace(files_, book_, &bytes, ledger_end, current_date_, first, entries, &update));
   if (!update.possible) return Status::Ok();
   std::vector<BookFiles::Write> writes;
   for (const RecordWrite& w : update.writes) {
