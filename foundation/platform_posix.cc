@@ -65,15 +65,15 @@ std::string ExecutableFor(std::string_view program) {
   return id ? std::string(ExecutableName(*id)) : "";
 }
 
-namespace {
-
-std::string SelfDirectory() {
+std::string ExecutableDirectory() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return ".";
   std::string path(buf, static_cast<size_t>(n));
   return path.substr(0, path.rfind('/'));
 }
+
+namespace {
 
 bool IsExecutable(const std::string& path) {
   struct stat st;
@@ -86,7 +86,7 @@ Status PosixStarter::Start(std::string_view program, std::string_view account) {
   std::string exe = ExecutableFor(program);
   if (exe.empty())
     return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
-  std::string self = self_dir_.empty() ? SelfDirectory() : self_dir_;
+  std::string self = self_dir_.empty() ? ExecutableDirectory() : self_dir_;
   // Build tree: all beside each other. Installed: checkbook in bin/, the rest
   // in libexec/checkbook/.
   for (const std::string& dir : {self, self + "/../libexec/checkbook", self + "/../../bin"}) {
