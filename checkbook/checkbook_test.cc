@@ -156,6 +156,12 @@ TEST_F(ChecksTest, ProgramsStartedDirectlyGetTodaysDate) {
   EXPECT_NE(fake_.console.output().find("Today's date was not written into HELP.DAT"),
             std::string::npos);
   EXPECT_EQ(fake_.starter.started(), std::vector<std::string>{"REPORTS"});
+  // The date there already is not written again: nothing to say.
+  fake_.clock.set_today("010101");
+  ScriptedConsole quiet;
+  Platform dated{files, quiet, fake_.printer, fake_.starter, fake_.clock, fake_.settings};
+  EXPECT_EQ(RunCommand(dated, ParseCommandLine({"reports"})), 0);
+  EXPECT_EQ(quiet.output().find("Today's date was not written"), std::string::npos);
 
   FakePlatform empty;
   EXPECT_EQ(RunCommand(empty.platform, ParseCommandLine({"rebuild"})), 0);
