@@ -1,14 +1,10 @@
 #include "book/check_pdf.h"
 
-#include <hpdf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
-#include <type_traits>
 #include <utility>
 
+#include "book/pdf_writer.h"
 #include "foundation/cp437.h"
 
 namespace checkbook {
@@ -18,19 +14,6 @@ namespace {
 // Below the top of its line, where a line's characters stand: Courier's
 // capitals then sit in the middle of the line's 12 points.
 constexpr double kBaseline = 9;
-
-// The first failure libharu reports; it goes on returning errors after it.
-struct HaruError {
-  HPDF_STATUS error = HPDF_OK, detail = HPDF_OK;
-};
-
-void OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
-  auto* e = static_cast<HaruError*>(data);
-  if (e->error == HPDF_OK) {
-    e->error = error;
-    e->detail = detail;
-  }
-}
 
 // Code page 437's characters that WinAnsi lacks, and the nearest it has:
 // the hooked f WinAnsi keeps elsewhere, the peseta as P, the reversed not as
@@ -43,6 +26,33 @@ constexpr std::pair<char32_t, char> kNearest[] = {
     {0x2320, '|'},    {0x2321, '|'}, {0x2248, '~'},    {0x2219, '\xB7'}, {0x221A, 'v'},
     {0x207F, 'n'},
 };
+
+// Lines `from` to `to` (past the last) of `lines`, one page.
+PdfSheet Sheet(const std::vector<std::string>& lines, int from, int to, const PdfPage& page) {
+  PdfSheet sheet;
+  sheet.width = PageWidth(page.size);
+  sheet.height = PageHeight(page.size);
+  for (int n = 0; n < to - from; ++n) {
+    const std::string& line = lines[static_cast<size_t>(from + n)];
+    const double y = sheet.height - page.offset_y - n * kPointsPerLine - kBaseline;
+    // Each run of characters at its own column, so that no width adds up
+    // along the line.
+    for (size_t at = 0; at < line.size();) {
+      if (WinAnsiFor(static_cast<unsigned char>(line[at])) == ' ') {
+        ++at;
+        continue;
+      }
+      PdfText run{page.offset_x + static_cast<double>(at) * kPointsPerColumn, y, ""};
+      for (; at < line.size(); ++at) {
+        const char c = WinAnsiFor(static_cast<unsigned char>(line[at]));
+        if (c == ' ') break;
+        run.text += c;
+      }
+      sheet.texts.push_back(std::move(run));
+    }
+  }
+  return sheet;
+}
 
 }  // namespace
 
@@ -85,63 +95,15 @@ Status CheckPdf(const std::vector<std::string>& lines, int check_length, const P
   }
   const int per_page = page_lines / check_length;
   const auto checks = static_cast<int>(lines.size()) / check_length;
-
-  HaruError error;
-  std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, void (*)(HPDF_Doc)> doc(
-      HPDF_New(OnError, &error), HPDF_Free);
-  if (!doc) return Status::IOError("THE PDF COULD NOT BE MADE: OUT OF MEMORY.");
-  HPDF_Doc d = doc.get();
-  HPDF_SetCompressionMode(d, HPDF_COMP_ALL);
-  HPDF_SetInfoAttr(d, HPDF_INFO_CREATOR, "checkbook print-checks");
-  HPDF_Font font = HPDF_GetFont(d, "Courier", "WinAnsiEncoding");
-  const double width = PageWidth(page.size), height = PageHeight(page.size);
-  for (int first = 0; first < checks && error.error == HPDF_OK; first += per_page) {
-    HPDF_Page p = HPDF_AddPage(d);
-    HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(width));
-    HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(height));
-    HPDF_Page_BeginText(p);
-    HPDF_Page_SetFontAndSize(p, font, static_cast<HPDF_REAL>(kPointsPerLine));
+  std::vector<PdfSheet> sheets;
+  for (int first = 0; first < checks; first += per_page) {
     const int last = std::min(checks, first + per_page);
-    for (int n = 0; n < (last - first) * check_length; ++n) {
-      const std::string& line = lines[static_cast<size_t>(first * check_length + n)];
-      const double y = height - page.offset_y - n * kPointsPerLine - kBaseline;
-      // Each run of characters at its own column, so that no width adds up
-      // along the line.
-      for (size_t at = 0; at < line.size();) {
-        if (WinAnsiFor(static_cast<unsigned char>(line[at])) == ' ') {
-          ++at;
-          continue;
-        }
-        std::string run;
-        const size_t from = at;
-        for (; at < line.size(); ++at) {
-          const char c = WinAnsiFor(static_cast<unsigned char>(line[at]));
-          if (c == ' ') break;
-          run += c;
-        }
-        HPDF_Page_TextOut(
-            p, static_cast<HPDF_REAL>(page.offset_x + static_cast<double>(from) * kPointsPerColumn),
-            static_cast<HPDF_REAL>(y), run.c_str());
-      }
-    }
-    HPDF_Page_EndText(p);
+    sheets.push_back(Sheet(lines, first * check_length, last * check_length, page));
   }
-  if (error.error == HPDF_OK) HPDF_SaveToStream(d);
-  std::string bytes;
-  if (error.error == HPDF_OK) {
-    bytes.resize(HPDF_GetStreamSize(d));
-    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-    HPDF_ReadFromStream(d, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
-    bytes.resize(size);
-  }
-  if (error.error != HPDF_OK) {
-    char code[48];
-    std::snprintf(code, sizeof code, "LIBHARU ERROR 0X%04X, DETAIL %u",
-                  static_cast<unsigned>(error.error), static_cast<unsigned>(error.detail));
-    return Status::IOError(std::string("THE PDF COULD NOT BE MADE: ") + code + ".");
-  }
-  *pdf = std::move(bytes);
-  return Status::Ok();
+  const PdfWriter* writer = nullptr;
+  Status loaded = LoadModule(kPdfModule, &writer);
+  if (!loaded.ok()) return Status::IOError("THE PDF COULD NOT BE MADE: " + loaded.message() + ".");
+  return writer->write(sheets, kPointsPerLine, pdf);
 }
 
 }  // namespace checkbook

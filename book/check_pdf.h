@@ -5,7 +5,8 @@
 // the other; each line's column c starts (c - 1) x 7.2 points from the
 // left edge, line n of the page (n - 1) x 12 points from the top, both moved
 // by the offsets for the printer's own margin. Code page 437's characters
-// are set as the font's nearest (WinAnsi encoding). Made through libharu.
+// are set as the font's nearest (WinAnsi encoding). Made through libharu, in
+// the PDF module (pdf_writer.h).
 #ifndef CHECKBOOK_BOOK_CHECK_PDF_H_
 #define CHECKBOOK_BOOK_CHECK_PDF_H_
 
@@ -38,7 +39,8 @@ char WinAnsiFor(unsigned char byte);
 
 // `lines`, checks of `check_length` lines one after the other, as a PDF.
 // InvalidArgument, one line, when there is nothing to print or a check is
-// longer than a page; IOError when the PDF cannot be made.
+// longer than a page; IOError when the PDF cannot be made: its module not
+// loaded (module.h), or libharu failing.
 Status CheckPdf(const std::vector<std::string>& lines, int check_length, const PdfPage& page,
                 std::string* pdf);
 

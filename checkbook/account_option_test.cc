@@ -6,12 +6,9 @@
 
 #include <functional>
 
-#include "allocate/allocate.h"
 #include "book/store_testing.h"
 #include "checkbook/checkbook.h"
 #include "foundation/help_image_testing.h"
-#include "foundation/text.h"
-#include "register/register.h"
 
 namespace checkbook::checks {
 namespace {
@@ -116,11 +113,12 @@ TEST_F(AccountOptionTest, EveryCommandWorksOnTheAccountNamed) {
        }},
       {{"verify"}, false, "NO INCONSISTENCY FOUND."},
       {{"reconcile"}, false, "ACCOUNT WORK"},
-      {{"register"}, false, ""},
-      {{"reports"}, false, ""},
-      {{"rebuild"}, false, ""},
-      {{"split"}, false, ""},
-      {{"allocate"}, false, ""},
+      // The programs run here, ending at once with their input.
+      {{"register"}, false, "ACCOUNT WORK"},
+      {{"reports"}, false, "LIST SUMMARY OF ACCOUNTS"},
+      {{"rebuild"}, false, "COMPLETE REBUILD"},
+      {{"split"}, false, "FIRST SPLIT FOR THE YEAR"},
+      {{"allocate"}, false, "This Account is already initialized."},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -141,11 +139,7 @@ TEST_F(AccountOptionTest, EveryCommandWorksOnTheAccountNamed) {
       PatchHelp(&want, n, 0, HelpImage(help).Record(n));
     }
     EXPECT_TRUE(SameHelp(help, want)) << what;
-    if (Command(ParseCommandLine(c.args)).kind == Command::Kind::kStart) {
-      EXPECT_EQ(fake_->starter.started(),
-                std::vector<std::string>{UpperCase(c.args[0]) + " --account WORK"})
-          << what;
-    }
+    EXPECT_TRUE(fake_->starter.started().empty()) << what << ": nothing else was started";
   }
 }
 
@@ -196,19 +190,13 @@ TEST_F(AccountOptionTest, AnAccountItCannotWorkOnIsRefused) {
 // register, and ALLOCATE initializes SAVINGS, setting its flag in the list
 // and leaving record 3 (HOME, initialized) as it is.
 TEST_F(AccountOptionTest, TheProgramsStartedWorkOnTheAccountNamed) {
-  GivenSettings work(fake_->settings, kAccountSetting, "WORK");
-  Platform on_work{fake_->files,   fake_->console, fake_->printer,
-                   fake_->starter, fake_->clock,   work};
-  EXPECT_EQ(check_register::Run(on_work), 0);
-  EXPECT_NE(fake_->console.ScreenText().find("ACCOUNT WORK  07/04/87"), std::string::npos)
-      << fake_->console.ScreenText();
+  std::string said;
+  EXPECT_EQ(Run({"register", "--account", "work"}, &said), 0);
+  EXPECT_NE(said.find("ACCOUNT WORK  07/04/87"), std::string::npos) << said;
 
   const std::string help = Help();
-  GivenSettings savings(fake_->settings, kAccountSetting, "SAVINGS");
-  Platform on_savings{fake_->files,   fake_->console, fake_->printer,
-                      fake_->starter, fake_->clock,   savings};
   fake_->console.Type("\r\r\r\r\r\r");  // drives A, no errors, go on, continue
-  EXPECT_EQ(allocate::Run(on_savings), 0) << fake_->console.ScreenText();
+  EXPECT_EQ(Run({"allocate", "--account", "SAVINGS"}, &said), 0) << said;
   EXPECT_TRUE(fake_->files.Has("CSAVINGS.TXT"));
   std::string want = help;
   PatchHelp(&want, kAccountListRecord, 3 * 8 - 1, "1");

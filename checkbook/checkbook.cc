@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "allocate/allocate.h"
 #include "book/startup.h"
 #include "checkbook/demo_book.h"
 #include "exchange/data_command.h"
@@ -13,9 +14,13 @@
 #include "foundation/help_records.h"
 #include "foundation/programs.h"
 #include "foundation/startup_settings.h"
+#include "kelbrin/kelbrin.h"
+#include "rebuild/rebuild.h"
 #include "register/register.h"
 #include "reports/html_command.h"
 #include "reports/report_command.h"
+#include "reports/reports.h"
+#include "split/split.h"
 
 namespace checkbook::checks {
 
@@ -92,6 +97,36 @@ Status CheckAccountNamed(Files& files, ProgramId program, const std::string& acc
   Status s = ReadStartupSettings(files, program, &settings, account);
   return s.IsInvalidArgument() ? Status::InvalidArgument(s.message() + " NOTHING WAS STARTED.")
                                : Status::Ok();
+}
+
+// The programs that `checkbook NAME` runs in this process, as their own
+// mains would: started by exec, each would cost a second start of a process,
+// about as much again as its own, for nothing. The menu, whose place a
+// program takes, starts them by exec.
+struct InProcess {
+  ProgramId program;
+  int (*run)(Platform&);
+};
+constexpr InProcess kInProcess[] = {
+    {ProgramId::kKelbrin, kelbrin::Run}, {ProgramId::kAllocate, allocate::Run},
+    {ProgramId::kRebuild, rebuild::Run}, {ProgramId::kReports, reports::Run},
+    {ProgramId::kSplit, split::Run},     {ProgramId::kRegister, check_register::Run},
+};
+
+// Runs `program` on `account` of the book ("" the current one), as its main
+// does with `--account`; a program not in the table is started.
+int RunProgram(Platform& p, ProgramId program, const std::string& account, Screen& screen) {
+  for (const InProcess& in : kInProcess) {
+    if (in.program != program) continue;
+    if (account.empty()) return in.run(p);
+    GivenSettings given(p.settings, kAccountSetting, account);
+    Platform on_account{p.files, p.console, p.printer, p.starter, p.clock, given};
+    return in.run(on_account);
+  }
+  Status s = StartProgram(p.starter, program, account);
+  if (s.ok()) return 0;
+  screen.out().Line(s.message());
+  return 1;
 }
 
 void ShowMenu(Screen& screen, const StartupSettings& settings) {
@@ -195,8 +230,7 @@ int RunCommand(Platform& p, const Command& command) {
       if (program) StampTodayIfBook(p, screen);
       Status s = program ? CheckAccountNamed(p.files, *program, command.account)
                          : Status::InvalidArgument("There is no program " + command.program + ".");
-      if (s.ok()) s = StartProgram(p.starter, *program, command.account);
-      if (s.ok()) return 0;
+      if (s.ok()) return RunProgram(p, *program, command.account, screen);
       screen.out().Line(s.message());
       return 1;
     }

@@ -15,8 +15,9 @@ namespace checkbook::checks {
 // create a new book there. Returns the exit status.
 int Run(Platform& platform);
 
-// What the command line asked for (command_line.h). A program started by
-// its name first gets today's date in HELP.DAT record 6, as from the menu. A
+// What the command line asked for (command_line.h). A program named runs in
+// this process, on the platform given, after today's date goes into
+// HELP.DAT record 6 as from the menu; its exit status is the command's. A
 // text answer is written to the console, though `checkbook` prints those
 // without starting a platform at all.
 int RunCommand(Platform& platform, const Command& command);

@@ -122,28 +122,48 @@ TEST_F(ChecksTest, Commands) {
   EXPECT_EQ(run({"demo"}), 1) << "a book is there already";
   EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
 
-  EXPECT_EQ(run({"allocate"}), 0);
+  // A program by its name runs here, on its own refusal too.
+  EXPECT_EQ(run({"allocate"}), 1);
+  EXPECT_NE(fake_.console.ScreenText().find("There is no CURRENT account."), std::string::npos);
   EXPECT_EQ(run({"split"}), 0);
-  EXPECT_EQ(fake_.starter.started(), (std::vector<std::string>{"ALLOCATE", "SPLIT"}));
+  EXPECT_NE(fake_.console.ScreenText().find("=> CHECK SPLITTING PROGRAM <="), std::string::npos);
+  const std::string screen = fake_.console.ScreenText();
   EXPECT_EQ(run({"ls"}), 2);
   EXPECT_EQ(run({"CHECKS"}), 2);
   EXPECT_EQ(run({"split", "now"}), 2);
-  EXPECT_EQ(fake_.starter.started().size(), 2u);
+  EXPECT_NE(fake_.console.ScreenText(), screen) << "the usage is said";
+  EXPECT_TRUE(fake_.starter.started().empty());
 }
 
-// `checkbook rebuild` and the like start their program with today's date in
-// record 6, as the main menu does; a book that cannot take it is said.
+// `checkbook rebuild` and the like run their program here, with today's
+// date in record 6 as the main menu gives it (REGISTER shows it); a book that
+// cannot take it is said. Each ends at once with its input.
 TEST_F(ChecksTest, ProgramsStartedDirectlyGetTodaysDate) {
-  for (const char* word : {"kelbrin", "allocate", "rebuild", "reports", "split"}) {
+  const struct {
+    const char* word;
+    int status;
+    const char* shows;
+  } cases[] = {
+      {"kelbrin", 0, "Set/Reset CURRENT Checking Account"},
+      {"allocate", 1, "There is no CURRENT account."},
+      {"rebuild", 0, "COMPLETE REBUILD"},
+      {"reports", 0, "LIST SUMMARY OF ACCOUNTS"},
+      {"split", 0, "FIRST SPLIT FOR THE YEAR"},
+      {"register", 0, "ACCOUNT          03/15/26"},
+  };
+  for (const auto& c : cases) {
     FakePlatform fake;
     fake.clock.set_today("031526");
     ASSERT_TRUE(WriteFreshHelpFile(fake.files, "010101").ok());
     const std::string before = fake.files.Contents("HELP.DAT");
-    EXPECT_EQ(RunCommand(fake.platform, ParseCommandLine({word})), 0) << word;
+    EXPECT_EQ(RunCommand(fake.platform, ParseCommandLine({c.word})), c.status) << c.word;
+    EXPECT_NE(fake.console.ScreenText().find(c.shows), std::string::npos)
+        << c.word << "\n"
+        << fake.console.ScreenText();
     std::string want = before;
     want.replace(HelpOffset(kDriveRecord, DriveRecord::kDateOffset), 6, "031526");
-    EXPECT_EQ(fake.files.Contents("HELP.DAT"), want) << word << ": only the date changes";
-    EXPECT_EQ(fake.starter.started().size(), 1u) << word;
+    EXPECT_EQ(fake.files.Contents("HELP.DAT"), want) << c.word << ": only the date changes";
+    EXPECT_TRUE(fake.starter.started().empty()) << c.word;
   }
 
   NewBook();
@@ -155,12 +175,18 @@ TEST_F(ChecksTest, ProgramsStartedDirectlyGetTodaysDate) {
   EXPECT_EQ(fake_.files.Contents("HELP.DAT"), before);
   EXPECT_NE(fake_.console.output().find("Today's date was not written into HELP.DAT"),
             std::string::npos);
-  EXPECT_EQ(fake_.starter.started(), std::vector<std::string>{"REPORTS"});
+  EXPECT_NE(fake_.console.ScreenText().find("LIST SUMMARY OF ACCOUNTS"), std::string::npos);
+  // The date there already is not written again: nothing to say.
+  fake_.clock.set_today("010101");
+  ScriptedConsole quiet;
+  Platform dated{files, quiet, fake_.printer, fake_.starter, fake_.clock, fake_.settings};
+  EXPECT_EQ(RunCommand(dated, ParseCommandLine({"reports"})), 0);
+  EXPECT_EQ(quiet.output().find("Today's date was not written"), std::string::npos);
 
   FakePlatform empty;
-  EXPECT_EQ(RunCommand(empty.platform, ParseCommandLine({"rebuild"})), 0);
+  EXPECT_EQ(RunCommand(empty.platform, ParseCommandLine({"rebuild"})), 1);
   EXPECT_TRUE(empty.files.Paths().empty()) << "no book is made";
-  EXPECT_EQ(empty.starter.started(), std::vector<std::string>{"REBUILD"});
+  EXPECT_NE(empty.console.ScreenText().find("has no HELP.DAT"), std::string::npos);
 }
 
 // `checkbook reconcile` is REGISTER's reconcile mode alone, dated today, and

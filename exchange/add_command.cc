@@ -8,7 +8,8 @@
 
 namespace checkbook::exchange {
 
-const std::string kAddUsage = std::string("usage: ") + FindCommand("add")->usage;
+// Made when asked rather than before main: every command starts this binary.
+std::string AddUsage() { return std::string("usage: ") + FindCommand("add")->usage; }
 
 namespace {
 

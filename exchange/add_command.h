@@ -26,7 +26,7 @@ int AddCommand(Platform& platform, const std::vector<std::string>& args, std::st
                std::string* err);
 
 // The usage line.
-extern const std::string kAddUsage;
+std::string AddUsage();
 
 }  // namespace checkbook::exchange
 

@@ -128,16 +128,16 @@ TEST_F(AddCommandTest, EveryRefusalIsOneLineAndChangesNothing) {
        "A CUSTOMER ACCOUNT NUMBER HAS AT MOST 6 CHARACTERS. NOTHING WAS CHANGED."},
       {{"C", "--amount", "1", "--ledger", "2000"},
        2,
-       std::string("--payee is missing; ") + kAddUsage},
-      {{"--payee", "X"}, 2, std::string("the kind (C, D, P, W, S or G) is missing; ") + kAddUsage},
-      {with({"C", "D"}), 2, std::string("one kind only, not also D; ") + kAddUsage},
-      {with({"C"}, {"--colour", "red"}), 2, std::string("unknown option --colour; ") + kAddUsage},
+       std::string("--payee is missing; ") + AddUsage()},
+      {{"--payee", "X"}, 2, std::string("the kind (C, D, P, W, S or G) is missing; ") + AddUsage()},
+      {with({"C", "D"}), 2, std::string("one kind only, not also D; ") + AddUsage()},
+      {with({"C"}, {"--colour", "red"}), 2, std::string("unknown option --colour; ") + AddUsage()},
       {{"C", "--payee", "X", "--payee", "Y", "--amount", "1", "--ledger", "2000"},
        2,
-       std::string("--payee is given twice; ") + kAddUsage},
+       std::string("--payee is given twice; ") + AddUsage()},
       {{"C", "--payee", "X", "--amount", "1", "--ledger"},
        2,
-       std::string("--ledger needs a value; ") + kAddUsage},
+       std::string("--ledger needs a value; ") + AddUsage()},
   };
   for (const auto& c : cases) {
     Book(-1);
@@ -231,11 +231,11 @@ TEST_F(AddCommandTest, EveryRefusalOfASplitIsOneLineAndChangesNothing) {
        "--amount 5.00 IS NOT WHAT THE SPLIT LINES COME TO: -5.00."},
       {with(check, many), 1, "A SPLIT HAS AT MOST 30 LINES."},
       {with(with(check, two), {"--ledger", "2000"}), 2,
-       "--ledger and --split: each split line gives its own; " + kAddUsage},
+       "--ledger and --split: each split line gives its own; " + AddUsage()},
       {with(with(check, two), {"--description", "X"}), 2,
-       "--description and --split: each split line gives its own; " + kAddUsage},
-      {with(check, {"--split"}), 2, "--split needs a value; " + kAddUsage},
-      {with({"C"}, two), 2, "--payee is missing; " + kAddUsage},
+       "--description and --split: each split line gives its own; " + AddUsage()},
+      {with(check, {"--split"}), 2, "--split needs a value; " + AddUsage()},
+      {with({"C"}, two), 2, "--payee is missing; " + AddUsage()},
   };
   for (const auto& c : cases) {
     Book(-1);

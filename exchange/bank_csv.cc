@@ -117,6 +117,8 @@ Status ReadBankCsv(std::string_view text, const CsvRules& rules, const std::stri
   // a byte the encoding lacks is then named by its field.
   std::vector<CsvRow> rows;
   Status read = ReadCsv(text, &rows, rules.separator);
+  // A reader that cannot be loaded is no fault of the file's.
+  if (read.IsIOError()) return read;
   if (!read.ok()) return Status::InvalidArgument(std::string(name) + " " + read.message());
   // Rows alike in date, amount and payee, counted so that each has its id.
   std::map<std::tuple<std::string, int64_t, std::string>, int> alike;

@@ -1,54 +1,10 @@
 #include "exchange/csv.h"
 
-#include <csv.h>
+#include "exchange/csv_reader.h"
 
 namespace checkbook::exchange {
 
 namespace {
-
-// What the callbacks build, and where in the text the parser is.
-struct Reader {
-  std::vector<CsvRow>* rows = nullptr;
-  CsvRow row;
-  int line = 1;              // of the byte being fed
-  bool at_row_start = true;  // the next byte that is no line end starts a row
-  int row_line = 1;
-};
-
-void OnField(void* data, size_t length, void* context) {
-  auto* r = static_cast<Reader*>(context);
-  r->row.fields.emplace_back(data ? static_cast<const char*>(data) : "", data ? length : 0);
-}
-
-void OnRowEnd(int, void* context) {
-  auto* r = static_cast<Reader*>(context);
-  r->row.line = r->row_line;
-  r->rows->push_back(std::move(r->row));
-  r->row = CsvRow();
-  r->at_row_start = true;
-}
-
-// Blanks belong to the field (libcsv trims them unless told otherwise).
-int NoSpace(unsigned char) { return 0; }
-
-class Parser {
- public:
-  Parser() : ok_(csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI) == 0) {
-    if (ok_) csv_set_space_func(&p_, NoSpace);
-  }
-  ~Parser() {
-    if (ok_) csv_free(&p_);
-  }
-  Parser(const Parser&) = delete;
-  Parser& operator=(const Parser&) = delete;
-
-  bool ok() const { return ok_; }
-  csv_parser* get() { return &p_; }
-
- private:
-  csv_parser p_{};
-  bool ok_;
-};
 
 bool NeedsQuotes(std::string_view field) {
   if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
@@ -66,30 +22,9 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows, char separator)
       text.substr(0, 2).find('\0') != std::string_view::npos) {
     return Status::InvalidArgument("line 1: the file is UTF-16 text; save it as CSV in UTF-8.");
   }
-  Parser parser;
-  if (!parser.ok()) return Status::IOError("no memory for the CSV reader");
-  csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
-  Reader r;
-  r.rows = rows;
-  // A byte at a time, so that a row's first line and the line of a fault
-  // are known.
-  for (char c : text) {
-    if (r.at_row_start && c != '\n' && c != '\r') {
-      r.at_row_start = false;
-      r.row_line = r.line;
-    }
-    if (csv_parse(parser.get(), &c, 1, OnField, OnRowEnd, &r) != 1) {
-      return Status::InvalidArgument("line " + std::to_string(r.line) +
-                                     ": a quote stands inside a field; a field with a quote "
-                                     "must be quoted whole, its quotes doubled");
-    }
-    if (c == '\n') ++r.line;
-  }
-  if (csv_fini(parser.get(), OnField, OnRowEnd, &r) != 0) {
-    return Status::InvalidArgument("line " + std::to_string(r.row_line) +
-                                   ": a quote opened in this row is never closed");
-  }
-  return Status::Ok();
+  const CsvReader* reader = nullptr;
+  CHECKBOOK_RETURN_IF_ERROR(LoadModule(kCsvModule, &reader));
+  return reader->read(text, rows, separator);
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
@@ -101,11 +36,14 @@ std::string CsvLine(const std::vector<std::string>& fields) {
       line += f;
       continue;
     }
-    // csv_write quotes the field and doubles its quotes; it tells the size
-    // it needs first.
-    std::string quoted(csv_write(nullptr, 0, f.data(), f.size()), '\0');
-    csv_write(quoted.data(), quoted.size(), f.data(), f.size());
-    line += quoted;
+    // Quoted whole, each quote doubled, as libcsv's csv_write writes it: a
+    // writer needs no library to load.
+    line += '"';
+    for (char c : f) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
   }
   return line + "\r\n";
 }

@@ -1,5 +1,5 @@
 // A bank statement download (OFX or QFX) as the data tool uses it: the
-// transactions of one or more accounts, read by libofx.
+// transactions of one or more accounts, read by libofx in the OFX module.
 #ifndef CHECKBOOK_EXCHANGE_STATEMENT_H_
 #define CHECKBOOK_EXCHANGE_STATEMENT_H_
 
@@ -82,8 +82,9 @@ std::vector<std::string> LibofxNotes(std::string_view bytes, std::string_view sa
 // for a file that cannot be opened; InvalidArgument naming the file for one
 // larger than kMaxDownloadBytes or refused by ScanDownload, for one that is
 // no OFX or QFX download, or
-// whose transaction lacks a date or an amount. What libofx reads despite a
-// recoverable error is kept, with a warning.
+// whose transaction lacks a date or an amount; IOError naming the OFX module
+// when it cannot be loaded (module.h, ofx_reader.h). What libofx reads
+// despite a recoverable error is kept, with a warning.
 Status ReadStatement(const std::string& path, Statement* statement);
 
 }  // namespace checkbook::exchange

@@ -60,13 +60,16 @@ class HelpFile {
   Status Write(int n, std::string_view record);
   // Pushes what was written to the disk itself.
   Status Flush();
-  // Record `n` as a `Record`, altered by `change(Record*)` and written back.
+  // Record `n` as a `Record`, altered by `change(Record*)` and written back
+  // when that changed it.
   template <typename Record, typename Change>
   Status Update(int n, Change change) {
     std::string bytes;
     CHECKBOOK_RETURN_IF_ERROR(Read(n, &bytes));
-    Record r(std::move(bytes));
+    Record r(bytes);
     change(&r);
+    // Today's date stamped again at every start is mostly the date there.
+    if (r.bytes() == bytes) return Status::Ok();
     return Write(n, r.bytes());
   }
   Status Close();
@@ -77,9 +80,9 @@ class HelpFile {
 };
 
 // Opens HELP.DAT, reads record `n` as a `Record` (help_records.h), lets
-// `change(Record*)` alter it, writes it back whole and closes; the first
-// error is kept. A record HELP.DAT does not hold is Corruption naming it,
-// and nothing is written.
+// `change(Record*)` alter it, writes it back whole when it changed, and
+// closes; the first error is kept. A record HELP.DAT does not hold is
+// Corruption naming it, and nothing is written.
 template <typename Record, typename Change>
 Status UpdateHelpRecord(Files& files, int n, Change change) {
   std::unique_ptr<HelpFile> help;

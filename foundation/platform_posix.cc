@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "foundation/file_name.h"
@@ -65,15 +63,15 @@ std::string ExecutableFor(std::string_view program) {
   return id ? std::string(ExecutableName(*id)) : "";
 }
 
-namespace {
-
-std::string SelfDirectory() {
+std::string ExecutableDirectory() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return ".";
   std::string path(buf, static_cast<size_t>(n));
   return path.substr(0, path.rfind('/'));
 }
+
+namespace {
 
 bool IsExecutable(const std::string& path) {
   struct stat st;
@@ -86,7 +84,7 @@ Status PosixStarter::Start(std::string_view program, std::string_view account) {
   std::string exe = ExecutableFor(program);
   if (exe.empty())
     return Status::InvalidArgument(std::string(program) + " is not a program of the suite");
-  std::string self = self_dir_.empty() ? SelfDirectory() : self_dir_;
+  std::string self = self_dir_.empty() ? ExecutableDirectory() : self_dir_;
   // Build tree: all beside each other. Installed: checkbook in bin/, the rest
   // in libexec/checkbook/.
   for (const std::string& dir : {self, self + "/../libexec/checkbook", self + "/../../bin"}) {
@@ -134,12 +132,17 @@ std::string DataDirectory(const std::string& given, std::string* error) {
   return dir;
 }
 
+// Read with stdio: a stream would first build the C++ locale, a few
+// hundredths of a millisecond at every start of every program.
 std::map<std::string, std::string> ReadConf(const std::string& dir) {
-  std::ifstream in(dir + "/checkbook.conf");
-  if (!in) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseSettingsText(ss.str());
+  std::FILE* f = std::fopen((dir + "/checkbook.conf").c_str(), "rb");
+  if (!f) return {};
+  std::string text;
+  char buf[4096];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+  std::fclose(f);
+  return ParseSettingsText(text);
 }
 
 void PushParts(std::string_view path, std::vector<std::string>* todo) {
@@ -255,6 +258,31 @@ DriveMap MakeDriveMap(PosixSettings& settings, const std::string& data_dir) {
   return map;
 }
 
+namespace {
+
+// The printer of MakePrinter, made at its first job: most runs print
+// nothing, and placing a printer file looks at each folder on its way.
+class PrinterAtFirstJob : public Printer {
+ public:
+  PrinterAtFirstJob(PosixSettings& settings, std::string data_dir)
+      : settings_(settings), data_dir_(std::move(data_dir)) {}
+  Status BeginJob() override { return Made().BeginJob(); }
+  Status Write(std::string_view bytes) override { return Made().Write(bytes); }
+  Status EndJob() override { return made_ ? made_->EndJob() : Status::Ok(); }
+
+ private:
+  PosixPrinter& Made() {
+    if (!made_) made_ = MakePrinter(settings_, data_dir_);
+    return *made_;
+  }
+
+  PosixSettings& settings_;
+  const std::string data_dir_;
+  std::unique_ptr<PosixPrinter> made_;
+};
+
+}  // namespace
+
 int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& given_dir) {
   std::string error;
   std::string data_dir = DataDirectory(given_dir, &error);
@@ -278,15 +306,15 @@ int RunOnPosix(const std::function<int(Platform&)>& run, const std::string& give
   PosixFiles files(MakeDriveMap(settings, data_dir));
   std::string charset = settings.Get("CHECKBOOK_CHARSET").value_or("");
   PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, WantUtf8(charset.c_str()));
-  std::unique_ptr<PosixPrinter> printer = MakePrinter(settings, data_dir);
+  PrinterAtFirstJob printer(settings, data_dir);
   PosixStarter starter([&] {
     // Every program ends its print jobs before it leaves; this only lets go
     // of the printer, with nothing left to print and no screen to say more.
-    (void)printer->EndJob();
+    (void)printer.EndJob();
     terminal.Restore();
   });
   PosixClock clock(settings.Get("CHECKBOOK_DATE").value_or(""));
-  Platform platform{files, terminal, *printer, starter, clock, settings};
+  Platform platform{files, terminal, printer, starter, clock, settings};
   int rc = run(platform);
   terminal.Restore();
   return rc;

@@ -55,6 +55,10 @@ class PosixStarter : public ProgramStarter {
   std::string self_dir_;
 };
 
+// The folder of the running executable, with every link in its path
+// followed; "." when the system cannot tell.
+std::string ExecutableDirectory();
+
 // The executable's file name for a program ("CHECKS" -> "checkbook"), or ""
 // for a name that is not the suite's.
 std::string ExecutableFor(std::string_view program);
