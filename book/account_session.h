@@ -48,6 +48,9 @@ class AccountSession {
   // session ends is taken back. Messages end "NOTHING WAS CHANGED.".
   Status BeginChange(std::string_view what, bool numbers_only = false);
   Status Commit();
+  // Lets go of the files as read (records()), for a command that needs them
+  // no more: a commit of a large book then holds less.
+  void DropRecords() { records_ = AccountRecords(); }
 
   BookFiles& files() { return files_; }
   const std::string& recovered() const { return recovered_; }

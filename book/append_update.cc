@@ -304,7 +304,119 @@ std::vector<std::string> ScanFor(IndexKind kind, const std::string& now) {
   return scan;
 }
 
+// The ledger pointers and chain links of the codes a deletion left alone,
+// moved up with the records past it.
+void MoveUp(const std::set<std::string>& known, const std::set<std::string>& relinked, int last,
+            int count, std::string* now, std::string* ledger) {
+  auto moved = [&](int record) { return record > last ? record - count : record; };
+  const int end = static_cast<int>(now->size() / kEntry);
+  for (int r = 2; r <= end; ++r) {
+    const CheckEntryView e(RecordOf(*now, r));
+    const std::string code(e.ledger_account());
+    if (!known.count(code) || relinked.count(code)) continue;
+    if (moved(e.chain_link()) != e.chain_link()) {
+      CheckEntry::SetChainLink(now, static_cast<size_t>(r - 1) * kEntry, moved(e.chain_link()));
+    }
+  }
+  const auto length = static_cast<size_t>(kLedgerRecordLength);
+  for (size_t at = 0; at + length <= ledger->size(); at += length) {
+    LedgerRecord record(ledger->substr(at, length));
+    if (relinked.count(record.code())) continue;
+    record.set_ledger_pointer(moved(record.ledger_pointer()));
+    ledger->replace(at, length, record.bytes());
+  }
+}
+
+// An index none of the deleted records was in: its order stays, since the
+// keys the sort met are the same, and its record numbers move up.
+Status MoveIndexUp(Files& files, const AccountBook& book, IndexKind kind, int last, int count,
+                   AppendUpdate* update) {
+  const FileSpec file = book.index_file(kind);
+  const auto length = static_cast<size_t>(file.record_length);
+  std::string was;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+  if (was.size() < length) return Status::Ok();
+  const int pointer = IndexHeader(kind, was.substr(0, length)).pointer();
+  const size_t in_use = std::min(was.size() / length, static_cast<size_t>(std::max(pointer, 1)));
+  std::string now = was;
+  for (size_t r = 1; r < in_use; ++r) {
+    const IndexEntry e = IndexEntry::Decode(kind, std::string_view(was).substr(r * length, length));
+    if (e.record() <= last) continue;
+    now.replace(r * length, length, IndexEntry(kind, e.key(), e.record() - count).Encode());
+  }
+  WriteChanged(file, was, now, &update->writes);
+  return Status::Ok();
+}
+
 }  // namespace
+
+Status PlanDelete(Files& files, const AccountBook& book, std::string* register_bytes,
+                  int ledger_end, const std::string& current_date, int first, int last,
+                  AppendUpdate* update) {
+  *update = AppendUpdate();
+  std::string& now = *register_bytes;
+  const int count = last - first + 1;
+  std::vector<CheckEntry> gone;
+  for (int r = first; r <= last; ++r) gone.emplace_back(std::string(RecordOf(now, r)));
+  now.erase(static_cast<size_t>(first - 1) * kEntry, static_cast<size_t>(count) * kEntry);
+  const FileSpec ledger_file = book.ledger_file();
+  std::string ledger;
+  CHECKBOOK_RETURN_IF_ERROR(
+      ReadRecords(files, ledger_file, 1, ledger_end, IfMissing::kEmpty, &ledger));
+  std::set<std::string> known, relinked;
+  for (size_t at = 0; at + kLedgerRecordLength <= ledger.size(); at += kLedgerRecordLength) {
+    known.insert(ledger.substr(at + LedgerRecord::kCodeOffset, LedgerRecord::kCodeWidth));
+  }
+  bool counted = false;
+  for (const CheckEntry& e : gone) {
+    if (known.count(e.ledger_account())) relinked.insert(e.ledger_account());
+    counted = counted || !e.IsGhost();
+  }
+  // The codes the deleted records posted to: linked and totalled again; the
+  // others only moved up, in the ledger as written after the relinking.
+  std::vector<bool> dirty(now.size() / kEntry + 1, false);
+  CHECKBOOK_RETURN_IF_ERROR(RelinkChains(files, book, ledger_end,
+                                         {relinked.begin(), relinked.end()}, &now, &dirty, update));
+  if (!update->possible) return Status::Ok();
+  std::string relinked_ledger = ledger;
+  for (const RecordWrite& w : update->writes) {
+    relinked_ledger.replace(static_cast<size_t>(w.first - 1) * kLedgerRecordLength, w.bytes.size(),
+                            w.bytes);
+  }
+  update->writes.clear();
+  MoveUp(known, relinked, last, count, &now, &relinked_ledger);
+  WriteRuns(ledger_file, ledger, relinked_ledger, &update->writes);
+  CheckHeader header(now.substr(0, kEntry));
+  rebuild::Balances b{header.balance(), header.reconcile_balance(), true};
+  if (counted) {
+    b = rebuild::Balances();
+    if (!Resummed(now, &b)) {
+      update->possible = false;
+      update->writes.clear();
+      return Status::Ok();
+    }
+  }
+  header.set_balance(b.account);
+  header.set_reconcile_balance(b.reconcile);
+  header.set_balance_date(current_date);
+  header.set_reconcile_date(current_date);
+  now.replace(0, kEntry, header.bytes());
+  for (IndexKind kind :
+       {IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone, IndexKind::kDeposit}) {
+    const bool held = std::any_of(gone.begin(), gone.end(), [&](const CheckEntry& e) {
+      return EntryIndex(e.kind_letter()) == kind;
+    });
+    if (!held) {
+      CHECKBOOK_RETURN_IF_ERROR(MoveIndexUp(files, book, kind, last, count, update));
+      continue;
+    }
+    const FileSpec file = book.index_file(kind);
+    std::string was;
+    CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+    PlanSorted(file, kind, was, ScanFor(kind, now), update);
+  }
+  return Status::Ok();
+}
 
 Status PlanReplace(Files& files, const AccountBook& book, std::string* register_bytes,
                    int ledger_end, const std::string& current_date, int first,

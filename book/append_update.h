@@ -50,6 +50,15 @@ Status PlanReplace(Files& files, const AccountBook& book, std::string* register_
                    int ledger_end, const std::string& current_date, int first,
                    std::vector<CheckEntry>* entries, AppendUpdate* update);
 
+// Records `first` to `last` cut out of `register_bytes` (records 1 to the
+// end-of-file pointer; it becomes the register without them, to be
+// written whole): the later records move up, and `update` gets the writes
+// that follow, of the ledger file and the indices. An index none of them
+// was in keeps its order, its record numbers moved with them.
+Status PlanDelete(Files& files, const AccountBook& book, std::string* register_bytes,
+                  int ledger_end, const std::string& current_date, int first, int last,
+                  AppendUpdate* update);
+
 }  // namespace checkbook
 
 #endif  // CHECKBOOK_BOOK_APPEND_UPDATE_H_

@@ -20,8 +20,6 @@ constexpr int64_t kRecordsAtOnce = 1 << 24;
 
 }  // namespace
 
-namespace {
-
 // Eight bytes a step (slicing by eight): the journal and the history
 // checksum every byte a change keeps.
 uint32_t Crc32Update(uint32_t crc, std::string_view bytes) {
@@ -50,8 +48,6 @@ uint32_t Crc32Update(uint32_t crc, std::string_view bytes) {
   for (; n > 0; ++p, --n) c = tables[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
-
-}  // namespace
 
 uint32_t Crc32(std::string_view bytes) { return Crc32Update(0, bytes); }
 
@@ -632,6 +628,8 @@ Status BookFiles::Commit() {
     depth_ = 1;
     UndoStep step;
     s = MakeUndoStep(base_, journaled_, &step);
+    // What the journal kept is in the step now, or in the journal's file.
+    for (JournalEntry& e : journaled_.entries) std::string().swap(e.bytes);
     std::vector<std::string> histories = {history_};
     histories.insert(histories.end(), also_histories_.begin(), also_histories_.end());
     for (size_t i = 0; s.ok() && !step.files.empty() && i < histories.size(); ++i) {

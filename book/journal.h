@@ -86,6 +86,8 @@ Status ReadWholeFile(Files& files, std::string_view name, bool* exists, std::str
 // its mode and renamed into place.
 Status PutFileBack(Files& files, const std::string& name, std::string_view bytes);
 uint32_t Crc32(std::string_view bytes);
+// The CRC-32 of what `crc` covered followed by `bytes`.
+uint32_t Crc32Update(uint32_t crc, std::string_view bytes);
 
 // Whether a journal is left (for verify, which changes nothing).
 Status JournalLeft(Files& files, bool* left, std::string* what);

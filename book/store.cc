@@ -367,31 +367,77 @@ Status Store::RewriteAside(const FileSpec& file, SideFile work, const std::strin
 }
 
 Status Store::DeleteEntry(int record, const CheckEntry* was) {
-  return Transact("ENTRY " + std::to_string(record) + " DELETED", [&]() -> Status {
-    const FileSpec check = book_.check_file();
-    int end = 0;
-    CHECKBOOK_RETURN_IF_ERROR(RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
-    Status s;
-    std::string bytes;
-    if (record < 3 || record > end) {
-      s = Status::InvalidArgument(record == 2 || record == 1 ? "RECORDS 1 AND 2 CANNOT BE DELETED."
-                                                             : "THE REGISTER HAS NO ENTRY " +
-                                                                   std::to_string(record) + ".");
-    } else {
-      s = ReadWhole(check, end, &bytes);
-      if (s.ok()) s = StillAsRead(bytes, record, was);
-      if (!s.ok() && s.message().rfind("ANOTHER", 0) == 0) {
-        s = Status::InvalidArgument("NOTHING WAS DELETED: " + s.message());
-      }
-    }
-    if (!s.ok()) {
-      (void)ReleaseUnit(kCheckUnit, -1);
-      return s;
-    }
-    CHECKBOOK_RETURN_IF_ERROR(
-        CutRecord(kCheckUnit, check, SideFile::kRegisterWork, record, end, std::move(bytes)));
-    return Rebuild("NOTHING WAS DELETED: ");
-  });
+  return Transact(
+      "ENTRY " + std::to_string(record) + " DELETED",
+      [&]() -> Status {
+        const FileSpec check = book_.check_file();
+        int end = 0;
+        CHECKBOOK_RETURN_IF_ERROR(
+            RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &end));
+        Status s;
+        std::string bytes;
+        if (record < 3 || record > end) {
+          s = Status::InvalidArgument(record == 2 || record == 1
+                                          ? "RECORDS 1 AND 2 CANNOT BE DELETED."
+                                          : "THE REGISTER HAS NO ENTRY " + std::to_string(record) +
+                                                ".");
+        } else {
+          s = ReadWhole(check, end, &bytes);
+          if (s.ok()) s = StillAsRead(bytes, record, was);
+          if (!s.ok() && s.message().rfind("ANOTHER", 0) == 0) {
+            s = Status::InvalidArgument("NOTHING WAS DELETED: " + s.message());
+          }
+        }
+        if (!s.ok()) {
+          (void)ReleaseUnit(kCheckUnit, -1);
+          return s;
+        }
+        bool updated = false;
+        s = DeleteInPlace(record, record, end, &bytes, &updated);
+        if (s.ok() && !updated) s = BeginRebuild();
+        if (!s.ok()) {
+          (void)ReleaseUnit(kCheckUnit, -1);
+          return Status::IOError("NOTHING WAS DELETED: " + s.message());
+        }
+        if (updated) return AfterDeletion(end - 1, "NOTHING WAS DELETED: ");
+        CHECKBOOK_RETURN_IF_ERROR(
+            CutRecord(kCheckUnit, check, SideFile::kRegisterWork, record, end, std::move(bytes)));
+        return Rebuild("NOTHING WAS DELETED: ");
+      },
+      /*rebuilds=*/false);
+}
+
+Status Store::DeleteInPlace(int first, int last, int end, std::string* bytes, bool* updated) {
+  *updated = false;
+  int ledger_end = 0;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+  bool fresh = false;
+  CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
+  if (!fresh) return Status::Ok();
+  std::string cut = *bytes;
+  AppendUpdate update;
+  CHECKBOOK_RETURN_IF_ERROR(
+      PlanDelete(files_, book_, &cut, ledger_end, current_date_, first, last, &update));
+  if (!update.possible) return Status::Ok();
+  std::vector<BookFiles::Write> writes;
+  for (const RecordWrite& w : update.writes) {
+    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
+                      static_cast<int64_t>(w.bytes.size())});
+  }
+  CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
+  // The register without them, aside and renamed into place, then the rest.
+  CHECKBOOK_RETURN_IF_ERROR(RewriteAside(book_.check_file(), SideFile::kRegisterWork, cut));
+  pending_ = std::move(update.writes);
+  *updated = true;
+  return ApplyPending();
+}
+
+Status Store::AfterDeletion(int new_end, const std::string& nothing) {
+  Status s = ReleaseUnit(kCheckUnit, new_end);
+  if (s.ok()) s = WriteStamp();
+  return s.ok() ? s : Status::IOError(nothing + s.message());
 }
 
 Status Store::ReplaceEntries(int first, int last, const std::vector<CheckEntry>& entries,

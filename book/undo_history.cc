@@ -120,7 +120,16 @@ std::vector<std::pair<int64_t, std::string>> Differences(const std::string& was,
 }  // namespace
 
 std::string EncodeUndoStep(const UndoStep& step) {
-  std::string body;
+  // Made within its frame: a step may hold megabytes, copied once.
+  size_t size = 64 + step.what.size();
+  for (const UndoStep::File& f : step.files) {
+    size += 32 + f.name.size();
+    for (const auto& range : f.ranges) size += 12 + range.second.size();
+  }
+  for (const std::string& h : step.also_in) size += 4 + h.size();
+  std::string body = step.by_ranges ? kRangesMagic : kStepMagic;
+  body.reserve(size);
+  Put(&body, 0, 8);  // the body's length, once known
   PutText(&body, step.what);
   Put(&body, step.files.size(), 4);
   for (const UndoStep::File& f : step.files) {
@@ -139,12 +148,10 @@ std::string EncodeUndoStep(const UndoStep& step) {
     Put(&body, step.also_in.size(), 4);
     for (const std::string& h : step.also_in) PutText(&body, h);
   }
-  // The frame around the body, in place: a step may hold megabytes.
-  const uint32_t crc = Crc32(body);
-  std::string head = step.by_ranges ? kRangesMagic : kStepMagic;
-  Put(&head, body.size(), 8);
-  body.insert(0, head);
-  Put(&body, crc, 4);
+  std::string length;
+  Put(&length, body.size() - 12, 8);
+  body.replace(4, 8, length);
+  Put(&body, Crc32(std::string_view(body).substr(12)), 4);
   return body;
 }
 
@@ -185,19 +192,19 @@ using ByteReader = std::function<Status(int64_t from, int64_t n, std::string* by
 // ranges and those past the old length.
 Status AfterCrc(const ByteReader& read, int64_t length_now, int64_t length_was,
                 const Ranges& ranges, uint32_t* crc) {
-  std::string covered;
-  Put(&covered, static_cast<uint64_t>(length_now), 8);
+  std::string length;
+  Put(&length, static_cast<uint64_t>(length_now), 8);
+  uint32_t c = Crc32(length);
+  std::string bytes;
   for (const auto& [offset, was] : ranges) {
-    std::string bytes;
     CHECKBOOK_RETURN_IF_ERROR(read(offset, static_cast<int64_t>(was.size()), &bytes));
-    covered += bytes;
+    c = Crc32Update(c, bytes);
   }
   if (length_now > length_was) {
-    std::string bytes;
     CHECKBOOK_RETURN_IF_ERROR(read(length_was, length_now - length_was, &bytes));
-    covered += bytes;
+    c = Crc32Update(c, bytes);
   }
-  *crc = Crc32(covered);
+  *crc = c;
   return Status::Ok();
 }
 

@@ -184,6 +184,8 @@ int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& ar
     s = AfterSides(session, sides, *other, how.after(was), how.after(other->records),
                    OtherSideText(*other) + ", " + done(other->span) + "\n", &other_line);
   }
+  // The book read whole is not needed to commit, which keeps what changed.
+  session.DropRecords();
   if (s.ok()) s = session.Commit();
   if (!s.ok()) return reply.Fail(s.message());
   reply.Say(RecordsOf(span.first, was.size()) + ", " + DescribedEntry(was) + ", " + done(span) +

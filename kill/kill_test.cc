@@ -410,10 +410,14 @@ TEST_F(KillTest, CheckbookAddLosesNoEarlierEntryAndNeverTearsTheRegister) {
     return std::vector<std::string>{"add",      "C",     "--payee",  "ADDED " + std::to_string(n),
                                     "--amount", "12.34", "--ledger", Code(0)};
   };
-  const double span = Span("checkbook", "", add(0));
+  // The span of an add as every add after the first finds the book: as its
+  // last update left it, so that only what the add changes is written.
   CopyBook(book_, run_);
+  RunWhole("checkbook", run_, "", add(0));
+  double span = 1e9;
+  for (int i = 0; i < 3; ++i) span = std::min(span, RunWhole("checkbook", run_, "", add(0)));
   const std::string before = ReadFile(run_ + "/CHOME.TXT");
-  const int first = kEntries + 2;  // the last record before the adds
+  const int first = kEntries + 6;  // the last record before the adds
   auto without_link = [](std::string record) {
     return record.replace(CheckEntry::kChainOffset, 2, "..");
   };
