@@ -106,8 +106,11 @@ std::vector<std::pair<int64_t, std::string>> Differences(const std::string& was,
       continue;
     }
     size_t j = i;
-    // Runs a few bytes apart are one: fewer, larger runs cost less to keep.
-    while (j < common && (was[j] != now[j] || (j + 8 < common && was.compare(j, 8, now, j, 8)))) {
+    // Runs fewer than 32 bytes apart are one: fewer, larger runs cost less
+    // to keep and to put back (records moved by a deletion differ all over).
+    constexpr size_t kGap = 32;
+    while (j < common &&
+           (was[j] != now[j] || (j + kGap < common && was.compare(j, kGap, now, j, kGap)))) {
       ++j;
     }
     ranges.emplace_back(static_cast<int64_t>(i), was.substr(i, j - i));
@@ -505,13 +508,13 @@ Status PutBack(BookFiles& files, const UndoStep::File& f, const std::string* who
   return CloseAfter(*file, s);
 }
 
-// The history without its newest step: cut off where that step begins.
-Status DropNewest(BookFiles& files, std::string_view history, std::vector<UndoStep> steps) {
+// The history without its newest step (`steps`, the others): cut off
+// where that step begins.
+Status DropNewest(BookFiles& files, std::string_view history, const std::vector<UndoStep>& steps) {
   std::vector<Frame> frames;
   int64_t length = 0;
   bool whole = true;
   CHECKBOOK_RETURN_IF_ERROR(ScanFrames(files, history, &frames, &length, &whole));
-  steps.pop_back();
   if (!whole || frames.empty() || steps.empty()) return WriteHistory(files, history, steps);
   std::unique_ptr<RecordFile> file;
   CHECKBOOK_RETURN_IF_ERROR(files.Open(history, 1, Files::OpenMode::kExisting, &file));
@@ -531,7 +534,8 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
   std::vector<UndoStep> steps;
   CHECKBOOK_RETURN_IF_ERROR(ReadUndoHistory(files, history, &steps));
   if (steps.empty()) return Status::NotFound("THERE IS NO CHANGE TO TAKE BACK.");
-  const UndoStep step = steps.back();
+  const UndoStep step = std::move(steps.back());
+  steps.pop_back();
   const bool mends = rebuild && step.also_in.empty();
   // Every file first as the change left it: else something else wrote it
   // since, and the bytes kept would not take the change back. HELP.DAT is

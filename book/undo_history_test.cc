@@ -94,9 +94,9 @@ TEST_F(UndoTest, AFileWrittenSinceIsRebuiltAfterTheUndo) {
   EXPECT_EQ(Snapshot(fake_.files), before_);
 }
 
-// A REBUILD on a later day re-dates the register's header, where the change
-// wrote nothing: the change before it still goes back, byte for byte where
-// it wrote, and needs no rebuild after it.
+// A REBUILD on a later day re-dates the register's header: the change before
+// it still goes back, the book rebuilt after it, its entries and ledger as
+// they were before the change.
 TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
   StoreFor store(fake_.files);
   int r = 0;
@@ -109,7 +109,7 @@ TEST_F(UndoTest, AChangeGoesBackAfterARebuildOnALaterDay) {
   std::string what;
   bool rebuilt = false;
   ASSERT_TRUE(later->UndoLast(&what, &rebuilt).ok());
-  EXPECT_FALSE(rebuilt);
+  EXPECT_TRUE(rebuilt);
   const FileSnapshot now = Snapshot(fake_.files);
   for (const char* file : {"/data/LHOME.TXT", "/data/CHOME.NDX", "/data/LHOME.NDX"}) {
     EXPECT_EQ(now.at(file), before_.at(file)) << file;
