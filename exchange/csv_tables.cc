@@ -176,24 +176,23 @@ Status ImportTable(AccountSession& session, Table table, std::string_view csv,
   return ImportGroups(session, rows, report);
 }
 
-std::string ExportTable(const AccountRecords& records, Table table) {
-  std::string out = CsvLine(Columns(table));
+void WriteTable(const AccountRecords& records, Table table, Output& out) {
+  out.Write(CsvLine(Columns(table)));
   switch (table) {
     case Table::kChecks:
       for (int r = 2; r <= records.last_record(); ++r) {
         std::vector<std::string> row = EntryRow(records.entry(r));
         row.push_back(PartText(records, r));
-        out += CsvLine(row);
+        out.Write(CsvLine(row));
       }
       break;
     case Table::kLedger:
-      for (const LedgerRecord& a : records.ledger) out += CsvLine(LedgerRow(a));
+      for (const LedgerRecord& a : records.ledger) out.Write(CsvLine(LedgerRow(a)));
       break;
     case Table::kGroups:
-      for (const GroupRecord& g : records.groups) out += CsvLine(GroupRow(g));
+      for (const GroupRecord& g : records.groups) out.Write(CsvLine(GroupRow(g)));
       break;
   }
-  return out;
 }
 
 }  // namespace checkbook::exchange

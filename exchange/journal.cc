@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "book/entry_rules.h"
@@ -149,17 +150,78 @@ std::string Negated(const std::string& cents) {
   return cents.starts_with('-') ? cents.substr(1) : "-" + cents;
 }
 
-// The account that entry `record` posts to besides the checking account.
-std::string EntryAccount(const AccountRecords& records, const LedgerCodes& codes, int record) {
-  const CheckEntry& e = records.entry(record);
-  if (int r = codes.Find(e.ledger_account())) {
-    return JournalAccount(records.ledger[static_cast<size_t>(r - 1)]);
+// The accounts that entries post to besides the checking account, each
+// ledger account's name made once (a journal names one for nearly every
+// entry), and the ones a journal has used, for its declarations.
+class EntryAccounts {
+ public:
+  explicit EntryAccounts(const AccountRecords& records)
+      : records_(records), codes_(records), used_(records.ledger.size(), false) {
+    names_.reserve(records.ledger.size());
+    for (const LedgerRecord& account : records.ledger) names_.push_back(JournalAccount(account));
   }
-  if (Trim(e.ledger_account()).empty()) {
-    return record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
+
+  // The account of record `record`; valid until the next call.
+  const std::string& Of(int record) {
+    const CheckEntry& e = records_.entry(record);
+    if (int r = codes_.Find(e.ledger_account())) return names_[static_cast<size_t>(r - 1)];
+    if (Trim(e.ledger_account()).empty()) {
+      other_ = record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
+    } else {
+      other_ = "Unassigned:" + Part(e.ledger_account());
+    }
+    return other_;
   }
-  return "Unassigned:" + Part(e.ledger_account());
-}
+  // Marks the account of record `record` as declared.
+  void Use(int record) {
+    const CheckEntry& e = records_.entry(record);
+    if (int r = codes_.Find(e.ledger_account())) {
+      used_[static_cast<size_t>(r - 1)] = true;
+    } else {
+      unassigned_.insert(Of(record));
+    }
+  }
+  // Every account used, once each, to `*names`.
+  void AddUsed(std::vector<std::string>* names) const {
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (used_[i]) names->push_back(names_[i]);
+    }
+    names->insert(names->end(), unassigned_.begin(), unassigned_.end());
+  }
+
+ private:
+  const AccountRecords& records_;
+  const LedgerCodes codes_;
+  std::vector<std::string> names_;  // by ledger record, from 1
+  std::vector<bool> used_;
+  std::set<std::string> unassigned_;  // of codes no ledger account has
+  std::string other_;
+};
+
+// What a journal declares ahead of its transactions, as strict mode in both
+// tools wants: the customer tag when an entry has a customer account, and
+// every account posted to, in order.
+struct Declarations {
+  bool customers = false;
+  std::vector<std::string> accounts;
+
+  void Sort() {
+    std::sort(accounts.begin(), accounts.end());
+    accounts.erase(std::unique(accounts.begin(), accounts.end()), accounts.end());
+  }
+  void WriteTo(Output& out) const {
+    out.Write(
+        "\n"
+        "commodity $\n"
+        "    format $1,000.00\n");
+    if (customers) out.Write("tag customer\n");
+    for (const std::string& account : accounts) {
+      out.Write("account ");
+      out.Write(account);
+      out.Write('\n');
+    }
+  }
+};
 
 // The transaction of the entry of records `span`; every line begins with
 // `lead`. A split entry posts each record to its ledger account, with the
@@ -182,7 +244,7 @@ std::string Header(const CheckEntry& e, bool cleared, const std::string& lead) {
   return text + "\n";
 }
 
-std::string Transaction(const AccountRecords& records, const LedgerCodes& codes,
+std::string Transaction(const AccountRecords& records, EntryAccounts& accounts,
                         const StartupSettings& settings, EntrySpan span, const std::string& lead) {
   const CheckEntry& e = records.entry(span.first);
   std::string text = Header(e, e.IsReconciled(), lead);
@@ -198,7 +260,7 @@ std::string Transaction(const AccountRecords& records, const LedgerCodes& codes,
     const CheckEntry& part = records.entry(r);
     const std::string cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
     gain.Add(cents);
-    text += lead + Posting(EntryAccount(records, codes, r), "$" + Negated(cents));
+    text += lead + Posting(accounts.Of(r), "$" + Negated(cents));
     const std::string part_memo = Note(part.description());
     if (span.split() && !part_memo.empty()) text += lead + "        ; " + part_memo + "\n";
   }
@@ -234,9 +296,65 @@ std::string TransferTransaction(const CheckEntry& e, const StartupSettings& sett
   return text + Posting(mark(e.IsReconciled()) + CheckingAccount(settings), "$" + cents);
 }
 
-std::string JournalOf(const AccountRecords& records, const StartupSettings& settings,
-                      const std::vector<std::string>* where, std::string_view period,
-                      const Transfers& transfers);
+// One pass over an account's entries: with `declared`, what their
+// transactions declare; with `out`, the transactions, each after a blank
+// line and its comment line. Both passes take one path through the
+// entries, so that every account written is one declared.
+void Pass(const AccountRecords& records, const StartupSettings& settings,
+          const std::vector<std::string>* where, const Transfers& transfers,
+          EntryAccounts& accounts, Declarations* declared, Output* out) {
+  for (const EntrySpan& span : Entries(records)) {
+    const int r = span.first;
+    const CheckEntry& e = records.entry(r);
+    std::string which;
+    if (out) {
+      which =
+          "\n; " + (where ? (*where)[static_cast<size_t>(r - 2)] : "entry " + std::to_string(r)) +
+          (span.split()
+               ? " (records " + std::to_string(r) + " to " + std::to_string(span.last) + ", split)"
+               : "");
+    }
+    if (IsoDate(e.date()).empty()) {
+      if (out) out->Write(which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n");
+      continue;
+    }
+    if (e.IsGhost()) {
+      if (out) {
+        out->Write(which + ", a ghost entry (not counted):\n");
+        out->Write(Transaction(records, accounts, settings, span, "; "));
+      }
+      continue;
+    }
+    if (auto t = transfers.find(r); t != transfers.end()) {
+      const PairedSide& side = t->second;
+      const std::string other = "entry " + std::to_string(side.other_record) + " of " + side.other;
+      if (!side.written_here) {
+        if (out) {
+          out->Write(which + ": the transfer from " + side.other + ", written with its " + other +
+                     "\n");
+        }
+        continue;
+      }
+      if (declared) {
+        declared->accounts.push_back(side.other_checking);
+        declared->customers = declared->customers || !Note(e.account()).empty();
+      }
+      if (out) {
+        out->Write(which + ": a transfer to " + side.other + " (its " + other + ")\n");
+        out->Write(TransferTransaction(e, settings, side));
+      }
+      continue;
+    }
+    if (declared) {
+      for (int p = span.first; p <= span.last; ++p) accounts.Use(p);
+      declared->customers = declared->customers || !Note(e.account()).empty();
+    }
+    if (out) {
+      out->Write(which + "\n");
+      out->Write(Transaction(records, accounts, settings, span, ""));
+    }
+  }
+}
 
 }  // namespace
 
@@ -249,73 +367,23 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const AccountRecords& records, const StartupSettings& settings,
-                    const std::vector<std::string>* where, std::string_view period) {
-  return JournalOf(records, settings, where, period, {});
+void WriteJournal(const AccountRecords& records, const StartupSettings& settings, Output& out,
+                  const std::vector<std::string>* where, std::string_view period) {
+  EntryAccounts accounts(records);
+  Declarations declared;
+  declared.accounts.push_back(CheckingAccount(settings));
+  Pass(records, settings, where, {}, accounts, &declared, nullptr);
+  accounts.AddUsed(&declared.accounts);
+  declared.Sort();
+  out.Write(where ? "; Account " + Clean(settings.account) + ", period " + std::string(period) +
+                        ", from the archive of past years and the register,\n"
+                        "; one transaction an entry (where each was in the comments).\n"
+                  : "; The register of account " + Clean(settings.account) +
+                        ", one transaction an entry (record numbers in the comments).\n");
+  out.Write("; Ghost entries, which the balances do not count, are comments.\n");
+  declared.WriteTo(out);
+  Pass(records, settings, where, {}, accounts, nullptr, &out);
 }
-
-namespace {
-
-std::string JournalOf(const AccountRecords& records, const StartupSettings& settings,
-                      const std::vector<std::string>* where, std::string_view period,
-                      const Transfers& transfers) {
-  // Declared ahead of their use, as strict mode in both tools wants.
-  std::set<std::string> accounts = {CheckingAccount(settings)};
-  const LedgerCodes codes(records);
-  bool customers = false;
-  std::string body;
-  for (const EntrySpan& span : Entries(records)) {
-    const int r = span.first;
-    const CheckEntry& e = records.entry(r);
-    body += "\n";
-    const std::string which =
-        "; " + (where ? (*where)[static_cast<size_t>(r - 2)] : "entry " + std::to_string(r)) +
-        (span.split()
-             ? " (records " + std::to_string(r) + " to " + std::to_string(span.last) + ", split)"
-             : "");
-    if (IsoDate(e.date()).empty()) {
-      body += which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
-      continue;
-    }
-    if (e.IsGhost()) {
-      body += which + ", a ghost entry (not counted):\n";
-      body += Transaction(records, codes, settings, span, "; ");
-      continue;
-    }
-    if (auto t = transfers.find(r); t != transfers.end()) {
-      const PairedSide& side = t->second;
-      const std::string other = "entry " + std::to_string(side.other_record) + " of " + side.other;
-      if (!side.written_here) {
-        body += which + ": the transfer from " + side.other + ", written with its " + other + "\n";
-        continue;
-      }
-      accounts.insert(side.other_checking);
-      customers = customers || !Note(e.account()).empty();
-      body += which + ": a transfer to " + side.other + " (its " + other + ")\n" +
-              TransferTransaction(e, settings, side);
-      continue;
-    }
-    for (int p = span.first; p <= span.last; ++p) accounts.insert(EntryAccount(records, codes, p));
-    customers = customers || !Note(e.account()).empty();
-    body += which + "\n" + Transaction(records, codes, settings, span, "");
-  }
-  std::string out = where ? "; Account " + Clean(settings.account) + ", period " +
-                                std::string(period) +
-                                ", from the archive of past years and the register,\n"
-                                "; one transaction an entry (where each was in the comments).\n"
-                          : "; The register of account " + Clean(settings.account) +
-                                ", one transaction an entry (record numbers in the comments).\n";
-  out +=
-      "; Ghost entries, which the balances do not count, are comments.\n"
-      "\n"
-      "commodity $\n"
-      "    format $1,000.00\n";
-  if (customers) out += "tag customer\n";
-  for (const std::string& account : accounts) out += "account " + account + "\n";
-  return out + body;
-}
-
-}  // namespace
 
 namespace {
 
@@ -372,47 +440,33 @@ std::vector<Transfers> PairedTransfers(const std::vector<AccountJournal>& accoun
 
 }  // namespace
 
-std::string BookJournal(const std::vector<AccountJournal>& accounts) {
+void WriteBookJournal(const std::vector<AccountJournal>& accounts, Output& out) {
   const std::vector<Transfers> transfers = PairedTransfers(accounts);
-  // Each account's journal parted into its declarations and the rest: what
-  // stands before "commodity" (its comment lines), the declaration lines,
-  // then its transactions.
-  std::set<std::string> declared;
-  std::string bodies, names;
+  std::vector<std::unique_ptr<EntryAccounts>> posted;
+  Declarations declared;
+  std::string names;
   for (size_t i = 0; i < accounts.size(); ++i) {
-    const std::string one =
-        JournalOf(accounts[i].records, accounts[i].settings, nullptr, "", transfers[i]);
-    size_t at = one.find("\ncommodity $\n");
-    size_t line = one.find('\n', one.find("    format ", at)) + 1;
-    std::string decls;
-    while (line < one.size() &&
-           (one.compare(line, 4, "tag ") == 0 || one.compare(line, 8, "account ") == 0)) {
-      const size_t end = one.find('\n', line) + 1;
-      declared.insert(one.substr(line, end - line));
-      line = end;
-    }
-    bodies += "\n" + one.substr(0, one.find('\n') + 1) + one.substr(line);
-    names += (i == 0                     ? ""
-              : i + 1 == accounts.size() ? " and "
-                                         : ", ") +
-             Clean(accounts[i].settings.account);
+    const AccountJournal& a = accounts[i];
+    posted.push_back(std::make_unique<EntryAccounts>(a.records));
+    declared.accounts.push_back(CheckingAccount(a.settings));
+    Pass(a.records, a.settings, nullptr, transfers[i], *posted.back(), &declared, nullptr);
+    posted.back()->AddUsed(&declared.accounts);
+    names += (i == 0 ? "" : i + 1 == accounts.size() ? " and " : ", ") + Clean(a.settings.account);
   }
-  std::string out = std::string(accounts.size() == 1 ? "; The register of account "
-                                                     : "; The registers of accounts ") +
-                    names +
-                    ", one transaction an entry (record numbers in the comments).\n"
-                    "; Ghost entries, which the balances do not count, are comments.\n"
-                    "\n"
-                    "commodity $\n"
-                    "    format $1,000.00\n";
-  // The customer tag first, as Journal declares it.
-  for (const std::string& d : declared) {
-    if (d.starts_with("tag ")) out += d;
+  declared.Sort();
+  out.Write(std::string(accounts.size() == 1 ? "; The register of account "
+                                             : "; The registers of accounts ") +
+            names +
+            ", one transaction an entry (record numbers in the comments).\n"
+            "; Ghost entries, which the balances do not count, are comments.\n");
+  declared.WriteTo(out);
+  // Each account's transactions under its own first comment line.
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    const AccountJournal& a = accounts[i];
+    out.Write("\n; The register of account " + Clean(a.settings.account) +
+              ", one transaction an entry (record numbers in the comments).\n");
+    Pass(a.records, a.settings, nullptr, transfers[i], *posted[i], nullptr, &out);
   }
-  for (const std::string& d : declared) {
-    if (d.starts_with("account ")) out += d;
-  }
-  return out + bodies;
 }
 
 }  // namespace checkbook::exchange

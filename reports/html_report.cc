@@ -826,9 +826,9 @@ std::string HtmlScriptHash() {
          Base64(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
-std::string HtmlPage(const HtmlFigures& f) {
+void WriteHtmlPage(const HtmlFigures& f, Output& out) {
   const std::string account = Esc(f.account);
-  std::string html =
+  out.Write(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
       "'unsafe-inline'; img-src data:; script-src '" +
@@ -842,18 +842,18 @@ std::string HtmlPage(const HtmlFigures& f) {
       "<li><a href=\"#statement\">Income statement</a></li>\n"
       "<li><a href=\"#charts\">Charts</a></li>\n"
       "<li><a href=\"#deductions\">Itemized deductions</a></li>\n"
-      "<li><a href=\"#listings\">Transactions by account</a></li>\n</ul>\n</nav>\n<main>\n";
-  html += "<section id=\"statement\">\n<h2>Income statement</h2>\n" + StatementTable(f).Write() +
-          CapitalItems(f) + "</section>\n";
-  html += "<section id=\"charts\">\n<h2>Charts</h2>\n<div class=\"charts\">\n" + SpendingChart(f) +
-          IncomeChart(f) + BalanceChart(f) + PayeeChart(f) + "</div>\n</section>\n";
-  html += "<section id=\"deductions\">\n<h2>Itemized deductions</h2>\n" + Deductions(f) +
-          "</section>\n";
-  html += "<section id=\"listings\">\n<h2>Transactions by account</h2>\n";
-  if (f.listings.empty()) html += NoEntries();
-  for (const LedgerListing& l : f.listings) html += Listing(l);
-  html += "</section>\n</main>\n<script>" + HtmlScript() + "</script>\n</body>\n</html>\n";
-  return html;
+      "<li><a href=\"#listings\">Transactions by account</a></li>\n</ul>\n</nav>\n<main>\n");
+  out.Write("<section id=\"statement\">\n<h2>Income statement</h2>\n" + StatementTable(f).Write() +
+            CapitalItems(f) + "</section>\n");
+  out.Write("<section id=\"charts\">\n<h2>Charts</h2>\n<div class=\"charts\">\n" +
+            SpendingChart(f) + IncomeChart(f) + BalanceChart(f) + PayeeChart(f) +
+            "</div>\n</section>\n");
+  out.Write("<section id=\"deductions\">\n<h2>Itemized deductions</h2>\n" + Deductions(f) +
+            "</section>\n");
+  out.Write("<section id=\"listings\">\n<h2>Transactions by account</h2>\n");
+  if (f.listings.empty()) out.Write(NoEntries());
+  for (const LedgerListing& l : f.listings) out.Write(Listing(l));
+  out.Write("</section>\n</main>\n<script>" + HtmlScript() + "</script>\n</body>\n</html>\n");
 }
 
 }  // namespace checkbook::reports
