@@ -7,9 +7,10 @@
 #ifndef CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 #define CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/amount.h"
@@ -61,7 +62,9 @@ class LedgerCodes {
   int Find(std::string_view code) const;
 
  private:
-  std::unordered_map<std::string, int> first_;  // the first record of each code
+  // The four bytes of a code as one number, to compare at once.
+  static uint32_t Key(std::string_view code);
+  std::vector<std::pair<uint32_t, int>> first_;  // the first record of each code, by key
 };
 // The entries posted to a code, and the sum of their Amounts (no sign for the
 // kind, ghosts included), as REBUILD makes the ledger total.

@@ -373,6 +373,14 @@ std::vector<std::string> GroupRow(const GroupRecord& g) {
 }
 
 std::string CentsText(const Amount& amount) {
+  // Rounded in whole numbers where the cents fit 63 bits, as the decimal
+  // text below rounds them.
+  uint64_t cents = 0;
+  if (amount.ScaledMagnitude(2, &cents)) {
+    const uint64_t hundredths = cents % 100;
+    return (amount.IsNegative() && cents != 0 ? "-" : "") + std::to_string(cents / 100) + "." +
+           static_cast<char>('0' + hundredths / 10) + static_cast<char>('0' + hundredths % 10);
+  }
   std::string exact = amount.DecimalText();
   const bool negative = exact.starts_with('-');
   if (negative) exact.erase(0, 1);
