@@ -51,7 +51,10 @@ class Parser {
 };
 
 bool NeedsQuotes(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
+  // A plain loop: find_first_of looks each character up in the four.
+  for (char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
   return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 
@@ -94,20 +97,25 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows, char separator)
 
 std::string CsvLine(const std::vector<std::string>& fields) {
   std::string line;
+  AppendCsvLine(fields, &line);
+  return line;
+}
+
+void AppendCsvLine(const std::vector<std::string>& fields, std::string* line) {
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
+    if (i > 0) line->push_back(',');
     const std::string& f = fields[i];
     if (!NeedsQuotes(f)) {
-      line += f;
+      line->append(f);
       continue;
     }
     // csv_write quotes the field and doubles its quotes; it tells the size
     // it needs first.
-    std::string quoted(csv_write(nullptr, 0, f.data(), f.size()), '\0');
-    csv_write(quoted.data(), quoted.size(), f.data(), f.size());
-    line += quoted;
+    const size_t at = line->size();
+    line->resize(at + csv_write(nullptr, 0, f.data(), f.size()));
+    csv_write(line->data() + at, line->size() - at, f.data(), f.size());
   }
-  return line + "\r\n";
+  line->append("\r\n");
 }
 
 }  // namespace checkbook::exchange

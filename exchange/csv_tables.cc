@@ -179,13 +179,19 @@ Status ImportTable(AccountSession& session, Table table, std::string_view csv,
 void WriteTable(const AccountRecords& records, Table table, Output& out) {
   out.Write(CsvLine(Columns(table)));
   switch (table) {
-    case Table::kChecks:
+    case Table::kChecks: {
+      // One row and one line, used again for every record.
+      std::vector<std::string> row;
+      std::string line;
       for (int r = 2; r <= records.last_record(); ++r) {
-        std::vector<std::string> row = EntryRow(records.entry(r));
+        EntryRow(records.entry(r), &row);
         row.push_back(PartText(records, r));
-        out.Write(CsvLine(row));
+        line.clear();
+        AppendCsvLine(row, &line);
+        out.Write(line);
       }
       break;
+    }
     case Table::kLedger:
       for (const LedgerRecord& a : records.ledger) out.Write(CsvLine(LedgerRow(a)));
       break;

@@ -86,6 +86,9 @@ Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column);
 // REGISTER, `checkbook add` or an import writes (chain links, pointers and
 // totals aside, which a rebuild sets).
 std::vector<std::string> EntryRow(const CheckEntry& entry);
+// The same into `*row`, whose strings are used again: an export fills one
+// for every record.
+void EntryRow(const CheckEntry& entry, std::vector<std::string>* row);
 std::vector<std::string> LedgerRow(const LedgerRecord& account);
 std::vector<std::string> GroupRow(const GroupRecord& group);
 
