@@ -185,6 +185,16 @@ int LastWithPayee(const AccountRecords& records, std::string_view payee) {
   return 0;
 }
 
+LastPayees::LastPayees(const AccountRecords& records) {
+  // Each record over the ones before: the newest stays.
+  for (int r = 2; r <= records.last_record(); ++r) last_[Trim(records.entry(r).payee())] = r;
+}
+
+int LastPayees::Find(std::string_view payee) const {
+  const auto it = last_.find(Trim(payee));
+  return it == last_.end() ? 0 : it->second;
+}
+
 int FindEntry(const AccountRecords& records, std::string_view answer, int from) {
   const std::string t = Trim(answer);
   const int last = records.last_record();

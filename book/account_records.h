@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,16 @@ std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_v
                                     size_t limit);
 // The newest entry with exactly this payee (trailing blanks aside); 0 for none.
 int LastWithPayee(const AccountRecords& records, std::string_view payee);
+// The same, made once for many payees (an import): a walk of the register
+// for each would cost more than the rest of the import.
+class LastPayees {
+ public:
+  explicit LastPayees(const AccountRecords& records);
+  int Find(std::string_view payee) const;
+
+ private:
+  std::unordered_map<std::string, int> last_;  // by the payee, blanks at its ends aside
+};
 
 // The record (from 2) of the next entry at or before `from`, going back and
 // then round from the end, that matches a find answer: 1 to 5 digits a check

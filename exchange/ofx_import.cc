@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "book/date.h"
@@ -96,7 +97,7 @@ char KindOf(const BankTransaction& t, bool numbered) {
 class Importer {
  public:
   Importer(const AccountRecords& records, std::string ledger)
-      : records_(records), ledger_(std::move(ledger)) {}
+      : records_(records), codes_(records), payees_(records), ledger_(std::move(ledger)) {}
 
   // The entry for transaction `n` (from 1), or a refusal naming it.
   Status Judge(int n, const BankTransaction& t, Judged* j) {
@@ -141,9 +142,9 @@ class Importer {
   bool Code(const BankTransaction& t, CheckEntry* e) const {
     // A split entry's code is its first record's: a part's is what its rule
     // split off.
-    const int last = EntryAt(records_, LastWithPayee(records_, e->payee())).first;
+    const int last = EntryAt(records_, payees_.Find(e->payee())).first;
     std::string code = t.ledger.empty() && last ? records_.entry(last).ledger_account() : t.ledger;
-    if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
+    if (code.empty() || codes_.Find(code) == 0) code = ledger_;
     if (code.empty()) return false;
     e->set_ledger_account(code);
     return true;
@@ -205,6 +206,9 @@ class Importer {
   }
 
   const AccountRecords& records_;
+  // Made once: the import looks up a code and a payee for every transaction.
+  const LedgerCodes codes_;
+  const LastPayees payees_;
   std::string ledger_;
 };
 
@@ -298,6 +302,8 @@ class Matcher {
       const std::optional<Date> date = Date::FromMmddyy(e.date());
       k.day = date ? DayNumber(date->year(), date->month(), date->day()) : 0;
       k.check = e.kind_letter() == kCheckKind ? Trim(e.check_number()) : "";
+      by_cents_[k.cents].push_back(entries_.size());
+      if (!k.check.empty()) by_check_[k.check].push_back(entries_.size());
       entries_.push_back(k);
     }
   }
@@ -340,16 +346,21 @@ class Matcher {
                 std::string* why) {
     const int64_t day = DayNumber(t.year, t.month, t.day);
     Known* best = nullptr;
+    // The candidates in record order, as they are walked.
+    const auto each = [&](const auto& table, const auto& key, const auto& take) {
+      const auto it = table.find(key);
+      if (it == table.end()) return;
+      for (size_t i : it->second) take(entries_[i]);
+    };
     if (!check.empty()) {
       Known* other = nullptr;
-      for (Known& k : entries_) {
-        if (k.check != check) continue;
+      each(by_check_, check, [&](Known& k) {
         if (k.state != pool || k.cents != t.cents) {
           if (!other) other = &k;
-          continue;
+          return;
         }
         if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
-      }
+      });
       if (!best && other && pool == State::kFree) {
         *record = other->record;
         *why = "CHECK " + check + " IS RECORD " + std::to_string(other->record) + " FOR " +
@@ -359,13 +370,14 @@ class Matcher {
       if (best) *why = "CHECK " + check + " OF THE SAME AMOUNT";
     }
     if (!best) {
-      for (Known& k : entries_) {
-        if (k.state != pool || k.cents != t.cents || std::llabs(k.day - day) > kDays) continue;
+      const std::string payee = FromBank(t.payee);
+      each(by_cents_, t.cents, [&](Known& k) {
+        if (k.state != pool || std::llabs(k.day - day) > kDays) return;
         // Two numbers that differ are two checks.
-        if (!check.empty() && !k.check.empty()) continue;
-        if (!PayeeAgrees(FromBank(t.payee), records_.entry(k.record).payee())) continue;
+        if (!check.empty() && !k.check.empty()) return;
+        if (!PayeeAgrees(payee, records_.entry(k.record).payee())) return;
         if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
-      }
+      });
       if (best) {
         const int64_t apart = std::llabs(best->day - day);
         *why = "SAME AMOUNT AND PAYEE, " +
@@ -388,6 +400,10 @@ class Matcher {
   };
   const AccountRecords& records_;
   std::vector<Known> entries_;
+  // Made once, each in record order: the entries of each amount, and the
+  // checks of each number, where a transaction's match can be.
+  std::unordered_map<int64_t, std::vector<size_t>> by_cents_;
+  std::unordered_map<std::string, std::vector<size_t>> by_check_;
   std::vector<int> ghosts_;
 };
 
