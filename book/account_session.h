@@ -38,6 +38,11 @@ class AccountSession {
   // First of all, a change that a program cut off is taken back; recovered()
   // then says so.
   Status Open();
+  // Open() for a command that only reads: the book's shared lock is taken
+  // into `*reading` before the files are read, once, so that what else the
+  // command reads under it (the archive, a report's files) is of the same
+  // moment.
+  Status OpenReading(std::unique_ptr<FileLock>* reading);
   // Reads the files again, after a change.
   Status Reload();
   // Takes the book for one change (its lock and journal, book/journal.h) and
@@ -55,6 +60,9 @@ class AccountSession {
   const AccountRecords& records() const { return records_; }
 
  private:
+  // Open() but for reading the files.
+  Status Prepare();
+
   Platform& platform_;
   BookFiles files_;
   std::string recovered_;

@@ -179,8 +179,7 @@ int ExportPeriod(AccountSession& session, const Period& period, bool journal, co
                  Output& out) {
   std::vector<ArchiveFile> archive;
   std::unique_ptr<FileLock> reading;
-  Status s = session.files().BeginReading(&reading);
-  if (s.ok()) s = session.Reload();
+  Status s = session.OpenReading(&reading);
   if (s.ok()) s = LoadArchive(session.files(), session.account(), &archive);
   if (!s.ok()) return reply.Fail(s.message());
   std::vector<CheckEntryView> entries;
@@ -188,6 +187,9 @@ int ExportPeriod(AccountSession& session, const Period& period, bool journal, co
   const PeriodRegister dates = BuildPeriodRegister(
       session.records(), BookSources(archive, session.account().check_file().name, entries),
       period);
+  // Written once the lock is let go: a slow reader of the output holds no
+  // change of the book up.
+  reading.reset();
   if (journal) {
     WriteJournal(dates.records, session.settings(), out, &dates.where, period.Shown());
   } else {
@@ -231,9 +233,9 @@ int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply
     return kDone;
   }
   AccountSession session(p);
+  if (period) return ExportPeriod(session, *period, journal, reply, out);
   s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
-  if (period) return ExportPeriod(session, *period, journal, reply, out);
   // The data themselves, as they are: a reader of CSV or a journal reads no
   // terminal codes.
   if (journal) {

@@ -100,29 +100,28 @@ int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const S
   std::string why;
   if (!Parse(args, &q, &why)) return Say(err, why, kUsage);
   AccountSession session(p, "checkbook report");
-  Status s = session.Open();
+  // Everything the page shows is read in one pass under the book's shared
+  // lock: no change is seen half made.
+  std::unique_ptr<FileLock> reading;
+  Status s = session.OpenReading(&reading);
   if (!session.recovered().empty()) Say(err, session.recovered(), kDone);
   if (!s.ok()) return Say(err, s.message(), kRefused);
   AccountFiles files(session.files(), session.account());
   PeriodBook period;
   HtmlFigures figures;
-  {
-    std::unique_ptr<FileLock> reading;
-    s = session.files().BeginReading(&reading);
-    if (s.ok()) s = session.Reload();
-    for (auto load : {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger,
-                      &AccountFiles::LoadChecks, &AccountFiles::LoadGroups}) {
-      if (s.ok()) s = (files.*load)();
-    }
-    if (s.ok() && q.period) {
-      s = period.Load(session.files(), session.account(), files, session.records().last_record(),
-                      *q.period);
-    }
-    if (s.ok()) {
-      s = GatherHtmlFigures(session.files(), session.account(), session.records(), files, q.period,
-                            period, session.settings(), &figures);
-    }
+  for (auto load : {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks,
+                    &AccountFiles::LoadGroups}) {
+    if (s.ok()) s = (files.*load)();
   }
+  if (s.ok() && q.period) {
+    s = period.Load(session.files(), session.account(), files, session.records().last_record(),
+                    *q.period);
+  }
+  if (s.ok()) {
+    s = GatherHtmlFigures(session.files(), session.account(), session.records(), files, q.period,
+                          period, session.settings(), &figures);
+  }
+  reading.reset();
   if (!s.ok()) return Say(err, s.message(), kRefused);
   if (!q.output && !q.open) {
     WriteHtmlPage(figures, out);

@@ -1,5 +1,6 @@
 #include "reports/report_command.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "book/account_files.h"
@@ -173,8 +174,7 @@ class TextPrinter : public Printer {
     line_.append(bytes);
     size_t at = 0;
     for (size_t end; (end = line_.find("\r\n", at)) != std::string::npos; at = end + 2) {
-      out_.Write(Shown(std::string_view(line_).substr(at, end - at)));
-      out_.Write('\n');
+      Line(std::string_view(line_).substr(at, end - at));
     }
     line_.erase(0, at);
     // A failed output drops the rest of the job, as a failed printer does.
@@ -182,15 +182,25 @@ class TextPrinter : public Printer {
   }
   // A last line without its line end is a line too.
   Status EndJob() override {
-    if (!line_.empty()) {
-      out_.Write(Shown(line_));
-      out_.Write('\n');
-      line_.clear();
-    }
+    if (!line_.empty()) Line(line_);
+    line_.clear();
     return out_.ok() ? Status::Ok() : out_.Flush();
   }
 
  private:
+  void Line(std::string_view line) {
+    // Most lines are plain ASCII, which Shown leaves as it is.
+    const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (plain) {
+      out_.Write(line);
+    } else {
+      out_.Write(Shown(line));
+    }
+    out_.Write('\n');
+  }
+
   Output& out_;
   std::string line_;  // what came after the last line end
 };
@@ -202,12 +212,9 @@ class NoConsole : public Console {
   Key Poll(int) override { return Key::End(); }
 };
 
-// The files the report reads, and the period's entries, in one pass under
-// the book's shared lock.
+// The files the report reads besides the session's, and the period's
+// entries, under the book's shared lock that the session was opened with.
 Status Read(AccountSession& session, const Request& q, AccountFiles* files, PeriodBook* period) {
-  std::unique_ptr<FileLock> reading;
-  CHECKBOOK_RETURN_IF_ERROR(session.files().BeginReading(&reading));
-  CHECKBOOK_RETURN_IF_ERROR(session.Reload());
   for (auto load : {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks,
                     &AccountFiles::LoadGroups}) {
     CHECKBOOK_RETURN_IF_ERROR((files->*load)());
@@ -291,12 +298,16 @@ int ReportCommand(Platform& p, const std::vector<std::string>& args, Output& out
   std::string why;
   if (!Parse(args, &q, &why)) return Say(err, why, kUsage);
   AccountSession session(p, "checkbook report");
-  Status s = session.Open();
+  // Everything the report reads is read in one pass under the book's shared
+  // lock: no change is seen half made.
+  std::unique_ptr<FileLock> reading;
+  Status s = session.OpenReading(&reading);
   if (!session.recovered().empty()) Say(err, session.recovered(), kDone);
   if (!s.ok()) return Say(err, s.message(), kRefused);
   AccountFiles files(session.files(), session.account());
   PeriodBook period;
   s = Read(session, q, &files, &period);
+  reading.reset();
   if (!s.ok()) return Say(err, s.message(), kRefused);
   // A code no account has is refused before a line is written.
   std::optional<LedgerListing> listing;
