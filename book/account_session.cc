@@ -28,17 +28,17 @@ Status CheckCurrentAccount(const StartupSettings& settings) {
 }
 
 Status AccountSession::Open() {
-  CHECKBOOK_RETURN_IF_ERROR(Prepare());
+  CHECKBOOK_RETURN_IF_ERROR(OpenAccount());
   return Reload();
 }
 
 Status AccountSession::OpenReading(std::unique_ptr<FileLock>* reading) {
-  CHECKBOOK_RETURN_IF_ERROR(Prepare());
+  CHECKBOOK_RETURN_IF_ERROR(OpenAccount());
   CHECKBOOK_RETURN_IF_ERROR(files_.BeginReading(reading));
   return Reload();
 }
 
-Status AccountSession::Prepare() {
+Status AccountSession::OpenAccount() {
   Status s = RecoverBook(platform_.files, &recovered_);
   if (!s.ok()) return Status::IOError(s.message() + kNothingChanged);
   s = ReadStartupSettings(files_, ProgramId::kRegister, &settings_,

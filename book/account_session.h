@@ -38,6 +38,9 @@ class AccountSession {
   // First of all, a change that a program cut off is taken back; recovered()
   // then says so.
   Status Open();
+  // Open() but for reading the files: for a command that reads them itself
+  // (Reload) or under a change it begins at once (BeginChange).
+  Status OpenAccount();
   // Open() for a command that only reads: the book's shared lock is taken
   // into `*reading` before the files are read, once, so that what else the
   // command reads under it (the archive, a report's files) is of the same
@@ -60,9 +63,6 @@ class AccountSession {
   const AccountRecords& records() const { return records_; }
 
  private:
-  // Open() but for reading the files.
-  Status Prepare();
-
   Platform& platform_;
   BookFiles files_;
   std::string recovered_;

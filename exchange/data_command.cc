@@ -60,19 +60,19 @@ int ImportCsv(Platform& p, const std::string& path, const std::string& rules_giv
   }
   if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
   AccountSession session(p, "checkbook import");
-  s = session.Open();
-  if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   if (options.show) {
     // Read under the shared lock, as show does: no change is seen half made.
     std::unique_ptr<FileLock> reading;
-    s = session.files().BeginReading(&reading);
-    if (s.ok()) s = session.Reload();
+    s = session.OpenReading(&reading);
     if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
     if (!s.ok()) return reply.Fail(s.message());
     reply.Say(report);
     return kDone;
   }
+  // The files are read under the change's lock, once.
+  s = session.OpenAccount();
+  if (!s.ok()) return reply.Fail(s.message());
   s = session.BeginChange("IMPORT CSV");
   if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
   if (s.ok()) s = session.Commit();
@@ -140,12 +140,12 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     return reply.Misuse("--ledger and --dry-run are for ofx and csv only");
   }
   AccountSession session(p, "checkbook import");
-  Status s = session.Open();
+  Status s = session.OpenAccount();
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   std::string text;
   // The whole import is one change of the book, matched against the files
-  // as they are under its lock: every row or none.
+  // as they are under its lock, read once there: every row or none.
   s = session.BeginChange("IMPORT " + words[0]);
   if (!s.ok()) return reply.Fail(s.message());
   if (ofx) {
@@ -272,7 +272,7 @@ int Run(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
   if (word == "import") return Import(p, inputs, args, reply);
   if (word == "export") return Export(p, args, reply, out);
   if (word == "years") return Years(p, args, reply);
-  if (word == "print-checks") return PrintChecks(p, args, reply);
+  if (word == "print-checks") return PrintChecks(p, args, reply, out);
   if (word != "show" && word != "verify" && word != "accounts") {
     return reply.Misuse("unknown subcommand");
   }
