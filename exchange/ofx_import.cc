@@ -288,12 +288,13 @@ class Matcher {
       if (r < 3) continue;
       const CheckEntry& e = records.entry(r);
       if (e.kind_letter() == kGhostKind) {
-        ghosts_.push_back(r);
+        ghosts_[Trim(e.check_number())].push_back(r);
         continue;
       }
       Known k;
       k.record = r;
-      auto tie = ties.find(TieOf(e));
+      // No tie to look for (a first import) spares making one an entry.
+      auto tie = ties.empty() ? ties.end() : ties.find(TieOf(e));
       if (tie != ties.end() && tie->second > 0) {
         --tie->second;
         k.state = State::kTied;
@@ -329,10 +330,10 @@ class Matcher {
   // A ghost entry of the check's number and amount, which the import leaves
   // as it is: 0 for none.
   int GhostOf(const BankTransaction& t, const std::string& check) const {
-    for (int r : ghosts_) {
-      const CheckEntry& e = records_.entry(r);
-      if (Trim(e.check_number()) == check &&
-          std::llround(EntryAmount(e).ToDouble() * 100) == std::llabs(t.cents)) {
+    const auto it = ghosts_.find(check);
+    if (it == ghosts_.end()) return 0;
+    for (int r : it->second) {
+      if (std::llround(EntryAmount(records_.entry(r)).ToDouble() * 100) == std::llabs(t.cents)) {
         return r;
       }
     }
@@ -404,7 +405,7 @@ class Matcher {
   // checks of each number, where a transaction's match can be.
   std::unordered_map<int64_t, std::vector<size_t>> by_cents_;
   std::unordered_map<std::string, std::vector<size_t>> by_check_;
-  std::vector<int> ghosts_;
+  std::unordered_map<std::string, std::vector<int>> ghosts_;  // by number, in record order
 };
 
 // The register's number of a downloaded check, "" for none.
