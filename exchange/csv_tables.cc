@@ -48,6 +48,7 @@ struct Codes {
 // entry alone.
 Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   const AccountRecords& records = session.records();
+  const LedgerCodes codes(records);
   std::vector<CheckEntry> entries;  // the records, of every entry
   size_t count = 0;                 // the entries
   std::vector<CheckEntry> parts;    // of the split entry read so far
@@ -80,7 +81,7 @@ Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::
                                              ": THE PARTS OF AN ENTRY ARE 1, 2, ... IN A ROW."));
     }
     if (!s.ok()) return Refuse(Where(Table::kChecks, row, kPartColumn, s.message()));
-    s = EntryFromRow(records, forward, row, &e, &column);
+    s = EntryFromRow(codes, forward, row, &e, &column);
     if (s.ok() && part > 1) s = SharesFields(parts.front(), first_part->line, e, &column);
     if (!s.ok()) return Refuse(Where(Table::kChecks, row, column, s.message()));
     if (part == 0) {

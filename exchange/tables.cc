@@ -251,7 +251,7 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
   return Status::Ok();
 }
 
-Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row, CheckEntry* entry,
+Status EntryFromRow(const LedgerCodes& codes, bool forward, const Row& row, CheckEntry* entry,
                     size_t* column) {
   const std::vector<std::string>& v = row.values;
   CheckEntry e;
@@ -275,7 +275,7 @@ Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row,
   SetAmountBytes(&e, amount);
   if (!(forward && Trim(v[kLedger]).empty())) {
     s = ParseLedgerCode(v[kLedger], &field);
-    if (s.ok() && FindLedger(records, field) == 0) {
+    if (s.ok() && codes.Find(field) == 0) {
       s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) +
                                   ": IMPORT THE LEDGER FIRST.");
     }
