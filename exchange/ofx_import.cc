@@ -1,5 +1,6 @@
 #include "exchange/ofx_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -303,10 +304,15 @@ class Matcher {
       const std::optional<Date> date = Date::FromMmddyy(e.date());
       k.day = date ? DayNumber(date->year(), date->month(), date->day()) : 0;
       k.check = e.kind_letter() == kCheckKind ? Trim(e.check_number()) : "";
-      by_cents_[k.cents].push_back(entries_.size());
-      if (!k.check.empty()) by_check_[k.check].push_back(entries_.size());
+      if (!k.check.empty()) by_check_.push_back(entries_.size());
+      by_cents_.push_back(entries_.size());
       entries_.push_back(k);
     }
+    // Stable: the entries of one amount, or one number, stay in record order.
+    std::stable_sort(by_cents_.begin(), by_cents_.end(),
+                     [&](size_t a, size_t b) { return entries_[a].cents < entries_[b].cents; });
+    std::stable_sort(by_check_.begin(), by_check_.end(),
+                     [&](size_t a, size_t b) { return entries_[a].check < entries_[b].check; });
   }
 
   enum class Result { kNone, kMatched, kConflict };
@@ -347,15 +353,17 @@ class Matcher {
                 std::string* why) {
     const int64_t day = DayNumber(t.year, t.month, t.day);
     Known* best = nullptr;
-    // The candidates in record order, as they are walked.
-    const auto each = [&](const auto& table, const auto& key, const auto& take) {
-      const auto it = table.find(key);
-      if (it == table.end()) return;
-      for (size_t i : it->second) take(entries_[i]);
+    // The candidates in record order, as they are walked: the entries whose
+    // `field` is `key`.
+    const auto each = [&](const std::vector<size_t>& table, auto field, const auto& key,
+                          const auto& take) {
+      auto it = std::lower_bound(table.begin(), table.end(), key,
+                                 [&](size_t i, const auto& k) { return entries_[i].*field < k; });
+      for (; it != table.end() && entries_[*it].*field == key; ++it) take(entries_[*it]);
     };
     if (!check.empty()) {
       Known* other = nullptr;
-      each(by_check_, check, [&](Known& k) {
+      each(by_check_, &Known::check, check, [&](Known& k) {
         if (k.state != pool || k.cents != t.cents) {
           if (!other) other = &k;
           return;
@@ -372,7 +380,7 @@ class Matcher {
     }
     if (!best) {
       const std::string payee = FromBank(t.payee);
-      each(by_cents_, t.cents, [&](Known& k) {
+      each(by_cents_, &Known::cents, t.cents, [&](Known& k) {
         if (k.state != pool || std::llabs(k.day - day) > kDays) return;
         // Two numbers that differ are two checks.
         if (!check.empty() && !k.check.empty()) return;
@@ -401,10 +409,10 @@ class Matcher {
   };
   const AccountRecords& records_;
   std::vector<Known> entries_;
-  // Made once, each in record order: the entries of each amount, and the
-  // checks of each number, where a transaction's match can be.
-  std::unordered_map<int64_t, std::vector<size_t>> by_cents_;
-  std::unordered_map<std::string, std::vector<size_t>> by_check_;
+  // Made once, where a transaction's match can be: the entries (their
+  // places in entries_) by amount, and the checks by number, each amount's
+  // and number's in record order.
+  std::vector<size_t> by_cents_, by_check_;
   std::unordered_map<std::string, std::vector<int>> ghosts_;  // by number, in record order
 };
 
