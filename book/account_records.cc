@@ -95,16 +95,30 @@ int FindLedger(const AccountRecords& records, std::string_view code) {
   return 0;
 }
 
+uint32_t LedgerCodes::Key(std::string_view code) {
+  uint32_t key = 0;
+  for (char c : code) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
+
 LedgerCodes::LedgerCodes(const AccountRecords& records) {
   first_.reserve(records.ledger.size());
   for (size_t i = 0; i < records.ledger.size(); ++i) {
-    first_.emplace(records.ledger[i].code(), static_cast<int>(i) + 1);
+    first_.emplace_back(Key(records.ledger[i].code()), static_cast<int>(i) + 1);
   }
+  // By key, the first record of a code before the others of it.
+  std::sort(first_.begin(), first_.end());
+  first_.erase(std::unique(first_.begin(), first_.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               first_.end());
 }
 
 int LedgerCodes::Find(std::string_view code) const {
-  const auto it = first_.find(std::string(code));
-  return it == first_.end() ? 0 : it->second;
+  // Every code of the file is four bytes: no other matches one.
+  if (code.size() != LedgerRecord::kCodeWidth) return 0;
+  const uint32_t key = Key(code);
+  const auto it = std::lower_bound(first_.begin(), first_.end(), std::pair{key, 0});
+  return it != first_.end() && it->first == key ? it->second : 0;
 }
 
 Posting Posted(const AccountRecords& records, std::string_view code) {
@@ -186,6 +200,16 @@ int LastWithPayee(const AccountRecords& records, std::string_view payee) {
     if (Trim(records.entry(r).payee()) == want) return r;
   }
   return 0;
+}
+
+LastPayees::LastPayees(const AccountRecords& records) {
+  // Each record over the ones before: the newest stays.
+  for (int r = 2; r <= records.last_record(); ++r) last_[Trim(records.entry(r).payee())] = r;
+}
+
+int LastPayees::Find(std::string_view payee) const {
+  const auto it = last_.find(Trim(payee));
+  return it == last_.end() ? 0 : it->second;
 }
 
 int FindEntry(const AccountRecords& records, std::string_view answer, int from) {

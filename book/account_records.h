@@ -7,10 +7,12 @@
 #ifndef CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 #define CHECKBOOK_BOOK_ACCOUNT_RECORDS_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/amount.h"
@@ -76,7 +78,9 @@ class LedgerCodes {
   int Find(std::string_view code) const;
 
  private:
-  std::unordered_map<std::string, int> first_;  // the first record of each code
+  // The four bytes of a code as one number, to compare at once.
+  static uint32_t Key(std::string_view code);
+  std::vector<std::pair<uint32_t, int>> first_;  // the first record of each code, by key
 };
 // The entries posted to a code, and the sum of their Amounts (no sign for the
 // kind, ghosts included), as REBUILD makes the ledger total.
@@ -114,6 +118,16 @@ std::vector<int> PayeesStartingWith(const AccountRecords& records, std::string_v
                                     size_t limit);
 // The newest entry with exactly this payee (trailing blanks aside); 0 for none.
 int LastWithPayee(const AccountRecords& records, std::string_view payee);
+// The same, made once for many payees (an import): a walk of the register
+// for each would cost more than the rest of the import.
+class LastPayees {
+ public:
+  explicit LastPayees(const AccountRecords& records);
+  int Find(std::string_view payee) const;
+
+ private:
+  std::unordered_map<std::string, int> last_;  // by the payee, blanks at its ends aside
+};
 
 // The record (from 2) of the next entry at or before `from`, going back and
 // then round from the end, that matches a find answer: 1 to 5 digits a check

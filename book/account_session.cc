@@ -27,7 +27,18 @@ Status CheckCurrentAccount(const StartupSettings& settings) {
   return Status::Ok();
 }
 
-Status AccountSession::Open(bool load) {
+Status AccountSession::Open() {
+  CHECKBOOK_RETURN_IF_ERROR(OpenAccount());
+  return Reload();
+}
+
+Status AccountSession::OpenReading(std::unique_ptr<FileLock>* reading) {
+  CHECKBOOK_RETURN_IF_ERROR(OpenAccount());
+  CHECKBOOK_RETURN_IF_ERROR(files_.BeginReading(reading));
+  return Reload();
+}
+
+Status AccountSession::OpenAccount() {
   Status s = RecoverBook(platform_.files, &recovered_);
   if (!s.ok()) return Status::IOError(s.message() + kNothingChanged);
   s = ReadStartupSettings(files_, ProgramId::kRegister, &settings_,
@@ -40,7 +51,7 @@ Status AccountSession::Open(bool load) {
   catalogue_.emplace(files_, settings_.current_date);
   account_.emplace(AccountBook::From(settings_));
   store_.emplace(files_, *catalogue_, *account_, settings_.current_date);
-  return load ? Reload() : Status::Ok();
+  return Status::Ok();
 }
 
 Status AccountSession::Reload(bool numbers_only) {

@@ -37,9 +37,15 @@ class AccountSession {
   // A message of one line that ends "NOTHING WAS CHANGED." when it fails.
   // First of all, a change that a program cut off is taken back; recovered()
   // then says so.
-  // A command that begins its change at once reads the files only under
-  // it (`load` false): once, not twice.
-  Status Open(bool load = true);
+  Status Open();
+  // Open() but for reading the files: for a command that reads them itself
+  // (Reload) or under a change it begins at once (BeginChange).
+  Status OpenAccount();
+  // Open() for a command that only reads: the book's shared lock is taken
+  // into `*reading` before the files are read, once, so that what else the
+  // command reads under it (the archive, a report's files) is of the same
+  // moment.
+  Status OpenReading(std::unique_ptr<FileLock>* reading);
   // Reads the files again, after a change; `numbers_only` as Store::Load.
   Status Reload(bool numbers_only = false);
   // Takes the book for one change (its lock and journal, book/journal.h) and

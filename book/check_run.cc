@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "book/entry_rules.h"
 #include "foundation/help_file.h"
@@ -96,7 +97,8 @@ Status LayOutRun(const CheckFormatRecord& format, bool fill, const AccountRecord
     CheckValues values;
     CHECKBOOK_RETURN_IF_ERROR(EntryCheckValues(records, c.span, &values));
     std::vector<std::string> lines = LayOutCheck(format, values, fill);
-    r.lines.insert(r.lines.end(), lines.begin(), lines.end());
+    r.lines.insert(r.lines.end(), std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
     r.printed.push_back({PrintedKey(records, c.span), today, c.span.first});
   }
   r.checks = checks;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace checkbook {
 
@@ -123,9 +124,13 @@ Status Date::Make(int year, int month, int day, Date* date) {
 }
 
 std::optional<Date> Date::FromYmd(int year, int month, int day) {
-  Date d;
-  if (!Make(year, month, day, &d).ok()) return std::nullopt;
-  return d;
+  // Checked here without the message Make words: a listing reads one for
+  // every entry.
+  if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
+      day > DaysIn(month, year)) {
+    return std::nullopt;
+  }
+  return Date(year, month, day);
 }
 
 std::optional<Date> Date::FromMmddyy(std::string_view mmddyy) {
@@ -156,9 +161,14 @@ std::string Date::Slashed() const {
 }
 
 std::string Date::Iso() const {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year_, month_, day_);
-  return buf;
+  // Digit by digit: an export writes one for every entry.
+  std::string text = "0000-00-00";
+  for (auto [end, value] : {std::pair{4, year_}, {7, month_}, {10, day_}}) {
+    for (int at = end; value > 0; value /= 10) {
+      text[static_cast<size_t>(--at)] = static_cast<char>('0' + value % 10);
+    }
+  }
+  return text;
 }
 
 std::string Date::Weekday() const {

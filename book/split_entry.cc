@@ -6,7 +6,8 @@
 
 namespace checkbook {
 
-bool IsSplitPart(const CheckEntry& entry) { return entry.kind()[1] == kSplitPartMark; }
+bool IsSplitPart(const CheckEntry& entry) { return IsSplitPart(entry.view()); }
+bool IsSplitPart(CheckEntryView entry) { return entry.kind()[1] == kSplitPartMark; }
 
 EntrySpan EntryAt(const AccountRecords& records, int record) {
   EntrySpan span{record, record};

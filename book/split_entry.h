@@ -33,6 +33,7 @@ constexpr int kMaxSplitLines = 30;
 
 // A record that is a part of the entry before it.
 bool IsSplitPart(const CheckEntry& entry);
+bool IsSplitPart(CheckEntryView entry);
 
 // The records of one entry, first to last.
 struct EntrySpan {

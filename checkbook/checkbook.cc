@@ -182,7 +182,7 @@ int Run(Platform& p) {
   }
 }
 
-int RunInProcess(Platform& p, const Command& command, std::string* out, std::string* err) {
+int RunInProcess(Platform& p, const Command& command, Output& out, std::string* err) {
   if (!command.account.empty()) {
     // The account goes with the platform: every command opens its account
     // through the one start-up, which takes it from there.
@@ -193,8 +193,17 @@ int RunInProcess(Platform& p, const Command& command, std::string* out, std::str
     return RunInProcess(on_account, on_it, out, err);
   }
   switch (command.kind) {
-    case Command::Kind::kEntry:
-      return exchange::EntryCommand(p, command.words, out, err);
+    case Command::Kind::kEntry: {
+      std::string said;
+      const int status = exchange::EntryCommand(p, command.words, &said, err);
+      out.Write(said);
+      // What changed stays changed; only what the command says is lost.
+      if (Status s = out.Flush(); !s.ok()) {
+        *err += "checkbook " + command.words.front() +
+                ": NOTE THE CHANGE IS MADE, BUT WHAT IT SAYS IS NOT WHOLE: " + s.message() + ".\n";
+      }
+      return status;
+    }
     case Command::Kind::kData:
       return exchange::DataCommand(p, exchange::PosixInputs(), command.words, out, err);
     case Command::Kind::kReport:
@@ -210,6 +219,11 @@ int RunInProcess(Platform& p, const Command& command, std::string* out, std::str
     default:
       return RunCommand(p, command);
   }
+}
+
+int RunInProcess(Platform& p, const Command& command, std::string* out, std::string* err) {
+  StringOutput text(out);
+  return RunInProcess(p, command, text, err);
 }
 
 int RunCommand(Platform& p, const Command& command) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checkbook/command_line.h"
+#include "foundation/output.h"
 #include "foundation/platform.h"
 
 namespace checkbook::checks {
@@ -22,9 +23,12 @@ int Run(Platform& platform);
 // without starting a platform at all.
 int RunCommand(Platform& platform, const Command& command);
 
-// A command run in process (an entry command, a data command, reconcile), on
-// the account its command line named when it named one; an entry or data
-// command's result and refusal go to `*out` and `*err`.
+// A command run in process (an entry command, a data command, a report,
+// reconcile), on the account its command line named when it named one; an
+// entry or data command's result goes to `out` as it is made (an export is
+// never held whole), its refusal to `*err`.
+int RunInProcess(Platform& platform, const Command& command, Output& out, std::string* err);
+// The same with the result kept in `*out`.
 int RunInProcess(Platform& platform, const Command& command, std::string* out, std::string* err);
 
 }  // namespace checkbook::checks

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "checkbook/checkbook.h"
+#include "foundation/output_posix.h"
 #include "foundation/platform_posix.h"
 
 int main(int argc, char** argv) {
@@ -17,11 +20,11 @@ int main(int argc, char** argv) {
   // refusal on standard error.
   if (command.kind == Command::Kind::kEntry || command.kind == Command::Kind::kData ||
       command.kind == Command::Kind::kReport) {
-    std::string out, err;
+    checkbook::DescriptorOutput out(STDOUT_FILENO, "standard output");
+    std::string err;
     int status = checkbook::RunOnPosix([&](checkbook::Platform& p) {
-      return checkbook::checks::RunInProcess(p, command, &out, &err);
+      return checkbook::checks::RunInProcess(p, command, out, &err);
     });
-    std::fwrite(out.data(), 1, out.size(), stdout);
     std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
   }

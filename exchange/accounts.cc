@@ -58,7 +58,7 @@ Status ListAccounts(BookFiles& files, std::string* out) {
   return Status::Ok();
 }
 
-Status AllAccountsJournal(Platform& p, std::string* out) {
+Status AllAccountsJournal(Platform& p, Output& out) {
   BookFiles book(p.files, "checkbook export");
   std::unique_ptr<FileLock> reading;
   CHECKBOOK_RETURN_IF_ERROR(book.BeginReading(&reading));
@@ -90,7 +90,7 @@ Status AllAccountsJournal(Platform& p, std::string* out) {
     return Status::NotFound(
         "THE BOOK HAS NO INITIALIZED ACCOUNT: ALLOCATE (MAIN MENU 4) INITIALIZES ONE.");
   }
-  *out = BookJournal(journals);
+  WriteBookJournal(journals, out);
   return Status::Ok();
 }
 

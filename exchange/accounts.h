@@ -12,6 +12,7 @@
 #include <string>
 
 #include "book/journal.h"
+#include "foundation/output.h"
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
@@ -21,10 +22,11 @@ namespace checkbook::exchange {
 Status ListAccounts(BookFiles& files, std::string* out);
 
 // `checkbook export journal --all-accounts`: every initialized account of the
-// book in one journal (BookJournal, exchange/journal.h), read under the
-// book's shared lock. Fails (one line) when HELP.DAT or an initialized
-// account cannot be read, or none is initialized.
-Status AllAccountsJournal(Platform& platform, std::string* out);
+// book in one journal (WriteBookJournal, exchange/journal.h) on `out`, read
+// under the book's shared lock. Fails (one line, nothing written) when
+// HELP.DAT or an initialized account cannot be read, or none is
+// initialized.
+Status AllAccountsJournal(Platform& platform, Output& out);
 
 }  // namespace checkbook::exchange
 

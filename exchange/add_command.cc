@@ -51,7 +51,7 @@ int AddCommand(Platform& p, const std::vector<std::string>& args, std::string* o
   options.values["--kind"] = options.words[0];
 
   AccountSession session(p, "checkbook add");
-  Status s = session.Open(/*load=*/false);
+  Status s = session.OpenAccount();
   if (!session.recovered().empty()) *err += "checkbook add: " + session.recovered() + "\n";
   // The numbers of the entries are all an entry's rules need while the
   // book's indices are whole; a refusal is found again over every entry, so

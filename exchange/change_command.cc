@@ -161,7 +161,7 @@ int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& ar
   Sides sides = Sides::kAsk;
   if (!RecordAlone(args, &record, &sides, &why)) return reply.Misuse(why);
   AccountSession session(p, "checkbook " + reply.word);
-  Status s = session.Open(/*load=*/false);
+  Status s = session.OpenAccount();
   if (s.ok()) s = session.BeginChange("ENTRY " + std::to_string(record) + " " + how.changed);
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();
@@ -265,7 +265,7 @@ int ChangeCommand(Platform& p, const std::vector<std::string>& args, std::string
                                           : Sides::kAsk;
 
   AccountSession session(p, "checkbook change");
-  Status s = session.Open(/*load=*/false);
+  Status s = session.OpenAccount();
   if (s.ok()) s = session.BeginChange("ENTRY " + std::to_string(record) + " CHANGED");
   if (!s.ok()) return reply.Fail(s.message());
   const AccountRecords& records = session.records();

@@ -7,7 +7,10 @@ namespace checkbook::exchange {
 namespace {
 
 bool NeedsQuotes(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
+  // A plain loop: find_first_of looks each character up in the four.
+  for (char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
   return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 
@@ -29,23 +32,28 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows, char separator)
 
 std::string CsvLine(const std::vector<std::string>& fields) {
   std::string line;
+  AppendCsvLine(fields, &line);
+  return line;
+}
+
+void AppendCsvLine(const std::vector<std::string>& fields, std::string* line) {
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
+    if (i > 0) line->push_back(',');
     const std::string& f = fields[i];
     if (!NeedsQuotes(f)) {
-      line += f;
+      line->append(f);
       continue;
     }
     // Quoted whole, each quote doubled, as libcsv's csv_write writes it: a
     // writer needs no library to load.
-    line += '"';
-    for (char c : f) {
-      if (c == '"') line += '"';
-      line += c;
+    line->push_back('"');
+    for (char ch : f) {
+      if (ch == '"') line->push_back('"');
+      line->push_back(ch);
     }
-    line += '"';
+    line->push_back('"');
   }
-  return line + "\r\n";
+  line->append("\r\n");
 }
 
 }  // namespace checkbook::exchange

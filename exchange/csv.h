@@ -29,6 +29,8 @@ Status ReadCsv(std::string_view text, std::vector<CsvRow>* rows, char separator 
 // One row: each field quoted when it must be, the fields joined by commas,
 // and the line ended by CR LF.
 std::string CsvLine(const std::vector<std::string>& fields);
+// The same appended to `*line`.
+void AppendCsvLine(const std::vector<std::string>& fields, std::string* line);
 
 }  // namespace checkbook::exchange
 

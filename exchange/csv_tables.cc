@@ -48,6 +48,7 @@ struct Codes {
 // entry alone.
 Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::string* report) {
   const AccountRecords& records = session.records();
+  const LedgerCodes codes(records);
   std::vector<CheckEntry> entries;  // the records, of every entry
   size_t count = 0;                 // the entries
   std::vector<CheckEntry> parts;    // of the split entry read so far
@@ -80,7 +81,7 @@ Status ImportChecks(AccountSession& session, const std::vector<Row>& rows, std::
                                              ": THE PARTS OF AN ENTRY ARE 1, 2, ... IN A ROW."));
     }
     if (!s.ok()) return Refuse(Where(Table::kChecks, row, kPartColumn, s.message()));
-    s = EntryFromRow(records, forward, row, &e, &column);
+    s = EntryFromRow(codes, forward, row, &e, &column);
     if (s.ok() && part > 1) s = SharesFields(parts.front(), first_part->line, e, &column);
     if (!s.ok()) return Refuse(Where(Table::kChecks, row, column, s.message()));
     if (part == 0) {
@@ -176,24 +177,29 @@ Status ImportTable(AccountSession& session, Table table, std::string_view csv,
   return ImportGroups(session, rows, report);
 }
 
-std::string ExportTable(const AccountRecords& records, Table table) {
-  std::string out = CsvLine(Columns(table));
+void WriteTable(const AccountRecords& records, Table table, Output& out) {
+  out.Write(CsvLine(Columns(table)));
   switch (table) {
-    case Table::kChecks:
+    case Table::kChecks: {
+      // One row and one line, used again for every record.
+      std::vector<std::string> row;
+      std::string line;
       for (int r = 2; r <= records.last_record(); ++r) {
-        std::vector<std::string> row = EntryRow(records.entry(r));
+        EntryRow(records.entry(r), &row);
         row.push_back(PartText(records, r));
-        out += CsvLine(row);
+        line.clear();
+        AppendCsvLine(row, &line);
+        out.Write(line);
       }
       break;
+    }
     case Table::kLedger:
-      for (const LedgerRecord& a : records.ledger) out += CsvLine(LedgerRow(a));
+      for (const LedgerRecord& a : records.ledger) out.Write(CsvLine(LedgerRow(a)));
       break;
     case Table::kGroups:
-      for (const GroupRecord& g : records.groups) out += CsvLine(GroupRow(g));
+      for (const GroupRecord& g : records.groups) out.Write(CsvLine(GroupRow(g)));
       break;
   }
-  return out;
 }
 
 }  // namespace checkbook::exchange

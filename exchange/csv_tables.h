@@ -10,6 +10,7 @@
 
 #include "book/account_session.h"
 #include "exchange/tables.h"
+#include "foundation/output.h"
 
 namespace checkbook::exchange {
 
@@ -19,8 +20,8 @@ namespace checkbook::exchange {
 // entries the first row becomes record 2, the balance brought forward.
 Status ImportTable(AccountSession& session, Table table, std::string_view csv, std::string* report);
 
-// The header line and one line a record, in record order.
-std::string ExportTable(const AccountRecords& records, Table table);
+// The header line and one line a record, in record order, on `out`.
+void WriteTable(const AccountRecords& records, Table table, Output& out);
 
 }  // namespace checkbook::exchange
 

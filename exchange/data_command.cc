@@ -60,19 +60,19 @@ int ImportCsv(Platform& p, const std::string& path, const std::string& rules_giv
   }
   if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
   AccountSession session(p, "checkbook import");
-  s = session.Open();
-  if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   if (options.show) {
     // Read under the shared lock, as show does: no change is seen half made.
     std::unique_ptr<FileLock> reading;
-    s = session.files().BeginReading(&reading);
-    if (s.ok()) s = session.Reload();
+    s = session.OpenReading(&reading);
     if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
     if (!s.ok()) return reply.Fail(s.message());
     reply.Say(report);
     return kDone;
   }
+  // The files are read under the change's lock, once.
+  s = session.OpenAccount();
+  if (!s.ok()) return reply.Fail(s.message());
   s = session.BeginChange("IMPORT CSV");
   if (s.ok()) s = ImportBankCsv(session, statement, lines, rules, book_rules, options, &report);
   if (s.ok()) s = session.Commit();
@@ -140,12 +140,12 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
     return reply.Misuse("--ledger and --dry-run are for ofx and csv only");
   }
   AccountSession session(p, "checkbook import");
-  Status s = session.Open();
+  Status s = session.OpenAccount();
   if (!s.ok()) return reply.Fail(s.message());
   std::string report;
   std::string text;
   // The whole import is one change of the book, matched against the files
-  // as they are under its lock: every row or none.
+  // as they are under its lock, read once there: every row or none.
   s = session.BeginChange("IMPORT " + words[0]);
   if (!s.ok()) return reply.Fail(s.message());
   if (ofx) {
@@ -175,11 +175,11 @@ int Import(Platform& p, const Inputs& inputs, const std::vector<std::string>& ar
 
 // The entries of a period, the archive's and the register's, read in one
 // pass under the shared lock.
-int ExportPeriod(AccountSession& session, const Period& period, bool journal, const Reply& reply) {
+int ExportPeriod(AccountSession& session, const Period& period, bool journal, const Reply& reply,
+                 Output& out) {
   std::vector<ArchiveFile> archive;
   std::unique_ptr<FileLock> reading;
-  Status s = session.files().BeginReading(&reading);
-  if (s.ok()) s = session.Reload();
+  Status s = session.OpenReading(&reading);
   if (s.ok()) s = LoadArchive(session.files(), session.account(), &archive);
   if (!s.ok()) return reply.Fail(s.message());
   std::vector<CheckEntryView> entries;
@@ -187,12 +187,18 @@ int ExportPeriod(AccountSession& session, const Period& period, bool journal, co
   const PeriodRegister dates = BuildPeriodRegister(
       session.records(), BookSources(archive, session.account().check_file().name, entries),
       period);
-  *reply.out += journal ? Journal(dates.records, session.settings(), &dates.where, period.Shown())
-                        : ExportTable(dates.records, Table::kChecks);
+  // Written once the lock is let go: a slow reader of the output holds no
+  // change of the book up.
+  reading.reset();
+  if (journal) {
+    WriteJournal(dates.records, session.settings(), out, &dates.where, period.Shown());
+  } else {
+    WriteTable(dates.records, Table::kChecks, out);
+  }
   return kDone;
 }
 
-int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply) {
+int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply, Output& out) {
   PeriodOptions options;
   std::vector<std::string> words;
   bool all_accounts = false;
@@ -222,40 +228,51 @@ int Export(Platform& p, const std::vector<std::string>& args, const Reply& reply
     if (!journal) return reply.Misuse("--all-accounts is for journal only");
     if (!GivenAccount(p.settings).empty()) return reply.Misuse("--all-accounts or --account");
     if (period) return reply.Misuse("--all-accounts or --year, --from and --to");
-    std::string text;
-    s = AllAccountsJournal(p, &text);
+    s = AllAccountsJournal(p, out);
     if (!s.ok()) return reply.Fail(s.message());
-    *reply.out += text;
     return kDone;
   }
   AccountSession session(p);
+  if (period) return ExportPeriod(session, *period, journal, reply, out);
   s = session.Open();
   if (!s.ok()) return reply.Fail(s.message());
-  if (period) return ExportPeriod(session, *period, journal, reply);
   // The data themselves, as they are: a reader of CSV or a journal reads no
   // terminal codes.
-  *reply.out += journal ? Journal(session.records(), session.settings())
-                        : ExportTable(session.records(), table);
+  if (journal) {
+    WriteJournal(session.records(), session.settings(), out);
+  } else {
+    WriteTable(session.records(), table, out);
+  }
   return kDone;
 }
 
-}  // namespace
+// Whether the command line changes the book when it succeeds: then a report
+// that cannot be written leaves the change made.
+bool Changes(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  const auto has = [&](const char* option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+  };
+  if (args[0] == "import") return !has("--dry-run") && !has("--show");
+  if (args[0] == "years") return has("--file");
+  if (args[0] == "print-checks") return !has("--preview") && !has("--align");
+  return false;
+}
 
-int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
-                std::string* out, std::string* err) {
-  Reply reply{args.empty() ? "" : args[0], out, err};
+int Run(Platform& p, const Inputs& inputs, const std::vector<std::string>& args, const Reply& reply,
+        Output& out) {
   const std::string& word = reply.word;
   if (word != "verify") {
     // A change that a program cut off is taken back first, as at any start.
     std::string said;
     Status s = RecoverBook(p.files, &said);
     if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
-    if (!said.empty()) *err += "checkbook " + word + ": " + said + "\n";
+    if (!said.empty()) *reply.err += "checkbook " + word + ": " + said + "\n";
   }
   if (word == "import") return Import(p, inputs, args, reply);
-  if (word == "export") return Export(p, args, reply);
+  if (word == "export") return Export(p, args, reply, out);
   if (word == "years") return Years(p, args, reply);
-  if (word == "print-checks") return PrintChecks(p, args, reply);
+  if (word == "print-checks") return PrintChecks(p, args, reply, out);
   if (word != "show" && word != "verify" && word != "accounts") {
     return reply.Misuse("unknown subcommand");
   }
@@ -286,6 +303,29 @@ int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string
   for (const std::string& line : problems) reply.Say(line + "\n");
   if (problems.empty()) reply.Say("NO INCONSISTENCY FOUND.\n");
   return problems.empty() ? kDone : kRefused;
+}
+
+}  // namespace
+
+int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
+                Output& out, std::string* err) {
+  std::string said;
+  const Reply reply{args.empty() ? "" : args[0], &said, err};
+  const int status = Run(p, inputs, args, reply, out);
+  out.Write(said);
+  const Status written = out.Flush();
+  if (written.ok()) return status;
+  if (status == kDone && Changes(args)) {
+    reply.Note(Sentence("THE CHANGE IS MADE, BUT WHAT IT SAYS IS NOT WHOLE: " + written.message()));
+    return status;
+  }
+  return reply.Fail("THE OUTPUT IS NOT WHOLE: " + written.message());
+}
+
+int DataCommand(Platform& p, const Inputs& inputs, const std::vector<std::string>& args,
+                std::string* out, std::string* err) {
+  StringOutput text(out);
+  return DataCommand(p, inputs, args, text, err);
 }
 
 }  // namespace checkbook::exchange

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "exchange/statement.h"
+#include "foundation/output.h"
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
@@ -38,7 +39,13 @@ Inputs PosixInputs();
 // `args` start with the subcommand ("import", "export", "show", "verify",
 // "accounts", "years", "print-checks").
 // Returns the exit status: 0 done, 1 refused or failed (for verify: the book
-// has an inconsistency), 2 a command line that is not one.
+// has an inconsistency), 2 a command line that is not one. An export goes
+// out on `out` as it is made; when `out` fails, what did not change the book
+// fails (1) with a line saying so, and a change made stays made (0) with a
+// note.
+int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,
+                Output& out, std::string* err);
+// The same with the result kept in `*out`.
 int DataCommand(Platform& platform, const Inputs& inputs, const std::vector<std::string>& args,
                 std::string* out, std::string* err);
 

@@ -73,6 +73,20 @@ TEST(ExchangeE2eTest, ExportVerifyAndARefusalFromTheShell) {
   EXPECT_EQ(usage.status, 2);
 }
 
+// A full disk under standard output: the export says so and fails, whatever
+// part of it went out.
+TEST(ExchangeE2eTest, AnExportToAFullDiskFails) {
+  TempDir dir;
+  ASSERT_EQ(Checkbook(dir.path(), "demo .").status, 0);
+  for (const char* table : {"journal", "checks"}) {
+    Result full = Checkbook(dir.path(), std::string("export ") + table + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << table;
+    EXPECT_EQ(full.err,
+              "checkbook export: THE OUTPUT IS NOT WHOLE: writing standard output: the disk is "
+              "full.\n");
+  }
+}
+
 // A terminal set to code page 437 gets the book's text in UTF-8 all the same:
 // what the commands write is for scripts, as what they read is UTF-8.
 TEST(ExchangeE2eTest, TheBooksTextIsUtf8WhateverTheTerminalsCharset) {

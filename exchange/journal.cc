@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "book/entry_rules.h"
@@ -15,18 +16,31 @@ namespace checkbook::exchange {
 
 namespace {
 
-// Text for the journal: UTF-8, control bytes and `drop` as blanks, runs of
-// blanks as one (two blanks end an account name there).
+// Text for the journal, appended to `*text`: UTF-8, control bytes and
+// `drop` as blanks, runs of blanks as one (two blanks end an account name
+// there), none at either end.
+void AppendClean(std::string_view cp437, std::string_view drop, std::string* text) {
+  bool begun = false, blank = false;  // a blank waits for the character after it
+  for (char c : cp437) {
+    if (c == ' ' || IsControl(c) || drop.find(c) != std::string_view::npos) {
+      blank = begun;
+      continue;
+    }
+    if (blank) text->push_back(' ');
+    begun = true;
+    blank = false;
+    if (static_cast<unsigned char>(c) < 0x80) {
+      text->push_back(c);
+    } else {
+      AppendUtf8(Cp437ToUnicode(static_cast<unsigned char>(c)), text);
+    }
+  }
+}
+
 std::string Clean(std::string_view cp437, std::string_view drop = "") {
-  std::string bytes = Printable(cp437);
-  for (char& c : bytes) {
-    if (drop.find(c) != std::string_view::npos) c = ' ';
-  }
-  std::string single;
-  for (char c : Trim(bytes)) {
-    if (c != ' ' || single.empty() || single.back() != ' ') single.push_back(c);
-  }
-  return Cp437ToUtf8(single);
+  std::string text;
+  AppendClean(cp437, drop, &text);
+  return text;
 }
 
 // Comment text read as nothing but text. Ledger takes a word ending in ":"
@@ -69,12 +83,28 @@ const char* Top(const LedgerRecord& account) {
   return "Expenses";
 }
 
-std::string Posting(const std::string& account, const std::string& amount) {
-  std::string line = "    " + account;
-  const size_t column = 52;
-  line += std::string(line.size() + 2 < column ? column - line.size() : 2, ' ');
-  if (amount.size() < 10) line += std::string(10 - amount.size(), ' ');
-  return line + amount + "\n";
+// A posting line after `lead`: the account, then its amount in dollars
+// from column 52 on (two blanks at least after a long name), right-aligned
+// in 10; `cents` as CentsText writes them, the other way round when
+// `negated`.
+void AppendPosting(std::string_view lead, std::string_view account, std::string_view cents,
+                   bool negated, std::string* text) {
+  text->append(lead);
+  const size_t column = 52, line = 4 + account.size();
+  text->append(4, ' ');
+  text->append(account);
+  text->append(line + 2 < column ? column - line : 2, ' ');
+  std::string_view digits = cents;
+  bool minus = digits.starts_with('-');
+  if (minus) digits.remove_prefix(1);
+  // Zero has no sign to turn.
+  if (negated && cents != "0.00") minus = !minus;
+  const size_t amount = 1 + (minus ? 1 : 0) + digits.size();
+  if (amount < 10) text->append(10 - amount, ' ');
+  text->push_back('$');
+  if (minus) text->push_back('-');
+  text->append(digits);
+  text->push_back('\n');
 }
 
 // Sums of amounts as the journal writes them ("-12.50"), digit by digit:
@@ -144,66 +174,137 @@ class CentsSum {
   std::string magnitude_;
 };
 
-std::string Negated(const std::string& cents) {
-  if (cents == "0.00") return cents;
-  return cents.starts_with('-') ? cents.substr(1) : "-" + cents;
-}
+// The accounts that an account's entries post to, each name made once (a
+// journal names two for every entry), and the ones a journal has used, for
+// its declarations.
+class EntryAccounts {
+ public:
+  EntryAccounts(const AccountRecords& records, const StartupSettings& settings)
+      : records_(records),
+        codes_(records),
+        checking_(CheckingAccount(settings)),
+        used_(records.ledger.size(), false) {
+    names_.reserve(records.ledger.size());
+    for (const LedgerRecord& account : records.ledger) names_.push_back(JournalAccount(account));
+  }
 
-// The account that entry `record` posts to besides the checking account.
-std::string EntryAccount(const AccountRecords& records, const LedgerCodes& codes, int record) {
-  const CheckEntry& e = records.entry(record);
-  if (int r = codes.Find(e.ledger_account())) {
-    return JournalAccount(records.ledger[static_cast<size_t>(r - 1)]);
+  const std::string& checking() const { return checking_; }
+  // The account of record `record` besides the checking account; valid
+  // until the next call.
+  const std::string& Of(int record) {
+    const CheckEntry& e = records_.entry(record);
+    if (int r = codes_.Find(e.ledger_account())) return names_[static_cast<size_t>(r - 1)];
+    if (Trim(e.ledger_account()).empty()) {
+      other_ = record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
+    } else {
+      other_ = "Unassigned:" + Part(e.ledger_account());
+    }
+    return other_;
   }
-  if (Trim(e.ledger_account()).empty()) {
-    return record == 2 ? "Equity:Balance Forward" : "Unassigned:No Code";
+  // Marks the account of record `record` as declared.
+  void Use(int record) {
+    const CheckEntry& e = records_.entry(record);
+    if (int r = codes_.Find(e.ledger_account())) {
+      used_[static_cast<size_t>(r - 1)] = true;
+    } else {
+      unassigned_.insert(Of(record));
+    }
   }
-  return "Unassigned:" + Part(e.ledger_account());
-}
+  // Every account used, once each, to `*names`.
+  void AddUsed(std::vector<std::string>* names) const {
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (used_[i]) names->push_back(names_[i]);
+    }
+    names->insert(names->end(), unassigned_.begin(), unassigned_.end());
+  }
+
+ private:
+  const AccountRecords& records_;
+  const LedgerCodes codes_;
+  const std::string checking_;
+  std::vector<std::string> names_;  // by ledger record, from 1
+  std::vector<bool> used_;
+  std::set<std::string> unassigned_;  // of codes no ledger account has
+  std::string other_;
+};
+
+// What a journal declares ahead of its transactions, as strict mode in both
+// tools wants: the customer tag when an entry has a customer account, and
+// every account posted to, in order.
+struct Declarations {
+  bool customers = false;
+  std::vector<std::string> accounts;
+
+  void Sort() {
+    std::sort(accounts.begin(), accounts.end());
+    accounts.erase(std::unique(accounts.begin(), accounts.end()), accounts.end());
+  }
+  void WriteTo(Output& out) const {
+    out.Write(
+        "\n"
+        "commodity $\n"
+        "    format $1,000.00\n");
+    if (customers) out.Write("tag customer\n");
+    for (const std::string& account : accounts) {
+      out.Write("account ");
+      out.Write(account);
+      out.Write('\n');
+    }
+  }
+};
 
 // The transaction of the entry of records `span`; every line begins with
 // `lead`. A split entry posts each record to its ledger account, with the
 // record's description as that posting's comment, and their sum to the
 // checking account.
 // The first line of entry `e`'s transaction, `cleared` its mark.
-std::string Header(const CheckEntry& e, bool cleared, const std::string& lead) {
-  std::string text = lead + IsoDate(e.date()) + (cleared ? " *" : "");
+void AppendHeader(const CheckEntry& e, std::string_view date, bool cleared, std::string_view lead,
+                  std::string* text) {
+  text->append(lead);
+  text->append(date);
+  if (cleared) text->append(" *");
   // hledger ends the description at a ";". Both tools read a "(" after the
   // date as a code and a "*" or "!" as a mark: an empty code keeps such a
   // payee the description.
   const std::string number = Clean(e.check_number(), "()");
   const std::string payee = Clean(e.payee(), ";");
   if (!number.empty()) {
-    text += " (" + number + ")";
+    text->append(" (").append(number).push_back(')');
   } else if (!payee.empty() && std::string_view("(*!").find(payee[0]) != std::string_view::npos) {
-    text += " ()";
+    text->append(" ()");
   }
-  if (!payee.empty()) text += " " + payee;
-  return text + "\n";
+  if (!payee.empty()) text->append(" ").append(payee);
+  text->push_back('\n');
 }
 
-std::string Transaction(const AccountRecords& records, const LedgerCodes& codes,
-                        const StartupSettings& settings, EntrySpan span, const std::string& lead) {
+// A comment line of `lead`, `indent` and the note, when there is one.
+void AppendNoteLine(std::string_view lead, std::string_view indent, const std::string& note,
+                    std::string* text) {
+  if (note.empty()) return;
+  text->append(lead).append(indent).append(note).push_back('\n');
+}
+
+void AppendTransaction(const AccountRecords& records, EntryAccounts& accounts, EntrySpan span,
+                       std::string_view date, std::string_view lead, std::string* text) {
   const CheckEntry& e = records.entry(span.first);
-  std::string text = Header(e, e.IsReconciled(), lead);
-  const std::string memo = Note(e.description()), customer = Note(e.account());
-  if (!memo.empty() && !span.split()) text += lead + "    ; " + memo + "\n";
-  if (!customer.empty()) text += lead + "    ; customer: " + customer + "\n";
+  AppendHeader(e, date, e.IsReconciled(), lead, text);
+  if (!span.split()) AppendNoteLine(lead, "    ; ", Note(e.description()), text);
+  AppendNoteLine(lead, "    ; customer: ", Note(e.account()), text);
   // What the balance gains, the ledger account gives. A ghost entry is a
   // check written ahead: shown as one, though no balance counts it.
   // The checking account's posting is the sum of the others' cents, so
   // that a split balances to the cent whatever its doubles add up to.
   CentsSum gain;
+  std::string cents;
   for (int r = span.first; r <= span.last; ++r) {
     const CheckEntry& part = records.entry(r);
-    const std::string cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
-    gain.Add(cents);
-    text += lead + Posting(EntryAccount(records, codes, r), "$" + Negated(cents));
-    const std::string part_memo = Note(part.description());
-    if (span.split() && !part_memo.empty()) text += lead + "        ; " + part_memo + "\n";
+    cents = CentsText(e.IsGhost() ? -EntryAmount(part) : SignedAmount(part));
+    if (span.split()) gain.Add(cents);
+    AppendPosting(lead, accounts.Of(r), cents, /*negated=*/true, text);
+    if (span.split()) AppendNoteLine(lead, "        ; ", Note(part.description()), text);
   }
-  text += lead + Posting(CheckingAccount(settings), "$" + gain.Text());
-  return text;
+  // The sum of one is the one.
+  AppendPosting(lead, accounts.checking(), span.split() ? gain.Text() : cents, false, text);
 }
 
 // A side of a transfer between two accounts of a book journal: the paying
@@ -221,22 +322,74 @@ using Transfers = std::map<int, PairedSide>;  // by the side's record
 // The paying side `e` and its other side as one transaction: the money
 // leaves this checking account for the other. Each posting takes its own
 // side's mark when only one side is reconciled.
-std::string TransferTransaction(const CheckEntry& e, const StartupSettings& settings,
-                                const PairedSide& side) {
+void AppendTransfer(const CheckEntry& e, std::string_view date, const std::string& checking,
+                    const PairedSide& side, std::string* text) {
   const bool both = e.IsReconciled() && side.other_cleared;
-  std::string text = Header(e, both, "");
-  const std::string memo = Note(e.description()), customer = Note(e.account());
-  if (!memo.empty()) text += "    ; " + memo + "\n";
-  if (!customer.empty()) text += "    ; customer: " + customer + "\n";
+  AppendHeader(e, date, both, "", text);
+  AppendNoteLine("", "    ; ", Note(e.description()), text);
+  AppendNoteLine("", "    ; customer: ", Note(e.account()), text);
   const std::string cents = CentsText(SignedAmount(e));
-  const auto mark = [&](bool cleared) { return !both && cleared ? "* " : ""; };
-  text += Posting(mark(side.other_cleared) + side.other_checking, "$" + Negated(cents));
-  return text + Posting(mark(e.IsReconciled()) + CheckingAccount(settings), "$" + cents);
+  const auto mark = [&](bool cleared) { return std::string(!both && cleared ? "* " : ""); };
+  AppendPosting("", mark(side.other_cleared) + side.other_checking, cents, true, text);
+  AppendPosting("", mark(e.IsReconciled()) + checking, cents, false, text);
 }
 
-std::string JournalOf(const AccountRecords& records, const StartupSettings& settings,
-                      const std::vector<std::string>* where, std::string_view period,
-                      const Transfers& transfers);
+// One pass over an account's entries: with `declared`, what their
+// transactions declare; with `out`, the transactions, each after a blank
+// line and its comment line. Both passes take one path through the
+// entries, so that every account written is one declared.
+void Pass(const AccountRecords& records, const std::vector<std::string>* where,
+          const Transfers& transfers, EntryAccounts& accounts, Declarations* declared,
+          Output* out) {
+  std::string text;  // an entry's, the same buffer for the next
+  for (const EntrySpan& span : Entries(records)) {
+    const int r = span.first;
+    const CheckEntry& e = records.entry(r);
+    text.clear();
+    if (out) {
+      text.append("\n; ");
+      if (where) {
+        text.append((*where)[static_cast<size_t>(r - 2)]);
+      } else {
+        text.append("entry ").append(std::to_string(r));
+      }
+      if (span.split()) {
+        text.append(" (records ").append(std::to_string(r)).append(" to ");
+        text.append(std::to_string(span.last)).append(", split)");
+      }
+    }
+    const std::string date = IsoDate(e.date());
+    if (date.empty()) {
+      text.append(" has no valid date (\"").append(Clean(e.date())).append("\"): left out\n");
+    } else if (e.IsGhost()) {
+      text.append(", a ghost entry (not counted):\n");
+      if (out) AppendTransaction(records, accounts, span, date, "; ", &text);
+    } else if (auto t = transfers.find(r); t != transfers.end()) {
+      const PairedSide& side = t->second;
+      const std::string other = "entry " + std::to_string(side.other_record) + " of " + side.other;
+      if (!side.written_here) {
+        text.append(": the transfer from ").append(side.other);
+        text.append(", written with its ").append(other).append("\n");
+      } else {
+        if (declared) {
+          declared->accounts.push_back(side.other_checking);
+          declared->customers = declared->customers || !Note(e.account()).empty();
+        }
+        text.append(": a transfer to ").append(side.other);
+        text.append(" (its ").append(other).append(")\n");
+        if (out) AppendTransfer(e, date, accounts.checking(), side, &text);
+      }
+    } else {
+      if (declared) {
+        for (int p = span.first; p <= span.last; ++p) accounts.Use(p);
+        declared->customers = declared->customers || !Note(e.account()).empty();
+      }
+      text.push_back('\n');
+      if (out) AppendTransaction(records, accounts, span, date, "", &text);
+    }
+    if (out) out->Write(text);
+  }
+}
 
 }  // namespace
 
@@ -249,73 +402,23 @@ std::string CheckingAccount(const StartupSettings& settings) {
   return "Assets:Checking:" + Part(settings.account);
 }
 
-std::string Journal(const AccountRecords& records, const StartupSettings& settings,
-                    const std::vector<std::string>* where, std::string_view period) {
-  return JournalOf(records, settings, where, period, {});
+void WriteJournal(const AccountRecords& records, const StartupSettings& settings, Output& out,
+                  const std::vector<std::string>* where, std::string_view period) {
+  EntryAccounts accounts(records, settings);
+  Declarations declared;
+  declared.accounts.push_back(accounts.checking());
+  Pass(records, where, {}, accounts, &declared, nullptr);
+  accounts.AddUsed(&declared.accounts);
+  declared.Sort();
+  out.Write(where ? "; Account " + Clean(settings.account) + ", period " + std::string(period) +
+                        ", from the archive of past years and the register,\n"
+                        "; one transaction an entry (where each was in the comments).\n"
+                  : "; The register of account " + Clean(settings.account) +
+                        ", one transaction an entry (record numbers in the comments).\n");
+  out.Write("; Ghost entries, which the balances do not count, are comments.\n");
+  declared.WriteTo(out);
+  Pass(records, where, {}, accounts, nullptr, &out);
 }
-
-namespace {
-
-std::string JournalOf(const AccountRecords& records, const StartupSettings& settings,
-                      const std::vector<std::string>* where, std::string_view period,
-                      const Transfers& transfers) {
-  // Declared ahead of their use, as strict mode in both tools wants.
-  std::set<std::string> accounts = {CheckingAccount(settings)};
-  const LedgerCodes codes(records);
-  bool customers = false;
-  std::string body;
-  for (const EntrySpan& span : Entries(records)) {
-    const int r = span.first;
-    const CheckEntry& e = records.entry(r);
-    body += "\n";
-    const std::string which =
-        "; " + (where ? (*where)[static_cast<size_t>(r - 2)] : "entry " + std::to_string(r)) +
-        (span.split()
-             ? " (records " + std::to_string(r) + " to " + std::to_string(span.last) + ", split)"
-             : "");
-    if (IsoDate(e.date()).empty()) {
-      body += which + " has no valid date (\"" + Clean(e.date()) + "\"): left out\n";
-      continue;
-    }
-    if (e.IsGhost()) {
-      body += which + ", a ghost entry (not counted):\n";
-      body += Transaction(records, codes, settings, span, "; ");
-      continue;
-    }
-    if (auto t = transfers.find(r); t != transfers.end()) {
-      const PairedSide& side = t->second;
-      const std::string other = "entry " + std::to_string(side.other_record) + " of " + side.other;
-      if (!side.written_here) {
-        body += which + ": the transfer from " + side.other + ", written with its " + other + "\n";
-        continue;
-      }
-      accounts.insert(side.other_checking);
-      customers = customers || !Note(e.account()).empty();
-      body += which + ": a transfer to " + side.other + " (its " + other + ")\n" +
-              TransferTransaction(e, settings, side);
-      continue;
-    }
-    for (int p = span.first; p <= span.last; ++p) accounts.insert(EntryAccount(records, codes, p));
-    customers = customers || !Note(e.account()).empty();
-    body += which + "\n" + Transaction(records, codes, settings, span, "");
-  }
-  std::string out = where ? "; Account " + Clean(settings.account) + ", period " +
-                                std::string(period) +
-                                ", from the archive of past years and the register,\n"
-                                "; one transaction an entry (where each was in the comments).\n"
-                          : "; The register of account " + Clean(settings.account) +
-                                ", one transaction an entry (record numbers in the comments).\n";
-  out +=
-      "; Ghost entries, which the balances do not count, are comments.\n"
-      "\n"
-      "commodity $\n"
-      "    format $1,000.00\n";
-  if (customers) out += "tag customer\n";
-  for (const std::string& account : accounts) out += "account " + account + "\n";
-  return out + body;
-}
-
-}  // namespace
 
 namespace {
 
@@ -372,47 +475,33 @@ std::vector<Transfers> PairedTransfers(const std::vector<AccountJournal>& accoun
 
 }  // namespace
 
-std::string BookJournal(const std::vector<AccountJournal>& accounts) {
+void WriteBookJournal(const std::vector<AccountJournal>& accounts, Output& out) {
   const std::vector<Transfers> transfers = PairedTransfers(accounts);
-  // Each account's journal parted into its declarations and the rest: what
-  // stands before "commodity" (its comment lines), the declaration lines,
-  // then its transactions.
-  std::set<std::string> declared;
-  std::string bodies, names;
+  std::vector<std::unique_ptr<EntryAccounts>> posted;
+  Declarations declared;
+  std::string names;
   for (size_t i = 0; i < accounts.size(); ++i) {
-    const std::string one =
-        JournalOf(accounts[i].records, accounts[i].settings, nullptr, "", transfers[i]);
-    size_t at = one.find("\ncommodity $\n");
-    size_t line = one.find('\n', one.find("    format ", at)) + 1;
-    std::string decls;
-    while (line < one.size() &&
-           (one.compare(line, 4, "tag ") == 0 || one.compare(line, 8, "account ") == 0)) {
-      const size_t end = one.find('\n', line) + 1;
-      declared.insert(one.substr(line, end - line));
-      line = end;
-    }
-    bodies += "\n" + one.substr(0, one.find('\n') + 1) + one.substr(line);
-    names += (i == 0                     ? ""
-              : i + 1 == accounts.size() ? " and "
-                                         : ", ") +
-             Clean(accounts[i].settings.account);
+    const AccountJournal& a = accounts[i];
+    posted.push_back(std::make_unique<EntryAccounts>(a.records, a.settings));
+    declared.accounts.push_back(posted.back()->checking());
+    Pass(a.records, nullptr, transfers[i], *posted.back(), &declared, nullptr);
+    posted.back()->AddUsed(&declared.accounts);
+    names += (i == 0 ? "" : i + 1 == accounts.size() ? " and " : ", ") + Clean(a.settings.account);
   }
-  std::string out = std::string(accounts.size() == 1 ? "; The register of account "
-                                                     : "; The registers of accounts ") +
-                    names +
-                    ", one transaction an entry (record numbers in the comments).\n"
-                    "; Ghost entries, which the balances do not count, are comments.\n"
-                    "\n"
-                    "commodity $\n"
-                    "    format $1,000.00\n";
-  // The customer tag first, as Journal declares it.
-  for (const std::string& d : declared) {
-    if (d.starts_with("tag ")) out += d;
+  declared.Sort();
+  out.Write(std::string(accounts.size() == 1 ? "; The register of account "
+                                             : "; The registers of accounts ") +
+            names +
+            ", one transaction an entry (record numbers in the comments).\n"
+            "; Ghost entries, which the balances do not count, are comments.\n");
+  declared.WriteTo(out);
+  // Each account's transactions under its own first comment line.
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    const AccountJournal& a = accounts[i];
+    out.Write("\n; The register of account " + Clean(a.settings.account) +
+              ", one transaction an entry (record numbers in the comments).\n");
+    Pass(a.records, nullptr, transfers[i], *posted[i], nullptr, &out);
   }
-  for (const std::string& d : declared) {
-    if (d.starts_with("account ")) out += d;
-  }
-  return out + bodies;
 }
 
 }  // namespace checkbook::exchange

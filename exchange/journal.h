@@ -46,6 +46,7 @@
 #include "book/account_records.h"
 #include "book/transfer_links.h"
 #include "foundation/ledger_file.h"
+#include "foundation/output.h"
 #include "foundation/startup_settings.h"
 
 namespace checkbook::exchange {
@@ -57,11 +58,12 @@ std::string JournalAccount(const LedgerRecord& account);
 // The checking account's name: "Assets:Checking:HOME".
 std::string CheckingAccount(const StartupSettings& settings);
 
-// The whole journal, UTF-8 with line feeds. With `where`, the records are a
-// period's (`period` as its heading shows it), and where[r - 2] says where
-// record r was ("entry 12 of D:1986/OHOME.TXT") in its comment.
-std::string Journal(const AccountRecords& records, const StartupSettings& settings,
-                    const std::vector<std::string>* where = nullptr, std::string_view period = "");
+// The whole journal on `out`, UTF-8 with line feeds, written as it is made.
+// With `where`, the records are a period's (`period` as its heading shows
+// it), and where[r - 2] says where record r was ("entry 12 of
+// D:1986/OHOME.TXT") in its comment.
+void WriteJournal(const AccountRecords& records, const StartupSettings& settings, Output& out,
+                  const std::vector<std::string>* where = nullptr, std::string_view period = "");
 
 // One journal of several accounts of the book: each account's transactions
 // as Journal writes them, one account after the other, each under its own
@@ -85,7 +87,7 @@ struct AccountJournal {
   const StartupSettings& settings;
   std::vector<TransferLink> links;  // the account's transfer links
 };
-std::string BookJournal(const std::vector<AccountJournal>& accounts);
+void WriteBookJournal(const std::vector<AccountJournal>& accounts, Output& out);
 
 }  // namespace checkbook::exchange
 

@@ -1,5 +1,6 @@
 #include "exchange/ofx_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "book/date.h"
@@ -96,7 +98,7 @@ char KindOf(const BankTransaction& t, bool numbered) {
 class Importer {
  public:
   Importer(const AccountRecords& records, std::string ledger)
-      : records_(records), ledger_(std::move(ledger)) {}
+      : records_(records), codes_(records), payees_(records), ledger_(std::move(ledger)) {}
 
   // The entry for transaction `n` (from 1), or a refusal naming it.
   Status Judge(int n, const BankTransaction& t, Judged* j) {
@@ -141,9 +143,9 @@ class Importer {
   bool Code(const BankTransaction& t, CheckEntry* e) const {
     // A split entry's code is its first record's: a part's is what its rule
     // split off.
-    const int last = EntryAt(records_, LastWithPayee(records_, e->payee())).first;
+    const int last = EntryAt(records_, payees_.Find(e->payee())).first;
     std::string code = t.ledger.empty() && last ? records_.entry(last).ledger_account() : t.ledger;
-    if (code.empty() || FindLedger(records_, code) == 0) code = ledger_;
+    if (code.empty() || codes_.Find(code) == 0) code = ledger_;
     if (code.empty()) return false;
     e->set_ledger_account(code);
     return true;
@@ -205,6 +207,9 @@ class Importer {
   }
 
   const AccountRecords& records_;
+  // Made once: the import looks up a code and a payee for every transaction.
+  const LedgerCodes codes_;
+  const LastPayees payees_;
   std::string ledger_;
 };
 
@@ -284,12 +289,13 @@ class Matcher {
       if (r < 3) continue;
       const CheckEntry& e = records.entry(r);
       if (e.kind_letter() == kGhostKind) {
-        ghosts_.push_back(r);
+        ghosts_[Trim(e.check_number())].push_back(r);
         continue;
       }
       Known k;
       k.record = r;
-      auto tie = ties.find(TieOf(e));
+      // No tie to look for (a first import) spares making one an entry.
+      auto tie = ties.empty() ? ties.end() : ties.find(TieOf(e));
       if (tie != ties.end() && tie->second > 0) {
         --tie->second;
         k.state = State::kTied;
@@ -298,8 +304,15 @@ class Matcher {
       const std::optional<Date> date = Date::FromMmddyy(e.date());
       k.day = date ? DayNumber(date->year(), date->month(), date->day()) : 0;
       k.check = e.kind_letter() == kCheckKind ? Trim(e.check_number()) : "";
+      if (!k.check.empty()) by_check_.push_back(entries_.size());
+      by_cents_.push_back(entries_.size());
       entries_.push_back(k);
     }
+    // Stable: the entries of one amount, or one number, stay in record order.
+    std::stable_sort(by_cents_.begin(), by_cents_.end(),
+                     [&](size_t a, size_t b) { return entries_[a].cents < entries_[b].cents; });
+    std::stable_sort(by_check_.begin(), by_check_.end(),
+                     [&](size_t a, size_t b) { return entries_[a].check < entries_[b].check; });
   }
 
   enum class Result { kNone, kMatched, kConflict };
@@ -323,10 +336,10 @@ class Matcher {
   // A ghost entry of the check's number and amount, which the import leaves
   // as it is: 0 for none.
   int GhostOf(const BankTransaction& t, const std::string& check) const {
-    for (int r : ghosts_) {
-      const CheckEntry& e = records_.entry(r);
-      if (Trim(e.check_number()) == check &&
-          std::llround(EntryAmount(e).ToDouble() * 100) == std::llabs(t.cents)) {
+    const auto it = ghosts_.find(check);
+    if (it == ghosts_.end()) return 0;
+    for (int r : it->second) {
+      if (std::llround(EntryAmount(records_.entry(r)).ToDouble() * 100) == std::llabs(t.cents)) {
         return r;
       }
     }
@@ -340,16 +353,23 @@ class Matcher {
                 std::string* why) {
     const int64_t day = DayNumber(t.year, t.month, t.day);
     Known* best = nullptr;
+    // The candidates in record order, as they are walked: the entries whose
+    // `field` is `key`.
+    const auto each = [&](const std::vector<size_t>& table, auto field, const auto& key,
+                          const auto& take) {
+      auto it = std::lower_bound(table.begin(), table.end(), key,
+                                 [&](size_t i, const auto& k) { return entries_[i].*field < k; });
+      for (; it != table.end() && entries_[*it].*field == key; ++it) take(entries_[*it]);
+    };
     if (!check.empty()) {
       Known* other = nullptr;
-      for (Known& k : entries_) {
-        if (k.check != check) continue;
+      each(by_check_, &Known::check, check, [&](Known& k) {
         if (k.state != pool || k.cents != t.cents) {
           if (!other) other = &k;
-          continue;
+          return;
         }
         if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
-      }
+      });
       if (!best && other && pool == State::kFree) {
         *record = other->record;
         *why = "CHECK " + check + " IS RECORD " + std::to_string(other->record) + " FOR " +
@@ -359,13 +379,14 @@ class Matcher {
       if (best) *why = "CHECK " + check + " OF THE SAME AMOUNT";
     }
     if (!best) {
-      for (Known& k : entries_) {
-        if (k.state != pool || k.cents != t.cents || std::llabs(k.day - day) > kDays) continue;
+      const std::string payee = FromBank(t.payee);
+      each(by_cents_, &Known::cents, t.cents, [&](Known& k) {
+        if (k.state != pool || std::llabs(k.day - day) > kDays) return;
         // Two numbers that differ are two checks.
-        if (!check.empty() && !k.check.empty()) continue;
-        if (!PayeeAgrees(FromBank(t.payee), records_.entry(k.record).payee())) continue;
+        if (!check.empty() && !k.check.empty()) return;
+        if (!PayeeAgrees(payee, records_.entry(k.record).payee())) return;
         if (!best || std::llabs(k.day - day) < std::llabs(best->day - day)) best = &k;
-      }
+      });
       if (best) {
         const int64_t apart = std::llabs(best->day - day);
         *why = "SAME AMOUNT AND PAYEE, " +
@@ -388,7 +409,11 @@ class Matcher {
   };
   const AccountRecords& records_;
   std::vector<Known> entries_;
-  std::vector<int> ghosts_;
+  // Made once, where a transaction's match can be: the entries (their
+  // places in entries_) by amount, and the checks by number, each amount's
+  // and number's in record order.
+  std::vector<size_t> by_cents_, by_check_;
+  std::unordered_map<std::string, std::vector<int>> ghosts_;  // by number, in record order
 };
 
 // The register's number of a downloaded check, "" for none.

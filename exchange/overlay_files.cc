@@ -45,12 +45,16 @@ Status OverlayFiles::Load(std::string_view name, int record_length, Bytes* bytes
   return Status::Ok();
 }
 
-Status OverlayFiles::Contents(std::string_view name, int record_length, std::string* bytes) {
+Status OverlayFiles::Contents(std::string_view name, int record_length, std::string_view* bytes) {
   Bytes b;
   CHECKBOOK_RETURN_IF_ERROR(Load(name, record_length, &b));
   if (!b) return Status::NotFound(std::string(name) + " does not exist");
   *bytes = *b;
   return Status::Ok();
+}
+
+void OverlayFiles::Adopt(std::string_view name, std::string bytes) {
+  files_[Key(name)] = std::make_shared<std::string>(std::move(bytes));
 }
 
 Status OverlayFiles::Open(std::string_view name, int record_length, OpenMode mode,

@@ -18,9 +18,12 @@ class OverlayFiles : public Files {
   // `base` outlives the overlay and is only read.
   explicit OverlayFiles(Files& base) : base_(base) {}
 
-  // The bytes of a file as the overlay holds it now (changed or not);
-  // NotFound when it does not exist.
-  Status Contents(std::string_view name, int record_length, std::string* bytes);
+  // The bytes of a file as the overlay holds it now (changed or not), valid
+  // until the file is changed again; NotFound when it does not exist.
+  Status Contents(std::string_view name, int record_length, std::string_view* bytes);
+  // Takes `bytes` as the file `name` as the base holds it, its whole
+  // records, which a caller has read already: so it is not read twice.
+  void Adopt(std::string_view name, std::string bytes);
 
   Status Open(std::string_view name, int record_length, OpenMode mode,
               std::unique_ptr<RecordFile>* file) override;

@@ -102,13 +102,14 @@ bool Ask(Console& console, const std::string& question) {
 
 // Lines for standard output, as they print, without the blanks at their
 // ends.
-std::string Preview(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) {
-    const size_t end = line.find_last_not_of(' ');
-    out += (end == std::string::npos ? "" : line.substr(0, end + 1)) + "\n";
+void Preview(const std::vector<std::string>& lines, Output& out) {
+  std::string line;
+  for (const std::string& printed : lines) {
+    const size_t end = printed.find_last_not_of(' ');
+    line.assign(printed, 0, end == std::string::npos ? 0 : end + 1);
+    line.push_back('\n');
+    WriteShown(line, out);
   }
-  return out;
 }
 
 // The checks the options choose, in the order they print.
@@ -147,7 +148,8 @@ Status Choose(const AccountRecords& records, const PrintedChecks& printed, const
 
 }  // namespace
 
-int PrintChecks(Platform& p, const std::vector<std::string>& args, const Reply& reply) {
+int PrintChecks(Platform& p, const std::vector<std::string>& args, const Reply& reply,
+                Output& out) {
   Options o;
   const std::string misuse = Parse(args, &o);
   if (!misuse.empty()) return reply.Misuse(misuse);
@@ -155,7 +157,7 @@ int PrintChecks(Platform& p, const std::vector<std::string>& args, const Reply& 
   Status s = ReadCheckSettings(p.settings, &settings);
   if (!s.ok()) return reply.Fail(s.message() + kNothingPrinted);
   AccountSession session(p, "checkbook print-checks");
-  s = session.Open();
+  s = session.OpenAccount();
   if (!s.ok()) return reply.Fail(s.message());
   PrintedChecks printed;
   CheckFormatRecord format;
@@ -163,8 +165,10 @@ int PrintChecks(Platform& p, const std::vector<std::string>& args, const Reply& 
     // Read under the shared lock, as show does: no change is seen half made.
     std::unique_ptr<FileLock> reading;
     s = session.files().BeginReading(&reading);
-    if (s.ok()) s = session.Reload();
-    if (s.ok()) s = printed.Read(session.files(), session.account());
+    if (!s.ok()) return reply.Fail(Sentence(s.message()) + kNothingPrinted);
+    s = session.Reload();
+    if (!s.ok()) return reply.Fail(s.message());
+    s = printed.Read(session.files(), session.account());
     if (s.ok()) s = ReadCheckFormat(session.files(), &format);
     if (!s.ok()) return reply.Fail(Sentence(s.message()) + kNothingPrinted);
   }
@@ -175,7 +179,7 @@ int PrintChecks(Platform& p, const std::vector<std::string>& args, const Reply& 
     CheckRun page;
     s = LayOutAlignment(format, &page);
     if (s.ok() && o.preview) {
-      reply.Say(Preview(page.lines));
+      Preview(page.lines, out);
       return kDone;
     }
     if (s.ok()) s = SendRun(p, settings, o.pdf, page, &where);
@@ -219,7 +223,8 @@ int PrintChecks(Platform& p, const std::vector<std::string>& args, const Reply& 
   if (!s.ok()) return reply.Fail(s.message() + kNothingPrinted);
   const std::string named = NameChecks(run.checks);
   if (o.preview) {
-    reply.Say(Preview(test.lines) + Preview(run.lines));
+    Preview(test.lines, out);
+    Preview(run.lines, out);
     return kDone;
   }
   if (o.test) {

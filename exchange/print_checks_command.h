@@ -22,8 +22,10 @@ namespace checkbook::exchange {
 // 1). --preview writes the lines to standard output instead and records
 // nothing; --test prints a check of X's first and asks whether it sits
 // right (into a PDF, which is printed later, the test check goes alone);
-// --align prints the alignment page alone.
-int PrintChecks(Platform& platform, const std::vector<std::string>& args, const Reply& reply);
+// --align prints the alignment page alone. A preview's lines go out on
+// `out` as they are written.
+int PrintChecks(Platform& platform, const std::vector<std::string>& args, const Reply& reply,
+                Output& out);
 
 }  // namespace checkbook::exchange
 

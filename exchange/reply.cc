@@ -1,5 +1,7 @@
 #include "exchange/reply.h"
 
+#include <algorithm>
+
 #include "foundation/commands.h"
 #include "foundation/cp437.h"
 #include "foundation/text.h"
@@ -11,6 +13,12 @@ namespace {
 // UTF-8 without a control character: C0 and DEL as bytes, C1 as the two
 // bytes of UTF-8 (some terminals obey U+009B as an escape).
 std::string Shown(std::string_view text) {
+  // Plain ASCII, as most text is, is shown as it is.
+  if (std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+      })) {
+    return std::string(text);
+  }
   std::string out = Utf8OrCp437ToUtf8(text);
   MaskControls(&out, '?');
   for (size_t at = out.find('\xC2'); at != std::string::npos; at = out.find('\xC2', at + 1)) {
@@ -19,13 +27,12 @@ std::string Shown(std::string_view text) {
   return out;
 }
 
-std::string ShownLines(std::string_view text) {
-  std::string out;
+void AppendShownLines(std::string_view text, std::string* out) {
   for (;;) {
     const size_t end = text.find('\n');
-    out += Shown(text.substr(0, end));
-    if (end == std::string_view::npos) return out;
-    out += '\n';
+    *out += Shown(text.substr(0, end));
+    if (end == std::string_view::npos) return;
+    *out += '\n';
     text.remove_prefix(end + 1);
   }
 }
@@ -55,6 +62,12 @@ int Reply::Misuse(std::string_view why) const {
 
 void Reply::Note(std::string_view what) const { *err += Line(word, "NOTE " + std::string(what)); }
 
-void Reply::Say(std::string_view lines) const { *out += ShownLines(lines); }
+void Reply::Say(std::string_view lines) const { AppendShownLines(lines, out); }
+
+void WriteShown(std::string_view lines, Output& out) {
+  std::string shown;
+  AppendShownLines(lines, &shown);
+  out.Write(shown);
+}
 
 }  // namespace checkbook::exchange

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/output.h"
+
 namespace checkbook::exchange {
 
 // 0 is the change made (or nothing to change); 1 nothing changed; 2 a command
@@ -36,6 +38,10 @@ struct Reply {
   // Lines of a result, each with its line end.
   void Say(std::string_view lines) const;
 };
+
+// Lines shown as Reply::Say shows them, written on `out` as they come: for a
+// result too long to hold whole.
+void WriteShown(std::string_view lines, Output& out);
 
 }  // namespace checkbook::exchange
 

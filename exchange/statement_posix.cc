@@ -20,17 +20,36 @@ struct TransactionSpan {
   std::string fitid;
 };
 
+// The next place of a text at or after a place that only moves on: looked
+// for again only once passed, so that a walk of a large download finds each
+// text once, though the text stands only at the end or never.
+class NextOf {
+ public:
+  NextOf(std::string_view bytes, std::string_view what)
+      : bytes_(bytes), what_(what), found_(bytes.find(what)) {}
+  size_t From(size_t at) {
+    if (found_ != std::string_view::npos && found_ < at) found_ = bytes_.find(what_, at);
+    return found_;
+  }
+
+ private:
+  std::string_view bytes_, what_;
+  size_t found_;
+};
+
 std::vector<TransactionSpan> TransactionSpans(std::string_view bytes) {
   std::vector<TransactionSpan> spans;
+  NextOf open(bytes, "<STMTTRN>"), close_tag(bytes, "</STMTTRN>"),
+      list_end(bytes, "</BANKTRANLIST>"), fitid_tag(bytes, "<FITID>");
   size_t at = 0;
-  while ((at = bytes.find("<STMTTRN>", at)) != std::string_view::npos) {
+  while ((at = open.From(at)) != std::string_view::npos) {
     TransactionSpan t;
     t.begin = at;
     at += 9;
-    const size_t next = std::min(bytes.find("<STMTTRN>", at), bytes.find("</BANKTRANLIST>", at));
-    const size_t close = bytes.find("</STMTTRN>", at);
+    const size_t next = std::min(open.From(at), list_end.From(at));
+    const size_t close = close_tag.From(at);
     t.end = close < next ? close + 10 : std::min(next, bytes.size());
-    const size_t fitid = bytes.find("<FITID>", at);
+    const size_t fitid = fitid_tag.From(at);
     if (fitid < t.end) {
       size_t v = fitid + 7, e = v;
       while (e < t.end && bytes[e] != '<' && bytes[e] != '\r' && bytes[e] != '\n') ++e;

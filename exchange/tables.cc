@@ -40,7 +40,27 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(Trim(cp437)); }
+// `*text` made the field's text, blanks at either end aside, as UTF-8.
+void AssignUtf8(std::string_view cp437, std::string* text) {
+  const size_t first = cp437.find_first_not_of(' ');
+  cp437 = first == std::string_view::npos
+              ? ""
+              : cp437.substr(first, cp437.find_last_not_of(' ') - first + 1);
+  text->clear();
+  for (char c : cp437) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      text->push_back(c);
+    } else {
+      AppendUtf8(Cp437ToUnicode(static_cast<unsigned char>(c)), text);
+    }
+  }
+}
+
+std::string Utf8(std::string_view cp437) {
+  std::string text;
+  AssignUtf8(cp437, &text);
+  return text;
+}
 
 Status Refused(size_t column, size_t* at, Status s) {
   *at = column;
@@ -231,7 +251,7 @@ Status ReadTable(Table table, const std::vector<CsvRow>& csv, std::vector<Row>* 
   return Status::Ok();
 }
 
-Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row, CheckEntry* entry,
+Status EntryFromRow(const LedgerCodes& codes, bool forward, const Row& row, CheckEntry* entry,
                     size_t* column) {
   const std::vector<std::string>& v = row.values;
   CheckEntry e;
@@ -255,7 +275,7 @@ Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row,
   SetAmountBytes(&e, amount);
   if (!(forward && Trim(v[kLedger]).empty())) {
     s = ParseLedgerCode(v[kLedger], &field);
-    if (s.ok() && FindLedger(records, field) == 0) {
+    if (s.ok() && codes.Find(field) == 0) {
       s = Status::InvalidArgument("THERE IS NO LEDGER ACCOUNT " + Trim(field) +
                                   ": IMPORT THE LEDGER FIRST.");
     }
@@ -352,16 +372,25 @@ Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column) {
 }
 
 std::vector<std::string> EntryRow(const CheckEntry& e) {
-  std::string date = IsoDate(e.date());
-  return {Utf8(std::string(1, e.kind_letter())),
-          Utf8(e.check_number()),
-          date.empty() ? Utf8(e.date()) : date,
-          Utf8(e.payee()),
-          CentsText(EntryAmount(e)),
-          Utf8(e.ledger_account()),
-          Utf8(e.description()),
-          e.IsReconciled() ? "Y" : "N",
-          Utf8(e.account())};
+  std::vector<std::string> row;
+  EntryRow(e, &row);
+  return row;
+}
+
+void EntryRow(const CheckEntry& e, std::vector<std::string>* row) {
+  row->resize(kPart);
+  std::vector<std::string>& v = *row;
+  const char kind = e.kind_letter();
+  AssignUtf8(std::string_view(&kind, 1), &v[kKind]);
+  AssignUtf8(e.check_number(), &v[kNumber]);
+  v[kDate] = IsoDate(e.date());
+  if (v[kDate].empty()) AssignUtf8(e.date(), &v[kDate]);
+  AssignUtf8(e.payee(), &v[kPayee]);
+  v[kAmount] = CentsText(EntryAmount(e));
+  AssignUtf8(e.ledger_account(), &v[kLedger]);
+  AssignUtf8(e.description(), &v[kDescription]);
+  v[kReconciled] = e.IsReconciled() ? "Y" : "N";
+  AssignUtf8(e.account(), &v[kAccount]);
 }
 
 std::vector<std::string> LedgerRow(const LedgerRecord& a) {
@@ -373,6 +402,14 @@ std::vector<std::string> GroupRow(const GroupRecord& g) {
 }
 
 std::string CentsText(const Amount& amount) {
+  // Rounded in whole numbers where the cents fit 63 bits, as the decimal
+  // text below rounds them.
+  uint64_t cents = 0;
+  if (amount.ScaledMagnitude(2, &cents)) {
+    const uint64_t hundredths = cents % 100;
+    return (amount.IsNegative() && cents != 0 ? "-" : "") + std::to_string(cents / 100) + "." +
+           static_cast<char>('0' + hundredths / 10) + static_cast<char>('0' + hundredths % 10);
+  }
   std::string exact = amount.DecimalText();
   const bool negative = exact.starts_with('-');
   if (negative) exact.erase(0, 1);

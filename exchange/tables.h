@@ -57,9 +57,10 @@ std::string Where(Table table, const Row& row, size_t column, std::string_view w
 // A row of the checks table as the entry it becomes. `forward`: the row
 // becomes record 2, the balance brought forward, whose amount may be 0 or
 // below and whose ledger code may be blank. Any other amount is positive, or
-// 0 for a voided entry. The ledger code must name an account of `records`.
-// InvalidArgument from the field's rule, `*column` the column at fault.
-Status EntryFromRow(const AccountRecords& records, bool forward, const Row& row, CheckEntry* entry,
+// 0 for a voided entry. The ledger code must be one of `codes` (made once
+// for every row). InvalidArgument from the field's rule, `*column` the
+// column at fault.
+Status EntryFromRow(const LedgerCodes& codes, bool forward, const Row& row, CheckEntry* entry,
                     size_t* column);
 Status LedgerFromRow(const Row& row, LedgerRecord* account, size_t* column);
 
@@ -86,6 +87,9 @@ Status GroupFromRow(const Row& row, GroupRecord* group, size_t* column);
 // REGISTER, `checkbook add` or an import writes (chain links, pointers and
 // totals aside, which a rebuild sets).
 std::vector<std::string> EntryRow(const CheckEntry& entry);
+// The same into `*row`, whose strings are used again: an export fills one
+// for every record.
+void EntryRow(const CheckEntry& entry, std::vector<std::string>* row);
 std::vector<std::string> LedgerRow(const LedgerRecord& account);
 std::vector<std::string> GroupRow(const GroupRecord& group);
 

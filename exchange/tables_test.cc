@@ -55,10 +55,10 @@ AccountRecords LedgerBook() {
 }
 
 TEST(TablesTest, EntryFromRowAndBack) {
-  const AccountRecords book = LedgerBook();
+  const LedgerCodes codes(LedgerBook());
   CheckEntry e;
   size_t column = 99;
-  ASSERT_TRUE(EntryFromRow(book, false,
+  ASSERT_TRUE(EntryFromRow(codes, false,
                            CheckRow({"c", "0124", "2026-02-03", "CORNER MARKET", "$1,062.40",
                                      "2000", "GROCERIES", "y", "2001"}),
                            &e, &column)
@@ -77,13 +77,13 @@ TEST(TablesTest, EntryFromRowAndBack) {
                                                    "1062.40", "2000", "GROCERIES", "Y", "2001"}));
   // A voided entry keeps its 0; the balance forward may be below 0 and
   // name no account.
-  ASSERT_TRUE(EntryFromRow(book, false,
+  ASSERT_TRUE(EntryFromRow(codes, false,
                            CheckRow({"C", "5", "010226", "", "0.00", "2000", "VOID", "N", ""}), &e,
                            &column)
                   .ok());
   EXPECT_TRUE(EntryAmount(e).IsZero());
   ASSERT_TRUE(
-      EntryFromRow(book, true,
+      EntryFromRow(codes, true,
                    CheckRow({"D", "", "010126", "BALANCE FORWARD", "-12.50", "", "", "Y", ""}), &e,
                    &column)
           .ok());
@@ -92,7 +92,7 @@ TEST(TablesTest, EntryFromRowAndBack) {
 }
 
 TEST(TablesTest, EntryRefusalsNameTheColumn) {
-  const AccountRecords book = LedgerBook();
+  const LedgerCodes codes(LedgerBook());
   const std::vector<std::string> good = {"C", "12", "010226", "PAYEE", "1.00", "2000", "", "N", ""};
   struct Case {
     size_t column;
@@ -123,7 +123,7 @@ TEST(TablesTest, EntryRefusalsNameTheColumn) {
     values[c.column] = c.value;
     CheckEntry e;
     size_t column = 99;
-    Status s = EntryFromRow(book, false, CheckRow(values), &e, &column);
+    Status s = EntryFromRow(codes, false, CheckRow(values), &e, &column);
     EXPECT_TRUE(s.IsInvalidArgument()) << c.column << " " << c.value;
     EXPECT_EQ(column, c.column) << c.value << ": " << s.message();
   }
@@ -132,7 +132,7 @@ TEST(TablesTest, EntryRefusalsNameTheColumn) {
   forward[4] = "-1.005";
   CheckEntry e;
   size_t column = 99;
-  EXPECT_FALSE(EntryFromRow(book, true, CheckRow(forward), &e, &column).ok());
+  EXPECT_FALSE(EntryFromRow(codes, true, CheckRow(forward), &e, &column).ok());
   EXPECT_EQ(column, 4u);
 }
 

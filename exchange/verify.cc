@@ -1,6 +1,7 @@
 #include "exchange/verify.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -183,6 +184,7 @@ class Checker {
                    groups = book_.group_file();
     int64_t physical = 0;
     if (!Read(check, "THE CHECK FILE", IfMissing::kNotFound, &check_, &physical)) return false;
+    check_whole_ = physical <= kRecordLimit;
     if (check_found_) CheckPointer(check, "THE CHECK FILE", check_eof_, physical);
     check_end_ = ScanEnd(check_found_ ? check_eof_ : static_cast<int>(physical), physical);
     if (physical < 1) {
@@ -236,6 +238,16 @@ class Checker {
   CheckEntry Entry(int r) const {
     return CheckEntry(std::string(RecordAt(check_, kCheckRecordLength, r)));
   }
+  // The same read in place, for the scans over every entry.
+  CheckEntryView View(int r) const {
+    return CheckEntryView(RecordAt(check_, kCheckRecordLength, r));
+  }
+  // A ledger code's four bytes as one number, to sort and compare at once.
+  static uint32_t CodeKey(std::string_view code) {
+    uint32_t key = 0;
+    for (char c : code) key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+  }
   LedgerRecord Ledger(int r) const {
     return LedgerRecord(std::string(RecordAt(ledger_, kLedgerRecordLength, r)));
   }
@@ -250,10 +262,24 @@ class Checker {
             Shown(code) + ": THEY SHARE ONE CHAIN");
       }
     }
+    // The first ledger record of each code by its key, and each entry under
+    // the first record of its code.
+    std::vector<std::pair<uint32_t, int>> known;
+    for (const auto& [code, record] : first) known.emplace_back(CodeKey(code), record);
+    std::sort(known.begin(), known.end());
+    first_of_.assign(static_cast<size_t>(ledger_end_) + 1, 0);
+    for (int i = 1; i <= ledger_end_; ++i) {
+      first_of_[static_cast<size_t>(i)] = first.at(Ledger(i).code());
+    }
+    posted_.assign(static_cast<size_t>(ledger_end_) + 1, {});
     for (int r = 2; r <= check_end_; ++r) {
-      const std::string code = Entry(r).ledger_account();
-      posted_[code].push_back(r);
-      if (first.count(code)) continue;
+      const std::string_view code = View(r).ledger_account();
+      const uint32_t key = CodeKey(code);
+      const auto it = std::lower_bound(known.begin(), known.end(), std::pair{key, 0});
+      if (it != known.end() && it->first == key) {
+        posted_[static_cast<size_t>(it->second)].push_back(r);
+        continue;
+      }
       // The balance brought forward may name no account.
       if (r == 2 && code == "    ") continue;
       Say("ENTRY " + Num(r) + " IS POSTED TO " + Shown(code) + ", WHICH NAMES NO LEDGER ACCOUNT");
@@ -265,8 +291,8 @@ class Checker {
   // of a ghost, is an entry no program shows as it is.
   void CheckSplits() {
     for (int r = 3; r <= check_end_; ++r) {
+      if (!IsSplitPart(View(r))) continue;
       const CheckEntry part = Entry(r);
-      if (!IsSplitPart(part)) continue;
       int h = r - 1;
       while (h >= 3 && IsSplitPart(Entry(h))) --h;
       const std::string who = "ENTRY " + Num(r) + ", A PART OF ENTRY " + Num(h);
@@ -299,11 +325,12 @@ class Checker {
   }
 
   void CheckChains() {
+    // The ledger record (from 1) whose chain came to each entry last.
+    std::vector<int> reached_by(static_cast<size_t>(check_end_) + 1, 0);
     for (int i = 1; i <= ledger_end_; ++i) {
       const LedgerRecord account = Ledger(i);
       const std::string who =
           "LEDGER ACCOUNT " + Shown(account.code()) + " (RECORD " + Num(i) + ")";
-      std::set<int> reached;
       int n = account.ledger_pointer(), from = 0;
       while (n != 0) {
         const std::string after = from ? " AFTER ENTRY " + Num(from) : " AT ITS LEDGER POINTER";
@@ -311,11 +338,13 @@ class Checker {
           Say(who + ": ITS CHAIN LEAVES THE REGISTER" + after + ", TO RECORD " + Num(n));
           break;
         }
-        if (!reached.insert(n).second) {
+        int& reached = reached_by[static_cast<size_t>(n)];
+        if (reached == i) {
           Say(who + ": ITS CHAIN LOOPS BACK TO ENTRY " + Num(n) + after);
           break;
         }
-        const CheckEntry e = Entry(n);
+        reached = i;
+        const CheckEntryView e = View(n);
         if (e.ledger_account() != account.code()) {
           Say(who + ": ITS CHAIN REACHES ENTRY " + Num(n) + ", WHICH IS POSTED TO " +
               Shown(e.ledger_account()));
@@ -325,8 +354,8 @@ class Checker {
       }
       std::string skipped;
       int count = 0;
-      for (int r : posted_[account.code()]) {
-        if (reached.count(r)) continue;
+      for (int r : posted_[static_cast<size_t>(first_of_[static_cast<size_t>(i)])]) {
+        if (reached_by[static_cast<size_t>(r)] == i) continue;
         ++count;
         skipped += (skipped.empty() ? "" : ", ") + Num(r);
       }
@@ -337,56 +366,78 @@ class Checker {
     }
   }
 
-  void CompareIndex(IndexKind kind, const std::string& want_bytes) {
+  void CompareIndex(IndexKind kind, std::string_view want_bytes) {
     auto it = indices_.find(kind);
     if (it == indices_.end()) return;
     const std::string title =
         "THE " + std::string(GetIndexLayout(kind).title) + " " + book_.index_file(kind).name;
     const int length = GetIndexLayout(kind).record_length;
-    auto entries = [&](const std::string& bytes) {
-      std::vector<IndexEntry> out;
+    // An entry's record is what it encodes to: compared as they are.
+    auto entries = [&](std::string_view bytes) {
+      std::vector<std::string_view> out;
       const int physical = static_cast<int>(bytes.size() / static_cast<size_t>(length));
       if (physical < 1) return out;
       const int end =
           ScanEnd(IndexHeader(kind, std::string(RecordAt(bytes, length, 1))).pointer(), physical);
-      for (int r = 2; r <= end; ++r)
-        out.push_back(IndexEntry::Decode(kind, RecordAt(bytes, length, r)));
+      for (int r = 2; r <= end; ++r) out.push_back(RecordAt(bytes, length, r));
       return out;
     };
-    const std::vector<IndexEntry> have = entries(it->second), want = entries(want_bytes);
+    const std::vector<std::string_view> have = entries(it->second), want = entries(want_bytes);
     if (have.size() != want.size()) {
       Say(title + " HAS " + Num(static_cast<int64_t>(have.size())) +
           (have.size() == 1 ? " ENTRY" : " ENTRIES") + "; REBUILD WOULD MAKE " +
           Num(static_cast<int64_t>(want.size())));
     }
-    std::multiset<std::string> have_set, want_set;
-    for (const IndexEntry& e : have) have_set.insert(e.Encode());
-    for (const IndexEntry& e : want) want_set.insert(e.Encode());
-    auto describe = [&](const std::string& encoded) {
-      IndexEntry e = IndexEntry::Decode(kind, encoded);
-      return "KEY " + Shown(e.key()) + " FOR RECORD " + Num(e.record());
-    };
-    for (const std::string& e : want_set) {
-      if (want_set.count(e) > have_set.count(e) && want_set.find(e) == want_set.lower_bound(e)) {
-        Say(title + " LACKS THE ENTRY " + describe(e));
-      }
-    }
-    for (const std::string& e : have_set) {
-      if (have_set.count(e) > want_set.count(e) && have_set.find(e) == have_set.lower_bound(e)) {
+    if (have != want) {
+      std::vector<std::string_view> have_sorted = have, want_sorted = want;
+      std::sort(have_sorted.begin(), have_sorted.end());
+      std::sort(want_sorted.begin(), want_sorted.end());
+      auto describe = [&](std::string_view encoded) {
+        IndexEntry e = IndexEntry::Decode(kind, encoded);
+        return "KEY " + Shown(e.key()) + " FOR RECORD " + Num(e.record());
+      };
+      ForEachMore(want_sorted, have_sorted,
+                  [&](std::string_view e) { Say(title + " LACKS THE ENTRY " + describe(e)); });
+      ForEachMore(have_sorted, want_sorted, [&](std::string_view e) {
         Say(title + " HAS AN ENTRY REBUILD WOULD NOT MAKE: " + describe(e));
-      }
+      });
     }
+    const size_t key_width = static_cast<size_t>(GetIndexLayout(kind).key_width);
     for (size_t j = 1; j < have.size(); ++j) {
-      if (have[j - 1].sort_key() > have[j].sort_key()) {
+      if (have[j - 1].substr(0, key_width) > have[j].substr(0, key_width)) {
         Say(title + ": RECORDS " + Num(static_cast<int64_t>(j + 1)) + " AND " +
             Num(static_cast<int64_t>(j + 2)) + " ARE OUT OF ORDER");
       }
     }
   }
 
+  // Each entry of sorted `a` of which sorted `b` holds fewer copies, said
+  // once for every copy `a` holds.
+  static void ForEachMore(const std::vector<std::string_view>& a,
+                          const std::vector<std::string_view>& b,
+                          const std::function<void(std::string_view)>& say) {
+    size_t j = 0;
+    for (size_t i = 0; i < a.size();) {
+      size_t end = i;
+      while (end < a.size() && a[end] == a[i]) ++end;
+      while (j < b.size() && b[j] < a[i]) ++j;
+      size_t b_end = j;
+      while (b_end < b.size() && b[b_end] == a[i]) ++b_end;
+      if (end - i > b_end - j) {
+        for (size_t k = i; k < end; ++k) say(a[i]);
+      }
+      i = end;
+      j = b_end;
+    }
+  }
+
+  // The last check: the check file read before is handed to the rebuild,
+  // but for its header, rather than read a second time.
   void CheckAgainstRebuild() {
     if (!check_found_ || !ledger_found_) return;
     OverlayFiles overlay(files_);
+    const std::string header = check_.substr(0, kCheckRecordLength);
+    if (check_whole_) overlay.Adopt(book_.check_file().name, std::move(check_));
     Catalogue catalogue(overlay, settings_.current_date);
     rebuild::Session session(overlay, catalogue, book_, settings_.current_date, nullptr);
     Outcome o = rebuild::CompleteRebuild(session);
@@ -396,13 +447,13 @@ class Checker {
       Say("REBUILD'S COMPLETE REBUILD WOULD FAIL ON THIS BOOK: " + why);
       return;
     }
-    std::string check, ledger;
+    std::string_view check, ledger;
     if (!overlay.Contents(book_.check_file().name, kCheckRecordLength, &check).ok()) return;
     if (check.size() >= kCheckRecordLength) {
       for (auto [offset, what] : {std::pair{CheckHeader::kBalanceOffset, "ACCOUNT BALANCE"},
                                   {CheckHeader::kReconcileBalanceOffset, "RECONCILE BALANCE"}}) {
-        if (check.compare(offset, 8, check_, offset, 8) != 0) {
-          Say("THE HEADER'S " + std::string(what) + " IS " + Amount(check_, offset) +
+        if (check.compare(offset, 8, std::string_view(header).substr(offset, 8)) != 0) {
+          Say("THE HEADER'S " + std::string(what) + " IS " + Amount(header, offset) +
               "; THE ENTRIES GIVE " + Amount(check, offset));
         }
       }
@@ -425,7 +476,7 @@ class Checker {
       }
     }
     for (IndexKind kind : kIndexKinds) {
-      std::string want;
+      std::string_view want;
       const FileSpec file = book_.index_file(kind);
       if (overlay.Contents(file.name, file.record_length, &want).ok()) CompareIndex(kind, want);
     }
@@ -461,9 +512,11 @@ class Checker {
   int check_eof_ = 0, ledger_eof_ = 0;
   bool check_found_ = false, ledger_found_ = false;
   std::string check_, ledger_;
+  bool check_whole_ = false;  // check_ holds every record of the file
   int check_end_ = 1, ledger_end_ = 0;
   std::map<IndexKind, std::string> indices_;
-  std::map<std::string, std::vector<int>> posted_;
+  std::vector<int> first_of_;             // by ledger record: the first of its code
+  std::vector<std::vector<int>> posted_;  // by the first ledger record of a code: its entries
 };
 
 }  // namespace

@@ -74,19 +74,22 @@ int Years(Platform& p, const std::vector<std::string>& args, const Reply& reply)
     file = true;
   }
   AccountSession session(p, "checkbook years");
-  Status s = session.Open();
-  if (!s.ok()) return reply.Fail(s.message());
+  // Read in one pass under the shared lock, as show does.
+  std::unique_ptr<FileLock> reading;
+  Status s;
   if (file) {
+    s = session.Open();
+    if (!s.ok()) return reply.Fail(s.message());
     std::string said;
     s = FileUnfiled(session.files(), session.account(), &said);
     if (!s.ok()) return reply.Fail(Sentence(s.message()) + " NOTHING WAS CHANGED.");
     reply.Say(said + "\n");
+    s = session.files().BeginReading(&reading);
+    if (s.ok()) s = session.Reload();
+  } else {
+    s = session.OpenReading(&reading);
   }
-  // Read in one pass under the shared lock, as show does.
   std::vector<ArchiveFile> archive;
-  std::unique_ptr<FileLock> reading;
-  s = session.files().BeginReading(&reading);
-  if (s.ok()) s = session.Reload();
   if (s.ok()) s = LoadArchive(session.files(), session.account(), &archive);
   if (!s.ok()) return reply.Fail(s.message());
   reply.Say(Listing(session, archive));

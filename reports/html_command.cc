@@ -39,6 +39,12 @@ int Say(std::string* err, std::string_view why, int status) {
   return status;
 }
 
+// Done (0) once `out` has taken all; else a line saying it did not (1).
+int Written(Output& out, std::string* err) {
+  const Status s = out.Flush();
+  return s.ok() ? kDone : Say(err, "THE OUTPUT IS NOT WHOLE: " + s.message(), kRefused);
+}
+
 bool Parse(const std::vector<std::string>& args, Request* q, std::string* why) {
   PeriodOptions period;
   for (size_t i = 2; i < args.size(); ++i) {
@@ -89,39 +95,43 @@ std::vector<std::string> BrowserWords(Platform& p, const std::string& file) {
 }  // namespace
 
 int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const StartProgram& start,
-                      std::string* out, std::string* err) {
+                      Output& out, std::string* err) {
   Request q;
   std::string why;
   if (!Parse(args, &q, &why)) return Say(err, why, kUsage);
   AccountSession session(p, "checkbook report");
-  Status s = session.Open();
+  // Everything the page shows is read in one pass under the book's shared
+  // lock: no change is seen half made.
+  std::unique_ptr<FileLock> reading;
+  Status s = session.OpenReading(&reading);
   if (!session.recovered().empty()) Say(err, session.recovered(), kDone);
   if (!s.ok()) return Say(err, s.message(), kRefused);
   AccountFiles files(session.files(), session.account());
   PeriodBook period;
   HtmlFigures figures;
-  {
-    std::unique_ptr<FileLock> reading;
-    s = session.files().BeginReading(&reading);
-    if (s.ok()) s = session.Reload();
-    for (auto load : {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger,
-                      &AccountFiles::LoadChecks, &AccountFiles::LoadGroups}) {
-      if (s.ok()) s = (files.*load)();
-    }
-    if (s.ok() && q.period) {
-      s = period.Load(session.files(), session.account(), files, session.records().last_record(),
-                      *q.period);
-    }
-    if (s.ok()) {
-      s = GatherHtmlFigures(session.files(), session.account(), session.records(), files, q.period,
-                            period, session.settings(), &figures);
-    }
+  for (auto load : {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks,
+                    &AccountFiles::LoadGroups}) {
+    if (s.ok()) s = (files.*load)();
   }
+  if (s.ok() && q.period) {
+    s = period.Load(session.files(), session.account(), files, session.records().last_record(),
+                    *q.period);
+  }
+  if (s.ok()) {
+    s = GatherHtmlFigures(session.files(), session.account(), session.records(), files, q.period,
+                          period, session.settings(), &figures);
+  }
+  reading.reset();
   if (!s.ok()) return Say(err, s.message(), kRefused);
-  const std::string page = HtmlPage(figures);
   if (!q.output && !q.open) {
-    *out += page;
-    return kDone;
+    WriteHtmlPage(figures, out);
+    return Written(out, err);
+  }
+  // The file takes the page whole, in the place of what it held.
+  std::string page;
+  {
+    StringOutput text(&page);
+    WriteHtmlPage(figures, text);
   }
   const std::string file = q.output.value_or(kOpenedFile);
   s = p.files.WriteOutside(file, page);
@@ -130,13 +140,19 @@ int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const S
   if (start) {
     s = start(BrowserWords(p, file));
     if (s.ok()) {
-      *out += "The page " + file + " is opened in the browser.\n";
-      return kDone;
+      out.Write("The page " + file + " is opened in the browser.\n");
+      return Written(out, err);
     }
   }
-  *out += "No browser could be started" + (s.ok() ? std::string() : " (" + s.message() + ")") +
-          "; the page is " + file + ".\n";
-  return kDone;
+  out.Write("No browser could be started" + (s.ok() ? std::string() : " (" + s.message() + ")") +
+            "; the page is " + file + ".\n");
+  return Written(out, err);
+}
+
+int HtmlReportCommand(Platform& p, const std::vector<std::string>& args, const StartProgram& start,
+                      std::string* out, std::string* err) {
+  StringOutput text(out);
+  return HtmlReportCommand(p, args, start, text, err);
 }
 
 }  // namespace checkbook::reports

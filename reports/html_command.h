@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/output.h"
 #include "foundation/platform.h"
 #include "foundation/status.h"
 
@@ -20,9 +21,13 @@ namespace checkbook::reports {
 using StartProgram = std::function<Status(const std::vector<std::string>& argv)>;
 
 // `args` start with "report", "html". The exit status as ReportCommand's:
-// 0 the page written, 1 a book that cannot be read or a file that cannot be
-// written, 2 a command line that is not one. Without `start` --open only
-// says where the page is.
+// 0 the page written, 1 a book that cannot be read or a file or `out` that
+// cannot be written, 2 a command line that is not one. Without `start`
+// --open only says where the page is. The page goes out on `out` as it is
+// made.
+int HtmlReportCommand(Platform& platform, const std::vector<std::string>& args,
+                      const StartProgram& start, Output& out, std::string* err);
+// The same with what it writes kept in `*out`.
 int HtmlReportCommand(Platform& platform, const std::vector<std::string>& args,
                       const StartProgram& start, std::string* out, std::string* err);
 

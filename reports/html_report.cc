@@ -1,6 +1,7 @@
 #include "reports/html_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -148,14 +149,15 @@ Status GatherHtmlFigures(Files& disk, const AccountBook& book, const AccountReco
   for (HtmlSeries& s : f->spending) s.months.assign(n, Amount());
   f->income = {"INCOME", std::vector<Amount>(n, Amount())};
   std::vector<Amount> net(n, Amount());
-  std::map<std::string, Amount> by_payee;
+  std::map<std::string, Amount, std::less<>> by_payee;
+  std::string payee;  // the same for every entry
   for (const CheckEntryView& e : entries) {
     const std::optional<HtmlMonth> m = MonthOf(e);
     if (!m || n == 0) continue;
     const int i = MonthKey(*m) - MonthKey(f->months[0]);
     if (i < 0 || i >= static_cast<int>(n)) continue;
     const Amount amount = e.amount();
-    if (!e.IsGhost()) AddAmount(&net[i], SignedAmount(CheckEntry(std::string(e.bytes()))));
+    if (!e.IsGhost()) AddAmount(&net[i], e.IsDebit() ? -amount : amount);
     auto at = place.find(e.ledger_account());
     if (at == place.end() || at->second == kNowhere) continue;
     if (at->second == kIncome) {
@@ -163,7 +165,11 @@ Status GatherHtmlFigures(Files& disk, const AccountBook& book, const AccountReco
       continue;
     }
     AddAmount(&f->spending[at->second].months[i], amount);
-    AddAmount(&by_payee[Trimmed(Capitals(e.payee()))], amount);
+    payee = Capitals(e.payee());
+    while (!payee.empty() && payee.back() == ' ') payee.pop_back();
+    auto to = by_payee.find(payee);
+    if (to == by_payee.end()) to = by_payee.emplace(payee, Amount()).first;
+    AddAmount(&to->second, amount);
   }
 
   // The balance brought forward to the period's first day, as the exports
@@ -206,28 +212,41 @@ namespace {
 
 // Text of the files for the page: UTF-8, blanks at the end dropped, the
 // characters HTML gives a meaning escaped.
-std::string Esc(std::string_view text) {
-  std::string shown = Utf8OrCp437ToUtf8(text);
-  MaskControls(&shown, '?');
-  std::string out;
-  for (char c : Trimmed(shown)) {
+void AppendEsc(std::string_view text, std::string* out) {
+  // Plain ASCII, as most text is, stays as it is in UTF-8.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  std::string shown;
+  if (!plain) {
+    shown = Utf8OrCp437ToUtf8(text);
+    MaskControls(&shown, '?');
+    text = shown;
+  }
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  for (char c : text) {
     switch (c) {
       case '&':
-        out += "&amp;";
+        out->append("&amp;");
         break;
       case '<':
-        out += "&lt;";
+        out->append("&lt;");
         break;
       case '>':
-        out += "&gt;";
+        out->append("&gt;");
         break;
       case '"':
-        out += "&quot;";
+        out->append("&quot;");
         break;
       default:
-        out += c;
+        out->push_back(c);
     }
   }
+}
+
+std::string Esc(std::string_view text) {
+  std::string out;
+  AppendEsc(text, &out);
   return out;
 }
 
@@ -241,10 +260,13 @@ std::string Money(double d) {
   return text.substr(text.find_first_not_of(' '));
 }
 
+// As printf's "%.*f" writes it, the same digits.
 std::string Fixed(double v, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return "0";
+  return std::string(buffer, end);
 }
 
 // The name of an account's listing on the page: its code's bytes in hex.
@@ -704,12 +726,17 @@ std::string Listing(const LedgerListing& l) {
       "<tbody>\n";
   for (const CheckEntryView& e : l.entries) {
     const std::optional<Date> d = Date::FromMmddyy(e.date());
-    html += "<tr><td data-v=\"" + (d ? d->Iso() : Esc(e.date())) + "\">" +
-            (d ? d->Iso() : Esc(e.date())) + "</td><td>" + Esc(e.check_number()) + "</td><td>" +
-            Esc(e.payee()) + "</td><td class=\"amount\" data-v=\"" +
-            Fixed(e.amount().ToDouble(), 2) + "\">" + Money(e.amount()) + "</td><td>" +
-            Esc(e.description()) +
-            (e.IsGhost() ? " <span class=\"note\">(ghost entry)</span>" : "") + "</td></tr>\n";
+    const std::string date = d ? d->Iso() : Esc(e.date());
+    html.append("<tr><td data-v=\"").append(date).append("\">").append(date).append("</td><td>");
+    AppendEsc(e.check_number(), &html);
+    html.append("</td><td>");
+    AppendEsc(e.payee(), &html);
+    html.append("</td><td class=\"amount\" data-v=\"");
+    html.append(Fixed(e.amount().ToDouble(), 2)).append("\">").append(Money(e.amount()));
+    html.append("</td><td>");
+    AppendEsc(e.description(), &html);
+    if (e.IsGhost()) html.append(" <span class=\"note\">(ghost entry)</span>");
+    html.append("</td></tr>\n");
   }
   html +=
       "</tbody>\n<tfoot><tr data-label=\"ACCOUNT TOTAL\"><th scope=\"row\" colspan=\"3\">"
@@ -826,9 +853,9 @@ std::string HtmlScriptHash() {
          Base64(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
-std::string HtmlPage(const HtmlFigures& f) {
+void WriteHtmlPage(const HtmlFigures& f, Output& out) {
   const std::string account = Esc(f.account);
-  std::string html =
+  out.Write(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
       "'unsafe-inline'; img-src data:; script-src '" +
@@ -842,18 +869,18 @@ std::string HtmlPage(const HtmlFigures& f) {
       "<li><a href=\"#statement\">Income statement</a></li>\n"
       "<li><a href=\"#charts\">Charts</a></li>\n"
       "<li><a href=\"#deductions\">Itemized deductions</a></li>\n"
-      "<li><a href=\"#listings\">Transactions by account</a></li>\n</ul>\n</nav>\n<main>\n";
-  html += "<section id=\"statement\">\n<h2>Income statement</h2>\n" + StatementTable(f).Write() +
-          CapitalItems(f) + "</section>\n";
-  html += "<section id=\"charts\">\n<h2>Charts</h2>\n<div class=\"charts\">\n" + SpendingChart(f) +
-          IncomeChart(f) + BalanceChart(f) + PayeeChart(f) + "</div>\n</section>\n";
-  html += "<section id=\"deductions\">\n<h2>Itemized deductions</h2>\n" + Deductions(f) +
-          "</section>\n";
-  html += "<section id=\"listings\">\n<h2>Transactions by account</h2>\n";
-  if (f.listings.empty()) html += NoEntries();
-  for (const LedgerListing& l : f.listings) html += Listing(l);
-  html += "</section>\n</main>\n<script>" + HtmlScript() + "</script>\n</body>\n</html>\n";
-  return html;
+      "<li><a href=\"#listings\">Transactions by account</a></li>\n</ul>\n</nav>\n<main>\n");
+  out.Write("<section id=\"statement\">\n<h2>Income statement</h2>\n" + StatementTable(f).Write() +
+            CapitalItems(f) + "</section>\n");
+  out.Write("<section id=\"charts\">\n<h2>Charts</h2>\n<div class=\"charts\">\n" +
+            SpendingChart(f) + IncomeChart(f) + BalanceChart(f) + PayeeChart(f) +
+            "</div>\n</section>\n");
+  out.Write("<section id=\"deductions\">\n<h2>Itemized deductions</h2>\n" + Deductions(f) +
+            "</section>\n");
+  out.Write("<section id=\"listings\">\n<h2>Transactions by account</h2>\n");
+  if (f.listings.empty()) out.Write(NoEntries());
+  for (const LedgerListing& l : f.listings) out.Write(Listing(l));
+  out.Write("</section>\n</main>\n<script>" + HtmlScript() + "</script>\n</body>\n</html>\n");
 }
 
 }  // namespace checkbook::reports

@@ -2,7 +2,8 @@
 // charts drawn as inline SVG, the deduction summary and the ledger listings,
 // every figure taken from the same models as the text reports. The figures
 // are gathered from the book (GatherHtmlFigures) apart from the page written
-// from them (HtmlPage), so that a test can hold the page against either.
+// from them (WriteHtmlPage), so that a test can hold the page against
+// either.
 #ifndef CHECKBOOK_REPORTS_HTML_REPORT_H_
 #define CHECKBOOK_REPORTS_HTML_REPORT_H_
 
@@ -18,6 +19,7 @@
 #include "book/period_book.h"
 #include "book/report_figures.h"
 #include "foundation/amount.h"
+#include "foundation/output.h"
 #include "foundation/platform.h"
 #include "foundation/startup_settings.h"
 
@@ -67,8 +69,8 @@ Status GatherHtmlFigures(Files& disk, const AccountBook& book, const AccountReco
                          const PeriodBook& period, const StartupSettings& settings,
                          HtmlFigures* figures);
 
-// The page, UTF-8.
-std::string HtmlPage(const HtmlFigures& figures);
+// The page, UTF-8, on `out` as it is made.
+void WriteHtmlPage(const HtmlFigures& figures, Output& out);
 
 // The page's one script and the hash its content security policy allows it
 // by ("sha256-..."), taken here from the script itself.

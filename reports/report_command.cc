@@ -1,5 +1,6 @@
 #include "reports/report_command.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "book/account_files.h"
@@ -67,6 +68,13 @@ int Say(std::string* err, std::string_view why, int status) {
   }
   *err += "\n";
   return status;
+}
+
+// Done (0) once `out` has taken the whole report; else a line saying it did
+// not (1).
+int Written(Output& out, std::string* err) {
+  const Status s = out.Flush();
+  return s.ok() ? kDone : Say(err, "THE OUTPUT IS NOT WHOLE: " + s.message(), kRefused);
 }
 
 std::string List() {
@@ -156,19 +164,45 @@ bool Parse(const std::vector<std::string>& args, Request* q, std::string* why) {
   return true;
 }
 
-// Takes the printer's bytes as they come.
+// The printer's lines as a script reads them, on `out` as they come: line
+// feeds, UTF-8.
 class TextPrinter : public Printer {
  public:
+  explicit TextPrinter(Output& out) : out_(out) {}
   Status BeginJob() override { return Status::Ok(); }
   Status Write(std::string_view bytes) override {
-    text_.append(bytes);
-    return Status::Ok();
+    line_.append(bytes);
+    size_t at = 0;
+    for (size_t end; (end = line_.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      Line(std::string_view(line_).substr(at, end - at));
+    }
+    line_.erase(0, at);
+    // A failed output drops the rest of the job, as a failed printer does.
+    return out_.ok() ? Status::Ok() : out_.Flush();
   }
-  Status EndJob() override { return Status::Ok(); }
-  const std::string& text() const { return text_; }
+  // A last line without its line end is a line too.
+  Status EndJob() override {
+    if (!line_.empty()) Line(line_);
+    line_.clear();
+    return out_.ok() ? Status::Ok() : out_.Flush();
+  }
 
  private:
-  std::string text_;
+  void Line(std::string_view line) {
+    // Most lines are plain ASCII, which Shown leaves as it is.
+    const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (plain) {
+      out_.Write(line);
+    } else {
+      out_.Write(Shown(line));
+    }
+    out_.Write('\n');
+  }
+
+  Output& out_;
+  std::string line_;  // what came after the last line end
 };
 
 // The screen of a report from the shell: what it would show is not wanted.
@@ -178,24 +212,9 @@ class NoConsole : public Console {
   Key Poll(int) override { return Key::End(); }
 };
 
-// The printer's lines as a script reads them: line feeds, UTF-8.
-std::string AsText(std::string_view printed) {
-  std::string lines;
-  for (size_t at = 0; at < printed.size();) {
-    size_t end = printed.find("\r\n", at);
-    if (end == std::string_view::npos) end = printed.size();
-    lines += Shown(printed.substr(at, end - at)) + "\n";
-    at = end + 2;
-  }
-  return lines;
-}
-
-// The files the report reads, and the period's entries, in one pass under
-// the book's shared lock.
+// The files the report reads besides the session's, and the period's
+// entries, under the book's shared lock that the session was opened with.
 Status Read(AccountSession& session, const Request& q, AccountFiles* files, PeriodBook* period) {
-  std::unique_ptr<FileLock> reading;
-  CHECKBOOK_RETURN_IF_ERROR(session.files().BeginReading(&reading));
-  CHECKBOOK_RETURN_IF_ERROR(session.Reload());
   for (auto load : {&AccountFiles::LoadIndex, &AccountFiles::LoadLedger, &AccountFiles::LoadChecks,
                     &AccountFiles::LoadGroups}) {
     CHECKBOOK_RETURN_IF_ERROR((files->*load)());
@@ -205,9 +224,9 @@ Status Read(AccountSession& session, const Request& q, AccountFiles* files, Peri
                       *q.period);
 }
 
-// Writes the report; `*refused` the line of an answer it refuses.
+// Writes the report; `listing` report 2's account.
 void Write(ReportOutput& out, const Request& q, const AccountSession& session,
-           const AccountFiles& files, const PeriodBook& period, std::string* refused) {
+           const AccountFiles& files, const PeriodBook& period, const LedgerListing* listing) {
   const PeriodLedger* ledger = q.period ? &period.ledger() : nullptr;
   bool aborted = false;
   // These two count their first page from its first line, as REPORTS does.
@@ -225,23 +244,17 @@ void Write(ReportOutput& out, const Request& q, const AccountSession& session,
       out.PageEject();
       return;
     }
-    case 2: {
-      const std::optional<LedgerListing> listing = FindLedgerListing(files, *q.ledger, ledger);
-      if (!listing) {
-        *refused = "NO LEDGER ACCOUNT HAS THE CODE " + Capitals(*q.ledger) + ".";
-        return;
-      }
+    case 2:
       if (!listing->entries.empty()) (void)out.PeriodHeading();
       (void)ListAccount(out, *listing);
       out.PageEject();
       return;
-    }
     case 3:
       if (files.index_end() < 2 || !out.PeriodHeading()) return;
       ForEachLedgerListing(
           files,
-          [&](const LedgerListing& listing) {
-            return AccountBlock(out, listing, /*separate_pages=*/false, &aborted);
+          [&](const LedgerListing& each) {
+            return AccountBlock(out, each, /*separate_pages=*/false, &aborted);
           },
           ledger);
       return;
@@ -274,35 +287,50 @@ void Write(ReportOutput& out, const Request& q, const AccountSession& session,
 
 }  // namespace
 
-int ReportCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
+int ReportCommand(Platform& p, const std::vector<std::string>& args, Output& out,
                   std::string* err) {
   if (args.size() == 2 && args[1] == "--list") {
-    *out += List();
-    return kDone;
+    out.Write(List());
+    return Written(out, err);
   }
   if (args.size() >= 2 && args[1] == "html") return HtmlReportCommand(p, args, nullptr, out, err);
   Request q;
   std::string why;
   if (!Parse(args, &q, &why)) return Say(err, why, kUsage);
   AccountSession session(p, "checkbook report");
-  Status s = session.Open();
+  // Everything the report reads is read in one pass under the book's shared
+  // lock: no change is seen half made.
+  std::unique_ptr<FileLock> reading;
+  Status s = session.OpenReading(&reading);
   if (!session.recovered().empty()) Say(err, session.recovered(), kDone);
   if (!s.ok()) return Say(err, s.message(), kRefused);
   AccountFiles files(session.files(), session.account());
   PeriodBook period;
   s = Read(session, q, &files, &period);
+  reading.reset();
   if (!s.ok()) return Say(err, s.message(), kRefused);
+  // A code no account has is refused before a line is written.
+  std::optional<LedgerListing> listing;
+  if (q.number == 2) {
+    listing = FindLedgerListing(files, *q.ledger, q.period ? &period.ledger() : nullptr);
+    if (!listing) {
+      return Say(err, "NO LEDGER ACCOUNT HAS THE CODE " + Capitals(*q.ledger) + ".", kRefused);
+    }
+  }
   NoConsole console;
   Screen screen(console, {"", 8, {}});
-  TextPrinter printer;
+  TextPrinter printer(out);
   ReportOutput report(screen, printer);
   report.StartText(q.wide, q.paged, q.period);
-  std::string refused;
-  Write(report, q, session, files, period, &refused);
+  Write(report, q, session, files, period, listing ? &*listing : nullptr);
   (void)report.Finish();
-  if (!refused.empty()) return Say(err, refused, kRefused);
-  *out += AsText(printer.text());
-  return kDone;
+  return Written(out, err);
+}
+
+int ReportCommand(Platform& p, const std::vector<std::string>& args, std::string* out,
+                  std::string* err) {
+  StringOutput text(out);
+  return ReportCommand(p, args, text, err);
 }
 
 }  // namespace checkbook::reports

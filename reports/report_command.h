@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/output.h"
 #include "foundation/platform.h"
 
 namespace checkbook::reports {
@@ -21,6 +22,11 @@ namespace checkbook::reports {
 // (a ledger code no account has) or a book that cannot be read; 2 one line
 // for a command line that is not one (an option report N does not take,
 // --year with --from or --to, a date that is none).
+// The report goes out on `out` as it is made: when `out` fails, 1 with a
+// line saying so.
+int ReportCommand(Platform& platform, const std::vector<std::string>& args, Output& out,
+                  std::string* err);
+// The same with the report kept in `*out`.
 int ReportCommand(Platform& platform, const std::vector<std::string>& args, std::string* out,
                   std::string* err);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/cp437.h"
+#include "foundation/output_testing.h"
 #include "reports/reports_testing.h"
 
 namespace checkbook::reports {
@@ -127,6 +128,28 @@ TEST(ReportCommandTest, ABookThatCannotBeReadIsRefused) {
   const Ran ran = RunCommand(none, {"report", "1"});
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.err.rfind("checkbook report: THERE IS NO CURRENT ACCOUNT", 0), 0u) << ran.err;
+}
+
+// A report goes out as it is made: an output that cannot take it whole
+// fails the command, after the report's beginning as far as it went.
+TEST(ReportCommandTest, AReportTheOutputCannotTakeWholeFails) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"report", "3"}, {"report", "4", "--pages"}, {"report", "html"}, {"report", "--list"}}) {
+    const std::string command = testing::PrintToString(args);
+    const Ran whole = RunCommand(StandardBook(), args);
+    ASSERT_EQ(whole.status, 0) << command << whole.err;
+    for (const size_t room : {size_t{0}, whole.out.size() / 2, whole.out.size() - 1}) {
+      FakePlatform fake;
+      StandardBook().Install(fake.files);
+      FullOutput full(room);
+      std::string err;
+      EXPECT_EQ(ReportCommand(fake.platform, args, full, &err), 1) << command << " " << room;
+      EXPECT_EQ(err, std::string("checkbook report") + (args[1] == "html" ? " html" : "") +
+                         ": THE OUTPUT IS NOT WHOLE: " + FullOutput::kFailure + ".\n")
+          << command;
+      EXPECT_EQ(full.taken(), whole.out.substr(0, room)) << command << " " << room;
+    }
+  }
 }
 
 }  // namespace
