@@ -264,9 +264,11 @@ std::string Upper(std::string text) {
 
 // The register's payee as the bank would write it: equal (both empty too:
 // a transaction without id or payee imported before), or holding the bank's
-// first word (banks add store numbers and towns after it).
+// first word (banks add store numbers and towns after it). The bank's is
+// taken as the register keeps it, cut to its field: an entry imported with
+// a longer payee is its transaction still.
 bool PayeeAgrees(const std::string& bank, const std::string& register_payee) {
-  const std::string b = Upper(bank), r = Upper(register_payee);
+  const std::string b = Upper(bank.substr(0, CheckEntry::kPayeeWidth)), r = Upper(register_payee);
   if (b == r) return true;
   if (b.empty() || r.empty()) return false;
   const std::string first = b.substr(0, b.find(' '));
