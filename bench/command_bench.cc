@@ -14,6 +14,9 @@
 // room to add, a transfer and an entry added already (for undo to take
 // back); one of 22,000 for the imports of 10,000 rows.
 //
+// Beside them, the peers on the same data: ledger and hledger reading the
+// book's journal for its balances and its register.
+//
 // Then each single change on a book of 1,000 entries against the same on
 // one of 32,000 (goal 1.5 times), and what the front door costs over the
 // program it starts, as processor time (goal under 0.5 ms more).
@@ -81,6 +84,7 @@ struct Command {
   std::vector<std::string> reads = BookFiles();  // besides those it writes
   std::string product = kOut;                    // a file it must leave with bytes
   bool scaled = false;                           // also timed on 1,000 entries against 32,000
+  std::string program = "";                      // another than checkbook: a peer's
 };
 
 struct Context {
@@ -178,6 +182,34 @@ std::vector<Command> Listings() {
   return out;
 }
 
+// The peers on the same data: ledger and hledger reading the book's journal
+// (checkbook export journal), for its balances and its register, beside
+// REPORTS' income statement and its transactions by account. Skipped where
+// the tool is not installed.
+constexpr char kJournal[] = "BENCH.JOURNAL";
+
+bool Installed(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::vector<Command> Peers() {
+  std::vector<Command> out;
+  for (const char* tool : {"ledger", "hledger"}) {
+    if (!Installed(tool)) {
+      std::printf("%s: not installed, so not timed (bash tools/deps installs it)\n", tool);
+      continue;
+    }
+    for (const char* report : {"balance", "register"}) {
+      out.push_back({.title = std::string(tool) + " " + report + " (a peer, on the same data)",
+                     .argv = {"-f", kJournal, report},
+                     .expect = "Assets:Checking:HOME",
+                     .reads = {kJournal},
+                     .program = tool});
+    }
+  }
+  return out;
+}
+
 std::vector<Command> CheckRuns() {
   return {
       {.title = "print-checks to the printer",
@@ -226,7 +258,8 @@ std::vector<Command> Programs() {
 
 std::vector<Command> Commands(const Context& c) {
   std::vector<Command> all;
-  for (const auto& part : {SingleChanges(), Imports(c), Listings(), CheckRuns(), Programs()}) {
+  for (const auto& part :
+       {SingleChanges(), Imports(c), Listings(), Peers(), CheckRuns(), Programs()}) {
     all.insert(all.end(), part.begin(), part.end());
   }
   return all;
@@ -346,6 +379,13 @@ bool PrepareBook(const Context& c, const Book& b) {
     return false;
   }
   const bool room = b.shelf == Shelf::kChange || b.shelf == Shelf::kSmall;
+  if (b.shelf == Shelf::kFull) {
+    // The journal the peers read, beside the book.
+    if (!RunProcess({c.bin + "/checkbook", "export", "journal"}, b.work(), "", kJournal, &ignored,
+                    false)) {
+      return false;
+    }
+  }
   return (!room || FirstChanges(c, b.work())) && Keep(b, kRebuilt);
 }
 
@@ -458,7 +498,7 @@ std::string Joined(const std::vector<std::string>& v) {
 }
 
 std::vector<std::string> Argv(const Context& c, const Command& cmd) {
-  std::vector<std::string> argv = {c.bin + "/checkbook"};
+  std::vector<std::string> argv = {cmd.program.empty() ? c.bin + "/checkbook" : cmd.program};
   argv.insert(argv.end(), cmd.argv.begin(), cmd.argv.end());
   return argv;
 }
