@@ -56,6 +56,9 @@ constexpr int kChangeEntries = 32000, kImportEntries = 22000, kSmallEntries = 10
 constexpr char kOwnPrefix[] = "BENCH.", kLock[] = "CHECKBOOK.LOCK";
 constexpr char kOut[] = "BENCH.OUT", kCopy[] = "BENCH.COPY";
 constexpr char kPrinter[] = "BENCH.PRN", kPdf[] = "BENCH.PDF";
+// A copy of what the command made for its reader, beside the book's folder
+// (which a change's run puts back), for its floor to copy.
+constexpr char kMadeCopy[] = "BENCH.MADE";
 // Copies of a book: as REBUILD leaves it (and with what the commands need),
 // and as made, before any rebuild.
 constexpr char kRebuilt[] = "rebuilt", kMade[] = "made";
@@ -282,8 +285,9 @@ bool Keep(const Book& b, const std::string& copy) { return CopyTree(b.work(), b.
 bool Restamp(const std::string& dir) {
   PosixFiles files{DriveMap(dir)};
   for (const char* account : {"HOME", "SAVE"}) {
+    // A copy made before SAVE was added has HOME alone.
     StartupSettings settings;
-    if (!ReadStartupSettings(files, ProgramId::kRegister, &settings, account).ok()) return false;
+    if (!ReadStartupSettings(files, ProgramId::kRegister, &settings, account).ok()) continue;
     const AccountBook book = AccountBook::From(settings);
     const std::string name = book.side_file(SideFile::kUpdateStamp).name;
     const std::string path = dir + "/" + name.substr(name.find(':') + 1);
@@ -570,7 +574,15 @@ void Print(const std::string& title, const Figures& f) {
 bool TimeAgainstFloor(const Context& c, const Command& cmd, const Book& b) {
   std::vector<std::string> written;
   if (!Check(c, cmd, b, &written)) return false;
-  const std::vector<std::string> floor = FloorArgv(c, cmd, written);
+  // What it writes for its reader (its output, a printer's or a PDF file) is
+  // a file it writes too: the floor copies one as large.
+  std::error_code e;
+  fs::copy_file(b.work() + "/" + cmd.product, b.dir + "/" + kMadeCopy,
+                fs::copy_options::overwrite_existing, e);
+  if (e) return false;
+  Command with_product = cmd;
+  with_product.reads.push_back(std::string("../") + kMadeCopy);
+  const std::vector<std::string> floor = FloorArgv(c, with_product, written);
   Figures f;
   for (int i = 0; i < c.rounds; ++i) {
     Sample r, fl;
