@@ -416,11 +416,11 @@ Status Store::DeleteInPlace(int first, int last, int end, std::string* bytes, bo
   bool fresh = false;
   CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
   if (!fresh) return Status::Ok();
-  std::string cut = *bytes;
   AppendUpdate update;
   CHECKBOOK_RETURN_IF_ERROR(
-      PlanDelete(files_, book_, &cut, ledger_end, current_date_, first, last, &update));
-  if (!update.possible) return Status::Ok();
+      PlanDelete(files_, book_, bytes, ledger_end, current_date_, first, last, &update));
+  // The register as it was again, for the complete rebuild to start from.
+  if (!update.possible) return ReadWhole(book_.check_file(), end, bytes);
   std::vector<BookFiles::Write> writes;
   for (const RecordWrite& w : update.writes) {
     writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
@@ -428,7 +428,7 @@ Status Store::DeleteInPlace(int first, int last, int end, std::string* bytes, bo
   }
   CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
   // The register without them, aside and renamed into place, then the rest.
-  CHECKBOOK_RETURN_IF_ERROR(RewriteAside(book_.check_file(), SideFile::kRegisterWork, cut));
+  CHECKBOOK_RETURN_IF_ERROR(RewriteAside(book_.check_file(), SideFile::kRegisterWork, *bytes));
   pending_ = std::move(update.writes);
   *updated = true;
   return ApplyPending();

@@ -169,8 +169,9 @@ class Store {
   // left it (`*updated`); `end` is the register's end-of-file pointer.
   Status UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated);
   // Records `first` to `last` of `bytes` (the register to its pointer
-  // `end`) deleted and all that follows written, when the book is as its
-  // last update left it (`*updated`); the unit stays registered.
+  // `end`, which it becomes without them) deleted and all that follows
+  // written, when the book is as its last update left it (`*updated`); the
+  // unit stays registered.
   Status DeleteInPlace(int first, int last, int end, std::string* bytes, bool* updated);
   // The register's pointer moved to `new_end` and the stamp written.
   Status AfterDeletion(int new_end, const std::string& nothing);

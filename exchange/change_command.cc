@@ -172,6 +172,9 @@ int OnRecord(Platform& p, const Reply& reply, const std::vector<std::string>& ar
   std::unique_ptr<OtherSide> other;
   s = OtherSideAsAsked(session, span, sides, how.verb, how.changed, &other);
   if (!s.ok()) return reply.Fail(s.message() + kNothingChanged);
+  // The book read whole is no longer needed, but to follow a transfer's
+  // links: the change holds less without it.
+  if (!other) session.DropRecords();
   s = how.act(session.store(), span, was);
   if (s.ok() && other && sides == Sides::kBoth) {
     s = how.act(other->account->store(), other->span, other->records);
