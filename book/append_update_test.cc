@@ -176,3 +176,35 @@ TEST(AppendUpdateTest, ATotalPastTheRangeLeavesItToTheCompleteRebuild) {
 
 }  // namespace
 }  // namespace checkbook
+
+namespace checkbook {
+namespace {
+
+// A change taken back whose every step found the book whole leaves it whole
+// again, stamped, so that the next change updates only what it changes; one
+// that began on a book nothing vouched for leaves the next to the complete
+// rebuild. Either way the files are what the complete rebuild makes.
+TEST(AppendUpdateTest, AnUndoBackToAWholeBookStampsIt) {
+  for (bool stamped_first : {true, false}) {
+    FakePlatform fake;
+    fake.clock.set_today(kBookToday);
+    WriteTestBook(fake.platform);
+    int first = 0;
+    if (stamped_first) {
+      ASSERT_TRUE(StoreFor(fake.files)->AddEntries({NewCheck111()}, &first).ok());
+    }
+    ASSERT_TRUE(StoreFor(fake.files)->AddEntries({NewCheck111()}, &first).ok());
+    std::string what;
+    bool rebuilt = false;
+    ASSERT_TRUE(StoreFor(fake.files)->UndoLast(&what, &rebuilt).ok());
+    EXPECT_FALSE(rebuilt);
+    const size_t made = fake.files.created().size();
+    ASSERT_TRUE(StoreFor(fake.files)->AddEntries({NewCheck111()}, &first).ok());
+    EXPECT_EQ(SortedAgain(fake.files, made), !stamped_first) << stamped_first;
+    const FileSnapshot now = Snapshot(fake.files);
+    EXPECT_EQ(now, RebuiltCopy(now)) << stamped_first;
+  }
+}
+
+}  // namespace
+}  // namespace checkbook

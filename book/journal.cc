@@ -364,6 +364,7 @@ Status BookFiles::Begin(std::string_view what, std::string_view history) {
   also_histories_.clear();
   noted_.clear();
   moved_.clear();
+  began_whole_.reset();
   depth_ = 1;
   return Status::Ok();
 }
@@ -614,6 +615,7 @@ void BookFiles::LetGo() {
   journaled_ = Journal();
   history_.clear();
   also_histories_.clear();
+  began_whole_.reset();
   depth_ = 0;
 }
 
@@ -628,6 +630,7 @@ Status BookFiles::Commit() {
     depth_ = 1;
     UndoStep step;
     s = MakeUndoStep(base_, journaled_, &step);
+    step.began_whole = began_whole_.value_or(false);
     // What the journal kept is in the step now, or in the journal's file.
     for (JournalEntry& e : journaled_.entries) std::string().swap(e.bytes);
     std::vector<std::string> histories = {history_};

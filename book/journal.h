@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -119,6 +120,11 @@ class BookFiles : public ForwardingFiles {
   // both accounts' histories, so that neither takes an older step of its own
   // back over it.
   void AddHistory(std::string_view history);
+  // Whether the book was as its last update left it where a step of the
+  // change looked: the change's step says it began so when every one did.
+  void NoteBookWhole(bool whole) {
+    if (depth_ > 0) began_whole_ = began_whole_.value_or(true) && whole;
+  }
   // The step's name once the change knows what it is ("ENTRY 20 VOIDED" is
   // a transfer's side voided with the other); the journal keeps the first.
   void NameStep(std::string_view what);
@@ -198,6 +204,7 @@ class BookFiles : public ForwardingFiles {
   Journal journaled_;
   std::map<std::string, Noted> noted_;  // by Key
   std::set<std::string> moved_;         // names made, removed or renamed in the change
+  std::optional<bool> began_whole_;
 };
 
 // One change over BookFiles, begun on construction and taken back on

@@ -28,7 +28,11 @@ Status Store::Transact(std::string_view what, const std::function<Status()>& bod
   Change change(files_, what, book_.side_file(SideFile::kUndoHistory).name);
   if (!change.begun().ok()) return Status::IOError(NothingSaved(change.begun()));
   Status s = rebuilds ? BeginRebuild() : Status::Ok();
+  looked_ = false;
   if (s.ok()) s = body();
+  // A step that never looked at the update stamp cannot say the book was
+  // whole before it.
+  if (!looked_) files_.NoteBookWhole(false);
   if (s.ok()) {
     s = change.Commit();
     return s.ok() ? s : Status::IOError(NothingSaved(s));
@@ -178,7 +182,10 @@ Status Store::BeginRebuild() {
 }
 
 Status Store::UpdatedLast(int check_end, int ledger_end, bool* fresh, bool* stamped) {
-  return checkbook::UpdatedLast(files_, book_, check_end, ledger_end, fresh, stamped);
+  Status s = checkbook::UpdatedLast(files_, book_, check_end, ledger_end, fresh, stamped);
+  looked_ = true;
+  files_.NoteBookWhole(s.ok() && *fresh);
+  return s;
 }
 
 Status Store::WriteStamp() {
@@ -790,9 +797,17 @@ Status Store::DeleteGroup(int record) {
 }
 
 Status Store::UndoLast(std::string* what, bool* rebuilt) {
-  return UndoLastChange(
+  // Within a change of its own, so that the stamp goes with what it says.
+  Change change(files_, "UNDO");
+  if (!change.begun().ok()) return change.begun();
+  bool whole = false;
+  CHECKBOOK_RETURN_IF_ERROR(UndoLastChange(
       files_, book_.side_file(SideFile::kUndoHistory).name,
-      [&] { return Rebuild("NOTHING WAS TAKEN BACK: "); }, what, rebuilt);
+      [&] { return Rebuild("NOTHING WAS TAKEN BACK: "); }, what, rebuilt, &whole));
+  // Back to a book its last update had left whole: it is so again, and the
+  // next change need update only what it changes.
+  if (whole) CHECKBOOK_RETURN_IF_ERROR(WriteStamp());
+  return change.Commit();
 }
 
 Status Store::Rebuild(const std::string& nothing) {

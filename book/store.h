@@ -183,6 +183,7 @@ class Store {
   std::vector<std::string> stop_lines_;
   bool stopped_ = false;
   std::vector<RecordWrite> pending_;
+  bool looked_ = false;  // the change's step looked at the update stamp
 };
 
 }  // namespace checkbook

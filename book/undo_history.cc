@@ -84,6 +84,9 @@ bool DecodeStep(std::string_view body, UndoStep* step) {
     if (!r.Text(&name)) return false;
     step->also_in.push_back(std::move(name));
   }
+  uint64_t whole = 0;
+  if (!r.done() && !r.Int(1, &whole)) return false;
+  step->began_whole = whole == 1;
   return r.done();
 }
 
@@ -147,10 +150,11 @@ std::string EncodeUndoStep(const UndoStep& step) {
       PutText(&body, bytes);
     }
   }
-  if (!step.also_in.empty()) {
+  if (!step.also_in.empty() || step.began_whole) {
     Put(&body, step.also_in.size(), 4);
     for (const std::string& h : step.also_in) PutText(&body, h);
   }
+  if (step.began_whole) Put(&body, 1, 1);
   std::string length;
   Put(&length, body.size() - 12, 8);
   body.replace(4, 8, length);
@@ -526,9 +530,11 @@ Status DropNewest(BookFiles& files, std::string_view history, const std::vector<
 }  // namespace
 
 Status UndoLastChange(BookFiles& files, std::string_view history,
-                      const std::function<Status()>& rebuild, std::string* what, bool* rebuilt) {
+                      const std::function<Status()>& rebuild, std::string* what, bool* rebuilt,
+                      bool* began_whole) {
   what->clear();
   *rebuilt = false;
+  if (began_whole) *began_whole = false;
   Change change(files, "UNDO");
   if (!change.begun().ok()) return change.begun();
   std::vector<UndoStep> steps;
@@ -558,6 +564,7 @@ Status UndoLastChange(BookFiles& files, std::string_view history,
   }
   if (*rebuilt) CHECKBOOK_RETURN_IF_ERROR(rebuild());
   *what = step.what;
+  if (began_whole) *began_whole = step.began_whole && !*rebuilt;
   CHECKBOOK_RETURN_IF_ERROR(DropNewest(files, history, steps));
   for (const std::string& other : step.also_in) {
     std::vector<UndoStep> theirs;

@@ -46,6 +46,9 @@ struct UndoStep {
   std::vector<std::string> also_in;
   // Checked by what the change wrote alone, not by the whole of each file.
   bool by_ranges = true;
+  // Every step of the change found the book as its last update left it
+  // (book/update_stamp.h): the book taken back to before it is whole.
+  bool began_whole = false;
 };
 
 std::string EncodeUndoStep(const UndoStep& step);
@@ -75,7 +78,8 @@ Status AppendUndoStep(Files& files, std::string_view history, const UndoStep& st
 // written since: `rebuild` mends only its own account, and a step of the
 // other account's history may have written it.
 Status UndoLastChange(BookFiles& files, std::string_view history,
-                      const std::function<Status()>& rebuild, std::string* what, bool* rebuilt);
+                      const std::function<Status()>& rebuild, std::string* what, bool* rebuilt,
+                      bool* began_whole = nullptr);
 
 }  // namespace checkbook
 

@@ -319,7 +319,9 @@ TEST(AddCommandNumbersTest, AnUpdatedBookAddsAsABookReadWhole) {
     EXPECT_EQ(a, b) << err[0] << err[1];
     EXPECT_EQ(out[0], out[1]);
     EXPECT_EQ(err[0], err[1]);
-    EXPECT_EQ(Snapshot(updated.files), Snapshot(whole.files)) << args[0];
+    // Their histories differ in whether each step began on a whole book.
+    EXPECT_EQ(WithoutHistory(Snapshot(updated.files)), WithoutHistory(Snapshot(whole.files)))
+        << args[0];
   }
   EXPECT_TRUE(updated.files.Has("CHOME.UPS"));
 }

@@ -12,7 +12,8 @@ int UndoCommand(Platform& p, const std::vector<std::string>& args, std::string* 
   const bool list = args.size() == 1 && args[0] == "--list";
   if (!args.empty() && !list) return reply.Misuse("unexpected argument '" + args[0] + "'");
   AccountSession session(p, "checkbook undo");
-  Status s = session.Open();
+  // The history holds all an undo needs: the book is not read whole.
+  Status s = session.OpenAccount();
   if (!session.recovered().empty()) *err += "checkbook undo: " + session.recovered() + "\n";
   if (!s.ok()) return reply.Fail(s.message());
   const std::string history = session.account().side_file(SideFile::kUndoHistory).name;
