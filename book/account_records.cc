@@ -111,14 +111,30 @@ LedgerCodes::LedgerCodes(const AccountRecords& records) {
   first_.erase(std::unique(first_.begin(), first_.end(),
                            [](const auto& a, const auto& b) { return a.first == b.first; }),
                first_.end());
+  // Then placed by their hash, at most half the slots filled: a lookup for
+  // every entry of an export takes a probe or two.
+  size_t slots = 16;
+  while (slots < 2 * first_.size()) slots *= 2;
+  slots_.assign(slots, {0, 0});
+  for (const auto& [key, record] : first_) {
+    size_t at = Slot(key);
+    while (slots_[at].second != 0) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = {key, record};
+  }
+}
+
+size_t LedgerCodes::Slot(uint32_t key) const {
+  return static_cast<size_t>(key * 2654435761u) & (slots_.size() - 1);
 }
 
 int LedgerCodes::Find(std::string_view code) const {
   // Every code of the file is four bytes: no other matches one.
   if (code.size() != LedgerRecord::kCodeWidth) return 0;
   const uint32_t key = Key(code);
-  const auto it = std::lower_bound(first_.begin(), first_.end(), std::pair{key, 0});
-  return it != first_.end() && it->first == key ? it->second : 0;
+  for (size_t at = Slot(key);; at = (at + 1) & (slots_.size() - 1)) {
+    if (slots_[at].second == 0) return 0;
+    if (slots_[at].first == key) return slots_[at].second;
+  }
 }
 
 Posting Posted(const AccountRecords& records, std::string_view code) {

@@ -80,7 +80,9 @@ class LedgerCodes {
  private:
   // The four bytes of a code as one number, to compare at once.
   static uint32_t Key(std::string_view code);
+  size_t Slot(uint32_t key) const;
   std::vector<std::pair<uint32_t, int>> first_;  // the first record of each code, by key
+  std::vector<std::pair<uint32_t, int>> slots_;  // the same by hash; record 0: an empty slot
 };
 // The entries posted to a code, and the sum of their Amounts (no sign for the
 // kind, ghosts included), as REBUILD makes the ledger total.

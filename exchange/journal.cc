@@ -1,6 +1,7 @@
 #include "exchange/journal.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,9 +21,16 @@ namespace {
 // `drop` as blanks, runs of blanks as one (two blanks end an account name
 // there), none at either end.
 void AppendClean(std::string_view cp437, std::string_view drop, std::string* text) {
+  // What parts words, looked up at once: every entry's payee and memo pass.
+  static const std::array<bool, 256> kParts = [] {
+    std::array<bool, 256> parts{};
+    for (int c = 0; c < 256; ++c) parts[c] = c == ' ' || IsControl(static_cast<char>(c));
+    return parts;
+  }();
   bool begun = false, blank = false;  // a blank waits for the character after it
   for (char c : cp437) {
-    if (c == ' ' || IsControl(c) || drop.find(c) != std::string_view::npos) {
+    if (kParts[static_cast<unsigned char>(c)] ||
+        (!drop.empty() && drop.find(c) != std::string_view::npos)) {
       blank = begun;
       continue;
     }
