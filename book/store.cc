@@ -29,7 +29,12 @@ Status Store::Transact(std::string_view what, const std::function<Status()>& bod
   if (!change.begun().ok()) return Status::IOError(NothingSaved(change.begun()));
   Status s = rebuilds ? BeginRebuild() : Status::Ok();
   looked_ = false;
+  // The register as read before the change, for this step alone: after it
+  // the files are no longer what was read.
+  current_loaded_ = std::move(loaded_);
+  loaded_.reset();
   if (s.ok()) s = body();
+  current_loaded_.reset();
   // A step that never looked at the update stamp cannot say the book was
   // whole before it.
   if (!looked_) files_.NoteBookWhole(false);
@@ -131,9 +136,20 @@ Status Store::Load(AccountRecords* book, bool numbers_only) {
     CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(check_end, ledger_end, &fresh));
   }
   std::vector<CheckEntry> records;
-  CHECKBOOK_RETURN_IF_ERROR(LoadRecords(files_, check, 1,
-                                        fresh ? std::min(check_end, 1) : check_end,
-                                        IfMissing::kNotFound, &records));
+  // Read under a change, the register's bytes are kept for the change's
+  // first write, which then need not read them again.
+  loaded_.reset();
+  std::string bytes;
+  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(
+      files_, check, 1, fresh ? std::min(check_end, 1) : check_end, IfMissing::kNotFound, &bytes));
+  records.reserve(bytes.size() / kCheckRecordLength);
+  for (size_t at = 0; at + kCheckRecordLength <= bytes.size(); at += kCheckRecordLength) {
+    records.emplace_back(bytes.substr(at, kCheckRecordLength));
+  }
+  if (files_.in_change() && !fresh &&
+      bytes.size() == static_cast<size_t>(check_end) * kCheckRecordLength) {
+    loaded_.emplace(Loaded{check_end, std::move(bytes)});
+  }
   if (fresh) {
     book->numbers.emplace();
     CHECKBOOK_RETURN_IF_ERROR(LoadNumbers(check_end, &*book->numbers));
@@ -245,7 +261,18 @@ Status Store::ApplyPending() {
   return s.ok() ? s : Status::IOError(NothingSaved(s));
 }
 
-Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated) {
+Status Store::TakeRegister(int end, std::string* bytes) {
+  if (current_loaded_ && current_loaded_->end == end) {
+    *bytes = std::move(current_loaded_->bytes);
+    current_loaded_.reset();
+    return Status::Ok();
+  }
+  current_loaded_.reset();
+  return ReadWhole(book_.check_file(), end, bytes);
+}
+
+Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated,
+                            std::string read) {
   *updated = false;
   int ledger_end = 0;
   CHECKBOOK_RETURN_IF_ERROR(
@@ -254,8 +281,8 @@ Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries
   bool fresh = false;
   CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
   if (!fresh) return Status::Ok();
-  std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(ReadWhole(book_.check_file(), end, &bytes));
+  std::string bytes = std::move(read);
+  if (bytes.empty()) CHECKBOOK_RETURN_IF_ERROR(TakeRegister(end, &bytes));
   AppendUpdate update;
   CHECKBOOK_RETURN_IF_ERROR(
       PlanReplace(files_, book_, &bytes, ledger_end, current_date_, first, entries, &update));
@@ -389,7 +416,7 @@ Status Store::DeleteEntry(int record, const CheckEntry* was) {
                                           : "THE REGISTER HAS NO ENTRY " + std::to_string(record) +
                                                 ".");
         } else {
-          s = ReadWhole(check, end, &bytes);
+          s = TakeRegister(end, &bytes);
           if (s.ok()) s = StillAsRead(bytes, record, was);
           if (!s.ok() && s.message().rfind("ANOTHER", 0) == 0) {
             s = Status::InvalidArgument("NOTHING WAS DELETED: " + s.message());
@@ -470,7 +497,7 @@ Status Store::ReplaceEntries(int first, int last, const std::vector<CheckEntry>&
           s = Status::InvalidArgument(nothing + "ANOTHER SESSION CHANGED RECORDS " +
                                       std::to_string(first) + " TO " + std::to_string(last) + ".");
         } else {
-          s = ReadWhole(check, end, &bytes);
+          s = TakeRegister(end, &bytes);
           for (int r = first; s.ok() && was && r <= last; ++r) {
             s = StillAsRead(bytes, r, &(*was)[static_cast<size_t>(r - first)]);
             if (!s.ok()) s = Status::InvalidArgument(nothing + s.message());
@@ -487,7 +514,7 @@ Status Store::ReplaceEntries(int first, int last, const std::vector<CheckEntry>&
         // what they change is written.
         bool updated = false;
         std::vector<CheckEntry> linked = entries;
-        if (n == count) s = UpdateInPlace(first, end, &linked, &updated);
+        if (n == count) s = UpdateInPlace(first, end, &linked, &updated, std::move(bytes));
         if (s.ok() && !updated) s = BeginRebuild();
         if (s.ok() && !updated && n == count) s = WriteRecords(files_, check, first, replacement);
         if (s.ok() && n != count) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,7 +168,11 @@ class Store {
   // Records `first` on replaced in place by `entries` (their chain links
   // set), and all that follows written, when the book is as its last update
   // left it (`*updated`); `end` is the register's end-of-file pointer.
-  Status UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated);
+  Status UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries, bool* updated,
+                       std::string read = "");
+  // The register, records 1 to `end`: as read before the change when this
+  // is its first step, else read now.
+  Status TakeRegister(int end, std::string* bytes);
   // Records `first` to `last` of `bytes` (the register to its pointer
   // `end`, which it becomes without them) deleted and all that follows
   // written, when the book is as its last update left it (`*updated`); the
@@ -184,6 +189,11 @@ class Store {
   bool stopped_ = false;
   std::vector<RecordWrite> pending_;
   bool looked_ = false;  // the change's step looked at the update stamp
+  struct Loaded {
+    int end = 0;
+    std::string bytes;
+  };
+  std::optional<Loaded> loaded_, current_loaded_;
 };
 
 }  // namespace checkbook
