@@ -14,6 +14,15 @@ namespace checkbook {
 
 namespace {
 
+// The balances into the header, dated, as the rebuild's balance step sets
+// them.
+void SetBalances(const rebuild::Balances& b, const std::string& date, CheckHeader* header) {
+  header->set_balance(b.account);
+  header->set_reconcile_balance(b.reconcile);
+  header->set_balance_date(date);
+  header->set_reconcile_date(date);
+}
+
 // The bytes from the first record that differs on: nothing when none does.
 void WriteChanged(const FileSpec& file, const std::string& was, const std::string& now,
                   std::vector<RecordWrite>* writes) {
@@ -75,12 +84,14 @@ Status PlanBalances(Files& files, const AccountBook& book, const std::string& cu
     update->possible = false;
     return Status::Ok();
   }
-  header.set_balance(b.account);
-  header.set_reconcile_balance(b.reconcile);
-  header.set_balance_date(current_date);
-  header.set_reconcile_date(current_date);
+  SetBalances(b, current_date, &header);
   WriteChanged(file, bytes, header.bytes(), &update->writes);
   return Status::Ok();
+}
+
+// An index file's bytes, all its records.
+Status ReadIndexFile(Files& files, const FileSpec& file, std::string* bytes) {
+  return ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, bytes);
 }
 
 // The index as the rebuild writes it from its entries in the order its scan
@@ -111,7 +122,7 @@ Status PlanIndex(Files& files, const AccountBook& book, IndexKind kind,
   const FileSpec file = book.index_file(kind);
   const auto length = static_cast<size_t>(file.record_length);
   std::string was;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+  CHECKBOOK_RETURN_IF_ERROR(ReadIndexFile(files, file, &was));
   const int pointer = was.size() >= length ? IndexHeader(kind, was.substr(0, length)).pointer() : 1;
   const size_t in_use = std::min(was.size() / length, static_cast<size_t>(std::max(pointer, 1)));
   // Record numbers are distinct and below the limit: placed, not sorted.
@@ -134,17 +145,11 @@ Status PlanIndex(Files& files, const AccountBook& book, IndexKind kind,
 // The phone number the scan met last: that of the phone index's entry of
 // the highest record, since a repeat of it was not indexed.
 Status LastPhone(Files& files, const AccountBook& book, std::optional<std::string>* number) {
-  const FileSpec file = book.index_file(IndexKind::kPhone);
-  std::string bytes;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &bytes));
-  const auto length = static_cast<size_t>(file.record_length);
-  if (bytes.size() < length) return Status::Ok();
-  const IndexHeader header(IndexKind::kPhone, bytes.substr(0, length));
+  IndexContents index;
+  CHECKBOOK_RETURN_IF_ERROR(LoadIndex(files, book.index_file(IndexKind::kPhone), IndexKind::kPhone,
+                                      IfMissing::kEmpty, &index));
   int highest = 0;
-  const size_t in_use =
-      std::min(bytes.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
-  for (size_t r = 1; r < in_use; ++r) {
-    const IndexEntry e = IndexEntry::Decode(IndexKind::kPhone, bytes.substr(r * length, length));
+  for (const IndexEntry& e : index.entries) {
     if (e.record() > highest) {
       highest = e.record();
       *number = e.key();
@@ -334,7 +339,7 @@ Status MoveIndexUp(Files& files, const AccountBook& book, IndexKind kind, int la
   const FileSpec file = book.index_file(kind);
   const auto length = static_cast<size_t>(file.record_length);
   std::string was;
-  CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+  CHECKBOOK_RETURN_IF_ERROR(ReadIndexFile(files, file, &was));
   if (was.size() < length) return Status::Ok();
   const int pointer = IndexHeader(kind, was.substr(0, length)).pointer();
   const size_t in_use = std::min(was.size() / length, static_cast<size_t>(std::max(pointer, 1)));
@@ -396,10 +401,7 @@ Status PlanDelete(Files& files, const AccountBook& book, std::string* register_b
       return Status::Ok();
     }
   }
-  header.set_balance(b.account);
-  header.set_reconcile_balance(b.reconcile);
-  header.set_balance_date(current_date);
-  header.set_reconcile_date(current_date);
+  SetBalances(b, current_date, &header);
   now.replace(0, kEntry, header.bytes());
   for (IndexKind kind :
        {IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone, IndexKind::kDeposit}) {
@@ -412,7 +414,7 @@ Status PlanDelete(Files& files, const AccountBook& book, std::string* register_b
     }
     const FileSpec file = book.index_file(kind);
     std::string was;
-    CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+    CHECKBOOK_RETURN_IF_ERROR(ReadIndexFile(files, file, &was));
     PlanSorted(file, kind, was, ScanFor(kind, now), update);
   }
   return Status::Ok();
@@ -470,10 +472,7 @@ Status PlanReplace(Files& files, const AccountBook& book, std::string* register_
     update->writes.clear();
     return Status::Ok();
   }
-  header.set_balance(b.account);
-  header.set_reconcile_balance(b.reconcile);
-  header.set_balance_date(current_date);
-  header.set_reconcile_date(current_date);
+  SetBalances(b, current_date, &header);
   if (RecordOf(now, 1) != header.bytes()) {
     now.replace(0, kEntry, header.bytes());
     dirty[1] = true;
@@ -486,7 +485,7 @@ Status PlanReplace(Files& files, const AccountBook& book, std::string* register_
     if (!IndexChanges(kind, old, *entries)) continue;
     const FileSpec file = book.index_file(kind);
     std::string was;
-    CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files, file, 1, kRecordLimit, IfMissing::kEmpty, &was));
+    CHECKBOOK_RETURN_IF_ERROR(ReadIndexFile(files, file, &was));
     PlanSorted(file, kind, was, ScanFor(kind, now), update);
   }
   // Each run of changed records, written on its own.

@@ -84,19 +84,13 @@ Status Store::ReleaseUnit(int unit, int new_pointer) {
 Status Store::LoadNumbers(int check_end, EntryNumbers* numbers) {
   numbers->last_record = check_end;
   for (IndexKind kind : {IndexKind::kCheck, IndexKind::kGhost, IndexKind::kPhone}) {
-    const FileSpec file = book_.index_file(kind);
-    const auto length = static_cast<size_t>(file.record_length);
-    std::string bytes;
-    CHECKBOOK_RETURN_IF_ERROR(ReadRecords(files_, file, 1, kMaxRecords, IfMissing::kEmpty, &bytes));
-    if (bytes.size() < length) continue;
-    const IndexHeader header(kind, bytes.substr(0, length));
-    const size_t in_use =
-        std::min(bytes.size() / length, static_cast<size_t>(std::max(header.pointer(), 1)));
+    IndexContents index;
+    CHECKBOOK_RETURN_IF_ERROR(
+        LoadIndex(files_, book_.index_file(kind), kind, IfMissing::kEmpty, &index));
     int& highest = kind == IndexKind::kCheck   ? numbers->highest_check
                    : kind == IndexKind::kGhost ? numbers->highest_ghost
                                                : numbers->highest_phone;
-    for (size_t r = 1; r < in_use; ++r) {
-      const IndexEntry e = IndexEntry::Decode(kind, bytes.substr(r * length, length));
+    for (const IndexEntry& e : index.entries) {
       const int number = NumberValue(e.key());
       highest = std::max(highest, number);
       if (kind == IndexKind::kCheck) numbers->checks.emplace_back(number, e.record());
@@ -129,12 +123,7 @@ Status Store::Load(AccountRecords* book, bool numbers_only) {
       RegisterUnit(kCheckUnit, book_.check_catalogue_name(), check, &check_end));
   CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kCheckUnit, -1));
   bool fresh = false;
-  if (numbers_only) {
-    CHECKBOOK_RETURN_IF_ERROR(
-        RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), ledger, &ledger_end));
-    CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
-    CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(check_end, ledger_end, &fresh));
-  }
+  if (numbers_only) CHECKBOOK_RETURN_IF_ERROR(WholeSinceUpdate(check_end, &ledger_end, &fresh));
   std::vector<CheckEntry> records;
   // Read under a change, the register's bytes are kept for the change's
   // first write, which then need not read them again.
@@ -215,29 +204,37 @@ Status Store::WriteStamp() {
   return WriteUpdateStamp(files_, book_, check_end, ledger_end);
 }
 
+Status Store::WholeSinceUpdate(int check_end, int* ledger_end, bool* fresh) {
+  *fresh = false;
+  CHECKBOOK_RETURN_IF_ERROR(
+      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), ledger_end));
+  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
+  return UpdatedLast(check_end, *ledger_end, fresh);
+}
+
+Status Store::JournalPlanned(const std::vector<RecordWrite>& planned,
+                             std::vector<BookFiles::Write> writes) {
+  for (const RecordWrite& w : planned) {
+    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
+                      static_cast<int64_t>(w.bytes.size())});
+  }
+  return files_.JournalWrites(writes);
+}
+
 Status Store::UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool* updated) {
   *updated = false;
   int ledger_end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
-  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
   bool fresh = false;
-  CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
+  CHECKBOOK_RETURN_IF_ERROR(WholeSinceUpdate(end, &ledger_end, &fresh));
   if (!fresh) return Status::Ok();
   AppendUpdate update;
   CHECKBOOK_RETURN_IF_ERROR(
       PlanAppend(files_, book_, end, ledger_end, current_date_, entries, &update));
   if (!update.possible) return Status::Ok();
   // What the change overwrites, journaled with one push to the disk.
-  const FileSpec check = book_.check_file();
-  std::vector<BookFiles::Write> writes = {
-      {check.name, static_cast<int64_t>(end) * kCheckRecordLength,
-       static_cast<int64_t>(entries->size()) * kCheckRecordLength}};
-  for (const RecordWrite& w : update.writes) {
-    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
-                      static_cast<int64_t>(w.bytes.size())});
-  }
-  CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
+  CHECKBOOK_RETURN_IF_ERROR(JournalPlanned(
+      update.writes, {{book_.check_file().name, static_cast<int64_t>(end) * kCheckRecordLength,
+                       static_cast<int64_t>(entries->size()) * kCheckRecordLength}}));
   *updated = true;
   pending_ = std::move(update.writes);
   return Status::Ok();
@@ -275,11 +272,8 @@ Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries
                             std::string read) {
   *updated = false;
   int ledger_end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
-  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
   bool fresh = false;
-  CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
+  CHECKBOOK_RETURN_IF_ERROR(WholeSinceUpdate(end, &ledger_end, &fresh));
   if (!fresh) return Status::Ok();
   std::string bytes = std::move(read);
   if (bytes.empty()) CHECKBOOK_RETURN_IF_ERROR(TakeRegister(end, &bytes));
@@ -287,12 +281,7 @@ Status Store::UpdateInPlace(int first, int end, std::vector<CheckEntry>* entries
   CHECKBOOK_RETURN_IF_ERROR(
       PlanReplace(files_, book_, &bytes, ledger_end, current_date_, first, entries, &update));
   if (!update.possible) return Status::Ok();
-  std::vector<BookFiles::Write> writes;
-  for (const RecordWrite& w : update.writes) {
-    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
-                      static_cast<int64_t>(w.bytes.size())});
-  }
-  CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
+  CHECKBOOK_RETURN_IF_ERROR(JournalPlanned(update.writes));
   pending_ = std::move(update.writes);
   *updated = true;
   return ApplyPending();
@@ -444,23 +433,15 @@ Status Store::DeleteEntry(int record, const CheckEntry* was) {
 Status Store::DeleteInPlace(int first, int last, int end, std::string* bytes, bool* updated) {
   *updated = false;
   int ledger_end = 0;
-  CHECKBOOK_RETURN_IF_ERROR(
-      RegisterUnit(kLedgerUnit, book_.ledger_catalogue_name(), book_.ledger_file(), &ledger_end));
-  CHECKBOOK_RETURN_IF_ERROR(ReleaseUnit(kLedgerUnit, -1));
   bool fresh = false;
-  CHECKBOOK_RETURN_IF_ERROR(UpdatedLast(end, ledger_end, &fresh));
+  CHECKBOOK_RETURN_IF_ERROR(WholeSinceUpdate(end, &ledger_end, &fresh));
   if (!fresh) return Status::Ok();
   AppendUpdate update;
   CHECKBOOK_RETURN_IF_ERROR(
       PlanDelete(files_, book_, bytes, ledger_end, current_date_, first, last, &update));
   // The register as it was again, for the complete rebuild to start from.
   if (!update.possible) return ReadWhole(book_.check_file(), end, bytes);
-  std::vector<BookFiles::Write> writes;
-  for (const RecordWrite& w : update.writes) {
-    writes.push_back({w.file.name, static_cast<int64_t>(w.first - 1) * w.file.record_length,
-                      static_cast<int64_t>(w.bytes.size())});
-  }
-  CHECKBOOK_RETURN_IF_ERROR(files_.JournalWrites(writes));
+  CHECKBOOK_RETURN_IF_ERROR(JournalPlanned(update.writes));
   // The register without them, aside and renamed into place, then the rest.
   CHECKBOOK_RETURN_IF_ERROR(RewriteAside(book_.check_file(), SideFile::kRegisterWork, *bytes));
   pending_ = std::move(update.writes);

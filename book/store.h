@@ -164,6 +164,12 @@ class Store {
   Status UpdateAfterAppend(int end, std::vector<CheckEntry>* entries, bool* updated);
   // The planned writes, then the stamp.
   Status WritePending();
+  // The ledger file's end-of-file pointer, and whether the book is as its
+  // last update left it, for a register ending at `check_end`.
+  Status WholeSinceUpdate(int check_end, int* ledger_end, bool* fresh);
+  // The planned writes (and `writes`) journaled with one push to the disk.
+  Status JournalPlanned(const std::vector<RecordWrite>& planned,
+                        std::vector<BookFiles::Write> writes = {});
   Status ApplyPending();
   // Records `first` on replaced in place by `entries` (their chain links
   // set), and all that follows written, when the book is as its last update
